@@ -1,0 +1,102 @@
+#include "app/cli/cli.h"
+
+#include <cstdlib>
+
+#include "geodesy/catalogue.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin::cli {
+
+bool Args::Flag(const std::string& name) {
+  for (size_t i = 0; i < args_.size(); ++i)
+    if (args_[i] == name) {
+      args_.erase(args_.begin() + static_cast<long>(i));
+      return true;
+    }
+  return false;
+}
+
+bool Args::Option(const std::string& name, std::string& value) {
+  for (size_t i = 0; i < args_.size(); ++i) {
+    if (args_[i] == name) {
+      if (i + 1 >= args_.size()) throw UsageError{name + " needs a value"};
+      value = args_[i + 1];
+      args_.erase(args_.begin() + static_cast<long>(i), args_.begin() + static_cast<long>(i) + 2);
+      return true;
+    }
+    if (args_[i].rfind(name + "=", 0) == 0) {
+      value = args_[i].substr(name.size() + 1);
+      args_.erase(args_.begin() + static_cast<long>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> Args::Repeated(const std::string& name) {
+  std::vector<std::string> values;
+  std::string v;
+  while (Option(name, v)) values.push_back(v);
+  return values;
+}
+
+std::vector<std::string> Args::Positionals() {
+  for (const auto& a : args_)
+    if (a.size() > 2 && a.rfind("--", 0) == 0) throw UsageError{"unknown option " + a};
+  return args_;
+}
+
+std::map<std::string, Command>& Registry() {
+  static std::map<std::string, Command> registry;
+  return registry;
+}
+
+Registrar::Registrar(Command c) { Registry()[c.name] = std::move(c); }
+
+int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
+                      const std::function<void(const std::vector<long double>&)>& onPoint) {
+  TextLineReader reader;
+  reader.Attach(in);
+  std::string line;
+  int status = kExitOk;
+  size_t lineNumber = 0;
+  std::vector<long double> values;
+  while (reader.ReadLine(line)) {
+    ++lineNumber;
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';') continue;
+    values.clear();
+    bool ok = true;
+    size_t i = 0;
+    while (i < t.size() && ok) {
+      while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+      if (i >= t.size()) break;
+      size_t j = i;
+      while (j < t.size() && t[j] != ' ' && t[j] != '\t') ++j;
+      std::string piece = t.substr(i, j - i);
+      char* end = nullptr;
+      long double v = std::strtold(piece.c_str(), &end);
+      ok = end && *end == '\0' && piece.find_first_of("xXnN") == std::string::npos;
+      values.push_back(v);
+      i = j;
+    }
+    if (!ok || values.size() < minCount || values.size() > maxCount) {
+      std::fprintf(stderr, "line %zu: cannot read \"%s\"\n", lineNumber, t.c_str());
+      status = kExitFailure;
+      continue;
+    }
+    onPoint(values);
+  }
+  return status;
+}
+
+int RequireDatumRow(Args& args, const std::string& option) {
+  std::string name;
+  if (!args.Option(option, name)) throw UsageError{option + " is required"};
+  int row = FindDatumByNameOrRow(name);
+  if (row == 0) throw UsageError{"unknown datum \"" + name + "\""};
+  return row;
+}
+
+}  // namespace pelorin::cli

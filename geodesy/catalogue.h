@@ -1,0 +1,115 @@
+// The datum catalogue: process-wide rows read from Datums.ini (or two built-in rows), and the
+// Ukrainian regional local systems generated on demand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geodesy/records.h"
+
+namespace pelorin {
+
+// A shift from a datum to WGS 84 (coordinate-frame convention). Rotations in radians, scale as a
+// plain fraction; files give arc-seconds and ppm.
+struct THelmertCoeffs {
+  Extended DX = 0, DY = 0, DZ = 0;
+  Extended RX = 0, RY = 0, RZ = 0;
+  Extended Scale = 0;
+  bool IsZero() const { return DX == 0 && DY == 0 && DZ == 0 && RX == 0 && RY == 0 && RZ == 0 && Scale == 0; }
+};
+
+// Projection codes of a row.
+enum : int32_t {
+  prTransverseMercator = 0,
+  prWebMercator = 1,
+  prLambertEllipsoid = 2,
+  prLambertSphere = 3,
+  prStereographicEllipsoid = 4,
+  prStereographicSphere = 5,
+};
+
+// One catalogue row; the defaults are those of a new section.
+struct TEllipsoidParams {
+  std::string Name;
+  std::string SecondaryName;
+  int32_t SecondaryNum = 0;
+  std::string EPSGCode;
+  Extended a = 0;
+  Extended inverse_f = 0;
+  int32_t projection = prTransverseMercator;
+  Extended Scale = 1.0L;
+  Extended FE = 500000.0L;
+  Extended FN = 0;
+  Extended PM = 0;  // degrees: western edge of zone 1
+  Extended CM = 0;  // degrees: meridian of origin of projections 2..5
+  Extended PP = 0;  // degrees: latitude of origin
+  Extended SP1 = 0, SP2 = 0;
+  bool AZ = true;
+  bool KZ = false;
+  THelmertCoeffs HC;
+  std::string GeoidName;
+  std::string GridName;
+  bool GridReverse = false;
+  bool TieTrans = false;
+  uint8_t TransType = 2;
+  bool Polynomial = false;
+  int32_t TieCount = 0;
+  int32_t revTieCount = 0;
+  T2DArray TiePoints;     // two T2D per point: source, destination (X northing, Y easting)
+  T2DArray RevTiePoints;  // two T2D per point: destination, source
+  Extended ShiftZ = 0;
+  TParamTrans2D TieToAfter;
+  int32_t ResInd = 0;
+  Extended MaxRes = 0;
+  Extended ZoneSizeD = 6.0L;
+  int32_t CurZone = 0;
+  int32_t AffSZone = 0, AffDZone = 0;
+  std::string ArcGIS;
+  std::string MapInfo;
+  bool H2000 = false;
+  bool ShiftsUse = false;
+  Extended uC = 1.0L;
+};
+
+// The built-in UCS-2000 coefficients (to WGS 84), already in radians and a plain fraction.
+THelmertCoeffs UCS2000HelmertCoeffs();
+// File units (metres, arc-seconds, ppm) to memory units.
+THelmertCoeffs HelmertFromFileUnits(const Extended values[7]);
+
+// The two rows that stand in when the catalogue has none: Gauss-Krüger on Krassovsky, UTM on WGS 84.
+TEllipsoidParams BuiltInKrassovskyRow();
+TEllipsoidParams BuiltInUTMRow();
+
+// Where Datums.ini is: the user data folder's copy, else the program folder's path. An explicit
+// path replaces the look-up (command line --catalogue, tests).
+void SetCatalogueFileOverride(const std::string& path);
+std::string CatalogueFilePath();
+
+// Reads the catalogue file and replaces the whole catalogue; true when read to its end without a
+// value error. A missing file or one without sections gives the two built-in rows (false).
+bool LoadDatumCatalogue();
+// Same, from a given list of lines (the file's lines).
+bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines);
+
+// True when the last load ended early at a value that did not read.
+bool CatalogueLoadStoppedEarly();
+
+int DatumCount();
+// 1-based row; the caller keeps 1 <= row <= DatumCount().
+const TEllipsoidParams& Datum(int row);
+const std::vector<TEllipsoidParams>& DatumRows();
+// Exact, case-sensitive comparison of Name; 0 when absent.
+int FindDatum(const std::string& name);
+// A name or a 1-based row number given as text; 0 when neither.
+int FindDatumByNameOrRow(const std::string& text);
+
+// Appends the regional section of the name's code to the lines; false when the code is unknown.
+bool AppendRegionalSection(const std::string& name, std::vector<std::string>& lines);
+// FindDatum, else for "MSK-…" append the section to Datums.ini (atomically), reload and find.
+int FindOrCreateRegionalDatum(const std::string& name);
+
+// The menu order of the 27 regional names.
+const std::vector<std::string>& RegionalDatumNames();
+
+}  // namespace pelorin

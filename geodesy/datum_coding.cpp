@@ -1,0 +1,88 @@
+#include "geodesy/datum_coding.h"
+
+#include <random>
+
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+// Fillers are printable ASCII ('!' .. '~'): one byte in every encoding the file may be saved in,
+// so a coded line keeps its length whatever editor touches it. Decoding ignores them anyway.
+char RandomFiller() {
+  static std::minstd_rand generator{std::random_device{}()};
+  std::uniform_int_distribution<int> pick('!', '~');
+  return static_cast<char>(pick(generator));
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Read from the last character to the first; an invalid character adds nothing and keeps the weight.
+unsigned ReadHex(const std::string& digits) {
+  unsigned value = 0, weight = 1;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    int d = HexDigitValue(*it);
+    if (d < 0) continue;
+    value += static_cast<unsigned>(d) * weight;
+    weight *= 16;
+  }
+  return value;
+}
+}  // namespace
+
+std::string EncodeDatumText(const std::string& plain) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string code;
+  code.reserve(plain.size() * 3);
+  for (unsigned char b : plain) {
+    code += RandomFiller();
+    code += kHex[b >> 4];
+    code += kHex[b & 0x0F];
+  }
+  return code;
+}
+
+std::string DecodeDatumText(const std::string& code) {
+  std::string marked = code;
+  for (size_t k = 0; k < code.size() / 3; ++k) marked[3 * k] = '%';
+  std::string plain;
+  size_t i = 0;
+  while (i < marked.size()) {
+    if (marked[i] == '%') {
+      plain += static_cast<char>(ReadHex(marked.substr(i + 1, 2)) & 0xFF);
+      i += 3;
+    } else {
+      plain += marked[i];
+      ++i;
+    }
+  }
+  return plain;
+}
+
+std::vector<std::string> DecodeDatumLines(const std::string& code) {
+  std::vector<std::string> lines;
+  if (code.empty()) return lines;
+  std::string text = DecodeSingleByteOrUtf8(DecodeDatumText(code));
+  std::string current;
+  bool any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(current);
+      current.clear();
+      any = false;
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) lines.push_back(current);
+  return lines;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,298 @@
+#include "geodesy/records.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "support/paths.h"
+#include "support/strings.h"
+
+namespace pelorin {
+
+Extended DegToRad(Extended x) { return x / 180.0L * kPi; }
+Extended RadToDeg(Extended x) { return x / kPi * 180.0L; }
+Extended GonToRad(Extended x) { return x / 200.0L * kPi; }
+Extended RadToGon(Extended x) { return x / kPi * 200.0L; }
+Extended GonToDeg(Extended x) { return x / 400.0L * 360.0L; }
+Extended DegToGon(Extended x) { return x / 360.0L * 400.0L; }
+Extended ArcSecToRad(Extended x) { return x / 3600.0L * kPi / 180.0L; }
+Extended FeetToMetres(Extended x) { return x * kFootMetres; }
+Extended MetresToFeet(Extended x) { return x / kFootMetres; }
+Extended SurveyFeetToMetres(Extended x) { return x * kSurveyFootMetres; }
+Extended MetresToSurveyFeet(Extended x) { return x / kSurveyFootMetres; }
+
+Extended LengthUnitFactor(uint8_t unit) {
+  switch (unit) {
+    case luFoot: return kFootMetres;
+    case luSurveyFoot: return kSurveyFootMetres;
+    default: return 1.0L;
+  }
+}
+
+Extended TruncInt(Extended x) { return std::trunc(x); }
+Extended FloorInt(Extended x) { return std::floor(x); }
+Extended CeilAwayInt(Extended x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
+Extended ReduceDegrees(Extended x) { return x - TruncInt(x / 180.0L) * 180.0L; }
+Extended ReduceRadians(Extended x) { return x - TruncInt(x / kPi) * kPi; }
+
+Extended DmsToDegrees(const TDMSFormat& v) { return v.D + (v.S + 60.0L * v.M) / 3600.0L; }
+
+TDMSFormat DegreesToDms(Extended x) {
+  TDMSFormat r;
+  Extended d = TruncInt(x);
+  Extended rest = (x - d) * 60.0L;
+  Extended m = TruncInt(rest);
+  r.D = static_cast<int32_t>(d);
+  r.M = static_cast<int32_t>(m);
+  r.S = (rest - m) * 60.0L;
+  return r;
+}
+
+T3D SwapXY(const T3D& p) { return {p.Y, p.X, p.Z}; }
+
+namespace {
+template <typename F>
+T3D MapXY(const T3D& p, F f) { return {f(p.X), f(p.Y), p.Z}; }
+}  // namespace
+
+T3D DegToRad(const T3D& p) { return MapXY(p, [](Extended v) { return DegToRad(v); }); }
+T3D RadToDeg(const T3D& p) { return MapXY(p, [](Extended v) { return RadToDeg(v); }); }
+T3D GonToRad(const T3D& p) { return MapXY(p, [](Extended v) { return GonToRad(v); }); }
+T3D RadToGon(const T3D& p) { return MapXY(p, [](Extended v) { return RadToGon(v); }); }
+T3D GonToDeg(const T3D& p) { return MapXY(p, [](Extended v) { return GonToDeg(v); }); }
+T3D DegToGon(const T3D& p) { return MapXY(p, [](Extended v) { return DegToGon(v); }); }
+T3D ReduceDegrees(const T3D& p) { return MapXY(p, [](Extended v) { return ReduceDegrees(v); }); }
+T3D ReduceRadians(const T3D& p) { return MapXY(p, [](Extended v) { return ReduceRadians(v); }); }
+T3D FeetToMetres(const T3D& p) { return MapXY(p, [](Extended v) { return FeetToMetres(v); }); }
+T3D MetresToFeet(const T3D& p) { return MapXY(p, [](Extended v) { return MetresToFeet(v); }); }
+T3D SurveyFeetToMetres(const T3D& p) { return MapXY(p, [](Extended v) { return SurveyFeetToMetres(v); }); }
+T3D MetresToSurveyFeet(const T3D& p) { return MapXY(p, [](Extended v) { return MetresToSurveyFeet(v); }); }
+
+T3D DmsPointToDegrees(const TDMSPoint& p) { return {DmsToDegrees(p.B), DmsToDegrees(p.L), p.H}; }
+TDMSPoint DegreesToDmsPoint(const T3D& p) { return {DegreesToDms(p.X), DegreesToDms(p.Y), p.Z}; }
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One pass of the number grammar; returns the 1-based position of the first bad character, or 0.
+int ScanNumber(const std::string& s, Extended& value) {
+  size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  size_t start = i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) {
+    value = 0;
+    return static_cast<int>(i < n ? i + 1 : n + 1);
+  }
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) {
+      value = 0;
+      return static_cast<int>(i < n ? i + 1 : n + 1);
+    }
+  }
+  if (i < n) {
+    value = 0;
+    return static_cast<int>(i + 1);
+  }
+  value = std::strtold(s.c_str() + start, nullptr);
+  return 0;
+}
+}  // namespace
+
+Extended ParseNumber(const std::string& text, int& errorPos) {
+  Extended value = 0;
+  errorPos = ScanNumber(text, value);
+  if (errorPos <= 1 || errorPos > static_cast<int>(text.size())) return value;
+  std::string retry = text;
+  retry[static_cast<size_t>(errorPos - 1)] = '.';
+  // A point put in place of the last character ends the number (one trailing blank is accepted).
+  if (errorPos == static_cast<int>(text.size())) retry.pop_back();
+  errorPos = ScanNumber(retry, value);
+  if (errorPos != 0 && errorPos > static_cast<int>(retry.size()) && retry.size() < text.size())
+    errorPos = static_cast<int>(text.size());
+  return value;
+}
+
+bool TryParseNumber(const std::string& text, Extended& value) {
+  int err = 0;
+  value = ParseNumber(text, err);
+  return err == 0;
+}
+
+bool TryParseInteger(const std::string& text, int64_t& value) {
+  size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i >= n) return false;
+  int64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return false;
+    if (v > (INT64_MAX - 9) / 10) return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+int SplitTextPieces(const std::string& text, const TCharSet& separators, int max, std::vector<std::string>& pieces) {
+  pieces.clear();
+  std::string current;
+  for (char c : text) {
+    if (separators.Contains(static_cast<unsigned char>(c))) {
+      if (!current.empty() && static_cast<int>(pieces.size()) <= max) pieces.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (static_cast<int>(pieces.size()) <= max) pieces.push_back(current);
+  return static_cast<int>(pieces.size());
+}
+
+int SplitNumbersText(const std::string& text, const TCharSet& separators, int max, std::vector<Extended>& numbers) {
+  std::vector<std::string> pieces;
+  SplitTextPieces(text, separators, max, pieces);
+  numbers.clear();
+  for (const auto& p : pieces) {
+    int err = 0;
+    numbers.push_back(ParseNumber(p, err));
+  }
+  return static_cast<int>(numbers.size());
+}
+
+namespace {
+const TCharSet& NonDigits() {
+  static const TCharSet set = TCharSet::AllExcept("0123456789");
+  return set;
+}
+
+// Steps shared by both angle-text readers: trim, sign, split, D + M/60 + S/3600.
+Extended ReadAngleText(const std::string& text, const TCharSet& separators, bool useSecondsFraction) {
+  std::string t = Trim(text);
+  bool negative = !t.empty() && t[0] == '-';
+  if (negative) t.erase(0, 1);
+  std::vector<std::string> pieces;
+  int count = SplitTextPieces(t, separators, 63, pieces);
+  auto number = [&](int k) -> Extended {
+    if (k >= count) return 0;
+    int err = 0;
+    std::string piece = pieces[static_cast<size_t>(k)];
+    if (!useSecondsFraction) {
+      // Pieces may hold the current decimal separator; read it as a point.
+      for (char& c : piece)
+        if (c == CurrentDecimalSeparator()) c = '.';
+    }
+    return ParseNumber(piece, err);
+  };
+  Extended result = number(0) + number(1) / 60.0L + number(2) / 3600.0L;
+  if (useSecondsFraction && count > 3) {
+    const std::string& frac = pieces[3];
+    int64_t v = 0;
+    if (!frac.empty() && TryParseInteger(frac, v))
+      result += (static_cast<Extended>(v) / std::pow(10.0L, static_cast<Extended>(frac.size()))) / 3600.0L;
+  }
+  return negative ? -result : result;
+}
+}  // namespace
+
+Extended ParseDmsText(const std::string& text) { return ReadAngleText(text, NonDigits(), true); }
+
+Extended ParseDegreesText(const std::string& text) {
+  std::string kept = "0123456789";
+  kept += CurrentDecimalSeparator();
+  return ReadAngleText(text, TCharSet::AllExcept(kept), false);
+}
+
+int64_t RoundHalfEven(Extended x) { return static_cast<int64_t>(std::nearbyint(x)); }
+
+TDegreeValue HalfSecondsToDegreeValue(int64_t h) {
+  TDegreeValue v;
+  v.Minus = h < 0;
+  h = h < 0 ? -h : h;
+  int64_t degrees = (h / 2) / 3600;
+  int64_t rest = h - 7200 * degrees;
+  while (degrees >= 180) degrees -= 180;
+  v.Degree = static_cast<uint8_t>(degrees);
+  v.Minute = static_cast<uint8_t>((rest / 2) / 60);
+  v.HalfSecond = static_cast<uint8_t>(rest - 120 * v.Minute);
+  return v;
+}
+
+TDegreeValue DegreesToDegreeValue(Extended x) {
+  TDegreeValue v;
+  v.Minus = x < 0;
+  x = std::fabs(x);
+  Extended d = TruncInt(x);
+  Extended r = (x - d) * 60.0L;
+  Extended m = TruncInt(r);
+  v.Degree = static_cast<uint8_t>(d);
+  v.Minute = static_cast<uint8_t>(m);
+  v.HalfSecond = static_cast<uint8_t>(RoundHalfEven((r - m) * 60.0L * 2.0L));
+  return v;
+}
+
+Extended DegreeValueToDegrees(const TDegreeValue& v) {
+  Extended d = v.Degree + v.Minute / 60.0L + v.HalfSecond / 2.0L / 3600.0L;
+  return v.Minus ? -d : d;
+}
+
+int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
+  Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
+  int n = static_cast<int>(RoundHalfEven(360.0L / size));
+  int z = static_cast<int>(FloorInt((degrees - numbering.PrimeMeridian) / size)) + 1;
+  if (z > n) z -= n;
+  else if (z < 1) z += n;
+  return z;
+}
+
+TZoneNumbering& GeneralZoneNumbering() {
+  static TZoneNumbering numbering;
+  return numbering;
+}
+
+void TAngleProcessor::SetRadians(Extended x) {
+  radians_ = ReduceRadians(x);
+  degrees_ = RadToDeg(radians_);
+  Derive(false);
+}
+
+void TAngleProcessor::SetDegrees(Extended x) {
+  degrees_ = ReduceDegrees(x);
+  radians_ = DegToRad(degrees_);
+  Derive(false);
+}
+
+void TAngleProcessor::SetSeconds(Extended x) { SetDegrees(x / 3600.0L); }
+
+void TAngleProcessor::SetDMS(const TDegreeValue& v) {
+  dms_ = v;
+  degrees_ = DegreeValueToDegrees(v);
+  radians_ = DegToRad(degrees_);
+  Derive(true);
+}
+
+void TAngleProcessor::SetHalfSeconds(int64_t h) { SetDegrees(static_cast<Extended>(h) / 2.0L / 3600.0L); }
+
+void TAngleProcessor::Derive(bool keepDms) {
+  seconds_ = degrees_ * 3600.0L;
+  halfSeconds_ = RoundHalfEven(seconds_ * 2.0L);
+  if (!keepDms) dms_ = HalfSecondsToDegreeValue(halfSeconds_);
+  row1000000_ = static_cast<int>(CeilAwayInt(std::fabs(degrees_) / 4.0L));
+  if (row1000000_ == 0) row1000000_ = 1;
+  col1000000_ = static_cast<int>(FloorInt(degrees_ / 6.0L)) + 31;
+  minB_ = DegreesToDegreeValue(4.0L * row1000000_ - 4.0L);
+  minL_ = DegreesToDegreeValue(6.0L * col1000000_ - 186.0L);
+  zone_ = ZoneFromDegreesPM180(degrees_, numbering_ ? *numbering_ : GeneralZoneNumbering());
+}
+
+}  // namespace pelorin

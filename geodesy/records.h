@@ -1,0 +1,224 @@
+// Geometry records, unit codes and the small angle/length/number helpers every layer shares.
+//
+// All geodetic arithmetic is in Extended (80-bit x87 long double). Axis conventions of T3D:
+//   geodetic   X = longitude L, Y = latitude B (radians unless stated), Z = height (m)
+//   grid       X = northing, Y = easting (zone may sit in the easting's millions), Z = height
+//   geocentric X, Y, Z in metres
+// The point translator keeps east-first working points (see translation/).
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace pelorin {
+
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the 80-bit x87 type");
+
+inline constexpr Extended kPi = 3.141592653589793238462643383279502884L;
+
+struct T2D {
+  Extended X = 0, Y = 0;
+};
+struct T3D {
+  Extended X = 0, Y = 0, Z = 0;
+};
+
+// Heap array of plane points; the catalogue's tie-point arrays hold two T2D per point.
+inline constexpr int kMaxT2DArray = 1000000;
+using T2DArray = std::vector<T2D>;
+
+// Separator set for text parsing (8-bit characters).
+class TCharSet {
+ public:
+  TCharSet() = default;
+  TCharSet(std::initializer_list<unsigned char> chars) {
+    for (unsigned char c : chars) bits_.set(c);
+  }
+  void Add(unsigned char c) { bits_.set(c); }
+  void Remove(unsigned char c) { bits_.reset(c); }
+  bool Contains(unsigned char c) const { return bits_.test(c); }
+  static TCharSet AllExcept(const std::string& kept) {
+    TCharSet s;
+    s.bits_.set();
+    for (unsigned char c : kept) s.bits_.reset(c);
+    return s;
+  }
+
+ private:
+  std::bitset<256> bits_;
+};
+
+// Every part carries the sign: -30.5 deg is D = -30, M = -30, S = 0.
+struct TDMSFormat {
+  int32_t D = 0;
+  int32_t M = 0;
+  Extended S = 0;
+};
+struct TDMSPoint {
+  TDMSFormat B, L;
+  Extended H = 0;
+};
+struct TEarthPointDMS {
+  TDMSFormat Latitude, Longitude;
+};
+
+// A named point; dmsP and P3 share one place in the original record, here both are plain members
+// and cType says which one is meaningful.
+struct TGeoPoint {
+  std::string Name;
+  uint8_t cType = 0;
+  TDMSPoint dmsP;
+  T3D P3;
+};
+struct TGeoPoint2 {
+  std::string Name;
+  uint8_t cType = 0;
+  TDMSPoint dmsP1, dmsP2;
+  T3D P31, P32;
+};
+
+struct TDegreeValue {
+  bool Minus = false;
+  uint8_t Degree = 0;
+  uint8_t Minute = 0;
+  uint8_t HalfSecond = 0;
+};
+
+// (x, y) -> (X0 + A11 x + A12 y, Y0 + A21 x + A22 y).
+struct TParamTrans2D {
+  Extended X0 = 0, Y0 = 0, A11 = 0, A12 = 0, A21 = 0, A22 = 0;
+  static TParamTrans2D Identity() { return {0, 0, 1, 0, 0, 1}; }
+};
+
+// Codes shared by windows, settings file and translator.
+enum : uint8_t { ctGeographic = 10, ctGrid = 20, ctGeocentric = 30 };
+enum : uint8_t { coNorthEast = 1, coEastNorth = 2, coFixed = 3 };
+enum : uint8_t { htEllipsoidal = 1, htOrthometric = 2 };
+enum : uint8_t { afDMS = 1, afDegrees = 2, afRadians = 3, afGon = 4 };
+enum : uint8_t { luMetre = 1, luFoot = 2, luSurveyFoot = 3 };
+
+inline constexpr Extended kFootMetres = 0.3048L;
+inline constexpr Extended kSurveyFootMetres = 1200.0L / 3937.0L;
+
+// Angle and length helpers.
+Extended DegToRad(Extended x);
+Extended RadToDeg(Extended x);
+Extended GonToRad(Extended x);
+Extended RadToGon(Extended x);
+Extended GonToDeg(Extended x);
+Extended DegToGon(Extended x);
+Extended ArcSecToRad(Extended x);
+Extended FeetToMetres(Extended x);
+Extended MetresToFeet(Extended x);
+Extended SurveyFeetToMetres(Extended x);
+Extended MetresToSurveyFeet(Extended x);
+// Metres per unit for a length-unit code (1, 2, 3); 1 for any other code.
+Extended LengthUnitFactor(uint8_t unit);
+
+Extended TruncInt(Extended x);
+Extended FloorInt(Extended x);
+// Ceiling of the magnitude, sign kept: 2.1 -> 3, -2.1 -> -3, 2 -> 2.
+Extended CeilAwayInt(Extended x);
+// Removes whole multiples of 180 deg toward zero: 190 -> 10, -190 -> -10.
+Extended ReduceDegrees(Extended x);
+Extended ReduceRadians(Extended x);
+
+Extended DmsToDegrees(const TDMSFormat& v);
+TDMSFormat DegreesToDms(Extended x);
+T3D SwapXY(const T3D& p);
+
+// Point-level variants: X and Y converted, Z kept.
+T3D DegToRad(const T3D& p);
+T3D RadToDeg(const T3D& p);
+T3D GonToRad(const T3D& p);
+T3D RadToGon(const T3D& p);
+T3D GonToDeg(const T3D& p);
+T3D DegToGon(const T3D& p);
+T3D ReduceDegrees(const T3D& p);
+T3D ReduceRadians(const T3D& p);
+T3D FeetToMetres(const T3D& p);
+T3D MetresToFeet(const T3D& p);
+T3D SurveyFeetToMetres(const T3D& p);
+T3D MetresToSurveyFeet(const T3D& p);
+// Latitude first: X = B, Y = L in decimal degrees, Z = H.
+T3D DmsPointToDegrees(const TDMSPoint& p);
+TDMSPoint DegreesToDmsPoint(const T3D& p);
+
+// Reads a decimal real (leading blanks, sign, digits, point, exponent). errorPos is 0 on success,
+// else the 1-based position of the offending character. A failure after the first character is
+// retried once with that character replaced by a point, so "12,5" reads as 12.5.
+Extended ParseNumber(const std::string& text, int& errorPos);
+// Convenience: true when the text is a number by ParseNumber's rules.
+bool TryParseNumber(const std::string& text, Extended& value);
+// Whole number in the manner of an integer Val: optional blanks and sign, then digits only.
+bool TryParseInteger(const std::string& text, int64_t& value);
+
+// Splits at separator characters and reads each piece with ParseNumber; at most max + 1 numbers
+// are stored; returns the count. The trailing piece is always read (empty -> 0) and counted.
+int SplitNumbersText(const std::string& text, const TCharSet& separators, int max,
+                     std::vector<Extended>& numbers);
+int SplitTextPieces(const std::string& text, const TCharSet& separators, int max,
+                    std::vector<std::string>& pieces);
+
+// Angle texts of the catalogue: "30 15 20.5", "34°30'", "-30 15 20.5"; result in degrees.
+Extended ParseDmsText(const std::string& text);
+// Angle texts of the regional table; each piece may carry a decimal fraction with the current
+// decimal separator.
+Extended ParseDegreesText(const std::string& text);
+
+TDegreeValue HalfSecondsToDegreeValue(int64_t halfSeconds);
+TDegreeValue DegreesToDegreeValue(Extended x);
+Extended DegreeValueToDegrees(const TDegreeValue& v);
+
+// Round half to even, as the classic Round does.
+int64_t RoundHalfEven(Extended x);
+
+// Zone numbering used by TAngleProcessor::Zone; the general datum object installs itself here.
+struct TZoneNumbering {
+  Extended PrimeMeridian = 0;  // degrees
+  Extended ZoneSizeD = 6;      // degrees
+};
+// Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size).
+int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering);
+
+class TAngleProcessor {
+ public:
+  // The numbering the Zone property follows; by default the general datum object's.
+  explicit TAngleProcessor(const TZoneNumbering* numbering = nullptr) : numbering_(numbering) {}
+
+  Extended Radians() const { return radians_; }
+  Extended Degrees() const { return degrees_; }
+  Extended Seconds() const { return seconds_; }
+  TDegreeValue DMS() const { return dms_; }
+  int64_t HalfSeconds() const { return halfSeconds_; }
+  int Row1000000() const { return row1000000_; }
+  int Col1000000() const { return col1000000_; }
+  int Zone() const { return zone_; }
+  TDegreeValue MinB1000000() const { return minB_; }
+  TDegreeValue MinL1000000() const { return minL_; }
+
+  void SetRadians(Extended x);
+  void SetDegrees(Extended x);
+  void SetSeconds(Extended x);
+  void SetDMS(const TDegreeValue& v);
+  void SetHalfSeconds(int64_t h);
+
+ private:
+  void Derive(bool keepDms);
+
+  const TZoneNumbering* numbering_;
+  Extended radians_ = 0, degrees_ = 0, seconds_ = 0;
+  TDegreeValue dms_;
+  int64_t halfSeconds_ = 0;
+  int row1000000_ = 1, col1000000_ = 31, zone_ = 1;
+  TDegreeValue minB_, minL_;
+};
+
+// The numbering the general datum object publishes (6 deg from Greenwich until it is set).
+TZoneNumbering& GeneralZoneNumbering();
+
+}  // namespace pelorin

@@ -1,0 +1,112 @@
+#include "support/languages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "geodesy/records.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+bool LessNoCase(const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); }
+
+int SegmentCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '~')) + 1; }
+
+std::string WithoutAmpersands(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+  return s;
+}
+
+const std::string* LookUp(const TLanguageState& st, const std::string& key) {
+  std::string lowered = LowerAscii(key);
+  auto it = std::lower_bound(st.LanguageKeys.begin(), st.LanguageKeys.end(), lowered,
+                             [](const auto& entry, const std::string& k) { return LowerAscii(entry.first) < k; });
+  if (it == st.LanguageKeys.end() || LowerAscii(it->first) != lowered) return nullptr;
+  return &st.LanguageTexts[it->second];
+}
+
+bool IsLanguage(const char* locale, const char* code) {
+  if (!locale || !*locale) return false;
+  std::string s = LowerAscii(locale);
+  std::string c = code;
+  return s.compare(0, c.size(), c) == 0 && (s.size() == c.size() || s[c.size()] == '_' || s[c.size()] == '.' || s[c.size()] == '@');
+}
+}  // namespace
+
+TLanguageState& LanguageState() {
+  static TLanguageState state;
+  return state;
+}
+
+void ResetLanguageState() { LanguageState() = TLanguageState{}; }
+
+std::string TranslateText(const std::string& text) {
+  if (text.find('~') == std::string::npos) return text;
+  const TLanguageState& st = LanguageState();
+  if (st.LanguageIndex == 4) {
+    int segments = SegmentCount(text);
+    if (!st.RussianInterface && segments == 4) return Field(text, '~', 4);
+    std::string fourth = Field(text, '~', 4);
+    if (st.LanguageFileMode == 2 && !fourth.empty()) return fourth;
+    std::string key = WithoutAmpersands(Field(text, '~', 1)).substr(0, 255);
+    if (const std::string* found = LookUp(st, key)) return *found;
+    if (st.LanguageFileMode == 1) return Field(text, '~', 1);
+    if (st.LanguageFileMode == 2) return Field(text, '~', 2);
+    return {};
+  }
+  if (st.RussianInterface) return Field(text, '~', 2);
+  return Field(text, '~', 1);
+}
+
+void LoadLanguageFile(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!FileExists(path) || !ReadTextFileLines(path, lines)) return;
+  TLanguageState& st = LanguageState();
+  if (!lines.empty()) {
+    std::string mode = Field(lines[0], '\t', 2);
+    if (!mode.empty()) {
+      int64_t m = 0;
+      st.LanguageFileMode = TryParseInteger(mode, m) ? static_cast<int>(m) : 0;
+    }
+    lines.erase(lines.begin());
+  }
+  st.LanguageKeys.clear();
+  st.LanguageTexts.clear();
+  for (const auto& line : lines) {
+    std::string translation = Field(line, '\t', 2);
+    if (translation.empty()) continue;
+    st.LanguageTexts.push_back(translation);
+    st.LanguageKeys.emplace_back(Field(line, '\t', 1), st.LanguageTexts.size() - 1);
+  }
+  std::stable_sort(st.LanguageKeys.begin(), st.LanguageKeys.end(),
+                   [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
+  st.dictionaryLoaded = true;
+}
+
+bool DetectRussian() {
+  const TLanguageState& st = LanguageState();
+  return st.UkrainianUser || st.SystemRussian;
+}
+
+TLocaleLanguages DetectLocaleLanguages(const char* lcAll, const char* lcMessages, const char* lang) {
+  const char* user = (lcAll && *lcAll) ? lcAll : (lcMessages && *lcMessages) ? lcMessages : lang;
+  TLocaleLanguages r;
+  r.userUkrainian = IsLanguage(user, "uk");
+  r.systemRussian = IsLanguage(lang, "ru");
+  return r;
+}
+
+TLocaleLanguages DetectLocaleLanguagesFromEnvironment() {
+  return DetectLocaleLanguages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+void InitLanguageState(const TLocaleLanguages& locale, const std::string& languageFilePath) {
+  TLanguageState& st = LanguageState();
+  st.UkrainianUser = locale.userUkrainian;
+  st.SystemRussian = locale.systemRussian;
+  LoadLanguageFile(languageFilePath);
+  st.RussianInterface = DetectRussian();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,17 @@
+// Locale-independent number texts for files, reports and the command line (always a point).
+#pragma once
+
+#include <string>
+
+namespace pelorin {
+
+// Fixed decimals: FormatFixed(1.5, 3) == "1.500".
+std::string FormatFixed(long double value, int decimals);
+// printf-style %.*Lg with the given significant digits.
+std::string FormatSignificant(long double value, int digits);
+// The shortest text that reads back to the same long double (up to 21 significant digits).
+std::string FormatShortest(long double value);
+// Any printf format with one long double argument, under the "C" rules.
+std::string FormatLongDouble(const char* format, long double value);
+
+}  // namespace pelorin

@@ -1,0 +1,141 @@
+#include "support/paths.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "geodesy/records.h"
+#include "support/number_format.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+std::string g_programFolder = ".";
+std::string g_userDataFolder = ".";
+bool g_guardSet = false;
+char g_savedSeparator = '.';
+
+std::string WithoutTrailingSeparator(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+}  // namespace
+
+std::string NativePath(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  std::string n = NativePath(name);
+  while (!n.empty() && n.front() == '/') n.erase(n.begin());
+  if (folder.empty()) return "/" + n;
+  return folder.back() == '/' ? folder + n : folder + "/" + n;
+}
+
+TFolderSettings ReadFolderSettings(const std::string& programFolder) {
+  TFolderSettings s;
+  std::vector<std::string> lines;
+  if (!ReadTextFileLines(JoinPath(programFolder, "dat.ini"), lines)) return s;
+  int64_t mode = 0;
+  if (!lines.empty() && TryParseInteger(Trim(lines[0]), mode)) s.mode = static_cast<int>(mode);
+  if (lines.size() > 1) s.userName = Trim(lines[1]);
+  return s;
+}
+
+void SetupFolders(const std::string& programFolder, const std::function<std::string()>& documentsFolder) {
+  g_programFolder = WithoutTrailingSeparator(NativePath(programFolder));
+  TFolderSettings s = ReadFolderSettings(g_programFolder);
+  switch (s.mode) {
+    case 0:
+      g_userDataFolder = g_programFolder;
+      break;
+    case 1: {
+      std::string docs = documentsFolder ? NativePath(documentsFolder()) : std::string();
+      g_userDataFolder = JoinPath(WithoutTrailingSeparator(docs), "Morvane");
+      std::error_code ec;
+      std::filesystem::create_directories(g_userDataFolder, ec);
+      break;
+    }
+    case 2:
+      g_userDataFolder = JoinPath(g_programFolder, "Users/" + NativePath(s.userName));
+      break;
+    default:
+      g_userDataFolder.clear();  // file names then start at the root
+      break;
+  }
+  g_userDataFolder = WithoutTrailingSeparator(g_userDataFolder);
+}
+
+std::string DefaultDocumentsFolder() {
+  if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg) return xdg;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Documents";
+  return {};
+}
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return exe.parent_path().string();
+}
+
+const std::string& ProgramFolder() { return g_programFolder; }
+const std::string& UserDataFolder() { return g_userDataFolder; }
+
+std::string FindDataFile(const std::string& name) {
+  std::string user = JoinPath(g_userDataFolder, name);
+  if (FileExists(user)) return user;
+  return JoinPath(g_programFolder, name);
+}
+
+TNumberFormat& UserNumberFormat() {
+  static TNumberFormat format;
+  return format;
+}
+
+void SetDigitGrouping(const std::string& groupingText) {
+  std::string g = groupingText.empty() ? "3;0" : groupingText;
+  UserNumberFormat().grouped = g[0] != '0';
+}
+
+std::string FormatNumber(long double value, int digits) {
+  if (!std::isfinite(value)) return FormatSignificant(value, 15);
+  // At most 15 significant digits: fewer decimals for large magnitudes.
+  int intDigits = std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 1;
+  int decimals = std::max(0, std::min(digits, 15 - intDigits));
+  std::string text = FormatFixed(value, decimals);
+  const TNumberFormat& f = UserNumberFormat();
+  size_t point = text.find('.');
+  std::string intPart = text.substr(0, point), frac = point == std::string::npos ? "" : text.substr(point + 1);
+  std::string sign;
+  if (!intPart.empty() && intPart[0] == '-') {
+    sign = "-";
+    intPart.erase(0, 1);
+  }
+  if (f.grouped)
+    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(static_cast<size_t>(i), 1, f.thousandSeparator);
+  std::string out = sign + intPart;
+  if (!frac.empty()) out += std::string(1, CurrentDecimalSeparator()) + frac;
+  return out;
+}
+
+void SetDecimalSeparator(char ch) {
+  if (!g_guardSet) g_savedSeparator = UserNumberFormat().decimalSeparator;
+  UserNumberFormat().decimalSeparator = ch;
+  g_guardSet = true;
+}
+
+void RestoreDecimalSeparator() {
+  UserNumberFormat().decimalSeparator = g_savedSeparator;
+  g_guardSet = false;
+}
+
+char CurrentDecimalSeparator() { return UserNumberFormat().decimalSeparator; }
+bool DecimalSeparatorGuardSet() { return g_guardSet; }
+
+}  // namespace pelorin

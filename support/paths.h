@@ -1,0 +1,65 @@
+// Program folder, user data folder ("dat.ini"), data-file look-up, the user's number format and
+// the decimal-separator guard. Settled once at start-up; tests may set them again.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pelorin {
+
+struct TFolderSettings {
+  int mode = 0;            // line 1 of dat.ini; 0 without the file or when line 1 is not an integer
+  std::string userName;    // line 2 of dat.ini
+};
+
+// Reads "dat.ini" in the program folder; a missing file gives mode 0, an unreadable line 1 too.
+TFolderSettings ReadFolderSettings(const std::string& programFolder);
+
+// Settles both folders. documentsFolder supplies the platform's documents folder for mode 1
+// (empty when the platform cannot tell). Windows-style backslashes become '/'.
+void SetupFolders(const std::string& programFolder, const std::function<std::string()>& documentsFolder);
+// The documents folder of this platform without a window toolkit: XDG_DOCUMENTS_DIR, else $HOME/Documents.
+std::string DefaultDocumentsFolder();
+// Folder of the running executable (from /proc/self/exe).
+std::string ExecutableFolder();
+
+const std::string& ProgramFolder();
+const std::string& UserDataFolder();
+
+// name begins with a separator ("\Datums.ini" or "/Datums.ini"): the user data folder's file when
+// it exists, else the program folder's path (whether or not that exists).
+std::string FindDataFile(const std::string& name);
+// Windows-style separators to '/'.
+std::string NativePath(std::string path);
+// Folder + "/" + file name, tolerating a leading separator on the name.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The user's number format for windows and messages.
+struct TNumberFormat {
+  char decimalSeparator = '.';
+  char thousandSeparator = ',';
+  bool grouped = true;  // false when the locale's grouping text begins with "0"
+};
+TNumberFormat& UserNumberFormat();
+// Grouping text of a locale ("3;0" by default): plain when it begins with "0".
+void SetDigitGrouping(const std::string& groupingText);
+
+// The value with `digits` decimals and at most 15 significant digits, in the user's format.
+std::string FormatNumber(long double value, int digits);
+
+// The decimal-separator guard around every INI-style file access.
+void SetDecimalSeparator(char ch);
+void RestoreDecimalSeparator();
+char CurrentDecimalSeparator();
+bool DecimalSeparatorGuardSet();
+
+// Sets the separator for a scope and restores it on every path out.
+class DecimalSeparatorScope {
+ public:
+  explicit DecimalSeparatorScope(char ch) { SetDecimalSeparator(ch); }
+  ~DecimalSeparatorScope() { RestoreDecimalSeparator(); }
+  DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+  DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,23 @@
+// Small text helpers shared by every layer (ASCII case rules; texts are UTF-8).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin {
+
+// Trims characters up to and including the blank (control characters too), as the classic Trim.
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+std::string UpperAscii(std::string_view s);
+std::string LowerAscii(std::string_view s);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+// Field n (1-based) of a text split by one character; a field past the last one is empty.
+std::string Field(std::string_view s, char separator, int n);
+// All pieces between separators (an empty text gives one empty piece).
+std::vector<std::string> SplitAll(std::string_view s, char separator);
+
+}  // namespace pelorin

@@ -1,0 +1,317 @@
+#include "support/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace pelorin {
+namespace {
+
+// Windows-1251, bytes 0x80..0xFF. 0x98 is unassigned and maps to U+FFFD.
+constexpr char16_t kCp1251High[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
+    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
+    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
+    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
+    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string Utf16ToUtf8(const std::u16string& units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra;
+    char32_t cp;
+    if (c < 0x80) { ++i; continue; }
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+    else return false;
+    if (i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string Cp1251ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char ch : bytes) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) out += ch;
+    else AppendUtf8(out, kCp1251High[c - 0x80]);
+  }
+  return out;
+}
+
+std::string Utf8ToCp1251(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char32_t cp;
+    int len;
+    if (c < 0x80) { cp = c; len = 1; }
+    else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) { cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F); len = 2; }
+    else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) { cp = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F); len = 3; }
+    else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) { cp = 0xFFFD; len = 4; }
+    else { cp = 0xFFFD; len = 1; }
+    i += len;
+    if (cp < 0x80) { out += static_cast<char>(cp); continue; }
+    char mapped = '?';
+    for (int k = 0; k < 128; ++k)
+      if (kCp1251High[k] == cp && cp != 0xFFFD) { mapped = static_cast<char>(0x80 + k); break; }
+    out += mapped;
+  }
+  return out;
+}
+
+std::string DecodeSingleByteOrUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  return Cp1251ToUtf8(bytes);
+}
+
+TextLineReader::~TextLineReader() {
+  if (file_ && owned_) std::fclose(file_);
+}
+
+bool TextLineReader::Open(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return false;
+  }
+  file_ = f;
+  owned_ = true;
+  return true;
+}
+
+void TextLineReader::Attach(std::FILE* stream) {
+  file_ = stream;
+  owned_ = false;
+}
+
+bool TextLineReader::FillBuffer() {
+  if (!file_) return false;
+  if (buffer_.empty()) buffer_.resize(1 << 16);
+  len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  pos_ = 0;
+  if (len_ == 0 && std::ferror(file_)) readError_ = true;
+  return len_ > 0;
+}
+
+bool TextLineReader::NextRawByte(unsigned char& c) {
+  if (pos_ >= len_ && !FillBuffer()) return false;
+  c = buffer_[pos_++];
+  return true;
+}
+
+void TextLineReader::DetectBom() {
+  bomChecked_ = true;
+  if (pos_ >= len_ && !FillBuffer()) return;
+  // The first fill holds at least the first three bytes unless the file is shorter.
+  auto at = [&](size_t k) -> int { return pos_ + k < len_ ? buffer_[pos_ + k] : -1; };
+  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) { encoding_ = Encoding::Utf8; pos_ += 3; }
+  else if (at(0) == 0xFF && at(1) == 0xFE) { encoding_ = Encoding::Utf16LE; pos_ += 2; }
+  else if (at(0) == 0xFE && at(1) == 0xFF) { encoding_ = Encoding::Utf16BE; pos_ += 2; }
+}
+
+bool TextLineReader::ReadRawLine(std::string& raw) {
+  raw.clear();
+  unsigned char c;
+  while (NextRawByte(c)) {
+    if (pendingCR_) {
+      pendingCR_ = false;
+      if (c == '\n') continue;
+    }
+    if (c == '\r') { pendingCR_ = true; return true; }
+    if (c == '\n') return true;
+    raw += static_cast<char>(c);
+  }
+  return !raw.empty();
+}
+
+bool TextLineReader::ReadLine(std::string& line) {
+  if (!bomChecked_) DetectBom();
+  if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
+    std::u16string units;
+    unsigned char b0, b1;
+    while (NextRawByte(b0)) {
+      if (!NextRawByte(b1)) break;
+      char16_t u = encoding_ == Encoding::Utf16LE ? char16_t(b0 | (b1 << 8)) : char16_t((b0 << 8) | b1);
+      if (pendingCR_) {
+        pendingCR_ = false;
+        if (u == u'\n') continue;
+      }
+      if (u == u'\r') { pendingCR_ = true; line = Utf16ToUtf8(units); return true; }
+      if (u == u'\n') { line = Utf16ToUtf8(units); return true; }
+      units += u;
+    }
+    line = Utf16ToUtf8(units);
+    return !units.empty();
+  }
+  std::string raw;
+  if (!ReadRawLine(raw)) return false;
+  line = encoding_ == Encoding::Utf8 ? raw : DecodeSingleByteOrUtf8(raw);
+  return true;
+}
+
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  TextLineReader reader;
+  if (!reader.Open(path)) return false;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return !reader.ReadError();
+}
+
+bool ReadBinaryFile(const std::string& path, std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Open(const std::string& path) {
+  Abandon();
+  failed_ = false;
+  target_ = path;
+  std::filesystem::path p(path);
+  std::string dir = p.parent_path().string();
+  if (dir.empty()) dir = ".";
+  std::string pattern = dir + "/." + p.filename().string() + ".tmpXXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    failed_ = true;
+    return false;
+  }
+  // Keep the permissions a new file would get (mkstemp makes it private).
+  mode_t mask = umask(0);
+  umask(mask);
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+  else fchmod(fd, 0666 & ~mask);
+  temp_ = name.data();
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (!file_ || failed_) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  return !failed_;
+}
+
+bool AtomicFileWriter::WriteLine(std::string_view line) { return Write(line) && Write(eol_); }
+
+bool AtomicFileWriter::Commit() {
+  if (!file_) return false;
+  bool ok = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) ::unlink(temp_.c_str());
+  temp_.clear();
+  failed_ = !ok;
+  return ok;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter w;
+  return w.Open(path) && w.Write(bytes) && w.Commit();
+}
+
+bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  AtomicFileWriter w;
+  if (!w.Open(path)) return false;
+  for (const auto& l : lines)
+    if (!w.WriteLine(l)) return false;
+  return w.Commit();
+}
+
+}  // namespace pelorin

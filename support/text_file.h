@@ -1,0 +1,88 @@
+// Reading text files (byte-order mark, UTF-8, Windows-1251 fallback; CR LF, LF or CR end a line)
+// and writing files atomically (a temporary file in the same folder renamed over the target).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin {
+
+// UTF-8 text of one line or file: valid UTF-8 passes unchanged, anything else is Windows-1251.
+std::string DecodeSingleByteOrUtf8(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
+std::string Cp1251ToUtf8(std::string_view bytes);
+// UTF-8 to Windows-1251 where every character has a place there (used by coding, whose
+// arithmetic works on single bytes); characters outside the code page become '?'.
+std::string Utf8ToCp1251(std::string_view text);
+
+// Streams the lines of a text file without holding the file in memory.
+class TextLineReader {
+ public:
+  TextLineReader() = default;
+  ~TextLineReader();
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+
+  bool Open(const std::string& path);
+  // Reads from an already open stream (not closed by the reader), e.g. stdin.
+  void Attach(std::FILE* stream);
+  // Next line as UTF-8 without its line end; false at the end of the file.
+  bool ReadLine(std::string& line);
+  bool ReadError() const { return readError_; }
+
+ private:
+  bool FillBuffer();
+  bool NextRawByte(unsigned char& c);
+  bool ReadRawLine(std::string& raw);
+  void DetectBom();
+
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;
+  bool readError_ = false;
+  bool bomChecked_ = false;
+  enum class Encoding { Auto, Utf8, Utf16LE, Utf16BE } encoding_ = Encoding::Auto;
+  std::vector<unsigned char> buffer_;
+  size_t pos_ = 0, len_ = 0;
+  bool pendingCR_ = false;
+};
+
+// All lines of a text file; false when the file cannot be opened or read.
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines);
+// Whole file as bytes; false when it cannot be read.
+bool ReadBinaryFile(const std::string& path, std::string& bytes);
+bool FileExists(const std::string& path);
+
+// Writes a file whole into a temporary file beside the target and renames it over the target on
+// Commit; a writer destroyed without Commit removes its temporary file and leaves the target alone.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(const std::string& path);
+  bool Write(std::string_view bytes);
+  // Writes the line and the line end (CR LF unless changed).
+  bool WriteLine(std::string_view line);
+  void SetLineEnd(std::string_view eol) { eol_ = eol; }
+  // Flushes, syncs and renames; false (target untouched) on any failure so far.
+  bool Commit();
+  void Abandon();
+  bool Failed() const { return failed_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string target_, temp_;
+  std::string eol_ = "\r\n";
+  bool failed_ = false;
+};
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Lines joined with CR LF (each line ends with one).
+bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace pelorin

@@ -23,7 +23,7 @@ bool TIniFile::Load(const std::string& path) {
     }
     size_t eq = line.find('=');
     bool isKey = eq != std::string::npos && !line.empty() && line[0] != ';';
-    Entry e = isKey ? Entry{TrimRight(line.substr(0, eq)), line.substr(eq + 1)} : Entry{"", raw};
+    Entry e = isKey ? Entry{TrimRight(line.substr(0, eq)), Trim(line.substr(eq + 1))} : Entry{"", raw};
     if (isKey && e.key.empty()) e = Entry{"", raw};
     if (sections_.empty()) preamble_.push_back(raw);
     else sections_.back().entries.push_back(e);

@@ -121,7 +121,8 @@ long double TIniFile::ReadFloat(const std::string& section, const std::string& k
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   Section* s = FindSection(section);
   if (!s) {
-    sections_.push_back({section, {}});
+    // A new section ends with an empty line, as the settings writer lays sections out.
+    sections_.push_back({section, {Entry{"", ""}}});
     s = &sections_.back();
   }
   for (auto& e : s->entries)

@@ -77,7 +77,7 @@ TEST(IniFile, CaseInsensitiveAndKeepsOtherContent) {
   std::string bytes;
   ReadBinaryFile(path, bytes);
   EXPECT_EQ(bytes,
-            "; comment\r\n[Main]\r\nLanguage=4\r\nScale=1.5\r\nNew=v\r\n\r\n[Other]\r\nKeep=me\r\n[Third]\r\nX=0.1\r\n");
+            "; comment\r\n[Main]\r\nLanguage=4\r\nScale=1.5\r\nNew=v\r\n\r\n[Other]\r\nKeep=me\r\n[Third]\r\nX=0.1\r\n\r\n");
   TIniFile again;
   again.Load(path);
   EXPECT_EQ(again.ReadFloat("third", "x", 0), 0.1L);

@@ -151,6 +151,19 @@ class TPointTranslator {
   // Before a run: the older side of a UCS-2000 pair gets the national grid and the UCS-2000 set.
   void PrepareDatumPair();
 
+  // --- Common points and estimations ---------------------------------------------------------
+  // Reads the estimation source file into the point store (replacing it).
+  void SetHelmSPointsFileName(const std::string& path);
+  // Reads the estimation destination file and pairs it with the stored points by name.
+  void SetHelmDPointsFileName(const std::string& path);
+  // Pasted pairs (not owned); nullptr only records that there is no list.
+  void SetHelmFromStringList(const std::vector<std::string>* list);
+  // 0 converged; 1 normal equations singular; 10 no convergence in 500 iterations; 20 a correction
+  // above 1e15. Uses the points whose pSynchro is set.
+  int DefineHelmertCoeffs();
+  // 255 without points, else 0; every stored point takes part.
+  int DefineAffineCoeffs();
+
   // --- Settings file --------------------------------------------------------------------------
   void SaveToINIFile(const std::string& iniName) const;
   void LoadFromINIFile(const std::string& iniName);
@@ -193,6 +206,12 @@ class TPointTranslator {
   static void SetCoordOrder(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
   // The side a single point text is read for (conversion source, or an estimation side).
   TGeoPointParams& ReadingSide();
+
+  // Estimation reading.
+  bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p);
+  static int ZoneOf(const TEllipsoid* datum);
+  void ReadCommonPointFile(const std::string& path, bool destination);
+  void RemoveUnpairedPoints();
 
   // Chain steps.
   T3D ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool forward);

@@ -1,0 +1,70 @@
+// convert: a point file (or standard input) from the source system to the destination system.
+#include <cstdio>
+#include <map>
+
+#include "app/cli/cli.h"
+#include "app/cli/side_options.h"
+#include "support/languages.h"
+#include "support/text_file.h"
+#include "translation/datum_pair.h"
+#include "translation/file_conversion.h"
+#include "translation/point_translator.h"
+
+namespace pelorin::cli {
+namespace {
+
+int RunConvert(Args& args) {
+  TPointTranslator translator;
+  ApplyConversionSides(args, translator);
+  std::string eol;
+  const bool eolGiven = args.Option("--eol", eol);
+  if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
+  auto files = args.Positionals();
+  if (files.size() > 2) throw UsageError{"convert takes at most INPUT and OUTPUT"};
+  const std::string input = files.size() > 0 ? files[0] : "-";
+  const std::string output = files.size() > 1 ? files[1] : "-";
+
+  PrepareDatumPair(translator);
+  translator.Mode = modeConversion;
+
+  TFileConversionResult result;
+  TextLineReader reader;
+  if (input == "-") {
+    reader.Attach(stdin);
+  } else if (!reader.Open(input)) {
+    std::fprintf(stderr, "%s not found.\n", input.c_str());
+    return kExitFailure;
+  }
+  if (output == "-") {
+    const std::string lineEnd = (eolGiven && eol == "crlf") ? "\r\n" : "\n";
+    result = ConvertPointLines(translator, reader, [&](const std::string& line) {
+      return std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+             std::fwrite(lineEnd.data(), 1, lineEnd.size(), stdout) == lineEnd.size();
+    });
+    if (std::fflush(stdout) != 0) result.resultWritten = false;
+  } else {
+    AtomicFileWriter writer;
+    writer.SetLineEnd((eolGiven && eol == "lf") ? "\n" : "\r\n");
+    if (!writer.Open(output)) {
+      std::fprintf(stderr, "cannot write %s\n", output.c_str());
+      return kExitFailure;
+    }
+    result = ConvertPointLines(translator, reader, [&](const std::string& l) { return writer.WriteLine(l); });
+    // The result replaces an existing file only when the whole run went through.
+    result.resultWritten = result.sourceRead && result.resultWritten && writer.Commit();
+  }
+  std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
+               static_cast<long long>(result.unreadable));
+  if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
+  if (!result.resultWritten) std::fprintf(stderr, "cannot write %s\n", output.c_str());
+  if (result.noZone > 0)
+    std::fprintf(stderr, "%s\n", TranslateText("Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена").c_str());
+  return (result.unreadable > 0 || !result.sourceRead || !result.resultWritten) ? kExitFailure : kExitOk;
+}
+
+Registrar convert({"convert",
+                   "convert [INPUT [OUTPUT]] [--settings FILE] [--from D] [--from-type geo|grid|ecef] ...",
+                   "convert a point file between coordinate systems (see --help)", RunConvert});
+
+}  // namespace
+}  // namespace pelorin::cli

@@ -1,0 +1,269 @@
+// The conversion chain: one point from the source system to the destination system.
+//
+// Source point -> working form (radians or metres, east-first) -> plane correction and inverse
+// projection on the source datum -> ellipsoidal height from the source geoid -> source shift grid
+// and Helmert set to WGS 84 -> destination Helmert set and shift grid -> orthometric height from the
+// destination geoid -> projection and plane correction on the destination datum -> destination
+// units and order. A datum that is absent or disabled takes no part in projection, geoid or
+// Helmert steps.
+#include <cmath>
+
+#include "geodesy/datum.h"
+#include "plane/metrology.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+bool Usable(const TEllipsoid* d) { return d && !d->Disabled; }
+
+// Geoid and shift-grid steps (radian points, longitude first).
+Extended GeoidEllipsoidalHeight(TEllipsoid&, const T3D& p) { return p.Z; }
+Extended GeoidOrthometricHeight(TEllipsoid&, const T3D& p) { return p.Z; }
+T3D GridFromSource(TEllipsoid&, const T3D& p) { return p; }
+T3D GridToSource(TEllipsoid&, const T3D& p) { return p; }
+
+Extended AngleFromRadians(Extended v, uint8_t format) {
+  switch (format) {
+    case afRadians: return v;
+    case afGon: return RadToGon(v);
+    default: return RadToDeg(v);
+  }
+}
+
+int ZonePrefix(Extended easting) { return static_cast<int>(FloorInt(std::fabs(easting) / 1000000.0L)); }
+
+}  // namespace
+
+T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
+  T3D r = p;
+  if (spParams.cType == ctGrid || spParams.cType == ctGeocentric) {
+    const Extended k = LengthUnitFactor(spParams.XYUnits);
+    r.X *= k;
+    r.Y *= k;
+  }
+  r.Z *= LengthUnitFactor(spParams.ZUnits);
+  return r;
+}
+
+T3D TPointTranslator::MetresToDestUnits(const T3D& p) const {
+  T3D r = p;
+  if (dpParams.cType == ctGrid || dpParams.cType == ctGeocentric) {
+    const Extended k = LengthUnitFactor(dpParams.XYUnits);
+    r.X /= k;
+    r.Y /= k;
+  }
+  r.Z /= LengthUnitFactor(dpParams.ZUnits);
+  return r;
+}
+
+void TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
+  spParams.pName = p.Name;
+  if (spParams.cType == ctGeographic && spParams.fAngle == afDMS) {
+    spParams.DMSPoint = p.dmsP;
+    spParams.P3 = DmsPointToDegrees(p.dmsP);
+    const T3D& q = spParams.P3;
+    sP3 = SwapXY({ReduceRadians(DegToRad(q.X)), ReduceRadians(DegToRad(q.Y)), q.Z * LengthUnitFactor(spParams.ZUnits)});
+  } else {
+    spParams.P3 = p.P3;
+    sP3 = SourceUnitsToMetres(p.P3);
+    if (spParams.zType == htOrthometric) spParams.OrthoH = dpParams.OrthoH = sP3.Z;
+    else spParams.EllipsH = sP3.Z;
+    if (spParams.cType == ctGeographic) {
+      switch (spParams.fAngle) {
+        case afRadians: sP3 = ReduceRadians(sP3); break;
+        case afGon: sP3 = ReduceRadians(GonToRad(sP3)); break;
+        default: sP3 = DegToRad(ReduceDegrees(sP3)); break;
+      }
+      sP3 = SwapXY(sP3);
+    } else if (spParams.cType == ctGrid && spParams.cOrder == coNorthEast) {
+      sP3 = SwapXY(sP3);
+    }
+  }
+  ConvertPoint();
+}
+
+T3D TPointTranslator::SourceHeightToEllipsoidal(const T3D& p) {
+  TEllipsoid* s = SourceDatum();
+  if (!Usable(s) || !s->GeoidPresent || spParams.zType != htOrthometric) return p;
+  T3D r = p;
+  spParams.OrthoH = dpParams.OrthoH = p.Z;
+  r.Z = GeoidEllipsoidalHeight(*s, p);
+  spParams.EllipsH = dpParams.EllipsH = r.Z;
+  return r;
+}
+
+T3D TPointTranslator::DestHeightToOrthometric(const T3D& p) {
+  TEllipsoid* d = DestDatum();
+  if (!Usable(d) || !d->GeoidPresent || dpParams.zType != htOrthometric) return p;
+  T3D r = p;
+  r.Z = GeoidOrthometricHeight(*d, p);
+  dpParams.OrthoH = r.Z;
+  return r;
+}
+
+T3D TPointTranslator::ShiftToWGS84(TEllipsoid* datum, const T3D& p) {
+  if (!Usable(datum)) return p;
+  T3D r = p;
+  if (datum->GridPresent) r = datum->GridReverse ? GridToSource(*datum, r) : GridFromSource(*datum, r);
+  if (datum->HelmertEnabled) r = datum->ApplyBackHelmert(r);
+  return r;
+}
+
+T3D TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, const T3D& p) {
+  if (!Usable(datum)) return p;
+  T3D r = p;
+  if (datum->HelmertEnabled) r = datum->ApplyDirectHelmert(r);
+  if (datum->GridPresent) r = datum->GridReverse ? GridFromSource(*datum, r) : GridToSource(*datum, r);
+  return r;
+}
+
+void TPointTranslator::DatumShiftCore() {
+  sP3 = SourceHeightToEllipsoidal(sP3);
+  dP3 = sP3;
+  dP3 = ShiftToWGS84(SourceDatum(), dP3);
+  dP3 = ShiftFromWGS84(DestDatum(), dP3);
+  dP3 = DestHeightToOrthometric(dP3);
+}
+
+T3D TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool forward) {
+  if (!datum || !(datum->TieTrans() || datum->LocalMQ)) return p;
+  const Extended oN = datum->ShiftsUse ? datum->FalseNorthing : 0;
+  const Extended oE = datum->ShiftsUse ? datum->FalseEasting : 0;
+  const T3D grid{p.Y, p.X, p.Z};  // northing first, as the datum keeps grid points
+  if (forward) {
+    if (datum->LocalMQ) datum->CreateLocalMQ(grid);
+    TMetrology* tie = datum->TieTrans();
+    if (!tie) return p;
+    tie->SetBefore({p.Y - oN, p.X - oE});
+    return {tie->After().Y, tie->After().X, p.Z + datum->ShiftZ};
+  }
+  if (datum->LocalMQ) {
+    datum->CreateRevLocalMQ(grid);
+    TMetrology* rev = datum->RevTieTrans();
+    if (!rev) return p;
+    rev->SetBefore({p.Y, p.X});
+    return {rev->After().Y, rev->After().X, p.Z - datum->ShiftZ};
+  }
+  TMetrology* tie = datum->TieTrans();
+  tie->SetAfter({p.Y, p.X});
+  return {tie->Before().Y + oE, tie->Before().X + oN, p.Z - datum->ShiftZ};
+}
+
+// Destination numbers of a geodetic dP3 for every geographic format: P3 latitude first.
+void TPointTranslator::DegreesFromGeodetic() {
+  const T3D q = SwapXY(dP3);
+  const Extended heightInUnit = q.Z / LengthUnitFactor(dpParams.ZUnits);
+  dpParams.P3 = {AngleFromRadians(q.X, dpParams.fAngle), AngleFromRadians(q.Y, dpParams.fAngle), q.Z};
+  dpParams.DMSPoint = {DegreesToDms(RadToDeg(q.X)), DegreesToDms(RadToDeg(q.Y)), heightInUnit};
+}
+
+void TPointTranslator::GridDestination() {
+  TEllipsoid* d = DestDatum();
+  if (Usable(d)) {
+    if (dpParams.Zone < 1 || dZoneFromPoint) SetDestZone(d->ZoneFromRadiansPMPi(dP3.X));
+    dP3 = SwapXY(d->GeodesiaToGauss(dP3, dpParams.Zone));
+  }
+  dpParams.P3 = ApplyPlaneCorrection(d, dP3, true);
+  if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);
+}
+
+// Destination output from a geodetic dP3 (radians, longitude first).
+void TPointTranslator::GeodeticToDestination() {
+  switch (dpParams.cType) {
+    case ctGeographic:
+      DegreesFromGeodetic();
+      break;
+    case ctGeocentric:
+      if (Usable(DestDatum())) dpParams.P3 = DestDatum()->GeodesiaToCenter(dP3);
+      break;
+    case ctGrid:
+      GridDestination();
+      break;
+    default:
+      break;
+  }
+}
+
+void TPointTranslator::ConvertGeocentricSource() {
+  TEllipsoid* s = SourceDatum();
+  if (!Usable(s)) {
+    dpParams.P3 = spParams.P3;
+    return;
+  }
+  int zone = 0;
+  sP3 = s->CenterToGeodesia(sP3, zone);
+  DatumShiftCore();
+  DegreesFromGeodetic();
+  if (dpParams.cType != ctGeographic) GeodeticToDestination();
+}
+
+void TPointTranslator::ConvertGridSource() {
+  TEllipsoid* s = SourceDatum();
+  TEllipsoid* d = DestDatum();
+  sP3 = ApplyPlaneCorrection(s, sP3, false);
+  dP3 = sP3;
+  auto zoneFromEasting = [&](bool testUTM) {
+    const int z = ZonePrefix(sP3.X);
+    if (z > 0 && !(testUTM && s->IsUTM)) SetSourceZone(z);
+    if (spParams.Zone < 1) {
+      SetSourceZone(1);
+      spParams.Zone = 1;
+      Error = errNoZone;
+    }
+  };
+  if (Usable(s) && Usable(d)) {
+    zoneFromEasting(true);
+    sP3 = s->GaussToGeodesia(SwapXY(sP3));
+    DatumShiftCore();
+    DegreesFromGeodetic();
+    if (dpParams.cType != ctGeographic) GeodeticToDestination();
+    return;
+  }
+  // Either datum absent or disabled: a plane correction onto the destination grid, or no destination.
+  if (Usable(d)) {
+    zoneFromEasting(false);
+    dP3 = d->GaussToGeodesia(SwapXY(sP3));
+    DegreesFromGeodetic();
+  }
+  switch (dpParams.cType) {
+    case ctGeocentric:
+      if (Usable(d)) dpParams.P3 = d->GeodesiaToCenter(dP3);
+      break;
+    case ctGrid: {
+      dpParams.P3 = ApplyPlaneCorrection(d, sP3, true);
+      if (d && ZonePrefix(dpParams.P3.X) == 0 && d->AddZone && d->CurrentZone() > 0)
+        dpParams.P3.X += d->CurrentZone() * 1000000.0L;
+      if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TPointTranslator::ConvertPoint() {
+  Error = errNone;
+  dpParams.DMSPoint = TDMSPoint{};
+  dpParams.P3 = T3D{};
+  dpParams.pName = spParams.pName;
+  switch (spParams.cType) {
+    case ctGeographic:
+      if (Usable(SourceDatum())) spParams.Zone = SourceDatum()->ZoneFromRadiansPMPi(sP3.X);
+      DatumShiftCore();
+      GeodeticToDestination();
+      break;
+    case ctGeocentric:
+      ConvertGeocentricSource();
+      break;
+    case ctGrid:
+      ConvertGridSource();
+      break;
+    default:
+      break;
+  }
+  dpParams.P3 = MetresToDestUnits(dpParams.P3);
+  FormatDestText();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,281 @@
+// Common points and the estimation of Helmert and affine parameters.
+//
+// Helmert: a Gauss-Newton iteration with numerical derivatives over geocentric points, seven
+// parameters (DX, DY, DZ, RX, RY, RZ, scale) of the coordinate-frame transform, each step size
+// doubling as the parameter's convergence tolerance, at most 500 iterations. Affine: the tie-point
+// plane transformation fitted to plane points, plus the mean height difference.
+#include <cmath>
+
+#include "geodesy/datum.h"
+#include "geodesy/geocentric.h"
+#include "plane/matrix.h"
+#include "plane/metrology.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+constexpr int kHelmertParams = 7;
+constexpr int kMaxHelmertIterations = 500;
+constexpr Extended kStep[kHelmertParams] = {1e-5L, 1e-5L, 1e-5L, 1e-10L, 1e-10L, 1e-10L, 1e-11L};
+
+Extended& Param(THelmertCoeffs& c, int k) {
+  Extended* fields[kHelmertParams] = {&c.DX, &c.DY, &c.DZ, &c.RX, &c.RY, &c.RZ, &c.Scale};
+  return *fields[k];
+}
+
+Extended Component(const T3D& p, int c) { return c == 0 ? p.X : c == 1 ? p.Y : p.Z; }
+void SetComponent(T3D& p, int c, Extended v) { (c == 0 ? p.X : c == 1 ? p.Y : p.Z) = v; }
+
+bool IsPointLine(const std::string& t) { return !t.empty() && t[0] != ';'; }
+
+Extended AngleToRadians(Extended v, uint8_t format) {
+  switch (format) {
+    case afRadians: return v;
+    case afGon: return GonToRad(v);
+    default: return DegToRad(v);  // DMS readings come back in decimal degrees
+  }
+}
+
+}  // namespace
+
+// A read point in the side's units to the store's coordinates: geocentric metres, or plane metres
+// (northing, easting, height) in the affine modes. False with Error 6 when a grid point has no
+// zone and the datum had none when the reading started; false without an error code when the side
+// has no datum to convert with.
+bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p) {
+  const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
+  const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
+  switch (side.cType) {
+    case ctGeographic: {
+      if (!datum) return false;
+      const T3D lbh{AngleToRadians(p.Y, side.fAngle), AngleToRadians(p.X, side.fAngle), z};
+      p = datum->GeodesiaToCenter(lbh);
+      return true;
+    }
+    case ctGrid: {
+      const Extended k = LengthUnitFactor(side.XYUnits);
+      T3D ne{p.X * k, p.Y * k, z};
+      if (side.cOrder == coEastNorth) ne = SwapXY(ne);
+      if (affine) {
+        p = ne;
+        return true;
+      }
+      if (!datum) return false;
+      const int zone = static_cast<int>(FloorInt(std::fabs(ne.Y) / 1000000.0L));
+      if (zone >= 1) datum->SetCurrentZone(zone);
+      else if (startZone < 1) {
+        Error = errNoZone;
+        return false;
+      }
+      p = datum->GaussToCenter(ne);
+      datum->SetCurrentZone(startZone);
+      return true;
+    }
+    case ctGeocentric: {
+      const Extended k = LengthUnitFactor(side.XYUnits);
+      p = {p.X * k, p.Y * k, p.Z * k};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+int TPointTranslator::ZoneOf(const TEllipsoid* datum) { return datum ? datum->CurrentZone() : 0; }
+
+void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destination) {
+  TGeoPointParams& side = destination ? dpEllParams : spEllParams;
+  TEllipsoid* datum = side.Datum.get();
+  int32_t& errors = destination ? dErrCount : sErrCount;
+  Error = errNone;
+  errors = 0;
+  wType = destination ? 2 : 1;
+  const int startZone = ZoneOf(datum);
+  int32_t count = 0;
+  if (destination) std::fill(pSynchro.begin(), pSynchro.end(), false);
+  else PointsCount = 0;
+
+  TextLineReader reader;
+  if (!reader.Open(path)) return;
+  std::string line;
+  while (reader.ReadLine(line)) {
+    const std::string t = Trim(line);
+    if (!IsPointLine(t)) continue;
+    side.pText = t.size() > kMaxPointText ? t.substr(0, kMaxPointText) : t;
+    if (!ReadPointText(side)) {
+      ++errors;
+      continue;
+    }
+    T3D p = side.P3;
+    if (!ToStoreCoordinates(side, datum, startZone, p)) {
+      if (Error == errNoZone) break;
+      ++errors;
+      continue;
+    }
+    ++count;
+    if (!destination) {
+      if (count >= kCommonPointSlots) {
+        ++errors;
+        continue;
+      }
+      pNames[count] = side.pName;
+      sPoints[count] = p;
+      pSynchro[count] = false;
+      PointsCount = count;
+      continue;
+    }
+    if (count > PointsCount) {
+      ++errors;
+      continue;
+    }
+    int32_t j = 1;
+    while (j <= PointsCount && pNames[j] != side.pName) ++j;
+    if (j > PointsCount) {
+      ++errors;
+      continue;
+    }
+    dPoints[j] = p;
+    pSynchro[j] = true;
+  }
+  if (destination && Error == errNone && count > 0) RemoveUnpairedPoints();
+}
+
+void TPointTranslator::RemoveUnpairedPoints() {
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= PointsCount; ++i) {
+    if (!pSynchro[i]) {
+      ++dErrCount;
+      continue;
+    }
+    ++kept;
+    pNames[kept] = pNames[i];
+    sPoints[kept] = sPoints[i];
+    dPoints[kept] = dPoints[i];
+    hrPoints[kept] = hrPoints[i];
+    pSynchro[kept] = true;
+  }
+  for (int32_t i = kept + 1; i <= PointsCount; ++i) pSynchro[i] = false;
+  PointsCount = kept;
+}
+
+void TPointTranslator::SetHelmSPointsFileName(const std::string& path) {
+  hpsFileName = path;
+  ReadCommonPointFile(path, false);
+}
+
+void TPointTranslator::SetHelmDPointsFileName(const std::string& path) {
+  hpdFileName = path;
+  ReadCommonPointFile(path, true);
+}
+
+void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* list) {
+  strList = list;
+  if (!list) return;
+  wType = 3;
+  Error = errNone;
+  sErrCount = 0;
+  const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
+  TEllipsoid* source = HelmSourceDatum();
+  TEllipsoid* dest = HelmDestDatum();
+  const int startZone = affine ? 0 : ZoneOf(source);
+  const int destZone = ZoneOf(dest);
+  int32_t count = 0;
+  PointsCount = 0;
+  for (const std::string& raw : *list) {
+    const std::string t = Trim(raw);
+    if (!IsPointLine(t)) continue;
+    if (!ReadPairText(t)) {
+      ++sErrCount;
+      continue;
+    }
+    // Both points are written with the source side's settings.
+    T3D s = spEllParams.P3, d = dpEllParams.P3;
+    if (!ToStoreCoordinates(spEllParams, source, startZone, s)) {
+      if (Error == errNoZone) break;
+      ++sErrCount;
+      continue;
+    }
+    // The destination point keeps the destination datum's own zone (its easting's prefix, when it
+    // has one, is read by the projection itself).
+    if (!ToStoreCoordinates(spEllParams, dest, destZone < 1 ? 1 : destZone, d)) {
+      ++sErrCount;
+      continue;
+    }
+    ++count;
+    if (count >= kCommonPointSlots) {
+      ++sErrCount;
+      continue;
+    }
+    pNames[count] = spEllParams.pName;
+    sPoints[count] = s;
+    dPoints[count] = d;
+    pSynchro[count] = true;
+    PointsCount = count;
+  }
+}
+
+int TPointTranslator::DefineHelmertCoeffs() {
+  sHelmert = THelmertCoeffs{};
+  for (int iteration = 1;; ++iteration) {
+    TMatrixReal N(kHelmertParams, kHelmertParams), u(kHelmertParams, 1), delta(kHelmertParams, 1);
+    const THelmertTransform t = HelmertTransformFromCoeffs(sHelmert);
+    for (int32_t p = 1; p <= PointsCount; ++p) {
+      if (!pSynchro[p]) continue;
+      const T3D image = ApplyHelmertTransform(sPoints[p], t);
+      T3D derivative[kHelmertParams];
+      for (int k = 0; k < kHelmertParams; ++k) {
+        THelmertCoeffs moved = sHelmert;
+        Param(moved, k) += kStep[k];
+        const T3D q = ApplyHelmertTransform(sPoints[p], HelmertTransformFromCoeffs(moved));
+        derivative[k] = {(q.X - image.X) / kStep[k], (q.Y - image.Y) / kStep[k], (q.Z - image.Z) / kStep[k]};
+      }
+      for (int c = 0; c < 3; ++c) {
+        const Extended v = Component(image, c) - Component(dPoints[p], c);
+        SetComponent(hrPoints[p], c, v);
+        for (int j = 0; j < kHelmertParams; ++j) {
+          const Extended aj = Component(derivative[j], c);
+          for (int k = j; k < kHelmertParams; ++k)
+            N.WriteElement(j + 1, k + 1, N.ReadElement(j + 1, k + 1) + aj * Component(derivative[k], c));
+          u.WriteElement(j + 1, 1, u.ReadElement(j + 1, 1) - aj * v);
+        }
+      }
+    }
+    for (int j = 1; j <= kHelmertParams; ++j)
+      for (int k = j + 1; k <= kHelmertParams; ++k) N.WriteElement(k, j, N.ReadElement(j, k));
+    Extended determinant = 0;
+    if (!N.SolveGauss(u, delta, determinant)) return 1;
+    bool converged = true;
+    for (int k = 0; k < kHelmertParams; ++k) {
+      const Extended d = delta.ReadElement(k + 1, 1);
+      if (std::fabs(d) > 1e15L) return 20;
+      Param(sHelmert, k) += d;
+      if (std::fabs(d) > kStep[k]) converged = false;
+    }
+    if (converged) return 0;
+    if (iteration >= kMaxHelmertIterations) return 10;
+  }
+}
+
+int TPointTranslator::DefineAffineCoeffs() {
+  if (PointsCount <= 0) return 255;
+  AddZ = 0;
+  TMetrology fit(PointsCount);
+  auto reduced = [](Extended y) { return y - TruncInt(y / 1000000.0L) * 1000000.0L; };
+  for (int32_t i = 1; i <= PointsCount; ++i) {
+    fit.WriteMeasure(i, {sPoints[i].X, reduced(sPoints[i].Y)});
+    fit.WriteEtalon(i, {dPoints[i].X, reduced(dPoints[i].Y)});
+    AddZ += dPoints[i].Z - sPoints[i].Z;
+  }
+  fit.SetNum(PointsCount);
+  fit.Execute();
+  AffTrans = fit.ToAfter();
+  AddZ /= PointsCount;
+  for (int32_t i = 1; i <= PointsCount; ++i) arPoints[i] = fit.ReadResidual(i);
+  aRMS = fit.RMS();
+  return 0;
+}
+
+}  // namespace pelorin

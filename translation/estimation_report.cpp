@@ -1,0 +1,107 @@
+#include "translation/estimation_report.h"
+
+#include <cmath>
+
+#include "support/languages.h"
+#include "support/number_format.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+const std::string kRule(48, '=');
+
+std::string Cell(Extended v) { return FormatLongDouble("%10.3Lf", v); }
+std::string Cells(const T3D& v) { return Cell(v.X) + Cell(v.Y) + Cell(v.Z); }
+
+std::string OnOffText(bool on) { return TranslateText(on ? "   On   ~  Вкл.  " : "   Off  ~  Выкл. "); }
+
+T3D Root(const T3D& sum, int n) {
+  return {std::sqrt(sum.X / n), std::sqrt(sum.Y / n), std::sqrt(sum.Z / n)};
+}
+
+}  // namespace
+
+std::string HelmertLine(const THelmertCoeffs& c) {
+  const Extended toArcSec = 180.0L * 3600.0L / kPi;
+  return "Helmert=" + FormatFixed(c.DX, 4) + " " + FormatFixed(c.DY, 4) + " " + FormatFixed(c.DZ, 4) + " " +
+         FormatFixed(c.RX * toArcSec, 7) + " " + FormatFixed(c.RY * toArcSec, 7) + " " + FormatFixed(c.RZ * toArcSec, 7) +
+         " " + FormatFixed(c.Scale * 1000000.0L, 7);
+}
+
+THelmertResiduals HelmertResiduals(const TPointTranslator& t) {
+  THelmertResiduals r;
+  T3D sumOn, sumOff;
+  for (int32_t i = 1; i <= t.PointsCount; ++i) {
+    const T3D& v = t.hrPoints[i];
+    T3D& sum = t.pSynchro[i] ? sumOn : sumOff;
+    sum = {sum.X + v.X * v.X, sum.Y + v.Y * v.Y, sum.Z + v.Z * v.Z};
+    ++(t.pSynchro[i] ? r.onCount : r.offCount);
+  }
+  if (t.PointsCount >= 1) r.rmsAll = Root({sumOn.X + sumOff.X, sumOn.Y + sumOff.Y, sumOn.Z + sumOff.Z}, t.PointsCount);
+  if (r.onCount >= 1) r.rmsOn = Root(sumOn, r.onCount);
+  if (r.offCount >= 1) r.rmsOff = Root(sumOff, r.offCount);
+  return r;
+}
+
+std::vector<std::string> HelmertReportLines(const TPointTranslator& t) {
+  const THelmertResiduals r = HelmertResiduals(t);
+  std::vector<std::string> lines;
+  lines.push_back(TranslateText(
+      "Helmert coefficients~Результаты расчета коэффициентов Хельмерта~~Результати розрахунку коефіцієнтів Гельмерта"));
+  lines.push_back(kRule);
+  lines.push_back(HelmertLine(t.sHelmert));
+  lines.push_back(kRule);
+  lines.push_back(TranslateText(
+      "Point\t    DX, m    DY, m    DZ, m  On/Off~Точка\t    DX, м    DY, м    DZ, м  Вкл/Искл~~Точка\t    DX, м    DY, м    "
+      "DZ, м  Вкл/Викл"));
+  lines.push_back("");
+  for (int32_t i = 1; i <= t.PointsCount; ++i)
+    lines.push_back(t.pNames[i] + Cells(t.hrPoints[i]) + OnOffText(t.pSynchro[i]));
+  lines.push_back(kRule);
+  const std::string onValues = r.onCount >= 1 ? Cells(r.rmsOn) : "";
+  lines.push_back(TranslateText("RMS(On)~СКО(Вкл.)~~СКВ(Вкл.)") + "\t" + onValues);
+  lines.push_back(r.offCount > 0 ? TranslateText("RMS(Off)~СКО(Искл.)~~СКВ(Викл.)") + "\t" + Cells(r.rmsOff) : "");
+  const std::string allValues = t.PointsCount >= 1 ? Cells(r.rmsAll) : "";
+  lines.push_back(TranslateText("RMS(All)~СКО(Все)~~СКВ(Всі)") + "\t" + allValues);
+  return lines;
+}
+
+TAffineKeys AffineKeys(const TParamTrans2D& p) {
+  TAffineKeys k;
+  k.rotationX = std::fabs(p.A11) > 1e-9L ? RadToDeg(std::atan2(-p.A21, p.A11)) : (p.A21 < 0 ? 90.0L : 270.0L);
+  k.rotationY = std::fabs(p.A22) > 1e-9L ? RadToDeg(std::atan2(p.A12, p.A22)) : (p.A12 > 0 ? 90.0L : 270.0L);
+  k.scaleX = std::sqrt(p.A11 * p.A11 + p.A21 * p.A21);
+  k.scaleY = std::sqrt(p.A12 * p.A12 + p.A22 * p.A22);
+  return k;
+}
+
+std::vector<std::string> AffineReportLines(const TPointTranslator& t) {
+  const TParamTrans2D& a = t.AffTrans;
+  const TAffineKeys k = AffineKeys(a);
+  std::vector<std::string> lines;
+  lines.push_back(TranslateText("Coefficients: ~Коэффициенты: ~~Коефіцієнти"));
+  lines.push_back(kRule);
+  lines.push_back("AffTransN=" + FormatFixed(a.X0, 3));
+  lines.push_back("AffTransE=" + FormatFixed(a.Y0, 3));
+  lines.push_back("AffTransH=" + FormatFixed(t.AddZ, 3));
+  lines.push_back("AffRotationX=" + FormatFixed(k.rotationX, 16));
+  lines.push_back("AffRotationY=" + FormatFixed(k.rotationY, 16));
+  lines.push_back("AffScaleX=" + FormatFixed(k.scaleX, 16));
+  lines.push_back("AffScaleY=" + FormatFixed(k.scaleY, 16));
+  lines.push_back("");
+  lines.push_back(TranslateText("Residuals, m:~Рассогласования, м:~~Відхилення, м:") + "  DX        DY        DZ");
+  lines.push_back(kRule);
+  Extended sumH = 0;
+  for (int32_t i = 1; i <= t.PointsCount; ++i) {
+    const Extended dz = t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ);
+    sumH += dz * dz;
+    lines.push_back(t.pNames[i] + "\t" + Cell(t.arPoints[i].X) + Cell(t.arPoints[i].Y) + Cell(dz));
+  }
+  lines.push_back(kRule);
+  const Extended rmsH = t.PointsCount > 0 ? std::sqrt(sumH / t.PointsCount) : 0;
+  lines.push_back(TranslateText("RMS~СКО~~СКВ") + "\t" + Cell(t.aRMS.X) + Cell(t.aRMS.Y) + Cell(rmsH));
+  return lines;
+}
+
+}  // namespace pelorin

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "support/paths.h"
 #include "support/text_file.h"
 #include "tests/common/run_cli.h"

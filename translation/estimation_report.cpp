@@ -11,7 +11,7 @@ namespace {
 
 const std::string kRule(48, '=');
 
-std::string Cell(Extended v) { return FormatLongDouble("%10.3Lf", v); }
+std::string Cell(Extended v) { return FormatFixedWidth(v, 10, 3); }
 std::string Cells(const T3D& v) { return Cell(v.X) + Cell(v.Y) + Cell(v.Z); }
 
 std::string OnOffText(bool on) { return TranslateText(on ? "   On   ~  Вкл.  " : "   Off  ~  Выкл. "); }

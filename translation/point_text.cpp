@@ -67,13 +67,13 @@ TDMSPoint DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>
   return p;
 }
 
-std::string Field13(Extended v, int decimals) { return FormatLongDouble(decimals == 3 ? "%13.3Lf" : "%13.8Lf", v); }
+std::string Field13(Extended v, int decimals) { return FormatFixedWidth(v, 13, decimals); }
 
 std::string DmsText(const TDMSFormat& v) {
   std::string s = (v.D < 0 || v.M < 0 || v.S < 0) ? "-" : "";
   s += std::to_string(std::abs(v.D));
-  s += FormatLongDouble("%3.0Lf", static_cast<Extended>(std::abs(v.M)));
-  s += FormatLongDouble("%10.6Lf", std::fabs(v.S));
+  s += FormatFixedWidth(std::abs(v.M), 3, 0);
+  s += FormatFixedWidth(std::fabs(v.S), 10, 6);
   return s;
 }
 

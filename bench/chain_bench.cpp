@@ -1,0 +1,59 @@
+// Per-point cost of the conversion chain: Gauss-Krüger zone 5 on Krassovsky with a Helmert set
+// to UTM zone 35 on WGS 84, through the point text as a file run does it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "geodesy/catalogue.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+void SetUpCatalogue() {
+  LoadDatumCatalogueFromLines({"[SK-42]", "a=6378245", "f=298.3", "Helmert=25 -141 -78.5 0 -0.35 -0.736 0", "[UTM]",
+                               "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0"});
+}
+
+void SideUp(TPointTranslator& t) {
+  t.SetSourceDatumNumber(1);
+  t.SetSourceCoordType(ctGrid);
+  t.SetSourceCoordOrder(coNorthEast);
+  t.SetSourceXYUnits(luMetre);
+  t.SetSourceZUnits(luMetre);
+  t.SetDestDatumNumber(2);
+  t.SetDestCoordType(ctGrid);
+  t.SetDestCoordOrder(coNorthEast);
+  t.SetDestXYUnits(luMetre);
+  t.SetDestZUnits(luMetre);
+  t.SetDestZone(35);
+}
+
+void BM_PointTextThroughChain(benchmark::State& state) {
+  SetUpCatalogue();
+  TPointTranslator t;
+  SideUp(t);
+  const std::string line = "P1 5540944.468 5500000.000 100.000";
+  for (auto _ : state) {
+    t.SetSourcePointText(line);
+    benchmark::DoNotOptimize(t.GetDestPointText().data());
+  }
+}
+BENCHMARK(BM_PointTextThroughChain);
+
+void BM_PointRecordThroughChain(benchmark::State& state) {
+  SetUpCatalogue();
+  TPointTranslator t;
+  SideUp(t);
+  TGeoPoint p;
+  p.Name = "P1";
+  p.P3 = {5540944.468L, 5500000.0L, 100};
+  for (auto _ : state) {
+    t.SetSourcePoint(p);
+    benchmark::DoNotOptimize(t.dpParams.P3.X);
+  }
+}
+BENCHMARK(BM_PointRecordThroughChain);
+
+}  // namespace
+}  // namespace pelorin

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Times pelorin-cli convert beside PROJ's cs2cs on the same 1 000 000 points and the same pipeline:
+# Gauss-Krüger zone 5 on Krassovsky with the Helmert set EPSG:15865 -> WGS 84 / UTM zone 35.
+# Prints points per second of each, their ratio, and the peak memory of each (GNU time).
+# Usage: bench/compare_cs2cs.sh [BUILD_DIR] [POINTS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+count=${2:-1000000}
+cli=$build/bin/pelorin-cli
+[ -x "$cli" ] || { echo "build pelorin-cli first (./run --help builds $root/build/release)" >&2; exit 2; }
+command -v cs2cs >/dev/null || { echo "cs2cs missing (Debian proj-bin)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time missing (Debian time)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Points spread over zone 5: northing 5 000 000 .. 5 800 000, easting 5 300 000 .. 5 700 000.
+awk -v n="$count" 'BEGIN { srand(42); for (i = 1; i <= n; i++)
+  printf "P%d %.3f %.3f %.3f\n", i, 5000000 + rand() * 800000, 5300000 + rand() * 400000, rand() * 500 }' \
+  > "$work/points.txt"
+awk '{ print $3, $2, $4 }' "$work/points.txt" > "$work/points_en.txt"
+
+cat > "$work/Datums.ini" <<'INI'
+[SK-42 GK]
+a=6378245
+f=298.3
+Helmert=25 -141 -78.5 0 -0.35 -0.736 0
+[UTM]
+a=6378137
+f=298.257223563
+Scale=0.9996
+PrimeMeridian=-180
+AddZone=0
+INI
+
+# The same operation for cs2cs: +towgs84 takes the position-vector convention, so the
+# coordinate-frame rotations enter with their signs changed.
+source_crs="+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=5500000 +y_0=0 +ellps=krass +towgs84=25,-141,-78.5,0,0.35,0.736,0"
+target_crs="+proj=utm +zone=35 +datum=WGS84"
+
+measure() {  # label, command...: prints seconds and peak kB
+  local label=$1; shift
+  local start end
+  start=$(date +%s.%N)
+  /usr/bin/time -f "%M" -o "$work/$label.mem" "$@"
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" -v m="$(cat "$work/$label.mem")" 'BEGIN { printf "%.3f %d\n", e - s, m }'
+}
+
+read -r pt pm < <(measure pelorin "$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid \
+  --to 2 --to-type grid --to-zone 35 "$work/points.txt" "$work/out_pelorin.txt" 2>/dev/null)
+read -r ct cm < <(measure cs2cs sh -c "cs2cs -f %.3f $source_crs +to $target_crs < '$work/points_en.txt' > '$work/out_cs2cs.txt'")
+
+awk -v n="$count" -v pt="$pt" -v pm="$pm" -v ct="$ct" -v cm="$cm" 'BEGIN {
+  printf "points:             %d\n", n
+  printf "pelorin-cli:        %.0f points/s, peak %d kB\n", n / pt, pm
+  printf "cs2cs:              %.0f points/s, peak %d kB\n", n / ct, cm
+  printf "ratio pelorin/cs2cs: %.2f\n", ct / pt }'

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct TReferenceCase {
   Extended roundTripTolerance;  // metres
   bool zoneFromColumn;          // transverse Mercator: the zone column is the zone asked for
 };
+
+// Test names and failure messages show the fixture, not the row's bytes.
+void PrintTo(const TReferenceCase& c, std::ostream* os) { *os << c.file; }
 
 const Extended kWgs84F = 298.257223563L, kGrs80F = 298.257222101L;
 const Extended kBesselA = 6377397.155L, kBesselF = 299.1528128L;

@@ -245,7 +245,8 @@ int TEllipsoid::ZoneCount() const { return ZoneCountFor(360.0L, ZoneSizeD); }
 Extended TEllipsoid::GetCentralMeridian() const { return (fCurZone - 0.5L) * ZoneSizeD + PrimeMeridian; }
 
 int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) {
-  UTMZone = WrapZone(longitudeDeg, PrimeMeridian, ZoneSizeD, ZoneCount());
+  // The same rule as the angle processor's zone.
+  UTMZone = pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian, ZoneSizeD});
   return UTMZone;
 }
 

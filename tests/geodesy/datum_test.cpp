@@ -236,6 +236,8 @@ TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
   }
 }
 
+// A zone width the catalogue should not hold goes through every zone rule without an integer
+// overflow (the sanitizer build checks), in the datum object and in the angle processor.
 TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
   for (Extended size : {1e-300L, 1e300L, 0.001L}) {
     TEllipsoidParams r = BuiltInKrassovskyRow();
@@ -243,11 +245,17 @@ TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
     r.CurZone = 3;
     TEllipsoid d;
     d.SetFromRow(r, 1);
-    const int z = d.ZoneFromDegreesPM180(27);
-    EXPECT_GE(z, -2000000000);
-    const T3D g = d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0);
-    (void)g;
+    d.PublishZoneNumberingTo(&GeneralZoneNumbering());
+    d.ZoneFromDegreesPM180(27);
+    d.ZoneFromRadiansPMPi(DegToRad(27.0L));
+    d.ZoneFromGaussPoint({0, 1e300L, 0});
+    d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0);
+    d.GaussToGeodesia({5540944, 5500000, 0});
+    TAngleProcessor angles;
+    angles.SetDegrees(27);
+    d.PublishZoneNumberingTo(nullptr);
   }
+  GeneralZoneNumbering() = TZoneNumbering{};
 }
 
 TEST_F(DatumObject, GeneralDatumPublishesItsZoneNumbering) {

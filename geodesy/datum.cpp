@@ -32,7 +32,7 @@ int ZoneCountFor(Extended turn, Extended size) {
   return static_cast<int>(n);
 }
 
-// The zone rule shared by degrees and radians: FloorInt((lon - pm) / size) + 1, then one wrap.
+// The zone rule in radians: FloorInt((lon - pm) / size) + 1, then one wrap into 1..zoneCount.
 int WrapZone(Extended longitude, Extended primeMeridian, Extended size, int zoneCount) {
   int z = ClampToInt(FloorInt((longitude - primeMeridian) / size)) + 1;
   if (z > zoneCount) z -= zoneCount;
@@ -40,7 +40,7 @@ int WrapZone(Extended longitude, Extended primeMeridian, Extended size, int zone
   return z;
 }
 
-// The name's kind (only for datums that are not WGS 84): first match wins.
+// "MSK-05": the text after the name's first four characters is a positive integer.
 bool NameHasPositiveNumberAfterFour(const std::string& name, int32_t& number) {
   if (name.size() <= 4) return false;
   int64_t v = 0;
@@ -245,7 +245,8 @@ int TEllipsoid::ZoneCount() const { return ZoneCountFor(360.0L, ZoneSizeD); }
 Extended TEllipsoid::GetCentralMeridian() const { return (fCurZone - 0.5L) * ZoneSizeD + PrimeMeridian; }
 
 int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) {
-  UTMZone = WrapZone(longitudeDeg, PrimeMeridian, ZoneSizeD, ZoneCount());
+  // The same rule as the angle processor's zone.
+  UTMZone = pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian, ZoneSizeD});
   return UTMZone;
 }
 

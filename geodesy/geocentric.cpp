@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "geodesy/datum.h"
+#include "geodesy/trig.h"
 
 namespace pelorin {
 namespace {
@@ -81,9 +82,9 @@ T3D ApplyHelmertTransform(const T3D& p, const THelmertTransform& t) {
 
 T3D GeodeticToGeocentric(const T3D& p, Extended a, Extended e2) {
   const Extended L = p.X, B = p.Y, H = p.Z;
-  const Extended sinB = std::sin(B), cosB = std::cos(B);
+  const Extended sinB = Sin(B), cosB = Cos(B);
   const Extended N = a / std::sqrt(1.0L - e2 * sinB * sinB);
-  return {(N + H) * cosB * std::cos(L), (N + H) * cosB * std::sin(L), (N * (1.0L - e2) + H) * sinB};
+  return {(N + H) * cosB * Cos(L), (N + H) * cosB * Sin(L), (N * (1.0L - e2) + H) * sinB};
 }
 
 T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
@@ -91,16 +92,16 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   const Extended rho = std::sqrt(X * X + Y * Y);
   if (rho == 0) return {0, Z < 0 ? -kPi / 2.0L : kPi / 2.0L, std::fabs(Z) - b};
   auto primeVertical = [&](Extended B) {
-    const Extended s = std::sin(B);
+    const Extended s = Sin(B);
     return a / std::sqrt(1.0L - e2 * s * s);
   };
   Extended B = std::atan2(Z, rho);  // geocentric latitude as the start value
   for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
     const Extended previous = B;
-    B = std::atan((primeVertical(B) * e2 * std::sin(B) + Z) / rho);
+    B = std::atan((primeVertical(B) * e2 * Sin(B) + Z) / rho);
     if (std::fabs(B - previous) < kLatitudeTolerance) break;
   }
-  return {std::atan2(Y, X), B, rho / std::cos(B) - primeVertical(B)};
+  return {std::atan2(Y, X), B, rho / Cos(B) - primeVertical(B)};
 }
 
 T3D TEllipsoid::GeodesiaToCenter(const T3D& p) const { return GeodeticToGeocentric(p, a, e2); }

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "geodesy/datum.h"
+#include "geodesy/trig.h"
 
 namespace pelorin {
 namespace {
@@ -42,12 +43,12 @@ Extended EccentricityFactor(Extended sinPhi, Extended e) {
 
 // Isometric-latitude function t(phi) = tan(pi/4 - phi/2) / ((1 - e sin phi) / (1 + e sin phi))^(e/2).
 Extended IsometricT(Extended phi, Extended e) {
-  return std::tan(kQuarterPi - phi / 2.0L) / EccentricityFactor(std::sin(phi), e);
+  return Tan(kQuarterPi - phi / 2.0L) / EccentricityFactor(Sin(phi), e);
 }
 
 // Conformal latitude chi = 2 atan(tan(pi/4 + phi/2) ((1 - e sin phi) / (1 + e sin phi))^(e/2)) - pi/2.
 Extended ConformalLatitude(Extended phi, Extended e) {
-  return 2.0L * std::atan(std::tan(kQuarterPi + phi / 2.0L) * EccentricityFactor(std::sin(phi), e)) - kHalfPi;
+  return 2.0L * std::atan(Tan(kQuarterPi + phi / 2.0L) * EccentricityFactor(Sin(phi), e)) - kHalfPi;
 }
 
 // Latitude from t: phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^(e/2)), starting at
@@ -55,7 +56,7 @@ Extended ConformalLatitude(Extended phi, Extended e) {
 Extended LatitudeFromT(Extended t, Extended e) {
   Extended phi = kHalfPi - 2.0L * std::atan(t);
   for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
-    const Extended next = kHalfPi - 2.0L * std::atan(t * EccentricityFactor(std::sin(phi), e));
+    const Extended next = kHalfPi - 2.0L * std::atan(t * EccentricityFactor(Sin(phi), e));
     const bool done = std::fabs(next - phi) <= kLatitudeTolerance;
     phi = next;
     if (done) break;
@@ -65,10 +66,10 @@ Extended LatitudeFromT(Extended t, Extended e) {
 
 // Latitude from the conformal latitude chi, starting at chi (pass limit kMaxLatitudePasses).
 Extended LatitudeFromConformal(Extended chi, Extended e) {
-  const Extended tanChi = std::tan(kQuarterPi + chi / 2.0L);
+  const Extended tanChi = Tan(kQuarterPi + chi / 2.0L);
   Extended phi = chi;
   for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
-    const Extended s = std::sin(phi);
+    const Extended s = Sin(phi);
     const Extended next = 2.0L * std::atan(tanChi * std::pow((1.0L + e * s) / (1.0L - e * s), e / 2.0L)) - kHalfPi;
     const bool done = std::fabs(next - phi) <= kLatitudeTolerance;
     phi = next;
@@ -117,35 +118,35 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
   const Extended phi1 = SP1R, phi2 = SP2R, phi0 = PrimeParallelR;
   if (projection == prLambertEllipsoid) {
     auto m = [this](Extended phi) {
-      const Extended s = std::sin(phi);
-      return std::cos(phi) / std::sqrt(1.0L - e2 * s * s);
+      const Extended s = Sin(phi);
+      return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
     };
     m1LCCP = m(phi1);
     m2LCCP = m(phi2);
     t0LCCP = IsometricT(phi0, e);
     t1LCCP = IsometricT(phi1, e);
     t2LCCP = IsometricT(phi2, e);
-    nLCCP = phi1 == phi2 ? std::sin(phi1)  // tangent cone
+    nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
                          : (std::log(m1LCCP) - std::log(m2LCCP)) / (std::log(t1LCCP) - std::log(t2LCCP));
     FLCCP = m1LCCP / (nLCCP * std::pow(t1LCCP, nLCCP));
     ro0 = a * FLCCP * std::pow(t0LCCP, nLCCP);
   } else if (projection == prLambertSphere) {
-    nLCCP = phi1 == phi2 ? std::sin(phi1)  // tangent cone
-                         : std::log(std::cos(phi1) / std::cos(phi2)) /
-                               std::log(std::tan(kQuarterPi + phi2 / 2.0L) / std::tan(kQuarterPi + phi1 / 2.0L));
-    FLCCP = std::cos(phi1) * std::pow(std::tan(kQuarterPi + phi1 / 2.0L), nLCCP) / nLCCP;
-    ro0 = a * FLCCP * std::pow(1.0L / std::tan(kQuarterPi + phi0 / 2.0L), nLCCP);
+    nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                         : std::log(Cos(phi1) / Cos(phi2)) /
+                               std::log(Tan(kQuarterPi + phi2 / 2.0L) / Tan(kQuarterPi + phi1 / 2.0L));
+    FLCCP = Cos(phi1) * std::pow(Tan(kQuarterPi + phi1 / 2.0L), nLCCP) / nLCCP;
+    ro0 = a * FLCCP * std::pow(1.0L / Tan(kQuarterPi + phi0 / 2.0L), nLCCP);
   } else if (projection == prStereographicEllipsoid) {
-    SinB0 = std::sin(B0R);
+    SinB0 = Sin(B0R);
     Xi0R = ConformalLatitude(B0R, e);
-    m0SGP = std::cos(B0R) / std::sqrt(1.0L - e2 * SinB0 * SinB0);
+    m0SGP = Cos(B0R) / std::sqrt(1.0L - e2 * SinB0 * SinB0);
   }
 }
 
 // --- code 1: Mercator on the sphere of radius a (web map form) ------------------------------
 
 T3D TEllipsoid::WebMercatorForward(const T3D& p) const {
-  return {a * std::log(std::tan(kQuarterPi + p.Y / 2.0L)), a * WrapLongitude(p.X - PrimeMeridianR), p.Z};
+  return {a * std::log(Tan(kQuarterPi + p.Y / 2.0L)), a * WrapLongitude(p.X - PrimeMeridianR), p.Z};
 }
 
 T3D TEllipsoid::WebMercatorInverse(const T3D& p) const {
@@ -157,8 +158,8 @@ T3D TEllipsoid::WebMercatorInverse(const T3D& p) const {
 T3D TEllipsoid::LambertEllipsoidForward(const T3D& p) const {
   const Extended theta = nLCCP * WrapLongitude(p.X - MeridianOriginR);
   const Extended rho = a * FLCCP * std::pow(IsometricT(p.Y, e), nLCCP);
-  return {FalseNorthing + (ro0 - rho * std::cos(theta)) / unitsCoeff,
-          FalseEasting + rho * std::sin(theta) / unitsCoeff, p.Z};
+  return {FalseNorthing + (ro0 - rho * Cos(theta)) / unitsCoeff,
+          FalseEasting + rho * Sin(theta) / unitsCoeff, p.Z};
 }
 
 T3D TEllipsoid::LambertEllipsoidInverse(const T3D& p) const {
@@ -175,8 +176,8 @@ T3D TEllipsoid::LambertEllipsoidInverse(const T3D& p) const {
 
 T3D TEllipsoid::LambertSphereForward(const T3D& p) const {
   const Extended theta = nLCCP * WrapLongitude(p.X - MeridianOriginR);
-  const Extended rho = a * FLCCP * std::pow(1.0L / std::tan(kQuarterPi + p.Y / 2.0L), nLCCP);
-  return {FalseNorthing + ro0 - rho * std::cos(theta), FalseEasting + rho * std::sin(theta), p.Z};
+  const Extended rho = a * FLCCP * std::pow(1.0L / Tan(kQuarterPi + p.Y / 2.0L), nLCCP);
+  return {FalseNorthing + ro0 - rho * Cos(theta), FalseEasting + rho * Sin(theta), p.Z};
 }
 
 T3D TEllipsoid::LambertSphereInverse(const T3D& p) const {
@@ -202,24 +203,24 @@ T3D TEllipsoid::StereographicEllipsoidForward(const T3D& p) const {
   Extended x = 0, y = 0;
   if (varSGPES == 1 || varSGPES == 2) {
     const Extended rho = 2.0L * a * k0 * IsometricT(B, e) / PolarStereographicRoot(e);
-    x = rho * std::sin(dl);
-    y = -rho * std::cos(dl);
+    x = rho * Sin(dl);
+    y = -rho * Cos(dl);
     if (varSGPES == 2) {
       x = -x;
       y = -y;
     }
   } else {
     const Extended chi = ConformalLatitude(B, e);
-    const Extended sinChi = std::sin(chi), cosChi = std::cos(chi);
+    const Extended sinChi = Sin(chi), cosChi = Cos(chi);
     if (varSGPES == 3) {
-      const Extended A = 2.0L * a * k0 / (1.0L + cosChi * std::cos(dl));
-      x = A * cosChi * std::sin(dl);
+      const Extended A = 2.0L * a * k0 / (1.0L + cosChi * Cos(dl));
+      x = A * cosChi * Sin(dl);
       y = A * sinChi;
     } else {
-      const Extended sinChi1 = std::sin(Xi0R), cosChi1 = std::cos(Xi0R);
-      const Extended A = 2.0L * a * k0 * m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * std::cos(dl)));
-      x = A * cosChi * std::sin(dl);
-      y = A * (cosChi1 * sinChi - sinChi1 * cosChi * std::cos(dl));
+      const Extended sinChi1 = Sin(Xi0R), cosChi1 = Cos(Xi0R);
+      const Extended A = 2.0L * a * k0 * m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
+      x = A * cosChi * Sin(dl);
+      y = A * (cosChi1 * sinChi - sinChi1 * cosChi * Cos(dl));
     }
   }
   return {FalseNorthing + y, FalseEasting + x, p.Z};
@@ -237,9 +238,9 @@ T3D TEllipsoid::StereographicEllipsoidInverse(const T3D& p) const {
     // -(-L0R + atan2(-x, y)) is L0R + atan2(x, y).
     return {WrapLongitude(L0R + std::atan2(x, y)), -phi, p.Z};
   }
-  const Extended sinChi1 = std::sin(Xi0R), cosChi1 = std::cos(Xi0R);
+  const Extended sinChi1 = Sin(Xi0R), cosChi1 = Cos(Xi0R);
   const Extended ce = 2.0L * std::atan(rho * cosChi1 / (2.0L * a * k0 * m0SGP));
-  const Extended sinCe = std::sin(ce), cosCe = std::cos(ce);
+  const Extended sinCe = Sin(ce), cosCe = Cos(ce);
   const Extended chi = ClampedAsin(cosCe * sinChi1 + y * sinCe * cosChi1 / rho);
   const Extended L = L0R + std::atan2(x * sinCe, rho * cosChi1 * cosCe - y * sinChi1 * sinCe);
   return {L, LatitudeFromConformal(chi, e), p.Z};
@@ -251,22 +252,22 @@ T3D TEllipsoid::StereographicSphereForward(const T3D& p) const {
   const Extended B = p.Y, dl = p.X - L0R;
   switch (varSGPES) {
     case 1: {
-      const Extended rho = 2.0L * a * k0 * std::tan(kQuarterPi - B / 2.0L);
-      return {FalseNorthing - rho * std::cos(dl), FalseEasting + rho * std::sin(dl), p.Z};
+      const Extended rho = 2.0L * a * k0 * Tan(kQuarterPi - B / 2.0L);
+      return {FalseNorthing - rho * Cos(dl), FalseEasting + rho * Sin(dl), p.Z};
     }
     case 2: {
-      const Extended rho = 2.0L * a * k0 * std::tan(kQuarterPi + B / 2.0L);
-      return {FalseNorthing + rho * std::cos(dl), FalseEasting + rho * std::sin(dl), p.Z};
+      const Extended rho = 2.0L * a * k0 * Tan(kQuarterPi + B / 2.0L);
+      return {FalseNorthing + rho * Cos(dl), FalseEasting + rho * Sin(dl), p.Z};
     }
     case 3: {
-      const Extended k = 2.0L * k0 / (1.0L + std::cos(B) * std::cos(dl));
-      return {FalseNorthing + a * k * std::sin(B), FalseEasting + a * k * std::cos(B) * std::sin(dl), p.Z};
+      const Extended k = 2.0L * k0 / (1.0L + Cos(B) * Cos(dl));
+      return {FalseNorthing + a * k * Sin(B), FalseEasting + a * k * Cos(B) * Sin(dl), p.Z};
     }
     default: {
-      const Extended sinPhi1 = std::sin(B0R), cosPhi1 = std::cos(B0R);
-      const Extended k = 2.0L * k0 / (1.0L + sinPhi1 * std::sin(B) + cosPhi1 * std::cos(B) * std::cos(dl));
-      return {FalseNorthing + a * k * (cosPhi1 * std::sin(B) - sinPhi1 * std::cos(B) * std::cos(dl)),
-              FalseEasting + a * k * std::cos(B) * std::sin(dl), p.Z};
+      const Extended sinPhi1 = Sin(B0R), cosPhi1 = Cos(B0R);
+      const Extended k = 2.0L * k0 / (1.0L + sinPhi1 * Sin(B) + cosPhi1 * Cos(B) * Cos(dl));
+      return {FalseNorthing + a * k * (cosPhi1 * Sin(B) - sinPhi1 * Cos(B) * Cos(dl)),
+              FalseEasting + a * k * Cos(B) * Sin(dl), p.Z};
     }
   }
 }
@@ -275,9 +276,9 @@ T3D TEllipsoid::StereographicSphereInverse(const T3D& p) const {
   const Extended x = p.Y - FalseEasting, y = p.X - FalseNorthing;
   const Extended rho = std::sqrt(x * x + y * y);
   if (rho == 0) return {L0R, B0R, p.Z};
-  const Extended sinPhi1 = std::sin(B0R), cosPhi1 = std::cos(B0R);
+  const Extended sinPhi1 = Sin(B0R), cosPhi1 = Cos(B0R);
   const Extended cAngle = 2.0L * std::atan(rho / (2.0L * a * k0));
-  const Extended sinC = std::sin(cAngle), cosC = std::cos(cAngle);
+  const Extended sinC = Sin(cAngle), cosC = Cos(cAngle);
   const Extended B = ClampedAsin(cosC * sinPhi1 + y * sinC * cosPhi1 / rho);
   Extended L;
   if (varSGPES == 1) L = WrapLongitude(L0R + std::atan2(x, -y));

@@ -13,6 +13,7 @@
 
 #include "geodesy/datum.h"
 #include "geodesy/polynomial.h"
+#include "geodesy/trig.h"
 
 namespace pelorin {
 
@@ -99,8 +100,8 @@ void TEllipsoid::ComputeTransverseMercatorSeries() {
 }
 
 Extended TEllipsoid::MeridianArc(Extended B) const {
-  const Extended cb = std::cos(B);
-  return fArc.a0 * B - std::sin(B) * cb * Horner(cb * cb, {fArc.asc, fArc.a2, fArc.a4});
+  const Extended cb = Cos(B);
+  return fArc.a0 * B - Sin(B) * cb * Horner(cb * cb, {fArc.asc, fArc.a2, fArc.a4});
 }
 
 T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
@@ -119,7 +120,7 @@ T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
   const Extended l = WrapLongitude(lambda - L0);
   const Extended l2 = l * l;
 
-  const Extended s = std::sin(B), cb = std::cos(B);
+  const Extended s = Sin(B), cb = Cos(B);
   const Extended c2 = cb * cb, sc = s * cb;
   const Extended N = fN.c / std::sqrt(1.0L + fN.es2 * c2);
 
@@ -141,9 +142,9 @@ T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
 T3D TEllipsoid::TransverseMercatorInverse(const T3D& p) const {
   // Footpoint latitude from the northing.
   const Extended beta = (p.X - FalseNorthing) / k0 / An.a0;
-  const Extended cbeta = std::cos(beta);
-  const Extended Bx = beta + std::sin(beta) * cbeta * Horner(cbeta * cbeta, {fBx.asc, fBx.a2, fBx.a4});
-  const Extended sx = std::sin(Bx), cx = std::cos(Bx), c2 = cx * cx;
+  const Extended cbeta = Cos(beta);
+  const Extended Bx = beta + Sin(beta) * cbeta * Horner(cbeta * cbeta, {fBx.asc, fBx.a2, fBx.a4});
+  const Extended sx = Sin(Bx), cx = Cos(Bx), c2 = cx * cx;
   const Extended Nx = fN.c / std::sqrt(1.0L + fN.es2 * c2);
 
   // Zone and reduced easting.

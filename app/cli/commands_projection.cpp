@@ -13,8 +13,14 @@
 namespace pelorin::cli {
 namespace {
 
-std::string Metres(long double v) { return FormatFixed(v, 4); }
-std::string Degrees(long double radians) { return FormatFixed(RadToDeg(radians), 11); }
+// Fixed decimals; a value that rounds to zero is written without a minus sign.
+std::string Fixed(long double v, int decimals) {
+  std::string text = FormatFixed(v, decimals);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+std::string Metres(long double v) { return Fixed(v, 4); }
+std::string Degrees(long double radians) { return Fixed(RadToDeg(radians), 11); }
 
 void PrintFields(const std::string& a, const std::string& b, const std::string& c) {
   std::printf("%s %s %s\n", a.c_str(), b.c_str(), c.c_str());

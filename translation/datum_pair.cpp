@@ -12,12 +12,10 @@ bool IsOld(const TEllipsoid& d) { return d.isCS63 || d.iscs42; }
 bool IsNational(const TEllipsoid& d) { return d.isMSK || d.isUCS2000 || d.IsUTM; }
 bool HasGrid(const TEllipsoid& d) { return !d.GridName().empty(); }
 
-// UCS-2000 coefficients in file units (metres, arc-seconds, ppm), as ChangeHelmertCoeffs takes them.
-THelmertCoeffs UCS2000InFileUnits() { return {24.554L, -121.836L, -75.915L, 0.011852L, 0.013857L, -0.018795L, 0.04053L}; }
 
 void ThroughNationalGrid(TEllipsoid& older) {
   older.SetGridName(kNationalGrid);
-  older.ChangeHelmertCoeffs(UCS2000InFileUnits());
+  older.ChangeHelmertCoeffs(UCS2000HelmertCoeffsFileUnits());
 }
 
 }  // namespace

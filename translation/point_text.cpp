@@ -100,24 +100,19 @@ int TPointTranslator::SplitNumbers(const std::string& text, int max, std::vector
   const bool hasPoint = text.find('.') != std::string::npos;
   if (hasPoint && text.find(',') != std::string::npos && !spParams.Separators.Contains(','))
     spParams.Separators.Add(',');  // lasts for later lines
-  std::string piece;
-  auto endPiece = [&] {
-    if (piece.empty() || static_cast<int>(numbers.size()) >= max) {
-      piece.clear();
-      return;
-    }
+  const std::string_view view(text);
+  size_t i = 0;
+  while (i < view.size() && static_cast<int>(numbers.size()) < max) {
+    while (i < view.size() && !IsNumberChar(view[i], !hasPoint)) ++i;
+    const size_t start = i;
+    while (i < view.size() && IsNumberChar(view[i], !hasPoint)) ++i;
+    if (i == start) break;
+    const std::string_view piece = view.substr(start, i - start);
     int err = 0;
-    Extended v = ParseNumber(piece, err);
+    const Extended v = ParseNumber(piece, err);
     numbers.push_back(err == 0 ? v : 0);
     signs.push_back(piece[0] != '-');
-    piece.clear();
-  };
-  for (char c : text) {
-    if (static_cast<int>(numbers.size()) >= max) break;
-    if (IsNumberChar(c, !hasPoint)) piece += c;
-    else endPiece();
   }
-  endPiece();
   return static_cast<int>(numbers.size());
 }
 

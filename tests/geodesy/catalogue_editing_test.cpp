@@ -3,27 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "geodesy/catalogue.h"
 #include "support/message_sink.h"
 #include "support/strings.h"
-#include "tests/geodesy/cli_process.h"
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
 
 namespace pelorin {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::RunCli;
-using testing::SplitLines;
-using testing::TTempFolder;
+// Lines of a text without their line ends.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 
 const std::string kCodingFixture = std::string(PELORIN_TEST_DATA) + "/coding/Datums.ini";
 const std::string kTieFixture = std::string(PELORIN_TEST_DATA) + "/tie_points/Datums.ini";
 
-std::string CopyInto(const TTempFolder& folder, const std::string& fixture) {
-  const auto target = folder.path() / "Datums.ini";
+std::string CopyInto(const TempDir& folder, const std::string& fixture) {
+  const std::string target = folder.File("Datums.ini");
   std::filesystem::copy_file(fixture, target, std::filesystem::copy_options::overwrite_existing);
-  return target.string();
+  return target;
 }
 
 std::vector<std::string> DatumNames(const std::string& datumsOut) {
@@ -38,30 +56,30 @@ std::vector<std::string> DatumNames(const std::string& datumsOut) {
 TEST(CatalogueCoding, CodingAnySectionKeepsWhatTheCatalogueLoads) {
   for (const std::string& fixture : {kCodingFixture, kTieFixture}) {
     const auto before = RunCli({"--catalogue", fixture, "datums"});
-    ASSERT_EQ(before.status, 0) << before.err;
+    ASSERT_EQ(before.exitCode, 0) << before.err;
     const auto names = DatumNames(before.out);
     ASSERT_GE(names.size(), 5u);
     for (const auto& name : names) {
       SCOPED_TRACE(fixture + " [" + name + "]");
-      TTempFolder folder;
+      TempDir folder;
       const std::string file = CopyInto(folder, fixture);
       const auto view = RunCli({"--catalogue", file, "catalogue", "show", name});
-      ASSERT_EQ(view.status, 0);
+      ASSERT_EQ(view.exitCode, 0);
       auto keyLines = SplitLines(view.out);
       ASSERT_EQ(keyLines.at(0), "[" + name + "]");
       keyLines.erase(keyLines.begin());
 
       const auto code = RunCli({"--catalogue", file, "catalogue", "code", name, "--yes"});
       if (keyLines.empty()) {
-        EXPECT_EQ(code.status, 1);
+        EXPECT_EQ(code.exitCode, 1);
         EXPECT_EQ(code.err, before.err + "Datum is empty\n");
         continue;
       }
-      ASSERT_EQ(code.status, 0) << code.err;
+      ASSERT_EQ(code.exitCode, 0) << code.err;
       EXPECT_EQ(code.out, "Datum is coded\n");
 
       const auto after = RunCli({"--catalogue", file, "datums"});
-      EXPECT_EQ(after.status, before.status);
+      EXPECT_EQ(after.exitCode, before.exitCode);
       EXPECT_EQ(after.out, before.out);
       EXPECT_EQ(after.err, before.err);
 
@@ -71,33 +89,33 @@ TEST(CatalogueCoding, CodingAnySectionKeepsWhatTheCatalogueLoads) {
 
       const std::string coded = ReadWholeFile(file);
       const auto again = RunCli({"--catalogue", file, "catalogue", "code", name, "--yes"});
-      EXPECT_EQ(again.status, 1);
+      EXPECT_EQ(again.exitCode, 1);
       // The loader's messages of the start-up come first.
       EXPECT_EQ(again.err, before.err + "Datum is coded\n");
       EXPECT_EQ(ReadWholeFile(file), coded);
 
       const auto decoded = RunCli({"--catalogue", file, "catalogue", "decode", name});
-      EXPECT_EQ(decoded.status, 0);
+      EXPECT_EQ(decoded.exitCode, 0);
       EXPECT_EQ(SplitLines(decoded.out), keyLines);
     }
   }
 }
 
 TEST(CatalogueCoding, WithoutYesTheAnswerIsNoAndTheFileStays) {
-  TTempFolder folder;
+  TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);
   const std::string original = ReadWholeFile(file);
   const auto run = RunCli({"--catalogue", file, "catalogue", "code", "UTM 35N"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("Coding datum?"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(file), original);
 }
 
 TEST(CatalogueCoding, FileLayoutAfterCoding) {
-  TTempFolder folder;
+  TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);
-  ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "SK-42 zone 6", "--yes"}).status, 0);
-  ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "Lambert", "--yes"}).status, 0);
+  ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "SK-42 zone 6", "--yes"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "Lambert", "--yes"}).exitCode, 0);
   const std::string text = ReadWholeFile(file);
   const auto lines = SplitLines(text);
   // The section's comments and blank lines are gone; the next header follows the coded line;
@@ -112,17 +130,17 @@ TEST(CatalogueCoding, FileLayoutAfterCoding) {
 }
 
 TEST(CatalogueCoding, CommandsReportWhatIsMissing) {
-  TTempFolder folder;
+  TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);
-  EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "show", "Nowhere"}).status, 1);
-  EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "Nowhere", "--yes"}).status, 1);
+  EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "show", "Nowhere"}).exitCode, 1);
+  EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "Nowhere", "--yes"}).exitCode, 1);
   const auto notCoded = RunCli({"--catalogue", file, "catalogue", "decode", "UTM 35N"});
-  EXPECT_EQ(notCoded.status, 1);
+  EXPECT_EQ(notCoded.exitCode, 1);
   EXPECT_TRUE(notCoded.out.empty());
-  const auto missing = RunCli({"--catalogue", (folder.path() / "none.ini").string(), "catalogue", "show", "X"});
-  EXPECT_EQ(missing.status, 1);
+  const auto missing = RunCli({"--catalogue", folder.File("none.ini"), "catalogue", "show", "X"});
+  EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find(" not found"), std::string::npos);
-  EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "code"}).status, 2);
+  EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "code"}).exitCode, 2);
 }
 
 TEST(CatalogueEditing, SectionsAndCodedLinesAreFoundAsTheTableSeesThem) {
@@ -144,7 +162,7 @@ TEST(CatalogueEditing, SectionsAndCodedLinesAreFoundAsTheTableSeesThem) {
 }
 
 TEST(CatalogueEditing, DeclinedConfirmationChangesNothing) {
-  TTempFolder folder;
+  TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);
   const std::string original = ReadWholeFile(file);
   RecordingMessageSink sink;

@@ -5,17 +5,29 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "geodesy/catalogue.h"
 #include "support/message_sink.h"
 #include "support/strings.h"
-#include "tests/geodesy/cli_process.h"
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
 
 namespace pelorin {
 namespace {
 
-using testing::RunCli;
-using testing::SplitLines;
+// Lines of a text without their line ends.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 
 const std::string kFixture = std::string(PELORIN_TEST_DATA) + "/tie_points/Datums.ini";
 
@@ -43,7 +55,7 @@ Extended Number(const std::string& text) {
 // (tests/reference/make_tie_points.py); the loader's extended arithmetic must agree closely.
 TEST(CatalogueTiePoints, FixtureLoadsAsTheDesignSays) {
   const auto run = RunCli({"--catalogue", kFixture, "datums"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   auto table = DatumsTable(run.out);
 
   std::ifstream expected(std::string(PELORIN_TEST_DATA) + "/tie_points/expected.csv");

@@ -1,6 +1,8 @@
 #include "translation/startup.h"
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
+#include "support/message_sink.h"
 #include "support/paths.h"
 
 namespace pelorin {
@@ -8,14 +10,27 @@ namespace pelorin {
 TStartupResult StartUp(const TStartupOptions& options) {
   TStartupResult result;
   const std::string programFolder = options.programFolder.empty() ? ExecutableFolder() : options.programFolder;
+  // Language state (with the Russian-interface decision) and the language file.
   ResetLanguageState();
   InitLanguageState(options.locale, JoinPath(programFolder, options.languageFileName));
   SetupFolders(programFolder, options.documentsFolder ? options.documentsFolder : DefaultDocumentsFolder);
+  // The geodetic model: catalogue, shared geoid and grid tables (grids layer), reference datums,
+  // projection self-test, general datum object and angle processor.
+  ReleaseDatumObjects();
   SetCatalogueFileOverride(options.catalogueFile);
   result.catalogueComplete = LoadDatumCatalogue();
+  CreateReferenceDatums();
+  const TSelfTestOutcome selfTest = RunProjectionSelfTest(options.selfTestHook);
+  if (!selfTest.passed) {
+    result.selfTestPassed = false;
+    result.selfTestMessage = TranslateText(kSelfTestFailedText);
+    Show(kSelfTestFailedText);
+    return result;
+  }
+  CreateGeneralDatum();
   return result;
 }
 
-void ShutDown() {}
+void ShutDown() { ReleaseDatumObjects(); }
 
 }  // namespace pelorin

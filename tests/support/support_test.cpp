@@ -136,3 +136,18 @@ TEST(Paths, FormatNumberAndSeparatorGuard) {
 
 }  // namespace
 }  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+TEST(NumberFormat, FixedTextAgreesWithPrintf) {
+  const long double values[] = {0, -0.0L, 5575575.0L, 621222.0004999L, -0.0001L, 1234.5678L, 0.125L,
+                                -98765.4321L, 1e17L, 3.14159265358979L, 299792458.123456789L};
+  for (long double v : values)
+    for (int d : {0, 3, 6, 8, 11}) EXPECT_EQ(FormatFixed(v, d), FormatLongDouble(("%." + std::to_string(d) + "Lf").c_str(), v)) << d;
+  EXPECT_EQ(FormatFixedWidth(0, 13, 3), "        0.000");
+  EXPECT_EQ(FormatFixedWidth(-12345678901.5L, 5, 1), "-12345678901.5");
+}
+
+}  // namespace
+}  // namespace pelorin

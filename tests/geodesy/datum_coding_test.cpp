@@ -68,6 +68,7 @@ TEST(DatumCoding, CatalogueExpandsCodedLinesInPlace) {
   EXPECT_EQ(Datum(2).a, 6378137.0L);
   EXPECT_EQ(Datum(2).Scale, 0.5L);
   EXPECT_EQ(Datum(3).Name, "Last");
+  LoadDatumCatalogueFromLines({});  // back to the built-in rows
 }
 
 }  // namespace

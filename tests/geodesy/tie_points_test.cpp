@@ -101,6 +101,12 @@ TEST(CatalogueTiePoints, FixtureLoadsAsTheDesignSays) {
                                  }));
 }
 
+// API tests replace the process-wide catalogue; it returns to the built-in rows afterwards.
+class CatalogueTiePointsApi : public ::testing::Test {
+ protected:
+  void TearDown() override { LoadDatumCatalogueFromLines({}); }
+};
+
 // Loads a catalogue from lines with the messages recorded.
 struct TLoaded {
   bool complete = false;
@@ -133,7 +139,7 @@ std::vector<std::string> PolynomialSection(const std::string& name, int count, E
   return lines;
 }
 
-TEST(CatalogueTiePoints, PolynomialSetsStoreSortedPairsAndTheReverseSetFromThirty) {
+TEST_F(CatalogueTiePointsApi, PolynomialSetsStoreSortedPairsAndTheReverseSetFromThirty) {
   for (int count : {29, 30}) {
     SCOPED_TRACE(count);
     Load(PolynomialSection("P", count));
@@ -157,14 +163,14 @@ TEST(CatalogueTiePoints, PolynomialSetsStoreSortedPairsAndTheReverseSetFromThirt
 }
 
 // Negative northings (a local system south of its origin) are kept in numeric order.
-TEST(CatalogueTiePoints, NegativeNorthingsSortNumerically) {
+TEST_F(CatalogueTiePointsApi, NegativeNorthingsSortNumerically) {
   Load(PolynomialSection("South", 8, -2000));
   const TEllipsoidParams& r = Datum(1);
   ASSERT_EQ(r.TieCount, 8);
   for (int k = 1; k < 8; ++k) EXPECT_LT(r.TiePoints[2 * (k - 1)].X, r.TiePoints[2 * k].X) << k;
 }
 
-TEST(CatalogueTiePoints, SmallPolynomialSetsFallBackToTheAffineFit) {
+TEST_F(CatalogueTiePointsApi, SmallPolynomialSetsFallBackToTheAffineFit) {
   auto lines = PolynomialSection("P", 3);
   // Three points clear the flag: no stored pairs, only the affine parameters.
   Load(lines);
@@ -173,7 +179,7 @@ TEST(CatalogueTiePoints, SmallPolynomialSetsFallBackToTheAffineFit) {
   EXPECT_TRUE(Datum(1).TieTrans);
 }
 
-TEST(CatalogueTiePoints, PointsWithinOneDecimetreFromTheOriginCollapse) {
+TEST_F(CatalogueTiePointsApi, PointsWithinOneDecimetreFromTheOriginCollapse) {
   // Both rows are one point for the normaliser: the fit is the shift of the first row kept.
   Load({"[D]", "a=1", "f=2", "TiePoints", Row(100, 200.05L, 110, 180), Row(100, 200, 111, 181)});
   const TEllipsoidParams& r = Datum(1);
@@ -183,14 +189,14 @@ TEST(CatalogueTiePoints, PointsWithinOneDecimetreFromTheOriginCollapse) {
   EXPECT_EQ(r.ResInd, 0);
 }
 
-TEST(CatalogueTiePoints, SixColumnsGiveTheMeanHeightDifference) {
+TEST_F(CatalogueTiePointsApi, SixColumnsGiveTheMeanHeightDifference) {
   Load({"[H]", "a=6378245", "f=298.3", "TiePoints", "0 0 10 5 5 12.5", "1000 0 20 1005 5 22.5",
         "0 1000 30 5 1005 32.5"});
   EXPECT_EQ(Datum(1).TransType, 3);
   EXPECT_NEAR(Datum(1).ShiftZ, 2.5L, 1e-15L);
 }
 
-TEST(CatalogueTiePoints, LineFormReservesRoomForTheFirstGroupOnly) {
+TEST_F(CatalogueTiePointsApi, LineFormReservesRoomForTheFirstGroupOnly) {
   std::vector<std::string> lines = {"[L]", "a=6378245", "f=298.3", "Polynom=1"};
   for (int k = 0; k < 4; ++k) lines.push_back("TIEPOINT" + std::to_string(k) + "=" + Row(1000.0L * k, 7 * k * k, 1000.0L * k + 1, 7 * k * k + 2));
   lines.push_back("KeepZ=1");
@@ -200,7 +206,7 @@ TEST(CatalogueTiePoints, LineFormReservesRoomForTheFirstGroupOnly) {
   EXPECT_TRUE(Datum(1).KZ);
 }
 
-TEST(CatalogueTiePoints, UnreadableNumbersEndTheLoading) {
+TEST_F(CatalogueTiePointsApi, UnreadableNumbersEndTheLoading) {
   struct Case {
     const char* row;
     bool message;
@@ -216,7 +222,7 @@ TEST(CatalogueTiePoints, UnreadableNumbersEndTheLoading) {
   }
 }
 
-TEST(CatalogueTiePoints, WrongColumnCountStopsTheBlockAndItsLinesAreSkipped) {
+TEST_F(CatalogueTiePointsApi, WrongColumnCountStopsTheBlockAndItsLinesAreSkipped) {
   const TLoaded loaded = Load({"[W]", "a=6378245", "f=298.3", "TiePoints", "0 0 10 20", "100 0 110 20 1 1",
                                "0 100 10 120", "KeepZ=1"});
   EXPECT_TRUE(loaded.complete);

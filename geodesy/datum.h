@@ -25,7 +25,6 @@ namespace pelorin {
 
 class TGeoid;    // shared geoid model (grids); not owned by a datum object
 class TGeoGrid;  // shared NTv2 shift grid (grids); not owned by a datum object
-class TMetrology;
 
 enum TProectionMode : int32_t { pmGauss = 0, pmUTM = 1 };
 
@@ -143,11 +142,6 @@ class TEllipsoid {
   // Keep the names; the shared geoid and grid models are attached by the grid layer.
   void SetGeoidName(const std::string& name);
   void SetGridName(const std::string& name);
-
-  TMetrology* TieTrans() const { return nullptr; }
-  TMetrology* RevTieTrans() const { return nullptr; }
-  void CreateLocalMQ(const T3D&) {}
-  void CreateRevLocalMQ(const T3D&) {}
 
   // The general datum object publishes its zone numbering here on every selection, so that
   // TAngleProcessor::Zone follows it. nullptr: publish nothing.

@@ -143,3 +143,31 @@ TEST_F(Chain, KeepZLeavesTheHeightThroughTheHelmertShift) {
 
 }  // namespace
 }  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+// A source row with no ellipsoid but a plane correction only moves grid points onto the
+// destination's grid; the destination zone goes into the easting when the destination adds zones.
+TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
+  LoadDatumCatalogueFromLines({"[Local plane]", "AffTransN=10", "AffTransE=-20.5", "AffTransH=1.5", "[GK]", "a=6378245",
+                               "f=298.3"});
+  TPointTranslator t;
+  t.SetSourceDatumNumber(1);
+  ASSERT_TRUE(t.SourceDatum()->Disabled);
+  t.SetSourceCoordType(ctGrid);
+  t.SetSourceCoordOrder(coNorthEast);
+  t.SetDestDatumNumber(2);
+  t.SetDestCoordType(ctGrid);
+  t.SetDestCoordOrder(coNorthEast);
+  t.SetDestZone(5);
+  t.SetSourcePointText("p 5540000 5500000 100");
+  EXPECT_EQ(t.Error, 0);
+  EXPECT_NEAR(t.dpParams.P3.X, 5540000 - 10, 1e-6L);
+  EXPECT_NEAR(t.dpParams.P3.Y, 5500000 + 20.5L, 1e-6L);
+  EXPECT_NEAR(t.dpParams.P3.Z, 100 - 1.5L, 1e-9L);
+  SetCatalogueFileOverride("");
+}
+
+}  // namespace
+}  // namespace pelorin

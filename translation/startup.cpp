@@ -1,6 +1,7 @@
 #include "translation/startup.h"
 
 #include "geodesy/catalogue.h"
+#include "grids/shared_tables.h"
 #include "support/paths.h"
 
 namespace pelorin {
@@ -13,9 +14,10 @@ TStartupResult StartUp(const TStartupOptions& options) {
   SetupFolders(programFolder, options.documentsFolder ? options.documentsFolder : DefaultDocumentsFolder);
   SetCatalogueFileOverride(options.catalogueFile);
   result.catalogueComplete = LoadDatumCatalogue();
+  ClearSharedTables();
   return result;
 }
 
-void ShutDown() {}
+void ShutDown() { ReleaseSharedTables(); }
 
 }  // namespace pelorin

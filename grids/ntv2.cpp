@@ -14,6 +14,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -109,7 +111,15 @@ void ScaleAngles(TSRec& s, double factor) {
   for (double* v : {&s.S_Lat, &s.N_Lat, &s.E_Long, &s.W_Long, &s.Lat_Inc, &s.Long_Inc}) *v *= factor;
 }
 
-float Scaled(float v, double factor) { return static_cast<float>(static_cast<double>(v) * factor); }
+// Out-of-range values become infinities rather than an undefined conversion.
+float ToFloat(long double v) {
+  if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
+float Scaled(float v, double factor) { return ToFloat(static_cast<long double>(v) * factor); }
 
 // Allocates a sub-grid's two node arrays; false when memory runs out.
 bool AllocateNodes(TNTSubFile& sub, int64_t count) {
@@ -428,7 +438,7 @@ class AsciiReader {
       Extended v[4];
       for (int m = 0; m < 4; ++m)
         if (!TryParseNumber(f[static_cast<size_t>(m)], v[m])) return kGridBadContent;
-      auto node = [&](int m) { return static_cast<float>(static_cast<double>(static_cast<float>(v[m])) * factor); };
+      auto node = [&](int m) { return Scaled(ToFloat(v[m]), factor); };
       sub.SVals[static_cast<size_t>(k)] = {node(0), node(1)};
       sub.AVals[static_cast<size_t>(k)] = {node(2), node(3)};
     }

@@ -73,6 +73,46 @@ TDMSPoint DegreesToDmsPoint(const T3D& p) { return {DegreesToDms(p.X), DegreesTo
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a text that already matched the number grammar. Up to 19 significant digits and a
+// decimal exponent within 27 are computed as one correctly rounded division or product of two
+// exact values, which is what strtold gives, only much faster (point files hold millions of them).
+Extended ReadScannedNumber(const char* begin, const char* end) {
+  const char* p = begin;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, fractionDigits = 0;
+  bool afterPoint = false, exact = true;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    const int d = *p - '0';
+    if (afterPoint) ++fractionDigits;
+    if (mantissa == 0 && d == 0) continue;  // leading zeros
+    if (digits >= 19) {
+      exact = false;
+      break;
+    }
+    mantissa = mantissa * 10 + static_cast<uint64_t>(d);
+    ++digits;
+  }
+  int exponent = -fractionDigits;
+  if (exact && p < end) {
+    const long e = std::strtol(p + 1, nullptr, 10);
+    if (e > 1000 || e < -1000) exact = false;
+    else exponent += static_cast<int>(e);
+  }
+  if (!exact || exponent > 27 || exponent < -27) return std::strtold(begin, nullptr);
+  static const Extended kPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                       1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  Extended v = static_cast<Extended>(mantissa);
+  v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+  return negative ? -v : v;
+}
+
 // One pass of the number grammar; returns the 1-based position of the first bad character, or 0.
 int ScanNumber(const std::string& s, Extended& value) {
   size_t i = 0, n = s.size();
@@ -103,7 +143,7 @@ int ScanNumber(const std::string& s, Extended& value) {
     value = 0;
     return static_cast<int>(i + 1);
   }
-  value = std::strtold(s.c_str() + start, nullptr);
+  value = ReadScannedNumber(s.c_str() + start, s.c_str() + n);
   return 0;
 }
 }  // namespace

@@ -23,7 +23,7 @@ bool TIniFile::Load(const std::string& path) {
     }
     size_t eq = line.find('=');
     bool isKey = eq != std::string::npos && !line.empty() && line[0] != ';';
-    Entry e = isKey ? Entry{TrimRight(line.substr(0, eq)), line.substr(eq + 1)} : Entry{"", raw};
+    Entry e = isKey ? Entry{TrimRight(line.substr(0, eq)), Trim(line.substr(eq + 1))} : Entry{"", raw};
     if (isKey && e.key.empty()) e = Entry{"", raw};
     if (sections_.empty()) preamble_.push_back(raw);
     else sections_.back().entries.push_back(e);
@@ -121,7 +121,8 @@ long double TIniFile::ReadFloat(const std::string& section, const std::string& k
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   Section* s = FindSection(section);
   if (!s) {
-    sections_.push_back({section, {}});
+    // A new section ends with an empty line, as the settings writer lays sections out.
+    sections_.push_back({section, {Entry{"", ""}}});
     s = &sections_.back();
   }
   for (auto& e : s->entries)

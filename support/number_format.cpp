@@ -1,6 +1,8 @@
 #include "support/number_format.h"
 
 #include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace pelorin {
@@ -18,7 +20,42 @@ std::string FormatLongDouble(const char* format, long double value) {
   return big;
 }
 
+namespace {
+// Fixed-point text through integer arithmetic: the value times 10^decimals rounded to the nearest
+// integer (ties away from zero). printf's exact binary-to-decimal expansion is many times slower
+// and differs only when the scaled value lands exactly on a tie after rounding to 64 bits.
+bool FormatFixedFast(long double value, int decimals, std::string& out) {
+  static const long double kPowers[19] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
+                                          1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+  if (decimals < 0 || decimals > 18 || !std::isfinite(value)) return false;
+  const long double scaled = std::fabs(value) * kPowers[decimals];
+  if (!(scaled < 9.0e18L)) return false;
+  uint64_t n = static_cast<uint64_t>(std::llround(scaled));
+  char digits[32];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 || len <= decimals);
+  out.clear();
+  if (std::signbit(value)) out += '-';
+  for (int k = len - 1; k >= 0; --k) {
+    out += digits[k];
+    if (k == decimals && decimals > 0) out += '.';
+  }
+  return true;
+}
+}  // namespace
+
+std::string FormatFixedWidth(long double value, int width, int decimals) {
+  std::string text = FormatFixed(value, decimals);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
 std::string FormatFixed(long double value, int decimals) {
+  std::string fast;
+  if (FormatFixedFast(value, decimals, fast)) return fast;
   char fmt[16];
   std::snprintf(fmt, sizeof fmt, "%%.%dLf", decimals);
   return FormatLongDouble(fmt, value);

@@ -7,6 +7,8 @@ namespace pelorin {
 
 // Fixed decimals: FormatFixed(1.5, 3) == "1.500".
 std::string FormatFixed(long double value, int decimals);
+// Right-aligned in `width` characters (wider texts are kept whole): FormatFixedWidth(1.5, 6, 2) == "  1.50".
+std::string FormatFixedWidth(long double value, int width, int decimals);
 // printf-style %.*Lg with the given significant digits.
 std::string FormatSignificant(long double value, int digits);
 // The shortest text that reads back to the same long double (up to 21 significant digits).

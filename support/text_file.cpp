@@ -242,8 +242,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
   failed_ = false;
   target_ = path;
   std::filesystem::path p(path);
-  std::string dir = p.parent_path().string();
-  if (dir.empty()) dir = ".";
+  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   std::string pattern = dir + "/." + p.filename().string() + ".tmpXXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -92,3 +92,22 @@ TEST(AngleProcessor, SheetIndicesAndZone) {
 
 }  // namespace
 }  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+// The fast path of the number reader must give exactly what strtold gives.
+TEST(ParseNumber, SameValueAsTheLibraryReader) {
+  const char* texts[] = {"5540944.468", "0.1", "-0.000123456789", "123456789012345678.9", "1234567890123456789012",
+                         "3.14159265358979323846", "1e27", "2.5E-30", "-0", "007.50", "0.3048006096012192",
+                         "6378137", "298.257223563", "1e-5", "99999999999999999999"};
+  for (const char* t : texts) {
+    int err = -1;
+    Extended v = ParseNumber(t, err);
+    EXPECT_EQ(err, 0) << t;
+    EXPECT_EQ(v, std::strtold(t, nullptr)) << t;
+  }
+}
+
+}  // namespace
+}  // namespace pelorin

@@ -1,0 +1,47 @@
+#include "tests/common/run_cli.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tests/common/temp_dir.h"
+
+namespace pelorin {
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+  TempDir dir;
+  const std::string in = dir.File("in"), out = dir.File("out"), err = dir.File("err");
+  std::ofstream(in, std::ios::binary) << input;
+  CliResult result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fi = open(in.c_str(), O_RDONLY), fo = open(out.c_str(), O_WRONLY | O_CREAT, 0600),
+        fe = open(err.c_str(), O_WRONLY | O_CREAT, 0600);
+    dup2(fi, 0);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    std::vector<char*> argv;
+    std::string cli = PELORIN_CLI;
+    argv.push_back(cli.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(cli.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::stringstream so, se;
+  so << std::ifstream(out, std::ios::binary).rdbuf();
+  se << std::ifstream(err, std::ios::binary).rdbuf();
+  result.out = so.str();
+  result.err = se.str();
+  return result;
+}
+
+}  // namespace pelorin

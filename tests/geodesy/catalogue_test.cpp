@@ -1,0 +1,158 @@
+#include "geodesy/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "support/message_sink.h"
+#include "support/text_file.h"
+#include "tests/common/temp_dir.h"
+
+namespace pelorin {
+namespace {
+
+const std::string kRules = std::string(PELORIN_TEST_DATA) + "/catalogue_rules.ini";
+
+class Catalogue : public ::testing::Test {
+ protected:
+  void SetUp() override { SetCatalogueFileOverride(kRules); }
+  void TearDown() override { SetCatalogueFileOverride(""); }
+  const TEllipsoidParams& Row(const std::string& name) {
+    int row = FindDatum(name);
+    EXPECT_GT(row, 0) << name;
+    return Datum(row > 0 ? row : 1);
+  }
+};
+
+TEST_F(Catalogue, EveryRuleOfTheFormat) {
+  EXPECT_FALSE(LoadDatumCatalogue()) << "the PROJECTION=x line stops the loading";
+  EXPECT_TRUE(CatalogueLoadStoppedEarly());
+  ASSERT_EQ(DatumCount(), 11);
+  EXPECT_EQ(FindDatum("Never read"), 0);
+
+  const auto& plain = Row("Plain GK");
+  EXPECT_EQ(plain.Scale, 1);
+  EXPECT_EQ(plain.FE, 500000);
+  EXPECT_EQ(plain.ZoneSizeD, 6);
+  EXPECT_TRUE(plain.AZ);
+  EXPECT_EQ(plain.TransType, 2);
+
+  const auto& fixed = Row("Fixed zone");
+  EXPECT_EQ(fixed.PM, 25.5L);
+  EXPECT_EQ(fixed.CurZone, 1);
+  EXPECT_FALSE(fixed.AZ);
+
+  const auto& pmFirst = Row("PM then CM");
+  EXPECT_EQ(pmFirst.PM, 24) << "a central meridian after the prime meridian is ignored";
+  EXPECT_EQ(pmFirst.CurZone, 0);
+  EXPECT_TRUE(pmFirst.AZ);
+  EXPECT_EQ(pmFirst.inverse_f, 298.3L);
+
+  EXPECT_EQ(Row("CM angle text").PM, 30.5L - 3);
+
+  const auto& lcc = Row("Lambert");
+  EXPECT_EQ(lcc.projection, 2);
+  EXPECT_NEAR(lcc.CM, 30 + 15 / 60.0L + 20.5L / 3600, 1e-15L);
+  EXPECT_NEAR(lcc.SP1, 45.5L, 1e-15L);
+  EXPECT_EQ(lcc.SP2, 47.5L) << "a decimal comma reads as a number";
+  EXPECT_EQ(lcc.PP, -44);
+  EXPECT_EQ(lcc.PM, 0) << "the conic's central meridian does not touch PM";
+  EXPECT_EQ(lcc.uC, 0.3048L);
+
+  const auto& h = Row("Helmert numbers");
+  EXPECT_EQ(h.HC.DX, 25);
+  EXPECT_EQ(h.HC.DY, -141);
+  EXPECT_EQ(h.HC.DZ, -78.5L);
+  EXPECT_EQ(h.HC.RY, ArcSecToRad(-0.35L));
+  EXPECT_EQ(h.HC.RZ, ArcSecToRad(-0.736L));
+  EXPECT_EQ(h.HC.Scale, 0);
+  EXPECT_FALSE(h.H2000);
+  EXPECT_EQ(h.GeoidName, "EGM96");
+  EXPECT_EQ(h.GridName, "UkrGrid.gzu");
+  EXPECT_TRUE(h.GridReverse);
+  EXPECT_TRUE(h.KZ);
+  EXPECT_FALSE(h.AZ);
+  EXPECT_EQ(h.EPSGCode, "28405 ; as given");
+  EXPECT_EQ(h.ArcGIS, "PROJCS[\"x\"]");
+
+  const auto& h2000 = Row("H2000");
+  EXPECT_TRUE(h2000.H2000);
+  EXPECT_EQ(h2000.HC.DX, 24.554L);
+  EXPECT_EQ(h2000.HC.Scale, 0.04053L / 1000000);
+  EXPECT_EQ(h2000.ZoneSizeD, 6) << "ZONESIZE 0 gives 6";
+  EXPECT_EQ(h2000.projection, 0) << "PROJECTION=7 leaves the code unchanged";
+
+  const auto& web = Row("Web");
+  EXPECT_EQ(web.projection, 1);
+  EXPECT_EQ(web.CurZone, 3);
+
+  const auto& aff = Row("Affine");
+  EXPECT_TRUE(aff.TieTrans);
+  EXPECT_EQ(aff.TransType, 3);
+  EXPECT_EQ(aff.ResInd, 1);
+  EXPECT_EQ(aff.ShiftZ, 1.25L);
+  const Extended r = DegToRad(0.001L);
+  EXPECT_EQ(aff.TieToAfter.X0, 10);
+  EXPECT_EQ(aff.TieToAfter.Y0, -20.5L);
+  EXPECT_NEAR(aff.TieToAfter.A11, std::cos(r) * 1.00001L, 1e-18L);
+  EXPECT_NEAR(aff.TieToAfter.A12, std::sin(r), 1e-18L);
+  EXPECT_NEAR(aff.TieToAfter.A21, -std::sin(r) * 1.00001L, 1e-18L);
+  EXPECT_NEAR(aff.TieToAfter.A22, std::cos(r), 1e-18L);
+
+  EXPECT_EQ(Row("USK2000-3G").PM, 1.5L);
+
+  const auto& stopped = Row("Stops here");
+  EXPECT_EQ(stopped.a, 6378137) << "fields before the bad value are kept";
+  EXPECT_EQ(stopped.inverse_f, 0);
+}
+
+TEST_F(Catalogue, BuiltInRowsWhenFileMissingOrWithoutSections) {
+  TempDir dir;
+  SetCatalogueFileOverride(dir.File("Datums.ini"));
+  EXPECT_FALSE(LoadDatumCatalogue());
+  EXPECT_FALSE(CatalogueLoadStoppedEarly());
+  ASSERT_EQ(DatumCount(), 2);
+  EXPECT_EQ(Datum(1).Name, "Krassovsky (SK42)");
+  EXPECT_EQ(Datum(2).PM, -180);
+  EXPECT_EQ(Datum(2).ZoneSizeD, 0);
+  EXPECT_FALSE(Datum(2).AZ);
+  ASSERT_TRUE(WriteTextLinesAtomic(dir.File("Datums.ini"), {"; nothing but comments", "a=1"}));
+  EXPECT_FALSE(LoadDatumCatalogue());
+  EXPECT_EQ(DatumCount(), 2);
+}
+
+TEST_F(Catalogue, RegionalSystemsAreAppendedAndReadBack) {
+  TempDir dir;
+  const std::string path = dir.File("Datums.ini");
+  SetCatalogueFileOverride(path);
+  ASSERT_TRUE(WriteTextLinesAtomic(path, {"[Mine]", "a=6378245", "f=298.3"}));
+  LoadDatumCatalogue();
+
+  int row = FindOrCreateRegionalDatum("MSK-05");
+  ASSERT_EQ(row, 2);
+  const auto& r = Datum(row);
+  EXPECT_NEAR(r.PM, 28 + 40 / 60.0L - 1.5L, 1e-15L);
+  EXPECT_EQ(r.ZoneSizeD, 3);
+  EXPECT_EQ(r.CurZone, 1);
+  EXPECT_FALSE(r.AZ);
+  EXPECT_EQ(r.FE, 300000);
+  EXPECT_TRUE(r.H2000);
+  EXPECT_EQ(r.EPSGCode, "9832");
+  EXPECT_NE(r.ArcGIS.find("UA_UCS_2000/LCS_05"), std::string::npos);
+  EXPECT_NE(r.ArcGIS.find("\"Central_Meridian\",28.6666666666667]"), std::string::npos);
+  EXPECT_EQ(FindOrCreateRegionalDatum("MSK-05"), 2) << "an existing row is found, not added again";
+
+  ASSERT_GT(FindOrCreateRegionalDatum("MSK-85"), 0);
+  EXPECT_EQ(Datum(FindDatum("MSK-85")).EPSGCode, "");
+
+  std::string before, after;
+  ReadBinaryFile(path, before);
+  EXPECT_EQ(FindOrCreateRegionalDatum("MSK-99"), 0);
+  EXPECT_EQ(FindOrCreateRegionalDatum("Other"), 0);
+  ReadBinaryFile(path, after);
+  EXPECT_EQ(before, after) << "an unknown code writes nothing";
+}
+
+}  // namespace
+}  // namespace pelorin

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/ini_file.h"
+#include "support/number_format.h"
+#include "support/paths.h"
+#include "support/text_file.h"
+#include "tests/common/temp_dir.h"
+
+namespace pelorin {
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(TextFile, EncodingsAndLineEnds) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"utf8 with mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"utf8 bom", "\xEF\xBB\xBF\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\r\n", {"Київ"}},
+      {"windows-1251 fallback", "\xCA\xE8\xBF\xE2\r\n", {"Київ"}},
+      {"utf16le bom", std::string("\xFF\xFE" "a\0\r\0\n\0\x1A\x04", 10), {"a", "К"}},
+      {"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir.File("t.txt");
+    WriteBytes(path, c.bytes);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextFileLines(path, lines)) << c.name;
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadTextFileLines(dir.File("missing.txt"), lines));
+}
+
+TEST(TextFile, AtomicWriteKeepsTargetUntilCommit) {
+  TempDir dir;
+  std::string path = dir.File("result.txt");
+  WriteBytes(path, "old\r\n");
+  {
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(path));
+    w.WriteLine("new");
+    // Abandoned: the old file stays and no temporary file is left behind.
+  }
+  std::string bytes;
+  ASSERT_TRUE(ReadBinaryFile(path, bytes));
+  EXPECT_EQ(bytes, "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  ASSERT_TRUE(WriteTextLinesAtomic(path, {"x", "y"}));
+  ASSERT_TRUE(ReadBinaryFile(path, bytes));
+  EXPECT_EQ(bytes, "x\r\ny\r\n");
+  EXPECT_FALSE(WriteTextLinesAtomic(dir.File("no/such/folder/f.txt"), {"x"}));
+}
+
+TEST(IniFile, CaseInsensitiveAndKeepsOtherContent) {
+  TempDir dir;
+  std::string path = dir.File("s.ini");
+  WriteBytes(path, "; comment\r\n[Main]\r\nLanguage=2\r\nScale = 1.5\r\n\r\n[Other]\r\nKeep=me\r\n");
+  TIniFile ini;
+  ASSERT_TRUE(ini.Load(path));
+  EXPECT_EQ(ini.ReadInteger("MAIN", "language", 0), 2);
+  EXPECT_EQ(ini.ReadFloat("main", "SCALE", 0), 1.5L);
+  EXPECT_EQ(ini.ReadInteger("main", "missing", 7), 7);
+  ini.WriteInteger("main", "LANGUAGE", 4);
+  ini.WriteString("main", "New", "v");
+  ini.WriteFloat("Third", "X", 0.1L);
+  ASSERT_TRUE(ini.Save());
+  std::string bytes;
+  ReadBinaryFile(path, bytes);
+  EXPECT_EQ(bytes,
+            "; comment\r\n[Main]\r\nLanguage=4\r\nScale=1.5\r\nNew=v\r\n\r\n[Other]\r\nKeep=me\r\n[Third]\r\nX=0.1\r\n\r\n");
+  TIniFile again;
+  again.Load(path);
+  EXPECT_EQ(again.ReadFloat("third", "x", 0), 0.1L);
+}
+
+TEST(NumberFormat, AlwaysAPoint) {
+  EXPECT_EQ(FormatFixed(1234.5L, 3), "1234.500");
+  EXPECT_EQ(FormatSignificant(28.666666666666666667L, 15), "28.6666666666667");
+  EXPECT_EQ(FormatShortest(0.1L), "0.1");
+}
+
+TEST(Paths, FolderModesOfDatIni) {
+  TempDir dir;
+  std::string program = dir.File("prog");
+  std::filesystem::create_directories(program);
+  auto docs = [&] { return dir.File("docs"); };
+
+  SetupFolders(program, docs);
+  EXPECT_EQ(UserDataFolder(), program) << "no dat.ini: the program folder";
+  EXPECT_EQ(FindDataFile("\\Datums.ini"), program + "/Datums.ini");
+
+  WriteBytes(program + "/dat.ini", "1\r\n");
+  SetupFolders(program, docs);
+  EXPECT_EQ(UserDataFolder(), dir.File("docs") + "/Morvane");
+  EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder()));
+  WriteBytes(UserDataFolder() + "/Datums.ini", "[x]\r\n");
+  EXPECT_EQ(FindDataFile("\\Datums.ini"), UserDataFolder() + "/Datums.ini");
+
+  WriteBytes(program + "/dat.ini", "2\r\nAnna\r\n");
+  SetupFolders(program, docs);
+  EXPECT_EQ(UserDataFolder(), program + "/Users/Anna");
+  EXPECT_FALSE(std::filesystem::exists(UserDataFolder()));
+
+  WriteBytes(program + "/dat.ini", "one\r\n");
+  SetupFolders(program, docs);
+  EXPECT_EQ(UserDataFolder(), program) << "a line 1 that is not an integer counts as mode 0";
+}
+
+TEST(Paths, FormatNumberAndSeparatorGuard) {
+  UserNumberFormat() = TNumberFormat{};
+  EXPECT_EQ(FormatNumber(1234567.891L, 2), "1,234,567.89");
+  SetDigitGrouping("0");
+  EXPECT_EQ(FormatNumber(1234567.891L, 2), "1234567.89");
+  SetDigitGrouping("3;0");
+  UserNumberFormat().decimalSeparator = ',';
+  UserNumberFormat().thousandSeparator = ' ';
+  EXPECT_EQ(FormatNumber(-1234.5L, 1), "-1 234,5");
+  SetDecimalSeparator('.');
+  SetDecimalSeparator(';');  // a second call keeps the first saved value
+  EXPECT_EQ(CurrentDecimalSeparator(), ';');
+  RestoreDecimalSeparator();
+  EXPECT_EQ(CurrentDecimalSeparator(), ',');
+  EXPECT_FALSE(DecimalSeparatorGuardSet());
+  UserNumberFormat() = TNumberFormat{};
+}
+
+}  // namespace
+}  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+TEST(NumberFormat, FixedTextAgreesWithPrintf) {
+  const long double values[] = {0, -0.0L, 5575575.0L, 621222.0004999L, -0.0001L, 1234.5678L, 0.125L,
+                                -98765.4321L, 1e17L, 3.14159265358979L, 299792458.123456789L};
+  for (long double v : values)
+    for (int d : {0, 3, 6, 8, 11}) EXPECT_EQ(FormatFixed(v, d), FormatLongDouble(("%." + std::to_string(d) + "Lf").c_str(), v)) << d;
+  EXPECT_EQ(FormatFixedWidth(0, 13, 3), "        0.000");
+  EXPECT_EQ(FormatFixedWidth(-12345678901.5L, 5, 1), "-12345678901.5");
+}
+
+}  // namespace
+}  // namespace pelorin

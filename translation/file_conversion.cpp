@@ -1,0 +1,54 @@
+#include "translation/file_conversion.h"
+
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+
+TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
+                                        const std::function<bool(const std::string&)>& emit) {
+  TFileConversionResult result;
+  translator.Error = errNone;
+  std::string line;
+  while (source.ReadLine(line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';') continue;
+    translator.SetSourcePointText(t);
+    if (translator.Error == errPointText) ++result.unreadable;
+    else ++result.converted;
+    if (translator.Error == errNoZone) ++result.noZone;
+    if (!emit(translator.GetDestPointText())) {
+      result.resultWritten = false;
+      break;
+    }
+  }
+  if (source.ReadError()) result.sourceRead = false;
+  return result;
+}
+
+TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
+                                       const std::string& resultPath, const std::string& lineEnd) {
+  TFileConversionResult result;
+  TextLineReader source;
+  if (!source.Open(sourcePath)) {
+    result.sourceRead = false;
+    result.resultWritten = false;
+    return result;
+  }
+  AtomicFileWriter writer;
+  writer.SetLineEnd(lineEnd);
+  if (!writer.Open(resultPath)) {
+    result.resultWritten = false;
+    return result;
+  }
+  result = ConvertPointLines(translator, source, [&](const std::string& l) { return writer.WriteLine(l); });
+  if (!result.sourceRead || !result.resultWritten) {
+    writer.Abandon();
+    result.resultWritten = false;
+    return result;
+  }
+  result.resultWritten = writer.Commit();
+  return result;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,34 @@
+// A whole point file through the translator, line by line, without holding the file in memory.
+// Used by the command line and by the window's file run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "translation/point_translator.h"
+
+namespace pelorin {
+
+class TextLineReader;
+
+struct TFileConversionResult {
+  int64_t converted = 0;   // lines the translator converted
+  int64_t unreadable = 0;  // lines it could not read (copied to the result unchanged)
+  int64_t noZone = 0;      // grid points without a valid zone (converted in zone 1)
+  bool sourceRead = true;  // false when the source could not be opened or read to its end
+  bool resultWritten = true;
+};
+
+// Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
+// SetSourcePointText and its result line to `emit` (which returns false when writing failed).
+TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
+                                        const std::function<bool(const std::string&)>& emit);
+
+// File to file: the result is written to a temporary file beside the target and renamed over it
+// only when the whole run succeeded, so an existing result file survives a failed run.
+TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
+                                       const std::string& resultPath, const std::string& lineEnd = "\r\n");
+
+}  // namespace pelorin

@@ -1,0 +1,292 @@
+// Point lines: a name, one separator, then numbers in any layout; hemisphere letters N/S/E/W;
+// degrees-minutes-seconds with the sign carried by every part. Output lines are fixed-width
+// fields joined by two tabs, always with a decimal point.
+#include <cmath>
+
+#include "support/number_format.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+bool IsNumberChar(char c, bool commaInNumbers) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' ||
+         (commaInNumbers && c == ',');
+}
+
+// Cuts a text to the point-text limit without splitting a UTF-8 character.
+std::string CutPointText(const std::string& text) {
+  if (text.size() <= kMaxPointText) return text;
+  size_t end = kMaxPointText;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+// Name up to the first separator; the rest after that one separator character.
+void SplitName(const std::string& text, const TCharSet& separators, std::string& name, std::string& rest) {
+  size_t i = 0;
+  while (i < text.size() && !separators.Contains(static_cast<unsigned char>(text[i]))) ++i;
+  name = text.substr(0, i);
+  rest = i < text.size() ? text.substr(i + 1) : std::string();
+}
+
+// Removes the first occurrence of the letter; true when there was one.
+bool TakeLetter(std::string& text, char letter) {
+  size_t p = text.find(letter);
+  if (p == std::string::npos) return false;
+  text.erase(p, 1);
+  return true;
+}
+
+TDMSFormat SignedDms(Extended d, Extended m, Extended s, bool negative) {
+  TDMSFormat r;
+  r.D = static_cast<int32_t>(RoundHalfEven(d));
+  r.M = static_cast<int32_t>(RoundHalfEven(m));
+  r.S = s;
+  if (negative) {
+    r.D = -std::abs(r.D);
+    r.M = -std::abs(r.M);
+    r.S = -std::fabs(r.S);
+  }
+  return r;
+}
+
+// Latitude/longitude sign state: 0 not set by a letter, +1 or -1 when set.
+struct THemisphere {
+  int latitude = 0, longitude = 0;
+};
+
+bool IsNegative(int letterSign, bool numberSign) { return letterSign != 0 ? letterSign < 0 : !numberSign; }
+
+TDMSPoint DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>& sign, size_t first,
+                         const THemisphere& h) {
+  TDMSPoint p;
+  p.B = SignedDms(n[first], n[first + 1], n[first + 2], IsNegative(h.latitude, sign[first]));
+  p.L = SignedDms(n[first + 3], n[first + 4], n[first + 5], IsNegative(h.longitude, sign[first + 3]));
+  p.H = n[first + 6];
+  return p;
+}
+
+std::string Field13(Extended v, int decimals) { return FormatLongDouble(decimals == 3 ? "%13.3Lf" : "%13.8Lf", v); }
+
+std::string DmsText(const TDMSFormat& v) {
+  std::string s = (v.D < 0 || v.M < 0 || v.S < 0) ? "-" : "";
+  s += std::to_string(std::abs(v.D));
+  s += FormatLongDouble("%3.0Lf", static_cast<Extended>(std::abs(v.M)));
+  s += FormatLongDouble("%10.6Lf", std::fabs(v.S));
+  return s;
+}
+
+Extended AngleToDegrees(Extended v, uint8_t format) {
+  switch (format) {
+    case afRadians: return RadToDeg(v);
+    case afGon: return GonToDeg(v);
+    default: return v;
+  }
+}
+
+TDMSPoint DmsFromAngles(const T3D& p, uint8_t format) {
+  return {DegreesToDms(AngleToDegrees(p.X, format)), DegreesToDms(AngleToDegrees(p.Y, format)), p.Z};
+}
+
+bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
+
+}  // namespace
+
+int TPointTranslator::SplitNumbers(const std::string& text, int max, std::vector<Extended>& numbers,
+                                   std::vector<bool>& signs) {
+  numbers.clear();
+  signs.clear();
+  const bool hasPoint = text.find('.') != std::string::npos;
+  if (hasPoint && text.find(',') != std::string::npos && !spParams.Separators.Contains(','))
+    spParams.Separators.Add(',');  // lasts for later lines
+  std::string piece;
+  auto endPiece = [&] {
+    if (piece.empty() || static_cast<int>(numbers.size()) >= max) {
+      piece.clear();
+      return;
+    }
+    int err = 0;
+    Extended v = ParseNumber(piece, err);
+    numbers.push_back(err == 0 ? v : 0);
+    signs.push_back(piece[0] != '-');
+    piece.clear();
+  };
+  for (char c : text) {
+    if (static_cast<int>(numbers.size()) >= max) break;
+    if (IsNumberChar(c, !hasPoint)) piece += c;
+    else endPiece();
+  }
+  endPiece();
+  return static_cast<int>(numbers.size());
+}
+
+TGeoPointParams& TPointTranslator::ReadingSide() {
+  if (Mode >= 1) {
+    if (wType == 1) return spEllParams;
+    if (wType == 2) return dpEllParams;
+  }
+  return spParams;
+}
+
+TGeoPoint TPointTranslator::SplitGeoPointComponents(const std::string& text, const TCharSet& separators) {
+  TGeoPoint result;
+  std::string rest;
+  SplitName(text, separators, result.Name, rest);
+  THemisphere h;
+  if (TakeLetter(rest, 'N')) h.latitude = +1;
+  if (TakeLetter(rest, 'S')) h.latitude = -1;
+  if (TakeLetter(rest, 'E')) h.longitude = +1;
+  if (TakeLetter(rest, 'W')) h.longitude = -1;
+  if (rest.empty()) {
+    Error = errPointText;
+    return result;
+  }
+  Error = errNone;
+  std::vector<Extended> n;
+  std::vector<bool> sign;
+  int count = SplitNumbers(rest, 10, n, sign);
+  if (!IsDmsSide(ReadingSide())) {
+    if (count < 2) {
+      Error = errPointText;
+      return result;
+    }
+    result.P3 = {n[0], n[1], count > 2 ? n[2] : 0};
+    return result;
+  }
+  if (count < 7) {
+    Error = errPointText;
+    return result;
+  }
+  result.dmsP = DmsFromNumbers(n, sign, 0, h);
+  result.cType = 1;  // marks a DMS reading
+  return result;
+}
+
+TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(const std::string& text, const TCharSet& separators) {
+  TGeoPoint2 result;
+  std::string rest;
+  SplitName(text, separators, result.Name, rest);
+  THemisphere first, second;
+  if (TakeLetter(rest, 'N')) first.latitude = +1;
+  if (TakeLetter(rest, 'N')) second.latitude = +1;
+  if (TakeLetter(rest, 'S')) first.latitude = -1;
+  if (TakeLetter(rest, 'S')) second.latitude = -1;
+  if (TakeLetter(rest, 'E')) first.longitude = +1;
+  if (TakeLetter(rest, 'E')) second.longitude = +1;
+  if (TakeLetter(rest, 'W')) first.longitude = -1;
+  if (TakeLetter(rest, 'W')) second.longitude = -1;
+  std::vector<Extended> n;
+  std::vector<bool> sign;
+  int count = SplitNumbers(rest, 20, n, sign);
+  if (count == 0) {
+    Error = errPointText;
+    return result;
+  }
+  Error = errNone;
+  if (!IsDmsSide(spEllParams)) {
+    if (Mode == modeAffineList && count == 4) {
+      result.P31 = {n[0], n[1], 0};
+      result.P32 = {n[2], n[3], 0};
+    } else if ((Mode == modeAffineList && count == 6) || (Mode != modeAffineList && count >= 6)) {
+      result.P31 = {n[0], n[1], n[2]};
+      result.P32 = {n[3], n[4], n[5]};
+    } else {
+      Error = errPointText;
+    }
+    return result;
+  }
+  if (count < 14) {
+    Error = errPointText;
+    return result;
+  }
+  result.dmsP1 = DmsFromNumbers(n, sign, 0, first);
+  result.dmsP2 = DmsFromNumbers(n, sign, 7, second);
+  result.cType = 1;
+  return result;
+}
+
+bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
+  side.DMSPoint = TDMSPoint{};
+  side.P3 = T3D{};
+  TGeoPoint p = SplitGeoPointComponents(side.pText, side.Separators);
+  if (Error != errNone) return false;
+  side.pName = p.Name;
+  const bool markedDms = p.cType == 1;
+  if (side.cType != ctGeographic) {
+    side.P3 = markedDms ? T3D{} : p.P3;
+  } else if (side.fAngle != afDMS) {
+    side.P3 = p.P3;
+    side.DMSPoint = DmsFromAngles(p.P3, side.fAngle);
+  } else {
+    side.DMSPoint = markedDms ? p.dmsP : TDMSPoint{};
+    side.P3 = DmsPointToDegrees(side.DMSPoint);
+  }
+  return true;
+}
+
+bool TPointTranslator::ReadPairText(const std::string& line) {
+  spEllParams.DMSPoint = dpEllParams.DMSPoint = TDMSPoint{};
+  spEllParams.P3 = dpEllParams.P3 = T3D{};
+  TGeoPoint2 p = SplitGeoPointComponents2(CutPointText(line), spEllParams.Separators);
+  if (Error != errNone) return false;
+  spEllParams.pName = dpEllParams.pName = p.Name;
+  const bool markedDms = p.cType == 1;
+  if (spEllParams.cType != ctGeographic) {
+    spEllParams.P3 = markedDms ? T3D{} : p.P31;
+    dpEllParams.P3 = markedDms ? T3D{} : p.P32;
+  } else if (spEllParams.fAngle != afDMS) {
+    spEllParams.P3 = p.P31;
+    dpEllParams.P3 = p.P32;
+    spEllParams.DMSPoint = DmsFromAngles(p.P31, spEllParams.fAngle);
+    dpEllParams.DMSPoint = DmsFromAngles(p.P32, spEllParams.fAngle);
+  } else {
+    spEllParams.DMSPoint = markedDms ? p.dmsP1 : TDMSPoint{};
+    dpEllParams.DMSPoint = markedDms ? p.dmsP2 : TDMSPoint{};
+    spEllParams.P3 = DmsPointToDegrees(spEllParams.DMSPoint);
+    dpEllParams.P3 = DmsPointToDegrees(dpEllParams.DMSPoint);
+  }
+  return true;
+}
+
+void TPointTranslator::SetSourcePointText(const std::string& line) {
+  spParams.pText = CutPointText(line);
+  if (!ReadPointText(spParams)) {
+    dpParams.pText = spParams.pText;
+    Error = errPointText;
+    return;
+  }
+  SetSourcePoint(GetSourcePoint());
+}
+
+TGeoPoint TPointTranslator::GetSourcePoint() const {
+  TGeoPoint p;
+  p.Name = spParams.pName;
+  p.cType = spParams.cType;
+  if (IsDmsSide(spParams)) p.dmsP = spParams.DMSPoint;
+  else p.P3 = spParams.P3;
+  return p;
+}
+
+TGeoPoint TPointTranslator::GetDestPoint() const {
+  TGeoPoint p;
+  p.Name = dpParams.pName;
+  p.cType = dpParams.cType;
+  if (IsDmsSide(dpParams)) p.dmsP = dpParams.DMSPoint;
+  else p.P3 = dpParams.P3;
+  return p;
+}
+
+void TPointTranslator::FormatDestText() {
+  const TGeoPointParams& d = dpParams;
+  std::string line = d.pName + "\t\t";
+  if (d.cType == ctGeographic && d.fAngle == afDMS) {
+    line += DmsText(d.DMSPoint.B) + "\t\t" + DmsText(d.DMSPoint.L) + "\t\t" + Field13(d.DMSPoint.H, 3);
+  } else {
+    const int decimals = d.cType == ctGeographic ? 8 : 3;
+    line += Field13(d.P3.X, decimals) + "\t\t" + Field13(d.P3.Y, decimals) + "\t\t" + Field13(d.P3.Z, decimals);
+  }
+  dpParams.pText = CutPointText(line);
+}
+
+}  // namespace pelorin

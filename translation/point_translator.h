@@ -1,0 +1,213 @@
+// The point translator: the coordinate-system settings of both sides of a conversion and of an
+// estimation, the reading and writing of point texts, and the conversion chain.
+//
+// Working points (sP3, dP3) are east-first: geodetic (L, B, H) in radians and metres, grid
+// (easting, northing, H) in metres, geocentric (X, Y, Z). The datum objects keep grid points
+// northing-first; every projection call swaps on the way in and out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geodesy/catalogue.h"
+#include "geodesy/records.h"
+
+namespace pelorin {
+
+class TEllipsoid;
+
+// Order of the four output components; stored by the setters, read by nothing.
+using TDigitFormat = std::array<uint8_t, 4>;
+
+// One side's coordinate-system settings and its last point.
+struct TGeoPointParams {
+  TGeoPointParams();
+  ~TGeoPointParams();
+  TGeoPointParams(TGeoPointParams&&) noexcept;
+  TGeoPointParams& operator=(TGeoPointParams&&) noexcept;
+
+  int32_t DatumNum = 0;
+  std::unique_ptr<TEllipsoid> Datum;
+  int32_t Zone = 0;
+  uint8_t cType = 0;
+  uint8_t cOrder = 0;
+  uint8_t zType = 0;
+  uint8_t fAngle = 0;
+  uint8_t XYUnits = 0;
+  uint8_t ZUnits = 0;
+  Extended EllipsH = 0;
+  Extended OrthoH = 0;
+  std::string pName;
+  TDMSPoint DMSPoint;
+  T3D P3;
+  std::string pText;
+  TCharSet Separators;
+};
+
+// Error codes of the last operation.
+enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6 };
+
+// Estimation modes.
+enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, modeAffineFiles = 4, modeAffineList = 8 };
+
+inline constexpr int kCommonPointSlots = 1000;
+inline constexpr int kMaxCommonPoints = 999;
+inline constexpr size_t kMaxPointText = 255;
+
+class TPointTranslator {
+ public:
+  TPointTranslator();
+  virtual ~TPointTranslator();
+  TPointTranslator(const TPointTranslator&) = delete;
+  TPointTranslator& operator=(const TPointTranslator&) = delete;
+
+  // --- Side settings (conversion sides, then estimation sides) -------------------------------
+  TEllipsoid* SourceDatum() const { return spParams.Datum.get(); }
+  TEllipsoid* DestDatum() const { return dpParams.Datum.get(); }
+  TEllipsoid* HelmSourceDatum() const { return spEllParams.Datum.get(); }
+  TEllipsoid* HelmDestDatum() const { return dpEllParams.Datum.get(); }
+
+  int32_t SourceDatumNumber() const { return spParams.DatumNum; }
+  int32_t DestDatumNumber() const { return dpParams.DatumNum; }
+  int32_t HelmSourceDatumNumber() const { return spEllParams.DatumNum; }
+  int32_t HelmDestDatumNumber() const { return dpEllParams.DatumNum; }
+  void SetSourceDatumNumber(int32_t v) { SetDatumNumber(spParams, v); }
+  void SetDestDatumNumber(int32_t v) { SetDatumNumber(dpParams, v); }
+  void SetHelmSourceDatumNumber(int32_t v) { SetDatumNumber(spEllParams, v); }
+  void SetHelmDestDatumNumber(int32_t v) { SetDatumNumber(dpEllParams, v); }
+
+  int32_t SourceZone() const { return spParams.Zone; }
+  int32_t DestZone() const { return dpParams.Zone; }
+  int32_t HelmSourceZone() const { return spEllParams.Zone; }
+  int32_t HelmDestZone() const { return dpEllParams.Zone; }
+  void SetSourceZone(int32_t v) { SetZone(spParams, v); }
+  void SetDestZone(int32_t v) { SetZone(dpParams, v); }
+  void SetHelmSourceZone(int32_t v) { SetZone(spEllParams, v); }
+  void SetHelmDestZone(int32_t v) { SetZone(dpEllParams, v); }
+
+  Extended GetSourceCentralMeridian() const { return CentralMeridian(spParams); }
+  Extended GetDestCentralMeridian() const { return CentralMeridian(dpParams); }
+  Extended GetHelmSourceCentralMeridian() const { return CentralMeridian(spEllParams); }
+  Extended GetHelmDestCentralMeridian() const { return CentralMeridian(dpEllParams); }
+
+  uint8_t spAngleFormat() const { return spParams.fAngle; }
+  uint8_t dpAngleFormat() const { return dpParams.fAngle; }
+  void SetspAngleFormat(uint8_t v) { SetAngleFormat(spParams, v); }
+  void SetdpAngleFormat(uint8_t v) { SetAngleFormat(dpParams, v); }
+  void SetspHelmAngleFormat(uint8_t v) { SetAngleFormat(spEllParams, v); }
+  void SetdpHelmAngleFormat(uint8_t v) { SetAngleFormat(dpEllParams, v); }
+
+  uint8_t SourceCoordType() const { return spParams.cType; }
+  uint8_t DestCoordType() const { return dpParams.cType; }
+  void SetSourceCoordType(uint8_t v) { SetCoordType(spParams, sFormat, v); }
+  void SetDestCoordType(uint8_t v) { SetCoordType(dpParams, dFormat, v); }
+  void SetHelmSourceCoordType(uint8_t v) { SetCoordType(spEllParams, sEllFormat, v); }
+  void SetHelmDestCoordType(uint8_t v) { SetCoordType(dpEllParams, dEllFormat, v); }
+
+  uint8_t SourceCoordOrder() const { return spParams.cOrder; }
+  uint8_t DestCoordOrder() const { return dpParams.cOrder; }
+  void SetSourceCoordOrder(uint8_t v) { SetCoordOrder(spParams, sFormat, v); }
+  void SetDestCoordOrder(uint8_t v) { SetCoordOrder(dpParams, dFormat, v); }
+  void SetHelmSourceCoordOrder(uint8_t v) { SetCoordOrder(spEllParams, sEllFormat, v); }
+  void SetHelmDestCoordOrder(uint8_t v) { SetCoordOrder(dpEllParams, dEllFormat, v); }
+
+  void SetSourceXYUnits(uint8_t v) { spParams.XYUnits = v; }
+  void SetDestXYUnits(uint8_t v) { dpParams.XYUnits = v; }
+  void SetHelmSourceXYUnits(uint8_t v) { spEllParams.XYUnits = v; }
+  void SetHelmDestXYUnits(uint8_t v) { dpEllParams.XYUnits = v; }
+  void SetSourceZUnits(uint8_t v) { spParams.ZUnits = v; }
+  void SetDestZUnits(uint8_t v) { dpParams.ZUnits = v; }
+  void SetHelmSourceZUnits(uint8_t v) { spEllParams.ZUnits = v; }
+  void SetHelmDestZUnits(uint8_t v) { dpEllParams.ZUnits = v; }
+  void SetSourceHMode(uint8_t v) { spParams.zType = v; }
+  void SetDestHMode(uint8_t v) { dpParams.zType = v; }
+  void SetHelmSourceHMode(uint8_t v) { spEllParams.zType = v; }
+  void SetHelmDestHMode(uint8_t v) { dpEllParams.zType = v; }
+  void SetSourceSeparators(const TCharSet& s) { spParams.Separators = s; }
+  void SetDestSeparators(const TCharSet& s) { dpParams.Separators = s; }
+  void SetHelmSourceSeparators(const TCharSet& s) { spEllParams.Separators = s; }
+  void SetHelmDestSeparators(const TCharSet& s) { dpEllParams.Separators = s; }
+
+  // --- Point texts ----------------------------------------------------------------------------
+  // Numbers of a text with their signs (true unless the piece starts with '-'); up to max numbers.
+  int SplitNumbers(const std::string& text, int max, std::vector<Extended>& numbers, std::vector<bool>& signs);
+  TGeoPoint SplitGeoPointComponents(const std::string& text, const TCharSet& separators);
+  TGeoPoint2 SplitGeoPointComponents2(const std::string& text, const TCharSet& separators);
+  bool ReadPointText(TGeoPointParams& side);
+  bool ReadPairText(const std::string& line);
+  void SetSourcePointText(const std::string& line);
+  const std::string& GetSourcePointText() const { return spParams.pText; }
+  const std::string& GetDestPointText() const { return dpParams.pText; }
+  TGeoPoint GetSourcePoint() const;
+  TGeoPoint GetDestPoint() const;
+  void FormatDestText();
+
+  // --- Conversion chain -----------------------------------------------------------------------
+  void SetSourcePoint(const TGeoPoint& p);
+  void ConvertPoint();
+  // Before a run: the older side of a UCS-2000 pair gets the national grid and the UCS-2000 set.
+  void PrepareDatumPair();
+
+  // --- Settings file --------------------------------------------------------------------------
+  void SaveToINIFile(const std::string& iniName) const;
+  void LoadFromINIFile(const std::string& iniName);
+  void SaveMSKItemIndex(const std::string& iniName) const;
+  void LoadMSKItemIndex(const std::string& iniName);
+
+  // Fields (public as in the design's record: windows and estimations read them directly).
+  TGeoPointParams spParams, dpParams;
+  T3D sP3, dP3;
+  TGeoPointParams spEllParams, dpEllParams;
+  int32_t wType = 0;
+  int32_t Mode = modeConversion;
+  int32_t MSKItemIndex = 0;
+  TDigitFormat sFormat{}, dFormat{}, sEllFormat{}, dEllFormat{};
+  bool sZoneFromPoint = false;
+  bool dZoneFromPoint = false;
+  uint8_t Error = errNone;
+
+  // Common points of an estimation.
+  int32_t PointsCount = 0;
+  std::vector<std::string> pNames;
+  std::vector<bool> pSynchro;
+  std::vector<T3D> sPoints, dPoints, hrPoints;
+  THelmertCoeffs sHelmert;
+  T3D hRMS;
+  std::vector<T2D> arPoints;
+  TParamTrans2D AffTrans;
+  Extended AddZ = 0;
+  T2D aRMS;
+  int32_t sErrCount = 0, dErrCount = 0;
+  std::string hpsFileName, hpdFileName;
+  const std::vector<std::string>* strList = nullptr;
+
+ private:
+  void SetDatumNumber(TGeoPointParams& side, int32_t v);
+  void SetZone(TGeoPointParams& side, int32_t v);
+  Extended CentralMeridian(const TGeoPointParams& side) const;
+  static void SetAngleFormat(TGeoPointParams& side, uint8_t v);
+  static void SetCoordType(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
+  static void SetCoordOrder(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
+  // The side a single point text is read for (conversion source, or an estimation side).
+  TGeoPointParams& ReadingSide();
+
+  // Chain steps.
+  T3D ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool forward);
+  T3D ShiftToWGS84(TEllipsoid* datum, const T3D& p);
+  T3D ShiftFromWGS84(TEllipsoid* datum, const T3D& p);
+  T3D SourceUnitsToMetres(const T3D& p) const;
+  T3D MetresToDestUnits(const T3D& p) const;
+  T3D SourceHeightToEllipsoidal(const T3D& p);
+  T3D DestHeightToOrthometric(const T3D& p);
+  void DatumShiftCore();
+  void GeodeticToDestination();
+  void DegreesFromGeodetic();
+  void GridDestination();
+  void ConvertGridSource();
+  void ConvertGeocentricSource();
+};
+
+}  // namespace pelorin

@@ -409,8 +409,13 @@ THelmertCoeffs HelmertFromFileUnits(const Extended v[7]) {
   return {v[0], v[1], v[2], ArcSecToRad(v[3]), ArcSecToRad(v[4]), ArcSecToRad(v[5]), v[6] / 1000000.0L};
 }
 
+THelmertCoeffs UCS2000HelmertCoeffsFileUnits() {
+  return {24.554L, -121.836L, -75.915L, 0.011852L, 0.013857L, -0.018795L, 0.04053L};
+}
+
 THelmertCoeffs UCS2000HelmertCoeffs() {
-  const Extended v[7] = {24.554L, -121.836L, -75.915L, 0.011852L, 0.013857L, -0.018795L, 0.04053L};
+  const THelmertCoeffs f = UCS2000HelmertCoeffsFileUnits();
+  const Extended v[7] = {f.DX, f.DY, f.DZ, f.RX, f.RY, f.RZ, f.Scale};
   return HelmertFromFileUnits(v);
 }
 

@@ -74,6 +74,8 @@ struct TEllipsoidParams {
 
 // The built-in UCS-2000 coefficients (to WGS 84), already in radians and a plain fraction.
 THelmertCoeffs UCS2000HelmertCoeffs();
+// The same in file units (metres, arc-seconds, ppm), as TEllipsoid::ChangeHelmertCoeffs takes them.
+THelmertCoeffs UCS2000HelmertCoeffsFileUnits();
 // File units (metres, arc-seconds, ppm) to memory units.
 THelmertCoeffs HelmertFromFileUnits(const Extended values[7]);
 

@@ -1,5 +1,6 @@
 #include "geodesy/records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -286,10 +287,21 @@ Extended DegreeValueToDegrees(const TDegreeValue& v) {
   return v.Minus ? -d : d;
 }
 
+namespace {
+// Integer conversion that cannot overflow: NaN gives 0, values beyond +-2e9 are clamped (a
+// catalogue may give an absurd zone width).
+int ClampToInt(Extended v) {
+  if (!(v == v)) return 0;
+  if (v > 2.0e9L) return 2000000000;
+  if (v < -2.0e9L) return -2000000000;
+  return static_cast<int>(v);
+}
+}  // namespace
+
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
   Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
-  int n = static_cast<int>(RoundHalfEven(360.0L / size));
-  int z = static_cast<int>(FloorInt((degrees - numbering.PrimeMeridian) / size)) + 1;
+  int n = std::min(ClampToInt(std::nearbyint(360.0L / size)), 1000000);
+  int z = ClampToInt(FloorInt((degrees - numbering.PrimeMeridian) / size)) + 1;
   if (z > n) z -= n;
   else if (z < 1) z += n;
   return z;

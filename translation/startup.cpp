@@ -1,7 +1,9 @@
 #include "translation/startup.h"
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "grids/shared_tables.h"
+#include "support/message_sink.h"
 #include "support/paths.h"
 
 namespace pelorin {
@@ -9,15 +11,33 @@ namespace pelorin {
 TStartupResult StartUp(const TStartupOptions& options) {
   TStartupResult result;
   const std::string programFolder = options.programFolder.empty() ? ExecutableFolder() : options.programFolder;
+  // Language state (with the Russian-interface decision) and the language file.
   ResetLanguageState();
   InitLanguageState(options.locale, JoinPath(programFolder, options.languageFileName));
   SetupFolders(programFolder, options.documentsFolder ? options.documentsFolder : DefaultDocumentsFolder);
+  // The geodetic model: catalogue, shared geoid and grid tables (grids layer), reference datums,
+  // projection self-test, general datum object and angle processor.
+  ReleaseDatumObjects();
   SetCatalogueFileOverride(options.catalogueFile);
   result.catalogueComplete = LoadDatumCatalogue();
+  // The datum objects of an earlier start were released above, so no datum still borrows a model.
   ClearSharedTables();
+  CreateReferenceDatums();
+  const TSelfTestOutcome selfTest = RunProjectionSelfTest(options.selfTestHook);
+  if (!selfTest.passed) {
+    result.selfTestPassed = false;
+    result.selfTestMessage = TranslateText(kSelfTestFailedText);
+    Show(kSelfTestFailedText);
+    return result;
+  }
+  CreateGeneralDatum();
   return result;
 }
 
-void ShutDown() { ReleaseSharedTables(); }
+// Datum objects first (they only borrow the shared models), then the geoid models and the grids.
+void ShutDown() {
+  ReleaseDatumObjects();
+  ReleaseSharedTables();
+}
 
 }  // namespace pelorin

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "geodesy/selftest.h"
 #include "support/languages.h"
 
 namespace pelorin {
@@ -16,14 +17,17 @@ struct TStartupOptions {
   std::function<std::string()> documentsFolder;  // empty: DefaultDocumentsFolder
   TLocaleLanguages locale;      // the caller reads the environment (tests inject)
   std::string languageFileName = "pelorin.lng";
+  TSelfTestHook selfTestHook;   // tests: plant a wrong constant before a self-test check
 };
 
 struct TStartupResult {
   bool catalogueComplete = false;  // LoadDatumCatalogue read its file to the end
   bool selfTestPassed = true;
-  std::string selfTestMessage;     // the translated failure message
+  std::string selfTestMessage;     // the translated failure message (also shown through Show)
 };
 
+// A failing projection self-test is shown through the message sink and reported in the result;
+// the caller ends the program (exit code 1).
 TStartupResult StartUp(const TStartupOptions& options);
 // Releases the process-wide objects in reverse order.
 void ShutDown();

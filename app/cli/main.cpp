@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
     StderrMessageSink sink(false);
     SetMessageSink(&sink);
     TStartupResult startup = StartUp(options);
+    // A failing self-test has already been shown through the sink (standard error).
     if (!startup.selfTestPassed && it->first != "selftest") {
-      std::fprintf(stderr, "%s\n", startup.selfTestMessage.c_str());
+      ShutDown();
+      SetMessageSink(nullptr);
       return kExitFailure;
     }
     int status = it->second.run(commandArgs);

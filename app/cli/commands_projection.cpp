@@ -1,0 +1,117 @@
+// Projection commands: the start-up self-test, grid projection forward and inverse, geocentric
+// conversion and the Helmert shift to and from WGS 84 of one catalogue datum.
+#include <cstdio>
+#include <string>
+
+#include "app/cli/cli.h"
+#include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
+#include "geodesy/selftest.h"
+#include "support/languages.h"
+#include "support/number_format.h"
+
+namespace pelorin::cli {
+namespace {
+
+// Fixed decimals; a value that rounds to zero is written without a minus sign.
+std::string Fixed(long double v, int decimals) {
+  std::string text = FormatFixed(v, decimals);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+std::string Metres(long double v) { return Fixed(v, 4); }
+std::string Degrees(long double radians) { return Fixed(RadToDeg(radians), 11); }
+
+void PrintFields(const std::string& a, const std::string& b, const std::string& c) {
+  std::printf("%s %s %s\n", a.c_str(), b.c_str(), c.c_str());
+}
+
+// lat lon [h] in degrees -> geodetic T3D (L, B, H) in radians.
+T3D GeodeticFromInput(const std::vector<long double>& v) {
+  return {DegToRad(v[1]), DegToRad(v[0]), v.size() > 2 ? v[2] : 0.0L};
+}
+
+void PrintGeodetic(const T3D& p) { PrintFields(Degrees(p.Y), Degrees(p.X), Metres(p.Z)); }
+void PrintMetres(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
+
+// The datum object of --datum; a datum without an ellipsoid (a plane correction only) is refused.
+bool SetUpDatum(TEllipsoid& datum, int row) {
+  datum.SetCurrent(row);
+  if (!datum.Disabled) return true;
+  std::fprintf(stderr, "datum \"%s\" has no ellipsoid: it only describes a plane correction\n",
+               Datum(row).Name.c_str());
+  return false;
+}
+
+int RunSelfTest(Args& args) {
+  args.Positionals();
+  if (RunProjectionSelfTest().passed) {
+    std::printf("ok\n");
+    return kExitOk;
+  }
+  std::printf("%s\n", TranslateText(kSelfTestFailedText).c_str());
+  return kExitFailure;
+}
+
+int RunProject(Args& args) {
+  const int row = RequireDatumRow(args);
+  std::string zoneText;
+  int64_t zone = 0;
+  const bool zoneGiven = args.Option("--zone", zoneText);
+  if (zoneGiven && (!TryParseInteger(zoneText, zone) || zone < -1000000 || zone > 1000000))
+    throw UsageError{"--zone needs a whole number"};
+  const bool inverse = args.Flag("--inverse");
+  if (!args.Positionals().empty()) throw UsageError{"project takes no positional arguments"};
+  TEllipsoid datum;
+  if (!SetUpDatum(datum, row)) return kExitFailure;
+  if (inverse) {
+    if (zoneGiven) datum.SetCurrentZone(static_cast<int>(zone));
+    return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+      PrintGeodetic(datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}));
+    });
+  }
+  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    PrintMetres(datum.GeodesiaToGauss(GeodeticFromInput(v), static_cast<int>(zone)));
+  });
+}
+
+int RunGeocentric(Args& args) {
+  const int row = RequireDatumRow(args);
+  const bool inverse = args.Flag("--inverse");
+  if (!args.Positionals().empty()) throw UsageError{"geocentric takes no positional arguments"};
+  TEllipsoid datum;
+  if (!SetUpDatum(datum, row)) return kExitFailure;
+  if (inverse) {
+    return ForEachNumberLine(stdin, 3, 3, [&](const std::vector<long double>& v) {
+      int zone = 0;
+      PrintGeodetic(datum.CenterToGeodesia({v[0], v[1], v[2]}, zone));
+    });
+  }
+  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    PrintMetres(datum.GeodesiaToCenter(GeodeticFromInput(v)));
+  });
+}
+
+int RunHelmert(Args& args) {
+  const int row = RequireDatumRow(args);
+  const bool inverse = args.Flag("--inverse");
+  if (!args.Positionals().empty()) throw UsageError{"helmert takes no positional arguments"};
+  TEllipsoid datum;
+  if (!SetUpDatum(datum, row)) return kExitFailure;
+  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    const T3D p = GeodeticFromInput(v);
+    PrintGeodetic(inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p));
+  });
+}
+
+Registrar selftest({"selftest", "selftest", "run the projection self-test; prints \"ok\" or the failure message",
+                    RunSelfTest});
+Registrar project({"project", "project --datum NAME|ROW [--zone N] [--inverse]",
+                   "lat lon [h] (degrees) -> northing easting h; --inverse the other way", RunProject});
+Registrar geocentric({"geocentric", "geocentric --datum NAME|ROW [--inverse]",
+                      "lat lon h (degrees) -> X Y Z (metres); --inverse the other way", RunGeocentric});
+Registrar helmert({"helmert", "helmert --datum NAME|ROW [--inverse]",
+                   "lat lon h on the datum -> lat lon h on WGS 84; --inverse the other way", RunHelmert});
+
+}  // namespace
+}  // namespace pelorin::cli

@@ -1,0 +1,320 @@
+// The datum object: setting it to a catalogue row (every constant derived once), its zone
+// numbering, and the process-wide reference datums.
+//
+// Departures from the design, for soundness:
+// - An object whose default row does not exist (a catalogue of one row) takes the built-in
+//   WGS 84 row instead of staying without an ellipsoid.
+// - The latitude of origin is measured on the central meridian of the zone the forward projection
+//   actually uses (a current zone overrides zone 1), so northings always count from that parallel.
+// - Zone counts and zone numbers are clamped to the integer range, so an absurd zone width in a
+//   catalogue cannot overflow an integer conversion.
+#include "geodesy/datum.h"
+
+#include <cmath>
+#include <memory>
+
+#include "grids/shared_tables.h"
+
+namespace pelorin {
+namespace {
+
+// Integer conversion that cannot overflow: NaN gives 0, values beyond +-2e9 are clamped.
+int ClampToInt(Extended v) {
+  if (!(v == v)) return 0;
+  if (v > 2.0e9L) return 2000000000;
+  if (v < -2.0e9L) return -2000000000;
+  return static_cast<int>(v);
+}
+
+// Whole-number count of zones, half to even; never above one million.
+int ZoneCountFor(Extended turn, Extended size) {
+  Extended n = std::nearbyint(turn / size);
+  if (!(n <= 1.0e6L)) n = 1.0e6L;
+  if (n < 0) n = 0;
+  return static_cast<int>(n);
+}
+
+// The zone rule in radians: FloorInt((lon - pm) / size) + 1, then one wrap into 1..zoneCount.
+int WrapZone(Extended longitude, Extended primeMeridian, Extended size, int zoneCount) {
+  int z = ClampToInt(FloorInt((longitude - primeMeridian) / size)) + 1;
+  if (z > zoneCount) z -= zoneCount;
+  else if (z < 1) z += zoneCount;
+  return z;
+}
+
+// "MSK-05": the text after the name's first four characters is a positive integer.
+bool NameHasPositiveNumberAfterFour(const std::string& name, int32_t& number) {
+  if (name.size() <= 4) return false;
+  int64_t v = 0;
+  if (!TryParseInteger(name.substr(4), v) || v <= 0 || v > 2000000000) return false;
+  number = static_cast<int32_t>(v);
+  return true;
+}
+
+std::unique_ptr<TEllipsoid>& UTMReferenceSlot() {
+  static std::unique_ptr<TEllipsoid> slot;
+  return slot;
+}
+std::unique_ptr<TEllipsoid>& GaussReferenceSlot() {
+  static std::unique_ptr<TEllipsoid> slot;
+  return slot;
+}
+std::unique_ptr<TEllipsoid>& GeneralDatumSlot() {
+  static std::unique_ptr<TEllipsoid> slot;
+  return slot;
+}
+std::unique_ptr<TAngleProcessor>& AngleProcessorSlot() {
+  static std::unique_ptr<TAngleProcessor> slot;
+  return slot;
+}
+
+}  // namespace
+
+Extended WrapLongitude(Extended radians) {
+  if (radians > kPi || radians <= -kPi) {
+    radians -= 2.0L * kPi * std::floor((radians + kPi) / (2.0L * kPi));
+    if (radians <= -kPi) radians += 2.0L * kPi;  // rounding at the lower edge
+  }
+  return radians;
+}
+
+TEllipsoid::TEllipsoid() {
+  fMode = pmGauss;
+  if (DatumCount() >= kDefaultDatumRow) SetCurrent(kDefaultDatumRow);
+  else SetFromRow(BuiltInUTMRow(), 0);
+}
+
+TEllipsoid::~TEllipsoid() = default;
+
+void TEllipsoid::SetCurrent(int k) {
+  if (k < 1 || k > DatumCount()) return;
+  // The row is copied: SetFromRow may run code that reloads the catalogue in the future.
+  const TEllipsoidParams row = Datum(k);
+  SetFromRow(row, k);
+}
+
+void TEllipsoid::SetFromRow(const TEllipsoidParams& r, int position, int forceIsUTM) {
+  // 1-3: selection and ellipsoid validity.
+  fCurrent = position;
+  Disabled = false;
+  Transit = false;
+  H2000 = r.H2000;
+  Disabled = r.a <= 0 || r.inverse_f <= 0;
+  if (Disabled) {
+    a = 6378137.0L;
+    inverseF = 298.257223563L;
+  } else {
+    a = r.a;
+    inverseF = r.inverse_f;
+  }
+  // 4: WGS 84 recognition against the UTM reference (false while it does not exist).
+  if (forceIsUTM >= 0) {
+    IsUTM = forceIsUTM != 0;
+  } else {
+    const TEllipsoid* utm = UTMReference();
+    IsUTM = utm && std::fabs(a - utm->a) <= 1e-10L && std::fabs(inverseF - utm->inverseF) <= 1e-10L;
+  }
+  // 5-7
+  projection = r.projection;
+  EPSG = r.EPSGCode;
+  SetEllipsoidConstants();
+  SetProjectionParameters(r);
+  // 8
+  SetDatumKind(r.Name);
+  // 9
+  SP1 = r.SP1;
+  SP1R = DegToRad(SP1);
+  SP2 = r.SP2;
+  SP2R = DegToRad(SP2);
+  L0 = MeridianOrigin;
+  L0R = MeridianOriginR;
+  B0 = PrimeParallel;
+  B0R = PrimeParallelR;
+  k0 = r.Scale;
+  if (B0 == 90) varSGPES = 1;
+  else if (B0 == -90) varSGPES = 2;
+  else if (B0 == 0) varSGPES = 3;
+  else varSGPES = 4;
+  DistToPP = 0;
+  // 10
+  AddZone = r.AZ;
+  KeepZ = r.KZ;
+  ShiftsUse = r.ShiftsUse;
+  // 11-12
+  LocalMQ = false;
+  SetUpPlaneCorrection(r);
+  // 13-14
+  SetZones(r);
+  // 15-16
+  AffSZone = r.AffSZone;
+  AffDZone = r.AffDZone;
+  SetGeoidName(r.GeoidName);
+  SetGridName(r.GridName);
+  GridReverse = r.GridReverse;
+  ArcGIS = r.ArcGIS;
+  MapInfo = r.MapInfo;
+  GeoidPresent = Geoid != nullptr && !Geoid->FileName().empty() && !Transit;
+  // 17
+  ComputeTransverseMercatorSeries();
+  if (projection == prLambertEllipsoid || projection == prLambertSphere || projection == prStereographicEllipsoid)
+    ComputeConicAndStereographicConstants();
+  // 18
+  SetHelmert(r);
+  // 19
+  SetLatitudeOfOrigin(r);
+  if (zoneNumbering_) *zoneNumbering_ = {PrimeMeridian, ZoneSizeD};
+}
+
+void TEllipsoid::SetEllipsoidConstants() {
+  f = 1.0L / inverseF;
+  b = inverseF == 1.0L ? a : a * (inverseF - 1.0L) / inverseF;
+  c = a * a / b;
+  e2 = (a * a - b * b) / (a * a);
+  e = std::sqrt(e2);
+  es2 = (a * a - b * b) / (b * b);
+}
+
+void TEllipsoid::SetProjectionParameters(const TEllipsoidParams& r) {
+  Scale = r.Scale;
+  FalseEasting = r.FE;
+  FalseNorthing = r.FN;
+  unitsCoeff = r.uC;
+  PrimeMeridian = r.PM;
+  PrimeMeridianR = DegToRad(PrimeMeridian);
+  MeridianOrigin = r.CM;
+  MeridianOriginR = DegToRad(MeridianOrigin);
+  PrimeParallel = r.PP;
+  PrimeParallelR = DegToRad(PrimeParallel);
+}
+
+void TEllipsoid::SetDatumKind(const std::string& name) {
+  isUCS2000 = isMSK = isCS63 = iscs42 = false;
+  numMSK = 0;
+  if (!IsUTM) {
+    if (name.find("2000") != std::string::npos) isUCS2000 = true;
+    else if (name.find("MSK") != std::string::npos && NameHasPositiveNumberAfterFour(name, numMSK)) isMSK = true;
+    else if (name.find("63") != std::string::npos) isCS63 = true;
+    else if (name.find("42") != std::string::npos) iscs42 = true;
+  }
+  csType = 0;
+  if (IsUTM) csType = 1;
+  if (isUCS2000) csType = 2;
+  if (isCS63) csType = 3;
+  if (iscs42) csType = 4;
+  if (isMSK) csType = 5;
+}
+
+void TEllipsoid::SetZones(const TEllipsoidParams& r) {
+  ZoneSizeD = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
+  ZoneSizeR = DegToRad(ZoneSizeD);
+  fFixZone = false;
+  if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
+    fCurZone = r.CurZone;
+    fFixZone = true;
+  }
+}
+
+void TEllipsoid::SetHelmert(const TEllipsoidParams& r) {
+  HelmertPresent = HelmertEnabled = !r.HC.IsZero();
+  H2000 = r.H2000;
+  HC = r.HC;
+  fBH = HelmertTransformFromCoeffs(HC);
+  fDH = InverseHelmertTransform(HC);
+}
+
+void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
+  if (projection != prTransverseMercator && projection != prWebMercator) return;
+  if (PrimeParallelR == 0) return;
+  // The forward takes the current zone when there is one, so the point sits on that zone's
+  // central meridian; the northing is then the pure meridian arc of the latitude of origin.
+  const int zone = fCurZone > 0 ? fCurZone : 1;
+  FalseNorthing = 0;
+  const T3D origin{PrimeMeridianR + ZoneSizeR * (zone - 0.5L), PrimeParallelR, 0};
+  DistToPP = GeodesiaToGauss(origin, 1).X;
+  FalseNorthing = r.FN - DistToPP;
+}
+
+void TEllipsoid::SetMode(TProectionMode mode) {
+  if (mode == pmGauss || mode == pmUTM) fMode = mode;
+}
+
+void TEllipsoid::SetCurrentZone(int zone) {
+  if (!fFixZone) fCurZone = zone;
+}
+
+int TEllipsoid::ZoneCount() const { return ZoneCountFor(360.0L, ZoneSizeD); }
+
+Extended TEllipsoid::GetCentralMeridian() const { return (fCurZone - 0.5L) * ZoneSizeD + PrimeMeridian; }
+
+int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) {
+  // The same rule as the angle processor's zone.
+  UTMZone = pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian, ZoneSizeD});
+  return UTMZone;
+}
+
+int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
+  return WrapZone(longitudeRad, PrimeMeridianR, ZoneSizeR, ZoneCountFor(2.0L * kPi, ZoneSizeR));
+}
+
+int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
+  int z = ClampToInt(FloorInt(std::fabs(p.Y) / 1000000.0L));
+  if (z < 1 && !AddZone) return fCurZone;
+  return z;
+}
+
+// The shared tables load each model once and show "Geoid … not loaded" / "Grid … not loaded"
+// when a file cannot be loaded. The name is kept even then, so the datum still says which model
+// it wants (a grid fetched later is attached when the row is set again).
+void TEllipsoid::SetGeoidName(const std::string& name) {
+  gName = name;
+  Geoid = ResolveSharedGeoid(name);
+  GeoidPresent = Geoid != nullptr;
+}
+
+void TEllipsoid::SetGridName(const std::string& name) {
+  ggName = name;
+  Grid = ResolveSharedGrid(name);
+  GridPresent = Grid != nullptr;
+}
+
+void TEllipsoid::PublishZoneNumberingTo(TZoneNumbering* target) {
+  zoneNumbering_ = target;
+  if (zoneNumbering_) *zoneNumbering_ = {PrimeMeridian, ZoneSizeD};
+}
+
+TEllipsoid* UTMReference() { return UTMReferenceSlot().get(); }
+TEllipsoid* GaussReference() { return GaussReferenceSlot().get(); }
+TEllipsoid* GeneralDatum() { return GeneralDatumSlot().get(); }
+TAngleProcessor* GeneralAngleProcessor() { return AngleProcessorSlot().get(); }
+
+void CreateReferenceDatums() {
+  GaussReferenceSlot().reset();
+  UTMReferenceSlot().reset();
+  auto utm = std::make_unique<TEllipsoid>();
+  utm->SetMode(pmGauss);
+  utm->SetFromRow(BuiltInUTMRow(), 2, 1);
+  UTMReferenceSlot() = std::move(utm);
+  auto gauss = std::make_unique<TEllipsoid>();
+  gauss->SetMode(pmGauss);
+  gauss->SetFromRow(BuiltInKrassovskyRow(), 1, 0);
+  GaussReferenceSlot() = std::move(gauss);
+}
+
+void CreateGeneralDatum() {
+  GeneralDatumSlot().reset();
+  auto general = std::make_unique<TEllipsoid>();
+  general->SetCurrent(kDefaultDatumRow);
+  general->PublishZoneNumberingTo(&GeneralZoneNumbering());
+  GeneralDatumSlot() = std::move(general);
+  AngleProcessorSlot() = std::make_unique<TAngleProcessor>();
+}
+
+void ReleaseDatumObjects() {
+  AngleProcessorSlot().reset();
+  GeneralDatumSlot().reset();
+  GaussReferenceSlot().reset();
+  UTMReferenceSlot().reset();
+  GeneralZoneNumbering() = TZoneNumbering{};
+}
+
+}  // namespace pelorin

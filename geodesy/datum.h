@@ -1,0 +1,287 @@
+// The datum object: one usable datum set from a catalogue row, with every constant its
+// projections, zone rules and Helmert shifts need; and the process-wide reference datums.
+//
+// Point conventions (all angles in radians unless a name says degrees):
+//   geodetic   T3D (X = longitude L, Y = latitude B, Z = ellipsoidal height H, metres)
+//   grid       T3D (X = northing, Y = easting, Z = H); the easting carries the zone number in its
+//              millions when AddZone is on (zone 5, 121 222 m east of the false origin -> 5 621 222)
+//   geocentric T3D (X, Y, Z) metres
+//
+// SetCurrent computes everything that depends only on the ellipsoid and the projection (series
+// coefficients, conic and stereographic constants, both Helmert transformations); the projection
+// routines only read those constants.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "geodesy/catalogue.h"
+#include "geodesy/geocentric.h"
+#include "geodesy/records.h"
+
+namespace pelorin {
+
+class TGeoid;    // shared geoid model (grids); not owned by a datum object
+class TGeoGrid;  // shared NTv2 shift grid (grids); not owned by a datum object
+
+enum TProectionMode : int32_t { pmGauss = 0, pmUTM = 1 };
+
+// Meridian-arc coefficients.
+struct TAnCoeffs {
+  Extended a0 = 0, a2 = 0, a4 = 0, a6 = 0, a8 = 0;
+};
+// Radius of curvature in the prime vertical: N = c / sqrt(1 + es2 cos^2 B).
+struct TCoeffsN {
+  Extended c = 0, es2 = 0;
+};
+// Arc from the equator: X(B) = a0 B - sin B cos B (asc + cos^2 B (a2 + cos^2 B a4)).
+struct TCoeffsLArc {
+  Extended a0 = 0, asc = 0, a2 = 0, a4 = 0;
+};
+// Footpoint latitude: Bx = beta + sin beta cos beta (asc + cos^2 beta (a2 + cos^2 beta a4)).
+struct TCoeffsLetitude {
+  Extended asc = 0, a2 = 0, a4 = 0;
+};
+// Forward series: first digit the power of the longitude difference, second the power of cos B.
+struct TCoeffsGeodesiaToGauss {
+  Extended a40 = 0, a42 = 0, a44 = 0, a46 = 0;
+  Extended a60 = 0, a62 = 0, a64 = 0, a66 = 0;
+  Extended a80 = 0, a82 = 0, a84 = 0, a86 = 0;
+  Extended b30 = 0, b32 = 0, b34 = 0;
+  Extended b50 = 0, b52 = 0, b54 = 0, b56 = 0;
+  Extended b70 = 0, b72 = 0, b74 = 0, b76 = 0;
+};
+// Inverse series: first digit the power of the reduced easting q, second the power of cos Bx.
+struct TCoeffsGaussToGeodesia {
+  Extended A22 = 0;
+  Extended A40 = 0, A42 = 0, A44 = 0, A46 = 0;
+  Extended A60 = 0, A62 = 0, A64 = 0, A66 = 0;
+  Extended A80 = 0, A82 = 0, A84 = 0, A86 = 0;
+  Extended B30 = 0, B32 = 0, B34 = 0;
+  Extended B50 = 0, B52 = 0, B54 = 0, B56 = 0;
+  Extended B70 = 0, B72 = 0, B74 = 0, B76 = 0;
+};
+
+// The default catalogue row of a new datum object.
+inline constexpr int kDefaultDatumRow = 2;
+
+class TEllipsoid {
+ public:
+  // Create: mode pmGauss, set to the default row (2). When the catalogue has no row 2 the object
+  // takes the built-in UTM row (Current() is then 0), so it is never left without an ellipsoid.
+  TEllipsoid();
+  // Destroy: releases what the object owns (not the shared geoid and grid).
+  virtual ~TEllipsoid();
+  TEllipsoid(const TEllipsoid&) = delete;
+  TEllipsoid& operator=(const TEllipsoid&) = delete;
+
+  // --- selection ---------------------------------------------------------------------------
+  int Current() const { return fCurrent; }
+  // Sets the object to 1-based catalogue row k; an index outside 1..DatumCount() changes nothing.
+  void SetCurrent(int k);
+  // Sets the object to a row that is not (or not necessarily) in the catalogue, as if it stood at
+  // catalogue position `position`; the catalogue is not touched. The reference datums and the
+  // self-test use it. forceIsUTM, when not -1, replaces the WGS 84 recognition (0 false, 1 true).
+  void SetFromRow(const TEllipsoidParams& row, int position, int forceIsUTM = -1);
+  TProectionMode Mode() const { return fMode; }
+  // Values other than pmGauss and pmUTM are ignored. No conversion depends on the mode.
+  void SetMode(TProectionMode mode);
+  int CurrentZone() const { return fCurZone; }
+  // Ignored when the row fixes the zone; otherwise any value is accepted.
+  void SetCurrentZone(int zone);
+  bool FixZone() const { return fFixZone; }
+
+  // --- zones -------------------------------------------------------------------------------
+  // Number of zones: round(360 / ZoneSizeD), half to even.
+  int ZoneCount() const;
+  // Central meridian of the current zone, degrees: (fCurZone - 0.5) * ZoneSizeD + PrimeMeridian.
+  Extended GetCentralMeridian() const;
+  // Zone of a longitude in degrees, wrapped into 1..ZoneCount(); also stored in UTMZone.
+  int ZoneFromDegreesPM180(Extended longitudeDeg);
+  // The same in radians; UTMZone is left alone.
+  int ZoneFromRadiansPMPi(Extended longitudeRad) const;
+  // Zone from the millions of a grid easting (P.Y); without a prefix and with AddZone off the
+  // current zone.
+  int ZoneFromGaussPoint(const T3D& p) const;
+
+  // --- projections (transverse_mercator.cpp, projections.cpp) ------------------------------
+  // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
+  // Mercator only); 0 or less means the point's own zone; a current zone above 0 overrides it.
+  T3D GeodesiaToGauss(const T3D& p, int NZone) const;
+  // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone from
+  // the easting's millions or the current zone; its longitude is not reduced (prime meridian 0
+  // and a western zone give a longitude between pi and 2 pi).
+  T3D GaussToGeodesia(const T3D& p) const;
+
+  // --- geocentric and Helmert (geocentric.cpp) ---------------------------------------------
+  // Geodetic (L, B, H) on this ellipsoid -> geocentric (X, Y, Z), metres.
+  T3D GeodesiaToCenter(const T3D& p) const;
+  // Geocentric -> geodetic on this ellipsoid; NZ = zone of the longitude (recorded in UTMZone).
+  // A point on the polar axis gives B = +-90 deg, H = |Z| - b, L = 0.
+  T3D CenterToGeodesia(const T3D& p, int& NZ);
+  // Grid point -> geocentric: GaussToGeodesia then GeodesiaToCenter; the height passes through.
+  T3D GaussToCenter(const T3D& p) const;
+  // Geodetic on WGS 84 (the UTM reference's ellipsoid) -> geodetic on this datum.
+  T3D ApplyDirectHelmert(const T3D& p);
+  // Geodetic on this datum -> geodetic on WGS 84 (the UTM reference's ellipsoid).
+  T3D ApplyBackHelmert(const T3D& p) const;
+  // Replaces both transformations from a set in file units (arc-seconds, ppm); HC,
+  // HelmertPresent and HelmertEnabled keep their values. False when the arithmetic failed
+  // (a non-finite result); the transformations are then left as they were.
+  bool ChangeHelmertCoeffs(const THelmertCoeffs& fileUnits);
+  // Datum geocentric -> WGS 84 geocentric.
+  const THelmertTransform& ToWGS84Helmert() const { return fBH; }
+  // WGS 84 geocentric -> datum geocentric (the exact inverse of ToWGS84Helmert).
+  const THelmertTransform& FromWGS84Helmert() const { return fDH; }
+
+  // --- heights and grids --------------------------------------------------------------------
+  const std::string& GeoidName() const { return gName; }
+  const std::string& GridName() const { return ggName; }
+  // Attach the shared geoid model (Geoids.ini section `name`) or NTv2 grid (file `name` in the
+  // program folder), loading it on first use. GeoidPresent / GridPresent say whether one is
+  // attached; the name is kept either way. A model that cannot be loaded is reported through the
+  // message sink ("Geoid <name> not loaded", "Grid <path> not loaded") each time it is named.
+  void SetGeoidName(const std::string& name);
+  void SetGridName(const std::string& name);
+
+  // The general datum object publishes its zone numbering here on every selection, so that
+  // TAngleProcessor::Zone follows it. nullptr: publish nothing.
+  void PublishZoneNumberingTo(TZoneNumbering* target);
+
+  // ============================================================================================
+  // State. Read by the conversion chain; the derived constants are written only by SetCurrent /
+  // SetFromRow (and the Helmert transformations also by ChangeHelmertCoeffs).
+
+  // selection
+  bool Disabled = false;  // no usable ellipsoid, but a plane correction: never projected
+  bool Transit = false;   // no usable ellipsoid and no plane correction: taken as WGS 84
+  int32_t projection = prTransverseMercator;
+  std::string EPSG;
+
+  // ellipsoid
+  Extended a = 0, f = 0, inverseF = 0;
+  Extended b = 0;    // semi-minor axis
+  Extended c = 0;    // polar radius of curvature a^2 / b
+  Extended e2 = 0;   // first eccentricity squared
+  Extended e = 0;
+  Extended es2 = 0;  // second eccentricity squared
+
+  // projection
+  Extended Scale = 0, k0 = 0, FalseEasting = 0, FalseNorthing = 0, unitsCoeff = 1;
+  Extended PrimeMeridian = 0, PrimeMeridianR = 0;
+  Extended PrimeParallel = 0, PrimeParallelR = 0;
+  Extended MeridianOrigin = 0, MeridianOriginR = 0;
+  Extended SP1 = 0, SP1R = 0, SP2 = 0, SP2R = 0;
+  Extended L0 = 0, L0R = 0, B0 = 0, B0R = 0;
+  Extended DistToPP = 0;  // northing of the latitude of origin, moved out of FalseNorthing
+  uint8_t varSGPES = 3;   // stereographic aspect: 1 north polar, 2 south polar, 3 equatorial, 4 oblique
+  Extended FLCCP = 0, ro0 = 0, nLCCP = 0, m1LCCP = 0, m2LCCP = 0, t0LCCP = 0, t1LCCP = 0, t2LCCP = 0;
+  Extended m0SGP = 0, Xi0R = 0, SinB0 = 0;
+
+  // transverse Mercator series
+  TAnCoeffs An;
+  TCoeffsN fN;
+  TCoeffsLArc fArc;
+  TCoeffsLetitude fBx;
+  TCoeffsGeodesiaToGauss fSG;
+  TCoeffsGaussToGeodesia fGS;
+
+  // zones
+  Extended ZoneSizeD = 6, ZoneSizeR = 0;
+  bool AddZone = false;
+  int32_t UTMZone = 0;  // last zone found from a longitude (ZoneFromDegreesPM180)
+  bool IsUTM = false;   // the ellipsoid is WGS 84 (that of the UTM reference)
+
+  // kind, from the row name
+  bool isUCS2000 = false, isMSK = false, isCS63 = false, iscs42 = false;
+  int32_t numMSK = 0;
+  int32_t csType = 0;  // 0, 1 WGS 84, 2 UCS-2000, 3 SK-63, 4 SK-42, 5 MSK
+
+  // Helmert
+  THelmertCoeffs HC;
+  bool HelmertPresent = false, HelmertEnabled = false, H2000 = false, KeepZ = false;
+
+  // heights and grids (shared models from the grids layer's tables, borrowed, never freed here)
+  TGeoid* Geoid = nullptr;
+  bool GeoidPresent = false;
+  TGeoGrid* Grid = nullptr;
+  bool GridPresent = false;
+  bool GridReverse = false;
+
+  // plane correction. The tie-point transformation objects (fTie, frevTie) and CreateLocalMQ /
+  // CreateRevLocalMQ belong to the tie-point plane transformation (datum_plane.cpp).
+  bool LocalMQ = false;
+  int32_t ResInd = 0;
+  Extended MaxRes = 0;
+  Extended ShiftZ = 0;
+  bool ShiftsUse = false;
+  int32_t AffSZone = 0, AffDZone = 0;
+
+  // descriptions
+  std::string ArcGIS, MapInfo;
+
+  // Declared for the catalogue format's delegate rows; nothing sets them.
+  TEllipsoid* Secondary = nullptr;
+  bool fPoly = false, ZoneFromY = false, CorrectZone = false, OldUTM = false;
+  Extended realK = 0, MinEX = 0, MinEY = 0, MinMX = 0, MinMY = 0;
+
+ private:
+  void SetEllipsoidConstants();
+  void SetProjectionParameters(const TEllipsoidParams& r);
+  void SetDatumKind(const std::string& name);
+  void SetZones(const TEllipsoidParams& r);
+  void SetHelmert(const TEllipsoidParams& r);
+  // Step of SetCurrent that builds the plane correction (datum_plane.cpp).
+  void SetUpPlaneCorrection(const TEllipsoidParams& r);
+  // Latitude of origin of projections 0 and 1: moves FalseNorthing so northings count from it.
+  void SetLatitudeOfOrigin(const TEllipsoidParams& r);
+
+  // transverse_mercator.cpp
+  void ComputeTransverseMercatorSeries();
+  Extended MeridianArc(Extended B) const;
+  T3D TransverseMercatorForward(const T3D& p, int NZone) const;
+  T3D TransverseMercatorInverse(const T3D& p) const;
+
+  // projections.cpp
+  void ComputeConicAndStereographicConstants();
+  T3D WebMercatorForward(const T3D& p) const;
+  T3D WebMercatorInverse(const T3D& p) const;
+  T3D LambertEllipsoidForward(const T3D& p) const;
+  T3D LambertEllipsoidInverse(const T3D& p) const;
+  T3D LambertSphereForward(const T3D& p) const;
+  T3D LambertSphereInverse(const T3D& p) const;
+  T3D StereographicEllipsoidForward(const T3D& p) const;
+  T3D StereographicEllipsoidInverse(const T3D& p) const;
+  T3D StereographicSphereForward(const T3D& p) const;
+  T3D StereographicSphereInverse(const T3D& p) const;
+
+  int fCurrent = 0;
+  TProectionMode fMode = pmGauss;
+  int fCurZone = 0;
+  bool fFixZone = false;
+  THelmertTransform fBH;  // to WGS 84
+  THelmertTransform fDH;  // from WGS 84
+  std::string gName, ggName;
+  TZoneNumbering* zoneNumbering_ = nullptr;
+};
+
+// Longitude brought into (-pi, pi] by whole turns; a value already inside is returned unchanged.
+Extended WrapLongitude(Extended radians);
+
+// --- process-wide datum objects ------------------------------------------------------------
+// Created at start-up (translation/startup.cpp) in this order: the UTM reference (built-in WGS 84
+// row as catalogue position 2, IsUTM true), then the Gauss-Krüger reference (built-in Krassovsky
+// row as position 1, IsUTM false). nullptr before creation and after release.
+TEllipsoid* UTMReference();
+TEllipsoid* GaussReference();
+void CreateReferenceDatums();
+// The general datum object (catalogue row 2) and the angle processor; the general datum object
+// publishes its zone numbering into GeneralZoneNumbering().
+TEllipsoid* GeneralDatum();
+TAngleProcessor* GeneralAngleProcessor();
+void CreateGeneralDatum();
+// Releases the general datum object, the angle processor and the references; the zone
+// numbering returns to 6 deg zones from Greenwich.
+void ReleaseDatumObjects();
+
+}  // namespace pelorin

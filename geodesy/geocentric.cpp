@@ -1,0 +1,149 @@
+// Geocentric (earth-centred, earth-fixed) coordinates and seven-parameter Helmert shifts through
+// WGS 84. The latitude of a geocentric point is found by the classical fixed-point iteration on
+// tan B = (Z + N e^2 sin B) / p; the Helmert sets use the coordinate-frame convention with the
+// small-angle rotation matrix, and the reverse shift is the exact inverse of the forward one.
+//
+// Departures from the design, for soundness:
+// - A point on the polar axis (p = 0), where the latitude iteration would divide by zero, gives
+//   B = +-90 deg (the sign of Z; the centre gives +90), H = |Z| - b and L = 0.
+// - The zone of the longitude is taken from the arctangent's value as it is (-180..180 deg);
+//   the half-turn reduction would put the 180 deg meridian into the zone of Greenwich.
+// - The WGS 84 side of a shift is the UTM reference's ellipsoid; before the reference exists
+//   (a datum object used outside start-up) the built-in WGS 84 row's ellipsoid stands in. The
+//   WGS 84 side records no zone anywhere: the design discards that zone.
+// - ChangeHelmertCoeffs reports a set whose transformations are not finite as a failure and
+//   keeps the previous transformations.
+#include "geodesy/geocentric.h"
+
+#include <cmath>
+
+#include "geodesy/datum.h"
+#include "geodesy/trig.h"
+
+namespace pelorin {
+namespace {
+
+constexpr Extended kLatitudeTolerance = 1e-12L;  // radians
+constexpr int kMaxLatitudePasses = 11;
+
+struct TEllipsoidShape {
+  Extended a, e2, b;
+};
+
+TEllipsoidShape Wgs84Shape() {
+  if (const TEllipsoid* utm = UTMReference()) return {utm->a, utm->e2, utm->b};
+  const TEllipsoidParams row = BuiltInUTMRow();
+  const Extended b = row.a * (row.inverse_f - 1.0L) / row.inverse_f;
+  return {row.a, (row.a * row.a - b * b) / (row.a * row.a), b};
+}
+
+bool IsFinite(const THelmertTransform& t) {
+  bool finite = std::isfinite(t.SS.X) && std::isfinite(t.SS.Y) && std::isfinite(t.SS.Z) && std::isfinite(t.Scale);
+  for (Extended v : t.HM) finite = finite && std::isfinite(v);
+  return finite;
+}
+
+}  // namespace
+
+THelmertTransform HelmertTransformFromCoeffs(const THelmertCoeffs& hc) {
+  THelmertTransform t;
+  t.SS = {hc.DX, hc.DY, hc.DZ};
+  t.Scale = hc.Scale;
+  // Coordinate frame: the rotation acts on the frame, so +RZ turns a point's X toward +Y.
+  // (The position-vector convention would have the transposed signs.)
+  t.HM = {1.0L, hc.RZ, -hc.RY,
+          -hc.RZ, 1.0L, hc.RX,
+          hc.RY, -hc.RX, 1.0L};
+  return t;
+}
+
+THelmertTransform InverseHelmertTransform(const THelmertCoeffs& hc) {
+  const Extended rx = hc.RX, ry = hc.RY, rz = hc.RZ;
+  const Extended g = 1.0L + rx * rx + ry * ry + rz * rz;
+  THelmertTransform t;
+  t.Scale = -hc.Scale / (1.0L + hc.Scale);
+  // (I + K)^-1 = (I - K + w w^T) / (1 + |w|^2) for the antisymmetric part K of the forward matrix.
+  t.HM = {(1.0L + rx * rx) / g, (rx * ry - rz) / g, (rx * rz + ry) / g,
+          (rx * ry + rz) / g, (1.0L + ry * ry) / g, (ry * rz - rx) / g,
+          (rx * rz - ry) / g, (ry * rz + rx) / g, (1.0L + rz * rz) / g};
+  const Extended k = -(1.0L + t.Scale);
+  t.SS = {k * (t.HM[0] * hc.DX + t.HM[1] * hc.DY + t.HM[2] * hc.DZ),
+          k * (t.HM[3] * hc.DX + t.HM[4] * hc.DY + t.HM[5] * hc.DZ),
+          k * (t.HM[6] * hc.DX + t.HM[7] * hc.DY + t.HM[8] * hc.DZ)};
+  return t;
+}
+
+T3D ApplyHelmertTransform(const T3D& p, const THelmertTransform& t) {
+  const Extended m = 1.0L + t.Scale;
+  return {m * (t.HM[0] * p.X + t.HM[1] * p.Y + t.HM[2] * p.Z) + t.SS.X,
+          m * (t.HM[3] * p.X + t.HM[4] * p.Y + t.HM[5] * p.Z) + t.SS.Y,
+          m * (t.HM[6] * p.X + t.HM[7] * p.Y + t.HM[8] * p.Z) + t.SS.Z};
+}
+
+T3D GeodeticToGeocentric(const T3D& p, Extended a, Extended e2) {
+  const Extended L = p.X, B = p.Y, H = p.Z;
+  const Extended sinB = Sin(B), cosB = Cos(B);
+  const Extended N = a / std::sqrt(1.0L - e2 * sinB * sinB);
+  return {(N + H) * cosB * Cos(L), (N + H) * cosB * Sin(L), (N * (1.0L - e2) + H) * sinB};
+}
+
+T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
+  const Extended X = p.X, Y = p.Y, Z = p.Z;
+  const Extended rho = std::sqrt(X * X + Y * Y);
+  if (rho == 0) return {0, Z < 0 ? -kPi / 2.0L : kPi / 2.0L, std::fabs(Z) - b};
+  auto primeVertical = [&](Extended B) {
+    const Extended s = Sin(B);
+    return a / std::sqrt(1.0L - e2 * s * s);
+  };
+  Extended B = std::atan2(Z, rho);  // geocentric latitude as the start value
+  for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
+    const Extended previous = B;
+    B = std::atan((primeVertical(B) * e2 * Sin(B) + Z) / rho);
+    if (std::fabs(B - previous) < kLatitudeTolerance) break;
+  }
+  return {std::atan2(Y, X), B, rho / Cos(B) - primeVertical(B)};
+}
+
+T3D TEllipsoid::GeodesiaToCenter(const T3D& p) const { return GeodeticToGeocentric(p, a, e2); }
+
+T3D TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) {
+  const T3D r = GeocentricToGeodetic(p, a, e2, b);
+  NZ = ZoneFromDegreesPM180(RadToDeg(r.X));
+  return r;
+}
+
+T3D TEllipsoid::GaussToCenter(const T3D& p) const { return GeodesiaToCenter(GaussToGeodesia(p)); }
+
+T3D TEllipsoid::ApplyDirectHelmert(const T3D& p) {
+  const TEllipsoidShape wgs = Wgs84Shape();
+  T3D q = GeodeticToGeocentric(p, wgs.a, wgs.e2);
+  q = ApplyHelmertTransform(q, fDH);
+  int zone = 0;  // not used
+  T3D r = CenterToGeodesia(q, zone);
+  if (KeepZ) r.Z = p.Z;
+  return r;
+}
+
+T3D TEllipsoid::ApplyBackHelmert(const T3D& p) const {
+  const TEllipsoidShape wgs = Wgs84Shape();
+  T3D q = ApplyHelmertTransform(GeodesiaToCenter(p), fBH);
+  T3D r = GeocentricToGeodetic(q, wgs.a, wgs.e2, wgs.b);
+  if (KeepZ) r.Z = p.Z;
+  return r;
+}
+
+bool TEllipsoid::ChangeHelmertCoeffs(const THelmertCoeffs& fileUnits) {
+  THelmertCoeffs hc = fileUnits;
+  hc.RX = ArcSecToRad(hc.RX);
+  hc.RY = ArcSecToRad(hc.RY);
+  hc.RZ = ArcSecToRad(hc.RZ);
+  hc.Scale = hc.Scale / 1000000.0L;
+  const THelmertTransform to = HelmertTransformFromCoeffs(hc);
+  const THelmertTransform from = InverseHelmertTransform(hc);
+  if (!IsFinite(to) || !IsFinite(from)) return false;
+  fBH = to;
+  fDH = from;
+  return true;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,290 @@
+// The map projections other than the transverse Mercator, and the dispatch of both entry points
+// on the datum's projection code: spherical (web) Mercator; Lambert conformal conic with two
+// standard parallels on the ellipsoid and on the sphere; stereographic on the ellipsoid
+// (conformal-latitude form) and on the sphere, in north polar, south polar, equatorial and
+// oblique aspects. The formulas are the classical closed forms (as collected by Snyder); the
+// ellipsoidal inverses iterate the latitude to 1e-10 rad.
+//
+// Departures from the design, for soundness:
+// - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
+//   instead of 0/0.
+// - Arctangent quotients are taken as two-argument arctangents of numerator and denominator.
+//   Where the quotient is defined and the denominator positive this is the design's principal
+//   value; where the denominator is 0 (a point on the line through the cone's apex or the
+//   projection centre) or negative (more than a quarter turn from the central meridian in the
+//   equatorial and oblique stereographic inverses) it gives the point's true longitude
+//   instead of a division by zero or a result half a turn off. The cone's apex itself maps to
+//   the pole with the central meridian.
+// - Arcsines of a rounding-inflated argument are clamped to +-1.
+// - The longitude difference of the web Mercator and the conic forward is brought into
+//   (-pi, pi], so a point just across the 180 deg meridian from the central meridian projects
+//   beside it, not a whole turn away.
+#include <cmath>
+
+#include "geodesy/datum.h"
+#include "geodesy/trig.h"
+
+namespace pelorin {
+namespace {
+
+constexpr Extended kHalfPi = kPi / 2.0L;
+constexpr Extended kQuarterPi = kPi / 4.0L;
+constexpr Extended kLatitudeTolerance = 1e-10L;  // radians
+constexpr int kMaxLatitudePasses = 50;           // the iterations converge in a handful of passes
+
+Extended Sign(Extended v) { return v > 0 ? 1.0L : (v < 0 ? -1.0L : 0.0L); }
+
+Extended ClampedAsin(Extended v) { return std::asin(v > 1 ? 1.0L : (v < -1 ? -1.0L : v)); }
+
+// ((1 - e sin phi) / (1 + e sin phi))^(e/2)
+Extended EccentricityFactor(Extended sinPhi, Extended e) {
+  return std::pow((1.0L - e * sinPhi) / (1.0L + e * sinPhi), e / 2.0L);
+}
+
+// Isometric-latitude function t(phi) = tan(pi/4 - phi/2) / ((1 - e sin phi) / (1 + e sin phi))^(e/2).
+Extended IsometricT(Extended phi, Extended e) {
+  return Tan(kQuarterPi - phi / 2.0L) / EccentricityFactor(Sin(phi), e);
+}
+
+// Conformal latitude chi = 2 atan(tan(pi/4 + phi/2) ((1 - e sin phi) / (1 + e sin phi))^(e/2)) - pi/2.
+Extended ConformalLatitude(Extended phi, Extended e) {
+  return 2.0L * std::atan(Tan(kQuarterPi + phi / 2.0L) * EccentricityFactor(Sin(phi), e)) - kHalfPi;
+}
+
+// Latitude from t: phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^(e/2)), starting at
+// pi/2 - 2 atan t, until the change is at most 1e-10 rad (pass limit kMaxLatitudePasses).
+Extended LatitudeFromT(Extended t, Extended e) {
+  Extended phi = kHalfPi - 2.0L * std::atan(t);
+  for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
+    const Extended next = kHalfPi - 2.0L * std::atan(t * EccentricityFactor(Sin(phi), e));
+    const bool done = std::fabs(next - phi) <= kLatitudeTolerance;
+    phi = next;
+    if (done) break;
+  }
+  return phi;
+}
+
+// Latitude from the conformal latitude chi, starting at chi (pass limit kMaxLatitudePasses).
+Extended LatitudeFromConformal(Extended chi, Extended e) {
+  const Extended tanChi = Tan(kQuarterPi + chi / 2.0L);
+  Extended phi = chi;
+  for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
+    const Extended s = Sin(phi);
+    const Extended next = 2.0L * std::atan(tanChi * std::pow((1.0L + e * s) / (1.0L - e * s), e / 2.0L)) - kHalfPi;
+    const bool done = std::fabs(next - phi) <= kLatitudeTolerance;
+    phi = next;
+    if (done) break;
+  }
+  return phi;
+}
+
+// The cone angle theta = arctan(x / (rho0 - y)) of the conic inverses, as the two-argument
+// arctangent taken on the side of the cone's apex (n < 0 cones open to the north).
+Extended ConeAngle(Extended x, Extended dy, Extended n) {
+  if (x == 0 && dy == 0) return 0;  // the apex: the pole, on the central meridian
+  return n < 0 ? std::atan2(-x, -dy) : std::atan2(x, dy);
+}
+
+// sqrt((1 + e)^(1 + e) (1 - e)^(1 - e)), the polar stereographic constant.
+Extended PolarStereographicRoot(Extended e) {
+  return std::sqrt(std::pow(1.0L + e, 1.0L + e) * std::pow(1.0L - e, 1.0L - e));
+}
+
+}  // namespace
+
+T3D TEllipsoid::GeodesiaToGauss(const T3D& p, int NZone) const {
+  switch (projection) {
+    case prWebMercator: return WebMercatorForward(p);
+    case prLambertEllipsoid: return LambertEllipsoidForward(p);
+    case prLambertSphere: return LambertSphereForward(p);
+    case prStereographicEllipsoid: return StereographicEllipsoidForward(p);
+    case prStereographicSphere: return StereographicSphereForward(p);
+    default: return TransverseMercatorForward(p, NZone);
+  }
+}
+
+T3D TEllipsoid::GaussToGeodesia(const T3D& p) const {
+  switch (projection) {
+    case prWebMercator: return WebMercatorInverse(p);
+    case prLambertEllipsoid: return LambertEllipsoidInverse(p);
+    case prLambertSphere: return LambertSphereInverse(p);
+    case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
+    case prStereographicSphere: return StereographicSphereInverse(p);
+    default: return TransverseMercatorInverse(p);
+  }
+}
+
+void TEllipsoid::ComputeConicAndStereographicConstants() {
+  const Extended phi1 = SP1R, phi2 = SP2R, phi0 = PrimeParallelR;
+  if (projection == prLambertEllipsoid) {
+    auto m = [this](Extended phi) {
+      const Extended s = Sin(phi);
+      return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
+    };
+    m1LCCP = m(phi1);
+    m2LCCP = m(phi2);
+    t0LCCP = IsometricT(phi0, e);
+    t1LCCP = IsometricT(phi1, e);
+    t2LCCP = IsometricT(phi2, e);
+    nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                         : (std::log(m1LCCP) - std::log(m2LCCP)) / (std::log(t1LCCP) - std::log(t2LCCP));
+    FLCCP = m1LCCP / (nLCCP * std::pow(t1LCCP, nLCCP));
+    ro0 = a * FLCCP * std::pow(t0LCCP, nLCCP);
+  } else if (projection == prLambertSphere) {
+    nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                         : std::log(Cos(phi1) / Cos(phi2)) /
+                               std::log(Tan(kQuarterPi + phi2 / 2.0L) / Tan(kQuarterPi + phi1 / 2.0L));
+    FLCCP = Cos(phi1) * std::pow(Tan(kQuarterPi + phi1 / 2.0L), nLCCP) / nLCCP;
+    ro0 = a * FLCCP * std::pow(1.0L / Tan(kQuarterPi + phi0 / 2.0L), nLCCP);
+  } else if (projection == prStereographicEllipsoid) {
+    SinB0 = Sin(B0R);
+    Xi0R = ConformalLatitude(B0R, e);
+    m0SGP = Cos(B0R) / std::sqrt(1.0L - e2 * SinB0 * SinB0);
+  }
+}
+
+// --- code 1: Mercator on the sphere of radius a (web map form) ------------------------------
+
+T3D TEllipsoid::WebMercatorForward(const T3D& p) const {
+  return {a * std::log(Tan(kQuarterPi + p.Y / 2.0L)), a * WrapLongitude(p.X - PrimeMeridianR), p.Z};
+}
+
+T3D TEllipsoid::WebMercatorInverse(const T3D& p) const {
+  return {p.Y / a + PrimeMeridianR, 2.0L * std::atan(std::exp(p.X / a)) - kHalfPi, p.Z};
+}
+
+// --- code 2: Lambert conformal conic, ellipsoid; offsets in grid units of unitsCoeff metres ----
+
+T3D TEllipsoid::LambertEllipsoidForward(const T3D& p) const {
+  const Extended theta = nLCCP * WrapLongitude(p.X - MeridianOriginR);
+  const Extended rho = a * FLCCP * std::pow(IsometricT(p.Y, e), nLCCP);
+  return {FalseNorthing + (ro0 - rho * Cos(theta)) / unitsCoeff,
+          FalseEasting + rho * Sin(theta) / unitsCoeff, p.Z};
+}
+
+T3D TEllipsoid::LambertEllipsoidInverse(const T3D& p) const {
+  const Extended y = (p.X - FalseNorthing) * unitsCoeff;
+  const Extended x = (p.Y - FalseEasting) * unitsCoeff;
+  const Extended dy = ro0 - y;
+  const Extended theta = ConeAngle(x, dy, nLCCP);
+  const Extended rho = Sign(nLCCP) * std::sqrt(x * x + dy * dy);
+  const Extended t = std::pow(rho / a / FLCCP, 1.0L / nLCCP);
+  return {theta / nLCCP + MeridianOriginR, LatitudeFromT(t, e), p.Z};
+}
+
+// --- code 3: Lambert conformal conic, sphere of radius a (no units coefficient) ------------
+
+T3D TEllipsoid::LambertSphereForward(const T3D& p) const {
+  const Extended theta = nLCCP * WrapLongitude(p.X - MeridianOriginR);
+  const Extended rho = a * FLCCP * std::pow(1.0L / Tan(kQuarterPi + p.Y / 2.0L), nLCCP);
+  return {FalseNorthing + ro0 - rho * Cos(theta), FalseEasting + rho * Sin(theta), p.Z};
+}
+
+T3D TEllipsoid::LambertSphereInverse(const T3D& p) const {
+  const Extended y = p.X - FalseNorthing, x = p.Y - FalseEasting;
+  const Extended dy = ro0 - y;
+  const Extended rho = Sign(nLCCP) * std::sqrt(x * x + dy * dy) / a;
+  const Extended L = ConeAngle(x, dy, nLCCP) / nLCCP + MeridianOriginR;
+  // rho = 0 (the apex) gives an infinite quotient and so the pole of the cone's side.
+  const Extended B = 2.0L * std::atan(std::pow(FLCCP / rho, 1.0L / nLCCP)) - kHalfPi;
+  return {L, B, p.Z};
+}
+
+// --- code 4: stereographic on the ellipsoid ------------------------------------------------
+
+T3D TEllipsoid::StereographicEllipsoidForward(const T3D& p) const {
+  Extended L = p.X, B = p.Y, lambda0 = L0R;
+  if (varSGPES == 2) {  // south polar: the north polar formulas on the mirrored point
+    L = -L;
+    B = -B;
+    lambda0 = -L0R;
+  }
+  const Extended dl = L - lambda0;
+  Extended x = 0, y = 0;
+  if (varSGPES == 1 || varSGPES == 2) {
+    const Extended rho = 2.0L * a * k0 * IsometricT(B, e) / PolarStereographicRoot(e);
+    x = rho * Sin(dl);
+    y = -rho * Cos(dl);
+    if (varSGPES == 2) {
+      x = -x;
+      y = -y;
+    }
+  } else {
+    const Extended chi = ConformalLatitude(B, e);
+    const Extended sinChi = Sin(chi), cosChi = Cos(chi);
+    if (varSGPES == 3) {
+      const Extended A = 2.0L * a * k0 / (1.0L + cosChi * Cos(dl));
+      x = A * cosChi * Sin(dl);
+      y = A * sinChi;
+    } else {
+      const Extended sinChi1 = Sin(Xi0R), cosChi1 = Cos(Xi0R);
+      const Extended A = 2.0L * a * k0 * m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
+      x = A * cosChi * Sin(dl);
+      y = A * (cosChi1 * sinChi - sinChi1 * cosChi * Cos(dl));
+    }
+  }
+  return {FalseNorthing + y, FalseEasting + x, p.Z};
+}
+
+T3D TEllipsoid::StereographicEllipsoidInverse(const T3D& p) const {
+  const Extended x = p.Y - FalseEasting, y = p.X - FalseNorthing;
+  const Extended rho = std::sqrt(x * x + y * y);
+  if (rho == 0) return {L0R, B0R, p.Z};
+  if (varSGPES == 1 || varSGPES == 2) {
+    const Extended t = rho * PolarStereographicRoot(e) / (2.0L * a * k0);
+    const Extended phi = LatitudeFromT(t, e);
+    if (varSGPES == 1) return {WrapLongitude(L0R + std::atan2(x, -y)), phi, p.Z};
+    // South polar: the north polar inverse of the mirrored point, mirrored back; its longitude
+    // -(-L0R + atan2(-x, y)) is L0R + atan2(x, y).
+    return {WrapLongitude(L0R + std::atan2(x, y)), -phi, p.Z};
+  }
+  const Extended sinChi1 = Sin(Xi0R), cosChi1 = Cos(Xi0R);
+  const Extended ce = 2.0L * std::atan(rho * cosChi1 / (2.0L * a * k0 * m0SGP));
+  const Extended sinCe = Sin(ce), cosCe = Cos(ce);
+  const Extended chi = ClampedAsin(cosCe * sinChi1 + y * sinCe * cosChi1 / rho);
+  const Extended L = L0R + std::atan2(x * sinCe, rho * cosChi1 * cosCe - y * sinChi1 * sinCe);
+  return {L, LatitudeFromConformal(chi, e), p.Z};
+}
+
+// --- code 5: stereographic on the sphere of radius a ---------------------------------------
+
+T3D TEllipsoid::StereographicSphereForward(const T3D& p) const {
+  const Extended B = p.Y, dl = p.X - L0R;
+  switch (varSGPES) {
+    case 1: {
+      const Extended rho = 2.0L * a * k0 * Tan(kQuarterPi - B / 2.0L);
+      return {FalseNorthing - rho * Cos(dl), FalseEasting + rho * Sin(dl), p.Z};
+    }
+    case 2: {
+      const Extended rho = 2.0L * a * k0 * Tan(kQuarterPi + B / 2.0L);
+      return {FalseNorthing + rho * Cos(dl), FalseEasting + rho * Sin(dl), p.Z};
+    }
+    case 3: {
+      const Extended k = 2.0L * k0 / (1.0L + Cos(B) * Cos(dl));
+      return {FalseNorthing + a * k * Sin(B), FalseEasting + a * k * Cos(B) * Sin(dl), p.Z};
+    }
+    default: {
+      const Extended sinPhi1 = Sin(B0R), cosPhi1 = Cos(B0R);
+      const Extended k = 2.0L * k0 / (1.0L + sinPhi1 * Sin(B) + cosPhi1 * Cos(B) * Cos(dl));
+      return {FalseNorthing + a * k * (cosPhi1 * Sin(B) - sinPhi1 * Cos(B) * Cos(dl)),
+              FalseEasting + a * k * Cos(B) * Sin(dl), p.Z};
+    }
+  }
+}
+
+T3D TEllipsoid::StereographicSphereInverse(const T3D& p) const {
+  const Extended x = p.Y - FalseEasting, y = p.X - FalseNorthing;
+  const Extended rho = std::sqrt(x * x + y * y);
+  if (rho == 0) return {L0R, B0R, p.Z};
+  const Extended sinPhi1 = Sin(B0R), cosPhi1 = Cos(B0R);
+  const Extended cAngle = 2.0L * std::atan(rho / (2.0L * a * k0));
+  const Extended sinC = Sin(cAngle), cosC = Cos(cAngle);
+  const Extended B = ClampedAsin(cosC * sinPhi1 + y * sinC * cosPhi1 / rho);
+  Extended L;
+  if (varSGPES == 1) L = WrapLongitude(L0R + std::atan2(x, -y));
+  else if (varSGPES == 2) L = WrapLongitude(L0R + std::atan2(x, y));
+  else L = L0R + std::atan2(x * sinC, rho * cosPhi1 * cosC - y * sinPhi1 * sinC);
+  return {L, B, p.Z};
+}
+
+}  // namespace pelorin

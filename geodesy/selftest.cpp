@@ -1,0 +1,92 @@
+// The projection self-test: a fixed table of grid points with their geodetic coordinates on the
+// UTM and Gauss-Krüger reference datums and on two 3-degree test rows, checked both ways.
+// The reference datums get back the current zone they had before their check.
+#include "geodesy/selftest.h"
+
+#include <cmath>
+#include <memory>
+
+namespace pelorin {
+namespace {
+
+constexpr Extended kAngleTolerance = 9e-8L;   // radians
+constexpr Extended kLengthTolerance = 0.01L;  // metres
+
+struct TSelfTestCase {
+  int zone;
+  T3D grid;      // northing, easting, height
+  T3D geodetic;  // L, B (radians), H
+};
+
+constexpr TSelfTestCase kCases[] = {
+    {35, {5575575.0L, 621222.0L, 0}, {0.5009588539L, 0.8782461795L, 0}},
+    {5, {5575575.0L, 5621222.0L, 0}, {0.5009334365L, 0.8778810695L, 0}},
+    {1, {5399423.94L, 292541.64L, 24.77L}, {0.4083830315L, 0.8504553539L, 24.77L}},
+    {1, {5399423.94L, 1292541.64L, 24.77L}, {0.4083801179L, 0.8519015413L, 24.77L}},
+};
+
+// Krassovsky, scale 1, false easting 300 000, prime meridian 22 deg, 3 deg zones, fixed zone 1;
+// row B adds the zone to the easting and has false northing -9214.688.
+TEllipsoidParams TestRow(bool rowB) {
+  TEllipsoidParams r;
+  r.a = 6378245.0L;
+  r.inverse_f = 298.3L;
+  r.Scale = 1.0L;
+  r.FE = 300000.0L;
+  r.FN = rowB ? -9214.688L : 0;
+  r.PM = 22.0L;
+  r.ZoneSizeD = 3.0L;
+  r.CurZone = 1;
+  r.AZ = rowB;
+  return r;
+}
+
+bool Near(Extended value, Extended expected, Extended tolerance) {
+  return std::fabs(value - expected) <= tolerance;  // false for NaN
+}
+
+bool CheckBothWays(const TEllipsoid& d, const TSelfTestCase& c) {
+  const T3D g = d.GaussToGeodesia(c.grid);
+  if (!Near(g.X, c.geodetic.X, kAngleTolerance) || !Near(g.Y, c.geodetic.Y, kAngleTolerance) ||
+      !Near(g.Z, c.geodetic.Z, kLengthTolerance))
+    return false;
+  const T3D back = d.GeodesiaToGauss(g, c.zone);
+  return Near(back.X, c.grid.X, kLengthTolerance) && Near(back.Y, c.grid.Y, kLengthTolerance) &&
+         Near(back.Z, c.grid.Z, kLengthTolerance);
+}
+
+bool CheckReference(TEllipsoid* d, int number, const TSelfTestHook& hook) {
+  if (!d) return false;
+  const TSelfTestCase& c = kCases[number - 1];
+  const int savedZone = d->CurrentZone();
+  d->SetCurrentZone(c.zone);
+  if (hook) hook(number, *d);
+  const bool ok = CheckBothWays(*d, c);
+  d->SetCurrentZone(savedZone);
+  return ok;
+}
+
+bool CheckTestRow(bool rowB, int number, const TSelfTestHook& hook) {
+  auto d = std::make_unique<TEllipsoid>();
+  d->SetFromRow(TestRow(rowB), 1, 0);
+  d->SetMode(pmGauss);
+  d->SetCurrentZone(kCases[number - 1].zone);
+  if (hook) hook(number, *d);
+  return CheckBothWays(*d, kCases[number - 1]);
+}
+
+}  // namespace
+
+TSelfTestOutcome RunProjectionSelfTest(const TSelfTestHook& beforeCheck) {
+  TSelfTestOutcome outcome;
+  int check = 0;
+  if (!CheckReference(UTMReference(), 1, beforeCheck)) check = 1;
+  else if (!CheckReference(GaussReference(), 2, beforeCheck)) check = 2;
+  else if (!CheckTestRow(false, 3, beforeCheck)) check = 3;
+  else if (!CheckTestRow(true, 4, beforeCheck)) check = 4;
+  outcome.passed = check == 0;
+  outcome.failedCheck = check;
+  return outcome;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,133 @@
+// Gauss-Krüger / UTM: the worked numbers, zone choice and the zone prefix of the easting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geodesy/datum.h"
+
+namespace pelorin {
+namespace {
+
+T3D Geodetic(Extended latDeg, Extended lonDeg, Extended h = 0) { return {DegToRad(lonDeg), DegToRad(latDeg), h}; }
+
+class TransverseMercator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateReferenceDatums();
+    gauss.SetFromRow(BuiltInKrassovskyRow(), 1);
+    utm.SetFromRow(BuiltInUTMRow(), 2);
+  }
+  void TearDown() override { ReleaseDatumObjects(); }
+  TEllipsoid gauss, utm;
+};
+
+// The design's worked number: B 50, L 27 on Krassovsky, zone 5.
+TEST_F(TransverseMercator, WorkedNumberOnKrassovskyZone5) {
+  const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 0);
+  EXPECT_NEAR(g.X, 5540944.468L, 0.0005L);
+  EXPECT_EQ(g.Y, 5500000.0L);
+  const T3D back = gauss.GaussToGeodesia(g);
+  EXPECT_NEAR(RadToDeg(back.Y), 50.0L, 1e-9L);  // 0.1 mm
+  EXPECT_NEAR(RadToDeg(back.X), 27.0L, 1e-12L);
+}
+
+TEST_F(TransverseMercator, CentralMeridianAndEquator) {
+  const T3D origin = gauss.GeodesiaToGauss(Geodetic(0, 27), 5);
+  EXPECT_NEAR(origin.X, 0, 1e-9L);
+  EXPECT_EQ(origin.Y, 5500000.0L);
+  const T3D onMeridian = utm.GeodesiaToGauss(Geodetic(47.5L, 3, 12.5L), 0);
+  EXPECT_NEAR(onMeridian.Y, 500000.0L, 1e-9L);  // zone 31 has l = 0 (to the rounding of 3 deg)
+  EXPECT_EQ(onMeridian.Z, 12.5L);      // the height passes through
+}
+
+TEST_F(TransverseMercator, UtmZoneSixtyAcrossTheAntimeridian) {
+  // A point of zone 1 asked for in zone 60 is projected against 177 deg across the 180th meridian.
+  const T3D across = utm.GeodesiaToGauss(Geodetic(10, -179), 60);
+  const T3D wrapped = utm.GeodesiaToGauss(Geodetic(10, 181), 60);
+  EXPECT_NEAR(across.Y, wrapped.Y, 1e-6L);
+  EXPECT_GT(across.Y, 500000 + 400000);  // 4 deg east of 177 deg
+  EXPECT_LT(across.Y, 500000 + 450000);
+  // The reverse request (zone 1 for a point of zone 60) goes the short way too: 179 deg is 4 deg
+  // west of zone 1's central meridian -177 deg.
+  const T3D reverse = utm.GeodesiaToGauss(Geodetic(10, 179), 1);
+  EXPECT_NEAR(reverse.Y - 500000, -(across.Y - 500000), 1e-6L);
+  // And a western zone for an eastern point with prime meridian 0 (zone 60 for 1.5 deg E).
+  const T3D west = gauss.GeodesiaToGauss(Geodetic(40, 1.5L), 60);
+  EXPECT_GT(west.Y - 60000000, 500000 + 380000);  // 4.5 deg east of -3 deg
+  EXPECT_LT(west.Y - 60000000, 500000 + 390000);
+}
+
+TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
+  const T3D a = gauss.GeodesiaToGauss(Geodetic(45, -170), 0);
+  const T3D b = gauss.GeodesiaToGauss(Geodetic(45, 190), 0);
+  EXPECT_NEAR(a.X, b.X, 1e-6L);
+  EXPECT_NEAR(a.Y, b.Y, 1e-6L);
+  // The inverse on a western zone with prime meridian 0 gives a longitude between pi and 2 pi,
+  // which projects back onto the same grid point.
+  const T3D grid{4500000, 32500000 + 12345.678L, 0};  // zone 32 (central meridian 189 = -171 deg)
+  const T3D geo = gauss.GaussToGeodesia(grid);
+  EXPECT_GT(geo.X, kPi);
+  const T3D back = gauss.GeodesiaToGauss(geo, 32);
+  EXPECT_NEAR(back.X, grid.X, 0.0005L);
+  EXPECT_NEAR(back.Y, grid.Y, 0.0005L);
+}
+
+TEST_F(TransverseMercator, CurrentZoneOverridesTheZoneAsked) {
+  gauss.SetCurrentZone(6);
+  const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 5);
+  EXPECT_GT(g.Y, 6000000);
+  EXPECT_LT(g.Y, 6500000);  // west of zone 6's central meridian
+}
+
+TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
+  TEllipsoidParams r = BuiltInKrassovskyRow();
+  r.AZ = false;
+  TEllipsoid plain;
+  plain.SetFromRow(r, 1);
+  plain.SetCurrentZone(5);
+  const T3D geo = plain.GaussToGeodesia({5540944.468L, 621222, 0});
+  EXPECT_GT(RadToDeg(geo.X), 27);
+  EXPECT_LT(RadToDeg(geo.X), 30);
+  plain.SetCurrentZone(6);
+  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}).X) - RadToDeg(geo.X), 6, 1e-12L);
+}
+
+TEST_F(TransverseMercator, UtmPrefixIsRemovedOnlyWhenItIsTheCurrentZone) {
+  utm.SetCurrentZone(35);
+  const T3D plain = utm.GaussToGeodesia({5575575, 621222, 0});
+  const T3D prefixed = utm.GaussToGeodesia({5575575, 35621222, 0});
+  EXPECT_EQ(plain.X, prefixed.X);
+  EXPECT_EQ(plain.Y, prefixed.Y);
+  utm.SetCurrentZone(34);  // another prefix stays in the easting
+  const T3D other = utm.GaussToGeodesia({5575575, 35621222, 0});
+  EXPECT_GT(std::fabs(other.X - plain.X), 1.0L);
+}
+
+TEST_F(TransverseMercator, ZoneZeroFallsBackToTheLastZoneOnlyWithoutHelmert) {
+  TEllipsoidParams r = BuiltInUTMRow();
+  TEllipsoid d;
+  d.SetFromRow(r, 2);
+  d.SetCurrentZone(0);
+  d.ZoneFromDegreesPM180(27);  // last zone 35
+  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}).X), 27, 1e-12L);
+  r.HC.DX = 1;  // Helmert enabled: zone 0, whose central meridian is PM - size / 2
+  d.SetFromRow(r, 2);
+  d.SetCurrentZone(0);
+  d.ZoneFromDegreesPM180(27);
+  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}).X), -183, 1e-12L);
+}
+
+TEST_F(TransverseMercator, RoundTripsStayWithinHalfAMillimetre) {
+  Extended worst = 0;
+  for (Extended lat = -84; lat <= 84; lat += 3.5L) {
+    for (Extended dl = -3.5L; dl <= 3.5L; dl += 0.5L) {
+      const T3D g = gauss.GeodesiaToGauss(Geodetic(lat, 27 + dl), 5);
+      const T3D back = gauss.GeodesiaToGauss(gauss.GaussToGeodesia(g), 5);
+      worst = std::max(worst, std::hypot(back.X - g.X, back.Y - g.Y));
+    }
+  }
+  EXPECT_LE(worst, 0.0005L);
+}
+
+}  // namespace
+}  // namespace pelorin

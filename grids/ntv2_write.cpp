@@ -77,7 +77,11 @@ std::string Limit(double v) {
   return FormatLongDouble("%.17Lg", v);
 }
 
-std::string Accuracy(float v) { return (v == 0.0f || v == -1.0f) ? " 0.0" : " " + FormatFixed(v, 8); }
+// Appended rather than concatenated: g++ 12 warns falsely (-Wrestrict) on " " + string at -O3.
+void AppendAccuracy(std::string& line, float v) {
+  line.push_back(' ');
+  line.append((v == 0.0f || v == -1.0f) ? std::string("0.0") : FormatFixed(v, 8));
+}
 
 std::vector<std::string> AsciiLines(const TNTV2Grid& g, int heldFormat, int fileFormat) {
   std::vector<std::string> L;
@@ -117,9 +121,14 @@ std::vector<std::string> AsciiLines(const TNTV2Grid& g, int heldFormat, int file
     L.push_back(Record("GS_COUNT", std::to_string(sub.SVals.size())));
     L.push_back("");
     L.push_back("#Grid Shifts");
-    for (size_t k = 0; k < sub.SVals.size(); ++k)
-      L.push_back(FormatFixed(sub.SVals[k].Lat_S, 8) + " " + FormatFixed(sub.SVals[k].Long_S, 8) +
-                  Accuracy(sub.AVals[k].Lat_A) + Accuracy(sub.AVals[k].Long_A));
+    for (size_t k = 0; k < sub.SVals.size(); ++k) {
+      std::string line = FormatFixed(sub.SVals[k].Lat_S, 8);
+      line.push_back(' ');
+      line.append(FormatFixed(sub.SVals[k].Long_S, 8));
+      AppendAccuracy(line, sub.AVals[k].Lat_A);
+      AppendAccuracy(line, sub.AVals[k].Long_A);
+      L.push_back(std::move(line));
+    }
     L.push_back("");
   }
   L.push_back("#End of data");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -455,6 +456,13 @@ TEST(GeoidText, HeaderGridsFromEveryCornerAgree) {
 // ---------------------------------------------------------------------------------------------
 // Shared tables and Geoids.ini.
 
+// "M1" … "M21" (formatted, not concatenated: g++ 12 warns falsely on "M" + string at -O3).
+std::string ModelName(int k) {
+  char b[16];
+  std::snprintf(b, sizeof b, "M%d", k);
+  return b;
+}
+
 class SharedTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -466,9 +474,11 @@ class SharedTablesTest : public ::testing::Test {
     std::string ini = "[Local]\r\nFileName=LE.GRD\r\nFormat= sshort \r\nColCount=4\r\nRowCount=3\r\n"
                       "LatBeg=50\r\nLongBeg=10\r\nLatStep=0.5\r\nLongStep=0.5\r\nHUnits=mm\r\n"
                       "[NoFile]\r\nFormat=TXT\r\n";
-    for (int k = 1; k <= 21; ++k)
-      ini += "[M" + std::to_string(k) + "]\r\nFileName=le.grd\r\nColCount=4\r\nRowCount=3\r\nLatBeg=50\r\n"
-             "LongBeg=10\r\nLatStep=0.5\r\nLongStep=0.5\r\n";
+    for (int k = 1; k <= 21; ++k) {
+      ini.append("[").append(ModelName(k));
+      ini.append("]\r\nFileName=le.grd\r\nColCount=4\r\nRowCount=3\r\nLatBeg=50\r\nLongBeg=10\r\n");
+      ini.append("LatStep=0.5\r\nLongStep=0.5\r\n");
+    }
     WriteBytes(dir_ / "geoids.ini", ini);  // found whatever its letter case
   }
   void TearDown() override {
@@ -505,7 +515,7 @@ TEST_F(SharedTablesTest, ModelThatDoesNotLoadIsReportedEveryTime) {
 }
 
 TEST_F(SharedTablesTest, TwentyFirstModelGetsNothingAndNoMessage) {
-  for (int k = 1; k <= 20; ++k) ASSERT_NE(ResolveSharedGeoid("M" + std::to_string(k)), nullptr) << k;
+  for (int k = 1; k <= 20; ++k) ASSERT_NE(ResolveSharedGeoid(ModelName(k)), nullptr) << k;
   EXPECT_EQ(SharedGeoidCount(), kSharedGeoidCapacity);
   EXPECT_EQ(ResolveSharedGeoid("M21"), nullptr);
   EXPECT_NE(ResolveSharedGeoid("m7"), nullptr);  // known names still resolve

@@ -473,7 +473,10 @@ class SharedTablesTest : public ::testing::Test {
     WriteBytes(dir_ / "le.grd", Int16Grid(false));
     std::string ini = "[Local]\r\nFileName=LE.GRD\r\nFormat= sshort \r\nColCount=4\r\nRowCount=3\r\n"
                       "LatBeg=50\r\nLongBeg=10\r\nLatStep=0.5\r\nLongStep=0.5\r\nHUnits=mm\r\n"
-                      "[NoFile]\r\nFormat=TXT\r\n";
+                      "[NoFile]\r\nFormat=TXT\r\n"
+                      "[Text]\r\nFileName=p.txt\r\nFormat= txt\r\nHUnits= M \r\nColCount=4\r\nRowCount=3\r\n"
+                      "LatBeg=50\r\nLongBeg=10\r\nLatStep=0.5\r\nLongStep=0.5\r\n";
+    WriteBytes(dir_ / "p.txt", Lines(PointList()));
     for (int k = 1; k <= 21; ++k) {
       ini.append("[").append(ModelName(k));
       ini.append("]\r\nFileName=le.grd\r\nColCount=4\r\nRowCount=3\r\nLatBeg=50\r\nLongBeg=10\r\n");
@@ -503,6 +506,18 @@ TEST_F(SharedTablesTest, NamesShareOneModelWhateverTheirCase) {
   EXPECT_TRUE(sink_.shown.empty());
   EXPECT_FALSE(DecimalSeparatorGuardSet());
   EXPECT_EQ(ResolveSharedGeoid(""), nullptr);
+}
+
+TEST_F(SharedTablesTest, IniKeysAreTrimmedAndCaseInsensitive) {
+  TGeoid* text = ResolveSharedGeoid("text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GeoidHDataType(), ghdText);
+  EXPECT_EQ(text->GeoidHUnits(), ghuMetres);
+  EXPECT_NEAR(NAt(*text, 49.5, 10.5), 210, 1e-4);
+  TGeoid* local = ResolveSharedGeoid("Local");
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local->GeoidHUnits(), ghuCentimetres);  // "mm" is not "M": centimetres
+  EXPECT_EQ(local->DataSize(), 2);
 }
 
 TEST_F(SharedTablesTest, ModelThatDoesNotLoadIsReportedEveryTime) {

@@ -199,7 +199,7 @@ bool TCatalogueLoader::ReadTieBlock(size_t& index) {
   }
   index = last;  // the counted lines are not key lines
   if (read == 0)
-    Show("Datum ~Датум ~~Датум " + row_->Name + " tie points not loaded~ точки привязки не загружены~~ точки прив'язки не завантажено");
+    ShowTiePointsNotLoaded(row_->Name);
   return ok;
 }
 
@@ -361,10 +361,9 @@ bool TCatalogueLoader::Run() {
   for (const auto& raw : lines_) {
     std::string t = Trim(raw);
     if (!IsComment(t) && IsEncryptedLine(t)) {
-      for (auto& l : DecodeDatumLines(t.substr(t.find('=') + 1))) {
-        // A decoded line that looks coded again is read as an ordinary line.
-        expanded.push_back(IsEncryptedLine(Trim(l)) ? ";" + l : l);
-      }
+      // The decoded lines go straight to the key loop: a decoded line is never decoded again
+      // (one that looks coded is an unknown key), and a header among them opens a row.
+      for (auto& l : DecodeDatumLines(t.substr(t.find('=') + 1))) expanded.push_back(std::move(l));
     } else {
       expanded.push_back(raw);
     }

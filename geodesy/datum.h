@@ -13,11 +13,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
 #include "geodesy/records.h"
+#include "plane/metrology.h"
 
 namespace pelorin {
 
@@ -148,6 +150,20 @@ class TEllipsoid {
   // TAngleProcessor::Zone follows it. nullptr: publish nothing.
   void PublishZoneNumberingTo(TZoneNumbering* target);
 
+  // --- plane correction from tie points (datum_plane.cpp) -----------------------------------
+  // The forward tie-point model (grid X northing, Y easting; source as Before, destination as
+  // After); nullptr when the row has no plane correction, and in local mode until CreateLocalMQ.
+  // A global model also serves the reverse direction through After -> Before.
+  TMetrology* TieTrans() const { return fTie.get(); }
+  // The reverse model of local mode (destination as Before, source as After); nullptr otherwise
+  // until CreateRevLocalMQ.
+  TMetrology* RevTieTrans() const { return frevTie.get(); }
+  // Local mode only (LocalMQ): rebuilds TieTrans as a polynomial fit of the 20 stored pairs around
+  // the grid point's northing P.X (all pairs when fewer are stored). Does nothing otherwise.
+  void CreateLocalMQ(const T3D& P);
+  // The same for RevTieTrans from the reverse pairs, P.X a northing of the destination grid.
+  void CreateRevLocalMQ(const T3D& P);
+
   // ============================================================================================
   // State. Read by the conversion chain; the derived constants are written only by SetCurrent /
   // SetFromRow (and the Helmert transformations also by ChangeHelmertCoeffs).
@@ -208,8 +224,7 @@ class TEllipsoid {
   bool GridPresent = false;
   bool GridReverse = false;
 
-  // plane correction. The tie-point transformation objects (fTie, frevTie) and CreateLocalMQ /
-  // CreateRevLocalMQ belong to the tie-point plane transformation (datum_plane.cpp).
+  // plane correction (the models themselves: TieTrans, RevTieTrans)
   bool LocalMQ = false;
   int32_t ResInd = 0;
   Extended MaxRes = 0;
@@ -263,6 +278,11 @@ class TEllipsoid {
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;
   TZoneNumbering* zoneNumbering_ = nullptr;
+  // Tie-point models, and what local mode needs of the row (kept so a catalogue reload cannot
+  // pull the pairs away from under the object).
+  std::unique_ptr<TMetrology> fTie, frevTie;
+  T2DArray localTiePairs_, localRevTiePairs_;
+  TParamTrans2D localTieToAfter_;
 };
 
 // Longitude brought into (-pi, pi] by whole turns; a value already inside is returned unchanged.

@@ -1,3 +1,8 @@
+// Datum coding: each byte of the plain text becomes a filler character and two uppercase
+// hexadecimal digits; decoding discards the first character of every triple. There is no key.
+// Departures for soundness: fillers are printable ASCII ('!' .. '~'), one byte in every encoding
+// the catalogue may be saved in, instead of codes 32 .. 254; characters left over after the last
+// whole triple are kept literally even when one of them is '%'.
 #include "geodesy/datum_coding.h"
 
 #include <random>
@@ -47,19 +52,14 @@ std::string EncodeDatumText(const std::string& plain) {
 }
 
 std::string DecodeDatumText(const std::string& code) {
-  std::string marked = code;
-  for (size_t k = 0; k < code.size() / 3; ++k) marked[3 * k] = '%';
+  // The first character of every triple is a filler, whatever it is; the two after it are the
+  // byte. One or two characters left over at the end stay as they are (also a '%', which a
+  // marker-based scan would take for a triple).
+  const size_t triples = code.size() / 3;
   std::string plain;
-  size_t i = 0;
-  while (i < marked.size()) {
-    if (marked[i] == '%') {
-      plain += static_cast<char>(ReadHex(marked.substr(i + 1, 2)) & 0xFF);
-      i += 3;
-    } else {
-      plain += marked[i];
-      ++i;
-    }
-  }
+  plain.reserve(triples + 2);
+  for (size_t k = 0; k < triples; ++k) plain += static_cast<char>(ReadHex(code.substr(3 * k + 1, 2)) & 0xFF);
+  plain.append(code, 3 * triples, std::string::npos);
   return plain;
 }
 

@@ -91,17 +91,21 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   const Extended X = p.X, Y = p.Y, Z = p.Z;
   const Extended rho = std::sqrt(X * X + Y * Y);
   if (rho == 0) return {0, Z < 0 ? -kPi / 2.0L : kPi / 2.0L, std::fabs(Z) - b};
-  auto primeVertical = [&](Extended B) {
-    const Extended s = Sin(B);
-    return a / std::sqrt(1.0L - e2 * s * s);
-  };
-  Extended B = std::atan2(Z, rho);  // geocentric latitude as the start value
+  // B = atan((N(B) e2 sin B + Z) / rho) with N(B) = a / sqrt(1 - e2 sin^2 B). The sine of the next
+  // pass comes from the tangent just computed (sin = t / sqrt(1 + t^2)), which saves a sine per pass.
+  Extended t = Z / rho;                      // tangent of the geocentric latitude, the start value
+  Extended B = std::atan2(Z, rho);
+  Extended s = t / std::sqrt(1.0L + t * t);
   for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
     const Extended previous = B;
-    B = std::atan((primeVertical(B) * e2 * Sin(B) + Z) / rho);
+    t = (a * e2 * s / std::sqrt(1.0L - e2 * s * s) + Z) / rho;
+    B = std::atan(t);
+    s = t / std::sqrt(1.0L + t * t);
     if (std::fabs(B - previous) < kLatitudeTolerance) break;
   }
-  return {std::atan2(Y, X), B, rho / Cos(B) - primeVertical(B)};
+  const Extended N = a / std::sqrt(1.0L - e2 * s * s);
+  const Extended c = 1.0L / std::sqrt(1.0L + t * t);  // cos B, positive for |B| < pi/2
+  return {std::atan2(Y, X), B, rho / c - N};
 }
 
 T3D TEllipsoid::GeodesiaToCenter(const T3D& p) const { return GeodeticToGeocentric(p, a, e2); }

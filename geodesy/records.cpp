@@ -101,11 +101,15 @@ Extended ReadScannedNumber(const char* begin, const char* end) {
   }
   int exponent = -fractionDigits;
   if (exact && p < end) {
-    const long e = std::strtol(p + 1, nullptr, 10);
-    if (e > 1000 || e < -1000) exact = false;
-    else exponent += static_cast<int>(e);
+    ++p;  // past the exponent letter; the grammar guarantees an optional sign and digits
+    const bool negativeExponent = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    int e = 0;
+    for (; p < end && e <= 1000; ++p) e = e * 10 + (*p - '0');
+    if (e > 1000) exact = false;
+    else exponent += negativeExponent ? -e : e;
   }
-  if (!exact || exponent > 27 || exponent < -27) return std::strtold(begin, nullptr);
+  if (!exact || exponent > 27 || exponent < -27) return std::strtold(std::string(begin, end).c_str(), nullptr);
   static const Extended kPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
@@ -115,7 +119,7 @@ Extended ReadScannedNumber(const char* begin, const char* end) {
 }
 
 // One pass of the number grammar; returns the 1-based position of the first bad character, or 0.
-int ScanNumber(const std::string& s, Extended& value) {
+int ScanNumber(std::string_view s, Extended& value) {
   size_t i = 0, n = s.size();
   while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
   size_t start = i;
@@ -144,16 +148,16 @@ int ScanNumber(const std::string& s, Extended& value) {
     value = 0;
     return static_cast<int>(i + 1);
   }
-  value = ReadScannedNumber(s.c_str() + start, s.c_str() + n);
+  value = ReadScannedNumber(s.data() + start, s.data() + n);
   return 0;
 }
 }  // namespace
 
-Extended ParseNumber(const std::string& text, int& errorPos) {
+Extended ParseNumber(std::string_view text, int& errorPos) {
   Extended value = 0;
   errorPos = ScanNumber(text, value);
   if (errorPos <= 1 || errorPos > static_cast<int>(text.size())) return value;
-  std::string retry = text;
+  std::string retry(text);
   retry[static_cast<size_t>(errorPos - 1)] = '.';
   // A point put in place of the last character ends the number (one trailing blank is accepted).
   if (errorPos == static_cast<int>(text.size())) retry.pop_back();
@@ -162,6 +166,7 @@ Extended ParseNumber(const std::string& text, int& errorPos) {
     errorPos = static_cast<int>(text.size());
   return value;
 }
+
 
 bool TryParseNumber(const std::string& text, Extended& value) {
   int err = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelorin {
@@ -151,7 +152,7 @@ TDMSPoint DegreesToDmsPoint(const T3D& p);
 // Reads a decimal real (leading blanks, sign, digits, point, exponent). errorPos is 0 on success,
 // else the 1-based position of the offending character. A failure after the first character is
 // retried once with that character replaced by a point, so "12,5" reads as 12.5.
-Extended ParseNumber(const std::string& text, int& errorPos);
+Extended ParseNumber(std::string_view text, int& errorPos);
 // Convenience: true when the text is a number by ParseNumber's rules.
 bool TryParseNumber(const std::string& text, Extended& value);
 // Whole number in the manner of an integer Val: optional blanks and sign, then digits only.

@@ -1,10 +1,134 @@
+// End-of-section processing of a catalogue section's tie points: the points are normalised to
+// millimetres, sorted by their first northing, thinned of near-duplicates, fitted by the
+// tie-point plane transformation (least-squares affine), and the row receives the affine
+// parameters, the stored pairs of a polynomial datum, the height shift and its worst residual.
+//
+// Departures for soundness: the normalising sort compares the six values as numbers instead of
+// comparing fixed-width texts, which gives the same order for the usual non-negative grid
+// coordinates but keeps negative northings in order too (the local fits of a polynomial datum
+// find their window by a binary search over this order); values wider than the 12-character
+// field are kept whole instead of running into the next field.
 #include "geodesy/tie_points.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "plane/metrology.h"
+#include "support/languages.h"
+#include "support/message_sink.h"
+#include "support/number_format.h"
+#include "support/paths.h"
+
 namespace pelorin {
+namespace {
+
+// Pair counts from which a polynomial datum works with local fits and keeps its reverse pairs.
+constexpr size_t kLocalModePairs = 30;
+// Two consecutive points whose distances from the origin differ by less than this are one point.
+constexpr Extended kDuplicateDistance = 0.1L;
+
+// A value as it reads back from its fixed-width text: 3 decimals.
+Extended RoundedThroughText(Extended v) {
+  Extended back = v;
+  return TryParseNumber(FormatFixed(v, 3), back) ? back : v;
+}
+
+bool LessByFields(const TTieRow& a, const TTieRow& b) {
+  return std::lexicographical_compare(std::begin(a.v), std::end(a.v), std::begin(b.v), std::end(b.v));
+}
+
+Extended OriginDistance(const TTieRow& r) { return std::sqrt(r.v[0] * r.v[0] + r.v[1] * r.v[1]); }
+
+// Rounds, sorts and drops a point whose distance from the origin is within 0.1 m of the last kept one.
+std::vector<TTieRow> Normalise(std::vector<TTieRow> rows) {
+  for (auto& r : rows)
+    for (auto& v : r.v) v = RoundedThroughText(v);
+  std::sort(rows.begin(), rows.end(), LessByFields);
+  std::vector<TTieRow> kept;
+  for (const auto& r : rows) {
+    if (!kept.empty() && std::fabs(OriginDistance(r) - OriginDistance(kept.back())) < kDuplicateDistance) continue;
+    kept.push_back(r);
+  }
+  return kept;
+}
+
+TTieRow Reversed(const TTieRow& r) { return TTieRow{{r.v[3], r.v[4], r.v[5], r.v[0], r.v[1], r.v[2]}}; }
+
+T2DArray PairArray(const std::vector<TTieRow>& rows) {
+  T2DArray pairs;
+  pairs.reserve(rows.size() * 2);
+  for (const auto& r : rows) {
+    pairs.push_back({r.v[0], r.v[1]});
+    pairs.push_back({r.v[3], r.v[4]});
+  }
+  return pairs;
+}
+
+void ShowResidualWarning(const std::string& name, int index, Extended residual) {
+  CurrentMessageSink().Show(TranslateText("Datum~Датум~~Датум") + " \"" + name + "\"" +
+                            TranslateText(" has incorrect tie point ~ имеет некорректную точку привязки ~~"
+                                          " має некоректну точку прив'язки ") +
+                            std::to_string(index) + TranslateText(" (residual ~ (невязка ~~ (нев'язка ") +
+                            FormatNumber(residual, 2) + TranslateText(" m)~ м)~~ м)"));
+}
+
+}  // namespace
+
+void ShowTiePointsNotLoaded(const std::string& name) {
+  CurrentMessageSink().Show(TranslateText("Datum ~Датум ~~Датум ") + name +
+                            TranslateText(" tie points not loaded~ точки привязки не загружены~~"
+                                          " точки прив'язки не завантажено"));
+}
 
 void ProcessSectionTiePoints(TEllipsoidParams& row, const TSectionTiePoints& tie) {
-  // The fit comes with the tie-point plane transformation; until then only the height kind is kept.
+  if (tie.rows.empty()) return;
   if (tie.columns == 6) row.TransType = 3;
+
+  std::vector<TTieRow> forward = tie.rows, reverse;
+  for (const auto& r : tie.rows) reverse.push_back(Reversed(r));
+  if (tie.rows.size() >= 2) {
+    forward = Normalise(std::move(forward));
+    reverse = Normalise(std::move(reverse));
+  }
+  const size_t n = forward.size(), m = reverse.size();
+
+  TMetrology fit(static_cast<int32_t>(n));
+  Extended heightSum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const TTieRow& r = forward[i];
+    fit.WriteMeasure(static_cast<int32_t>(i + 1), {r.v[0], r.v[1]});
+    fit.WriteEtalon(static_cast<int32_t>(i + 1), {r.v[3], r.v[4]});
+    heightSum += r.v[5] - r.v[2];
+  }
+  fit.SetNum(static_cast<int32_t>(n));
+  if (row.TransType == 3) row.ShiftZ = heightSum / static_cast<Extended>(n);
+
+  if (n > 3 && row.Polynomial) {
+    row.TieCount = static_cast<int32_t>(n);
+    row.TiePoints = PairArray(forward);
+  } else {
+    row.Polynomial = false;
+  }
+  if (row.Polynomial && (n >= kLocalModePairs || m >= kLocalModePairs)) {
+    row.revTieCount = static_cast<int32_t>(m);
+    row.RevTiePoints = PairArray(reverse);
+  }
+
+  fit.Execute();
+  row.ResInd = 0;
+  row.MaxRes = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    const T2D d = fit.ReadResidual(static_cast<int32_t>(i));
+    const Extended length = std::sqrt(d.X * d.X + d.Y * d.Y);
+    if (length > row.MaxRes) {
+      row.MaxRes = length;
+      row.ResInd = static_cast<int32_t>(i);
+    }
+  }
+  row.TieTrans = true;
+  row.TieToAfter = fit.ToAfter();
+
+  if (row.ResInd > 0 && !row.Polynomial && row.MaxRes > 1.0L) ShowResidualWarning(row.Name, row.ResInd, row.MaxRes);
 }
 
 }  // namespace pelorin

@@ -1,6 +1,7 @@
 // Tie-point rows of a catalogue section and their processing at the end of the section.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "geodesy/catalogue.h"
@@ -21,5 +22,8 @@ struct TSectionTiePoints {
 // End-of-section processing: normalising and de-duplication, the fit, the stored forward and
 // reverse sets, ShiftZ, ResInd/MaxRes and the residual warning. Called only when rows were read.
 void ProcessSectionTiePoints(TEllipsoidParams& row, const TSectionTiePoints& tie);
+
+// The message of a tie-point block from which no row could be read.
+void ShowTiePointsNotLoaded(const std::string& name);
 
 }  // namespace pelorin

@@ -31,18 +31,17 @@ bool FormatFixedFast(long double value, int decimals, std::string& out) {
   const long double scaled = std::fabs(value) * kPowers[decimals];
   if (!(scaled < 9.0e18L)) return false;
   uint64_t n = static_cast<uint64_t>(std::llround(scaled));
-  char digits[32];
-  int len = 0;
+  char text[48];
+  char* p = text + sizeof text;
+  int written = 0;
   do {
-    digits[len++] = static_cast<char>('0' + n % 10);
+    if (written == decimals && decimals > 0) *--p = '.';
+    *--p = static_cast<char>('0' + n % 10);
     n /= 10;
-  } while (n > 0 || len <= decimals);
-  out.clear();
-  if (std::signbit(value)) out += '-';
-  for (int k = len - 1; k >= 0; --k) {
-    out += digits[k];
-    if (k == decimals && decimals > 0) out += '.';
-  }
+    ++written;
+  } while (n > 0 || written <= decimals);
+  if (std::signbit(value)) *--p = '-';
+  out.assign(p, static_cast<size_t>(text + sizeof text - p));
   return true;
 }
 }  // namespace

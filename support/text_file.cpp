@@ -62,6 +62,7 @@ std::string Utf16ToUtf8(const std::u16string& units) {
 
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;  // plain ASCII runs
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra;
@@ -171,17 +172,30 @@ void TextLineReader::DetectBom() {
 
 bool TextLineReader::ReadRawLine(std::string& raw) {
   raw.clear();
-  unsigned char c;
-  while (NextRawByte(c)) {
+  bool any = false;
+  while (pos_ < len_ || FillBuffer()) {
     if (pendingCR_) {
       pendingCR_ = false;
-      if (c == '\n') continue;
+      if (buffer_[pos_] == '\n') {
+        ++pos_;
+        continue;
+      }
     }
-    if (c == '\r') { pendingCR_ = true; return true; }
-    if (c == '\n') return true;
-    raw += static_cast<char>(c);
+    // Copy up to the next line end in one go; any of CR LF, LF, CR ends a line.
+    const unsigned char* begin = buffer_.data() + pos_;
+    const unsigned char* end = buffer_.data() + len_;
+    const unsigned char* stop = begin;
+    while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+    raw.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(stop - begin));
+    any = any || stop > begin;
+    pos_ = static_cast<size_t>(stop - buffer_.data());
+    if (stop < end) {
+      pendingCR_ = *stop == '\r';
+      ++pos_;
+      return true;
+    }
   }
-  return !raw.empty();
+  return any;
 }
 
 bool TextLineReader::ReadLine(std::string& line) {

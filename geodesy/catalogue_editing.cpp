@@ -1,0 +1,147 @@
+// The coding tab's work on the catalogue file: the file is read as a table of "="-delimited
+// lines, a section is located by its header line, and coding replaces the section's key lines by
+// one "Encrypted=" line. Departures for soundness: the file is replaced through a temporary
+// file, and a failed write is reported (the file stays as it was) instead of being followed by
+// the "Datum is coded" message; a coded line is recognised also when it is indented or its key
+// has blanks before the "=", as the catalogue loader reads it.
+#include "geodesy/catalogue_editing.h"
+
+#include "geodesy/catalogue.h"
+#include "geodesy/datum_coding.h"
+#include "support/languages.h"
+#include "support/message_sink.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+
+bool IsSkippedLine(const std::string& line) {
+  const std::string t = Trim(line);
+  return t.empty() || t[0] == ';';
+}
+
+// A line with exactly one field that begins with "[" (the table's notion of a section header).
+bool IsTableHeader(TStringParams& table, int index) {
+  return table.getFieldCount(index) == 1 && !table.Strings(index).empty() && table.Strings(index)[0] == '[';
+}
+
+struct TLocatedSection {
+  std::unique_ptr<TStringParams> table;
+  TSectionRange range;
+};
+
+TLocatedSection Locate(const std::string& path, const std::string& name) {
+  TLocatedSection s;
+  s.table = LoadDatumsTable(path);
+  s.range = FindDatumSection(*s.table, name);
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<TStringParams> LoadDatumsTable(const std::string& path) {
+  auto table = std::make_unique<TStringParams>();
+  table->SetDelimiter(MakeByteSet("="));
+  if (FileExists(path)) table->LoadFromFile(path);
+  return table;
+}
+
+TSectionRange FindDatumSection(TStringParams& table, const std::string& name) {
+  const std::string header = "[" + name + "]";
+  TSectionRange range;
+  for (int i = 0; i < table.Count(); ++i) {
+    if (IsTableHeader(table, i) && Trim(table.Strings(i)) == header) {
+      range.first = i;
+      break;
+    }
+  }
+  if (!range.Found()) return range;
+  range.last = table.Count() - 1;
+  for (int i = range.first + 1; i < table.Count(); ++i) {
+    if (IsTableHeader(table, i)) {
+      range.last = i - 1;
+      break;
+    }
+  }
+  return range;
+}
+
+int FindEncryptedLine(TStringParams& table, int first, int last) {
+  if (first < 0) return -1;
+  for (int i = first + 1; i <= last && i < table.Count(); ++i) {
+    // Besides the key "ENCRYPTED", every line the catalogue loader decodes counts (an indented
+    // one too), so a coded section is never coded a second time and its key lines never end up
+    // in a line the loader would not decode again.
+    const std::string t = Trim(table.Strings(i));
+    const bool loaderDecodes = StartsWithNoCase(t, "ENCRYPTED") && t.find('=') != std::string::npos;
+    if (UpperAscii(table.getCells(i, 0)) == "ENCRYPTED" || loaderDecodes) return i;
+  }
+  return -1;
+}
+
+bool DatumSectionViewLines(const std::string& path, const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  TLocatedSection s = Locate(path, name);
+  if (!s.range.Found()) return false;
+  for (int i = s.range.first; i <= s.range.last; ++i)
+    if (!IsSkippedLine(s.table->Strings(i))) lines.push_back(s.table->Strings(i));
+  return true;
+}
+
+TCodingResult CodeDatumSection(const std::string& path, const std::string& name) {
+  TLocatedSection s = Locate(path, name);
+  TStringParams& table = *s.table;
+  const TSectionRange range = s.range;
+  if (!range.Found()) return TCodingResult::NotFound;
+  if (range.Empty()) return TCodingResult::Empty;
+  if (FindEncryptedLine(table, range.first, range.last) >= 0) return TCodingResult::AlreadyCoded;
+  if (!Ask("Coding datum?~Выполнить кодирование?~~Виконати кодування?")) return TCodingResult::Declined;
+
+  // The key lines as they stand (untrimmed), each followed by CR LF.
+  std::string plain;
+  for (int i = range.first + 1; i <= range.last; ++i) {
+    if (IsSkippedLine(table.Strings(i))) continue;
+    plain += table.Strings(i);
+    plain += "\r\n";
+  }
+  const std::string coded = "Encrypted=" + EncodeDatumText(plain);
+  for (int i = range.last; i > range.first; --i) table.Delete(i);
+  table.Insert(range.first + 1, coded);
+
+  if (!WriteTextLinesAtomic(path, table.Lines())) return TCodingResult::WriteFailed;
+  LoadDatumCatalogue();
+  return TCodingResult::Coded;
+}
+
+std::string CodingResultText(TCodingResult result, const std::string& path) {
+  switch (result) {
+    case TCodingResult::Coded:
+      return TranslateText("Datum is coded~Датум закодирован~~Датум закодовано");
+    case TCodingResult::Empty:
+      return TranslateText("Datum is empty~Датум пустой~~Датум порожній");
+    case TCodingResult::AlreadyCoded:
+      return TranslateText("Datum is coded~Датум уже закодирован~~Датум вже закодовано");
+    case TCodingResult::WriteFailed:
+      return TranslateText("File ~Файл ~~Файл ") + path +
+             TranslateText(" not written~ не записан~~ не записано");
+    case TCodingResult::NotFound:
+    case TCodingResult::Declined:
+      break;
+  }
+  return {};
+}
+
+bool DecodedDatumSectionLines(const std::string& path, const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  TLocatedSection s = Locate(path, name);
+  if (!s.range.Found()) return false;
+  const int coded = FindEncryptedLine(*s.table, s.range.first, s.range.last);
+  if (coded < 0) return false;
+  const std::string& line = s.table->Strings(coded);
+  const size_t equals = line.find('=');
+  if (equals != std::string::npos) lines = DecodeDatumLines(line.substr(equals + 1));
+  return true;
+}
+
+}  // namespace pelorin

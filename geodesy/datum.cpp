@@ -13,6 +13,8 @@
 #include <cmath>
 #include <memory>
 
+#include "grids/shared_tables.h"
+
 namespace pelorin {
 namespace {
 
@@ -151,7 +153,7 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& r, int position, int forceIs
   GridReverse = r.GridReverse;
   ArcGIS = r.ArcGIS;
   MapInfo = r.MapInfo;
-  GeoidPresent = Geoid != nullptr && !gName.empty() && !Transit;
+  GeoidPresent = Geoid != nullptr && !Geoid->FileName().empty() && !Transit;
   // 17
   ComputeTransverseMercatorSeries();
   if (projection == prLambertEllipsoid || projection == prLambertSphere || projection == prStereographicEllipsoid)
@@ -260,16 +262,19 @@ int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
   return z;
 }
 
+// The shared tables load each model once and show "Geoid … not loaded" / "Grid … not loaded"
+// when a file cannot be loaded. The name is kept even then, so the datum still says which model
+// it wants (a grid fetched later is attached when the row is set again).
 void TEllipsoid::SetGeoidName(const std::string& name) {
   gName = name;
-  Geoid = nullptr;
-  GeoidPresent = false;
+  Geoid = ResolveSharedGeoid(name);
+  GeoidPresent = Geoid != nullptr;
 }
 
 void TEllipsoid::SetGridName(const std::string& name) {
   ggName = name;
-  Grid = nullptr;
-  GridPresent = false;
+  Grid = ResolveSharedGrid(name);
+  GridPresent = Grid != nullptr;
 }
 
 void TEllipsoid::PublishZoneNumberingTo(TZoneNumbering* target) {

@@ -139,7 +139,10 @@ class TEllipsoid {
   // --- heights and grids --------------------------------------------------------------------
   const std::string& GeoidName() const { return gName; }
   const std::string& GridName() const { return ggName; }
-  // Keep the names; the shared geoid and grid models are attached by the grid layer.
+  // Attach the shared geoid model (Geoids.ini section `name`) or NTv2 grid (file `name` in the
+  // program folder), loading it on first use. GeoidPresent / GridPresent say whether one is
+  // attached; the name is kept either way. A model that cannot be loaded is reported through the
+  // message sink ("Geoid <name> not loaded", "Grid <path> not loaded") each time it is named.
   void SetGeoidName(const std::string& name);
   void SetGridName(const std::string& name);
 
@@ -214,7 +217,7 @@ class TEllipsoid {
   THelmertCoeffs HC;
   bool HelmertPresent = false, HelmertEnabled = false, H2000 = false, KeepZ = false;
 
-  // heights and grids (the shared models are attached by the grid layer)
+  // heights and grids (shared models from the grids layer's tables, borrowed, never freed here)
   TGeoid* Geoid = nullptr;
   bool GeoidPresent = false;
   TGeoGrid* Grid = nullptr;

@@ -2,6 +2,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
+#include "grids/shared_tables.h"
 #include "support/message_sink.h"
 #include "support/paths.h"
 
@@ -19,6 +20,8 @@ TStartupResult StartUp(const TStartupOptions& options) {
   ReleaseDatumObjects();
   SetCatalogueFileOverride(options.catalogueFile);
   result.catalogueComplete = LoadDatumCatalogue();
+  // The datum objects of an earlier start were released above, so no datum still borrows a model.
+  ClearSharedTables();
   CreateReferenceDatums();
   const TSelfTestOutcome selfTest = RunProjectionSelfTest(options.selfTestHook);
   if (!selfTest.passed) {
@@ -31,6 +34,10 @@ TStartupResult StartUp(const TStartupOptions& options) {
   return result;
 }
 
-void ShutDown() { ReleaseDatumObjects(); }
+// Datum objects first (they only borrow the shared models), then the geoid models and the grids.
+void ShutDown() {
+  ReleaseDatumObjects();
+  ReleaseSharedTables();
+}
 
 }  // namespace pelorin

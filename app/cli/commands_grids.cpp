@@ -1,0 +1,132 @@
+// Grid and geoid commands: inspect, apply and convert NTv2 grids; geoid undulations by model name.
+#include <charconv>
+#include <cstdio>
+
+#include "app/cli/cli.h"
+#include "geodesy/records.h"
+#include "grids/geoid.h"
+#include "grids/ntv2.h"
+#include "grids/shared_tables.h"
+#include "support/number_format.h"
+#include "support/strings.h"
+
+namespace pelorin::cli {
+namespace {
+
+constexpr int kDegreeDecimals = 11;
+constexpr int kMetreDecimals = 4;
+
+void Line(const char* key, const std::string& value) { std::printf("%s %s\n", key, value.c_str()); }
+// The shortest text that reads back to the same 64-bit value (the records hold doubles).
+std::string Real(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+std::string Text(const std::string& v) { return Trim(v); }
+
+bool LoadGrid(TGeoGrid& grid, const std::string& path) {
+  grid.SetFileName(path);
+  if (!grid.FileName().empty()) return true;
+  std::fprintf(stderr, "cannot load %s: code %s\n", path.c_str(), GridLoadResultText(grid.LoadResult()).c_str());
+  return false;
+}
+
+void PrintOverview(const TGeoGrid& grid) {
+  const TORec& o = grid.GridParams();
+  Line("FILE", grid.FileName());
+  Line("FORMAT", grid.GeoGridFormat() == ggfWestPositive ? "2 west-positive" : "1 east-positive");
+  Line("STORAGE", grid.GeoGridType() == ggtASCII ? "2 ascii" : "1 binary");
+  Line("NUM_OREC", std::to_string(o.Num_ORec));
+  Line("NUM_SREC", std::to_string(o.Num_SRec));
+  Line("NUM_FILE", std::to_string(o.Num_File));
+  Line("GS_TYPE", Text(o.GS_TYPE));
+  Line("VERSION", Text(o.Version));
+  Line("SYSTEM_F", Text(o.System_F));
+  Line("SYSTEM_T", Text(o.System_T));
+  Line("MAJOR_F", Real(o.Major_F));
+  Line("MINOR_F", Real(o.Minor_F));
+  Line("MAJOR_T", Real(o.Major_T));
+  Line("MINOR_T", Real(o.Minor_T));
+}
+
+// Limits and spacing are printed in arc-seconds, in the file's longitude convention.
+void PrintSubFile(int64_t index, const TSRec& s) {
+  Line("SUB_FILE", std::to_string(index));
+  Line("SUB_NAME", Text(s.Sub_Name));
+  Line("PARENT", Text(s.Parent));
+  Line("CREATED", Text(s.Created));
+  Line("UPDATED", Text(s.Updated));
+  Line("S_LAT", Real(s.S_Lat));
+  Line("N_LAT", Real(s.N_Lat));
+  Line("E_LONG", Real(s.E_Long));
+  Line("W_LONG", Real(s.W_Long));
+  Line("LAT_INC", Real(s.Lat_Inc));
+  Line("LONG_INC", Real(s.Long_Inc));
+  Line("GS_COUNT", std::to_string(s.GS_Count));
+}
+
+int RunGridInfo(const std::vector<std::string>& pos) {
+  if (pos.size() != 2) throw UsageError{"grid info needs one FILE"};
+  TGeoGrid grid;
+  if (!LoadGrid(grid, pos[1])) return kExitFailure;
+  PrintOverview(grid);
+  for (int64_t k = 1; k <= grid.SubFileCount(); ++k) PrintSubFile(k, grid.getSubFile(k)->SRec);
+  return kExitOk;
+}
+
+int RunGridShift(const std::vector<std::string>& pos, bool inverse) {
+  if (pos.size() != 2) throw UsageError{"grid shift needs one FILE"};
+  TGeoGrid grid;
+  if (!LoadGrid(grid, pos[1])) return kExitFailure;
+  grid.SetSourcePointMode(2);  // degrees in, degrees out
+  return ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
+    const T3D in{v[1], v[0], 0};
+    const T3D out = inverse ? grid.ToSourceGrid(in) : grid.FromSourceGrid(in);
+    std::printf("%s %s\n", FormatFixed(out.Y, kDegreeDecimals).c_str(), FormatFixed(out.X, kDegreeDecimals).c_str());
+  });
+}
+
+int RunGridConvert(const std::vector<std::string>& pos) {
+  if (pos.size() != 3) throw UsageError{"grid convert needs IN and OUT"};
+  TGeoGrid grid;
+  if (!LoadGrid(grid, pos[1])) return kExitFailure;
+  const std::string out = LowerAscii(pos[2]);
+  const bool ascii = out.size() >= 4 && (out.ends_with(".gst") || out.ends_with(".gsa"));
+  const int code = ascii ? grid.SaveToASCII(pos[2]) : grid.SaveToBinary(pos[2]);
+  if (code == kGridSaved) return kExitOk;
+  std::fprintf(stderr, "cannot write %s: code %s\n", pos[2].c_str(), GridSaveResultText(code).c_str());
+  return kExitFailure;
+}
+
+int RunGrid(Args& args) {
+  const bool inverse = args.Flag("--inverse");
+  auto pos = args.Positionals();
+  if (pos.empty()) throw UsageError{"grid needs info, shift or convert"};
+  if (pos[0] == "info" && !inverse) return RunGridInfo(pos);
+  if (pos[0] == "shift") return RunGridShift(pos, inverse);
+  if (pos[0] == "convert" && !inverse) return RunGridConvert(pos);
+  throw UsageError{"grid needs info FILE, shift FILE [--inverse] or convert IN OUT"};
+}
+
+int RunGeoid(Args& args) {
+  auto pos = args.Positionals();
+  if (pos.size() != 1) throw UsageError{"geoid needs one NAME"};
+  TGeoid* geoid = ResolveSharedGeoid(pos[0]);
+  if (!geoid) {
+    std::fprintf(stderr, "geoid %s is not available\n", pos[0].c_str());
+    return kExitFailure;
+  }
+  geoid->SetSourcePointMode(1);
+  return ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
+    geoid->SetEarthPoint({DegToRad(v[0]), DegToRad(v[1])});
+    std::printf("%s\n", FormatFixed(geoid->GeoidH(), kMetreDecimals).c_str());
+  });
+}
+
+Registrar grid({"grid", "grid info FILE | grid shift FILE [--inverse] | grid convert IN OUT",
+                "NTv2 grid: headers; lat lon shifted (degrees); rewrite as .gsb .gsu .gsa .gst", RunGrid});
+Registrar geoid({"geoid", "geoid NAME", "lat lon (degrees) -> geoid undulation N (m) of a Geoids.ini model", RunGeoid});
+
+}  // namespace
+}  // namespace pelorin::cli

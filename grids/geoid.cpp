@@ -1,0 +1,367 @@
+// Geoid models: headerless binary grids (16-bit centimetres, big-endian for EGM96; 32-bit float
+// metres), text grids (a point list or a header grid, plain or the first member of a ZIP archive)
+// and bilinear interpolation of the undulation without wrap-around in longitude.
+//
+// Departures from the design for soundness:
+// - Lines of a text grid keep every field (the design's tokeniser held 19).
+// - A text grid with no lines (an empty file, an unreadable ZIP archive) is error 12.
+// - Header grids that begin at a corner other than the north-west load correctly: their row and
+//   column counts are checked with the magnitudes of the differences and steps, a line may carry
+//   several values when the columns run from east to west, and the steps are kept positive, so the
+//   interpolation works. North-west grids are read exactly as before.
+// - Each load starts from the configured origin and the north-west corner, so a second load into
+//   the same model does not inherit the first file's corner.
+// - Counts are checked before anything is allocated: a point list needs rows, columns >= 1; a
+//   header grid may leave values out (they stay 0) but may not declare more values than
+//   max(2^20, the length of its text).
+// - A point outside the grid sets the reused "last value" to 0 as well, so the reuse threshold can
+//   never hand an outside point the undulation of some earlier inside point.
+// - A model whose grid did not load answers N = 0 everywhere instead of reading an empty table.
+#include "grids/geoid.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "support/byte_stream.h"
+#include "support/paths.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+#include "support/zip_stream.h"
+
+namespace pelorin {
+namespace {
+
+constexpr Extended kCoordinateTolerance = 1e-10L;
+constexpr size_t kMaxTextLine = 255;
+constexpr int64_t kMinHeaderGridAllowance = int64_t{1} << 20;
+
+bool Near(Extended a, Extended b) { return std::fabs(a - b) <= kCoordinateTolerance; }
+
+bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && EqualsNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
+}
+
+bool Number(const std::vector<std::string>& f, size_t index, Extended& v) {
+  return index < f.size() && TryParseNumber(f[index], v);
+}
+
+// Nearest integer, or false when the value cannot be one (not finite, beyond 32-bit counts).
+bool RoundedCount(Extended v, int64_t& out) {
+  if (!std::isfinite(v) || std::fabs(v) > 2.0e9L) return false;
+  out = static_cast<int64_t>(std::nearbyint(v));
+  return true;
+}
+
+TEarthPointDMS ToDms(Extended latDeg, Extended lonDeg) {
+  auto safe = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L ? DegreesToDms(v) : TDMSFormat{}; };
+  return {safe(latDeg), safe(lonDeg)};
+}
+
+}  // namespace
+
+std::vector<std::string> SplitGeoidTextLine(const std::string& line) {
+  std::string t = Trim(line);
+  if (t.size() > kMaxTextLine) t.resize(kMaxTextLine);
+  std::vector<std::string> fields;
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i >= t.size()) break;
+    size_t j = i;
+    while (j < t.size() && t[j] != ' ' && t[j] != '\t') ++j;
+    fields.push_back(t.substr(i, j - i));
+    i = j;
+  }
+  return fields;
+}
+
+TGeoid::TGeoid() = default;
+
+void TGeoid::SetlatitudeBegin(Extended deg) {
+  latBeg = deg;
+  latBegR = DegToRad(deg);
+}
+void TGeoid::SetlongitudeBegin(Extended deg) {
+  longBeg = deg;
+  longBegR = DegToRad(deg);
+}
+void TGeoid::SetlatitudeStep(Extended deg) {
+  latStep = deg;
+  latStepR = DegToRad(deg);
+  mulSteps = latStepR * longStepR;
+}
+void TGeoid::SetlongitudeStep(Extended deg) {
+  longStep = deg;
+  longStepR = DegToRad(deg);
+  mulSteps = latStepR * longStepR;
+}
+
+Extended TGeoid::ThresholdDistance() const { return RadToDeg(dThreshold); }
+void TGeoid::SetThresholdDistance(Extended deg) { dThreshold = DegToRad(deg); }
+
+void TGeoid::SetGeoidType(int value) {
+  if (value == gtEGM96) {
+    gType = gtEGM96;
+    gName = "EGM96";
+    SetlatitudeBegin(90);
+    SetlongitudeBegin(0);
+    gCol = 1440;
+    gRow = 721;
+    SetlatitudeStep(0.25L);
+    SetlongitudeStep(0.25L);
+    SetFileName(JoinPath(ProgramFolder(), kEgm96FileName));
+    return;
+  }
+  gType = value == gtEGM08 ? gtEGM08 : gtOther;
+  gName = value == gtEGM08 ? "EGM08" : "";
+  gCol = gRow = 0;
+  SetlatitudeStep(0);
+  SetlongitudeStep(0);
+  gfName.clear();
+  gPoints.clear();
+}
+
+void TGeoid::SetFileName(const std::string& path) { Load(path); }
+
+void TGeoid::Load(const std::string& path) {
+  gErr = kGeoidOk;
+  fZIP = false;
+  gfName.clear();
+  if (path.empty()) return;
+  if (!FileExists(path)) {
+    gErr = kGeoidFileNotFound;
+    return;
+  }
+  // Every load starts from the configured origin and the north-west corner.
+  latBegR = DegToRad(latBeg);
+  longBegR = DegToRad(longBeg);
+  begCorner = gcNorthWest;
+  gPoints.clear();
+  try {
+    gErr = gHdType == ghdText ? LoadText(path) : LoadBinary(path);
+  } catch (const std::bad_alloc&) {
+    gErr = gHdType == ghdText ? kGeoidTextGrid : kGeoidWrongSize;
+  }
+  if (gErr != kGeoidOk) {
+    gPoints.clear();
+    return;
+  }
+  gfName = path;
+  lastPoint = {-1000, -1000};
+}
+
+int TGeoid::LoadBinary(const std::string& path) {
+  if (gCol < 1) return kGeoidNoColumns;
+  if (gRow < 1) return kGeoidNoRows;
+  if (!(latStep > 0)) return kGeoidLatitudeStep;
+  if (!(longStep > 0)) return kGeoidLongitudeStep;
+  TFileStream file;
+  if (!file.OpenRead(path)) return kGeoidCannotOpen;
+  if (dLength != 2 && dLength != 4) return kGeoidWrongSize;
+  const int64_t rowBytes = int64_t{gCol} * dLength;
+  if (file.Size() != rowBytes * gRow) return kGeoidWrongSize;
+  gPoints.assign(static_cast<size_t>(gCol) * static_cast<size_t>(gRow), 0.0f);
+  // 16-bit values are big-endian only for EGM96 ("WW15MGH.DAC"); floats are little-endian.
+  const bool bigEndian = gType == gtEGM96;
+  std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+  int rc = kGeoidOk;
+  for (int r = 0; r < gRow; ++r) {
+    if (file.Read(row.data(), rowBytes) != rowBytes) {
+      rc = kGeoidShortRow;
+      continue;
+    }
+    float* out = &gPoints[static_cast<size_t>(r) * static_cast<size_t>(gCol)];
+    for (int c = 0; c < gCol; ++c) {
+      const unsigned char* b = &row[static_cast<size_t>(c) * static_cast<size_t>(dLength)];
+      if (dLength == 4) {
+        float v;
+        std::memcpy(&v, b, 4);
+        out[c] = v;
+      } else {
+        int16_t v = static_cast<int16_t>(bigEndian ? (b[0] << 8) | b[1] : (b[1] << 8) | b[0]);
+        out[c] = static_cast<float>(v / 100.0L);
+      }
+    }
+  }
+  return rc;
+}
+
+Extended TGeoid::TextValueMetres(Extended v) const { return gHUnits == ghuMetres ? v : v / 100.0L; }
+
+int TGeoid::LoadText(const std::string& path) {
+  std::vector<std::string> lines;
+  if (EndsWithNoCase(path, ".ZIP")) {
+    if (LoadZipFileLines(path, lines)) fZIP = true;
+  } else if (!ReadTextFileLines(path, lines)) {
+    lines.clear();
+  }
+  if (lines.empty()) return kGeoidTextGrid;
+  const std::vector<std::string> header = SplitGeoidTextLine(lines[0]);
+  if (header.size() == 3 && tSize == 0) return LoadPointList(lines);
+  return LoadHeaderGrid(lines, header);
+}
+
+int TGeoid::LoadPointList(const std::vector<std::string>& lines) {
+  const size_t lineCount = lines.size();
+  if (gRow < 1 || gCol < 1 || static_cast<int64_t>(lineCount) != int64_t{gRow} * gCol) return kGeoidWrongSize;
+  const std::vector<std::string> first = SplitGeoidTextLine(lines.front());
+  Extended lat, lon;
+  if (!Number(first, 0, lat) || !Number(first, 1, lon)) return kGeoidTextGrid;
+  if (!Near(lat, latBeg)) return kGeoidFirstLatitude;
+  if (!Near(lon, longBeg)) return kGeoidFirstLongitude;
+  const std::vector<std::string> last = SplitGeoidTextLine(lines.back());
+  if (!Number(last, 0, lat) || !Number(last, 1, lon)) return kGeoidTextGrid;
+  if (!Near(lat, latBeg - (gRow - 1) * latStep)) return kGeoidLatitudeStep;
+  if (!Near(lon, longBeg + (gCol - 1) * longStep)) return kGeoidLongitudeStep;
+  gPoints.assign(lineCount, 0.0f);
+  for (size_t n = 0; n < lineCount; ++n) {
+    const std::vector<std::string> f = SplitGeoidTextLine(lines[n]);
+    Extended v;
+    if (f.size() != 3 || !Number(f, 2, v)) return kGeoidTextGrid;
+    // Line n lies in row n div colCount, column n mod colCount: the storage order itself.
+    gPoints[n] = static_cast<float>(TextValueMetres(v));
+  }
+  return kGeoidOk;
+}
+
+int TGeoid::LoadHeaderGrid(const std::vector<std::string>& lines, const std::vector<std::string>& header) {
+  if (header.size() < 6) return kGeoidTextGrid;
+  Extended firstLong = 0, lastLong = 0, firstLat = 0, lastLat = 0, longStepH = 0, latStepH = 0;
+  if (!Number(header, 0, firstLong) || !Near(firstLong, longBeg)) return kGeoidFirstLongitude;
+  if (!Number(header, 2, firstLat) || !Near(firstLat, latBeg)) return kGeoidFirstLatitude;
+  if (!Number(header, 4, longStepH) || !Near(longStepH, longStep)) return kGeoidLongitudeStep;
+  if (!Number(header, 5, latStepH) || !Near(latStepH, latStep)) return kGeoidLatitudeStep;
+  if (!Number(header, 1, lastLong) || !Number(header, 3, lastLat)) return kGeoidTextGrid;
+
+  // Where the data begin: the first value always belongs to (LatBeg, LongBeg).
+  if (lastLong > longBeg && lastLat > latBeg) begCorner = gcSouthWest;
+  else if (lastLong < longBeg && lastLat > latBeg) begCorner = gcSouthEast;
+  else if (lastLong < longBeg && lastLat < latBeg) begCorner = gcNorthEast;
+  const bool northWest = begCorner == gcNorthWest;
+
+  int64_t cols, rows;
+  // North-west grids as designed; other corners by magnitudes, whatever the sign of the steps.
+  const Extended colRatio = northWest ? (lastLong - longBeg) / longStep : std::fabs(lastLong - longBeg) / std::fabs(longStep);
+  const Extended rowRatio = northWest ? (latBeg - lastLat) / latStep : std::fabs(latBeg - lastLat) / std::fabs(latStep);
+  if (!RoundedCount(colRatio + 1, cols) || cols != gCol) return kGeoidTextGrid;
+  if (!RoundedCount(rowRatio + 1, rows) || rows != gRow) return kGeoidTextGrid;
+  if (rows < 1 || cols < 1) return kGeoidTextGrid;
+  int64_t textLength = 0;
+  for (const auto& l : lines) textLength += static_cast<int64_t>(l.size());
+  if (rows * cols > std::max(kMinHeaderGridAllowance, textLength)) return kGeoidTextGrid;
+  gPoints.assign(static_cast<size_t>(rows * cols), 0.0f);
+
+  const int rowStep = (begCorner == gcSouthWest || begCorner == gcSouthEast) ? -1 : 1;
+  const int colStep = (begCorner == gcNorthEast || begCorner == gcSouthEast) ? -1 : 1;
+  int64_t r = rowStep > 0 ? 0 : rows - 1;
+  int64_t c = colStep > 0 ? 0 : cols - 1;
+  for (size_t n = tSize > 0 ? static_cast<size_t>(tSize) : 0; n < lines.size(); ++n) {
+    if (r < 0 || r >= rows) break;  // every row filled
+    const std::vector<std::string> f = SplitGeoidTextLine(lines[n]);
+    const int64_t count = static_cast<int64_t>(f.size());
+    // No line may run past the end of its row.
+    if (colStep > 0 ? count + c > cols : count > c + 1) return kGeoidTextGrid;
+    for (const auto& field : f) {
+      Extended v;
+      if (!TryParseNumber(field, v)) return kGeoidTextGrid;
+      gPoints[static_cast<size_t>(r * cols + c)] = static_cast<float>(TextValueMetres(v));
+      c += colStep;
+    }
+    if (colStep > 0 && c >= cols) {
+      r += rowStep;
+      c = 0;
+    } else if (colStep < 0 && c < 0) {
+      r += rowStep;
+      c = cols - 1;
+    }
+  }
+  if (!northWest) {
+    // Stored north-west first: the origin becomes the north and west edges, the steps positive.
+    if (rowStep < 0) latBegR = DegToRad(lastLat);
+    if (colStep < 0) longBegR = DegToRad(lastLong);
+    latStepR = std::fabs(latStepR);
+    longStepR = std::fabs(longStepR);
+    mulSteps = latStepR * longStepR;
+  }
+  return kGeoidOk;
+}
+
+void TGeoid::SetEarthPoint(const T2D& point) {
+  sPoint = point;
+  if (spMode == 2) {
+    sPointDMS = ToDms(point.X, point.Y);
+    ComputeAt(DegToRad(point.X), DegToRad(point.Y));
+  } else {
+    sPointDMS = ToDms(RadToDeg(point.X), RadToDeg(point.Y));
+    ComputeAt(point.X, point.Y);
+  }
+}
+
+void TGeoid::SetEarthPointDMS(const TEarthPointDMS& point) {
+  sPointDMS = point;
+  const Extended lat = DmsToDegrees(point.Latitude), lon = DmsToDegrees(point.Longitude);
+  sPoint = spMode == 1 ? T2D{DegToRad(lat), DegToRad(lon)} : T2D{lat, lon};
+  ComputeAt(DegToRad(lat), DegToRad(lon));
+}
+
+void TGeoid::ComputeAt(Extended latRad, Extended lonRad) {
+  curPoint = {latRad, lonRad};
+  if (dThreshold >= std::fabs(latRad - lastPoint.X) && dThreshold >= std::fabs(lonRad - lastPoint.Y)) {
+    gRes = lastVal;
+    return;
+  }
+  Interpolate();
+}
+
+void TGeoid::Interpolate() {
+  if (iMode != 0) {
+    gErr = kGeoidBadMethod;
+    return;
+  }
+  BilinearInterpolate();
+}
+
+void TGeoid::BilinearInterpolate() {
+  Extended phi = curPoint.X, lambda = curPoint.Y;
+  lastPoint = {phi, lambda};
+  gRes = 0;
+  lastVal = 0;
+  const Extended dPhi = latBegR - phi;
+  // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
+  if (longBegR >= 0 && lambda < 0) lambda += 2 * kPi;
+  const Extended dLambda = lambda - longBegR;
+  Extended fi = std::floor(dPhi / latStepR), fj = std::floor(dLambda / longStepR);
+  if (!std::isfinite(fi) || !std::isfinite(fj)) return;
+  if (fi == gRow - 1) fi -= 1;
+  if (fj == gCol - 1) fj -= 1;
+  if (fi < 0 || fi > gRow - 2 || fj < 0 || fj > gCol - 2) return;
+  if (gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol)) return;
+  const int64_t i = static_cast<int64_t>(fi), j = static_cast<int64_t>(fj);
+  const Extended a = (i + 1) * latStepR - dPhi, b = dPhi - i * latStepR;
+  const Extended c = (j + 1) * longStepR - dLambda, d = dLambda - j * longStepR;
+  auto P = [&](int64_t r, int64_t col) -> Extended {
+    return gPoints[static_cast<size_t>(r * gCol + col)] / mulSteps;
+  };
+  const Extended n = P(i, j) * a * c + P(i + 1, j) * b * c + P(i, j + 1) * a * d + P(i + 1, j + 1) * b * d;
+  gRes = n;
+  lastVal = n;
+}
+
+T3D TGeoid::ToEllipsoidalH(const T3D& LBH) {
+  SetEarthPoint({LBH.Y, LBH.X});
+  return {LBH.X, LBH.Y, LBH.Z + gRes};
+}
+
+T3D TGeoid::ToOrthometricH(const T3D& LBH) {
+  SetEarthPoint({LBH.Y, LBH.X});
+  return {LBH.X, LBH.Y, LBH.Z - gRes};
+}
+
+float TGeoid::Node(int r, int c) const {
+  if (r < 0 || c < 0 || r >= gRow || c >= gCol || gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol))
+    return 0.0f;
+  return gPoints[static_cast<size_t>(r) * static_cast<size_t>(gCol) + static_cast<size_t>(c)];
+}
+
+}  // namespace pelorin

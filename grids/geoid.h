@@ -1,0 +1,150 @@
+// Geoid models: a regular latitude-longitude grid of geoid undulations N (metres), interpolated
+// bilinearly; ellipsoidal height h and orthometric height H relate by h = H + N.
+//
+// Storage row 0 is the north edge and column 0 the west edge, whatever order the file used.
+// Points handed in are T2D with X = latitude, Y = longitude (units of SourcePointMode: 1 radians,
+// 2 degrees). The grid is never periodic in longitude: outside it N is 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geodesy/records.h"
+
+namespace pelorin {
+
+// Error codes of TGeoid.
+enum : int {
+  kGeoidOk = 0,
+  kGeoidFileNotFound = 1,
+  kGeoidNoColumns = 2,          // binary grid: fewer than 1 column
+  kGeoidNoRows = 3,             // binary grid: fewer than 1 row
+  kGeoidLatitudeStep = 4,       // binary: step not positive; point list: last latitude; header: lat step
+  kGeoidLongitudeStep = 5,      // binary: step not positive; point list: last longitude; header: long step
+  kGeoidCannotOpen = 6,         // binary grid: the file cannot be opened
+  kGeoidWrongSize = 7,          // binary: file size; point list: number of lines
+  kGeoidShortRow = 8,           // binary: a row shorter than expected
+  kGeoidBadMethod = 9,          // interpolation method other than bilinear
+  kGeoidFirstLatitude = 10,     // point list: first line's latitude; header: first latitude
+  kGeoidFirstLongitude = 11,    // point list: first line's longitude; header: first longitude
+  kGeoidTextGrid = 12,          // text grid: field count, number, header, counts, row overrun, empty
+};
+
+// Kinds, storage, units and corners.
+enum : int { gtOther = 0, gtEGM96 = 1, gtEGM08 = 2 };
+enum : int { ghdShort = 1, ghdText = 2, ghdSingle = 3 };
+enum : int { ghuCentimetres = 1, ghuMetres = 2 };
+enum : int { gcNorthWest = 1, gcSouthWest = 2, gcNorthEast = 3, gcSouthEast = 4 };
+
+inline constexpr const char* kEgm96FileName = "WW15MGH.DAC";
+
+class TGeoid {
+ public:
+  TGeoid();
+
+  // 1 configures EGM96 (90°N, 0°E, 1440 × 721, 0.25° steps) and loads WW15MGH.DAC from the
+  // program folder; 2 names EGM08 and clears the grid; anything else is kept as 0 and clears it.
+  int GeoidType() const { return gType; }
+  void SetGeoidType(int value);
+  const std::string& GeoidName() const { return gName; }
+
+  // Writing loads the grid (an empty path only clears). Success: FileName is the path. Failure:
+  // FileName is empty and Error tells why.
+  const std::string& FileName() const { return gfName; }
+  void SetFileName(const std::string& path);
+  bool ZIPPresent() const { return fZIP; }
+
+  int TitleSize() const { return tSize; }
+  void SetTitleSize(int v) { tSize = v; }
+  int colCount() const { return gCol; }
+  void SetcolCount(int v) { gCol = v; }
+  int rowCount() const { return gRow; }
+  void SetrowCount(int v) { gRow = v; }
+  int DataSize() const { return dLength; }
+  void SetDataSize(int v) { dLength = v; }
+  int GeoidHUnits() const { return gHUnits; }
+  void SetGeoidHUnits(int v) { gHUnits = v; }
+  int GeoidHDataType() const { return gHdType; }
+  void SetGeoidHDataType(int v) { gHdType = v; }
+  int InterpolationMode() const { return iMode; }
+  void SetInterpolationMode(int v) { iMode = v; }
+  int SourcePointMode() const { return spMode; }
+  void SetSourcePointMode(int v) { spMode = v; }
+  int BeginCorner() const { return begCorner; }
+
+  // Degrees; the setters keep the radian forms (and the step product) in step.
+  Extended latitudeBegin() const { return latBeg; }
+  void SetlatitudeBegin(Extended deg);
+  Extended longitudeBegin() const { return longBeg; }
+  void SetlongitudeBegin(Extended deg);
+  Extended latitudeStep() const { return latStep; }
+  void SetlatitudeStep(Extended deg);
+  Extended longitudeStep() const { return longStep; }
+  void SetlongitudeStep(Extended deg);
+  // The stored grid's north and west edges in radians (after loading).
+  Extended NorthEdgeRadians() const { return latBegR; }
+  Extended WestEdgeRadians() const { return longBegR; }
+
+  // Writing computes N at the point (or reuses the last N within the threshold).
+  const T2D& EarthPoint() const { return sPoint; }
+  void SetEarthPoint(const T2D& point);
+  const TEarthPointDMS& EarthPointDMS() const { return sPointDMS; }
+  void SetEarthPointDMS(const TEarthPointDMS& point);
+  Extended GeoidH() const { return gRes; }
+  // Reuse distance in degrees (stored in radians); negative: never reuse (the default).
+  Extended ThresholdDistance() const;
+  void SetThresholdDistance(Extended deg);
+  int Error() const { return gErr; }
+
+  void Interpolate();
+  void BilinearInterpolate();
+  // LBH: X longitude, Y latitude (units of SourcePointMode), Z height in metres.
+  T3D ToEllipsoidalH(const T3D& LBH);   // Z + N
+  T3D ToOrthometricH(const T3D& LBH);   // Z - N
+
+  // Stored value of row r (0 = north) and column c (0 = west), metres; 0 outside.
+  float Node(int r, int c) const;
+
+ private:
+  void Load(const std::string& path);
+  int LoadBinary(const std::string& path);
+  int LoadText(const std::string& path);
+  int LoadPointList(const std::vector<std::string>& lines);
+  int LoadHeaderGrid(const std::vector<std::string>& lines, const std::vector<std::string>& header);
+  void ComputeAt(Extended latRad, Extended lonRad);
+  Extended TextValueMetres(Extended v) const;
+
+  int gType = gtEGM96;
+  std::string gName;
+  bool fZIP = false;
+  int tSize = 0;
+  int begCorner = gcNorthWest;
+  int gCol = 0, gRow = 0;
+  Extended latBeg = 0, longBeg = 0;
+  Extended latBegR = 0, longBegR = 0;
+  Extended latStep = 0, longStep = 0;
+  Extended latStepR = 0, longStepR = 0;
+  Extended mulSteps = 0;
+  int gHUnits = ghuCentimetres;
+  int gHdType = ghdShort;
+  int dLength = 2;
+  int iMode = 0;
+  std::string gfName;
+  int spMode = 1;
+  TEarthPointDMS sPointDMS;
+  T2D sPoint;
+  T2D curPoint;
+  T2D lastPoint{-1000, -1000};
+  Extended gRes = 0;
+  int gErr = 0;
+  std::vector<float> gPoints;  // gRow × gCol, row-major
+  Extended lastVal = 0;
+  Extended dThreshold = -1;
+};
+
+// Splits a geoid text line: trimmed of blanks and control characters, cut to 255 characters,
+// fields at runs of spaces and tabs (every field is kept, however many).
+std::vector<std::string> SplitGeoidTextLine(const std::string& line);
+
+}  // namespace pelorin

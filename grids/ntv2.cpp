@@ -1,0 +1,558 @@
+// NTv2 grid reading: the binary layout (16-byte keyword/value records, little-endian; ".gzu" is
+// the same bytes as one zlib stream) and the ASCII layout (one record a line).
+//
+// Departures from the design for soundness:
+// - Counts (NUM_OREC, NUM_SREC, NUM_FILE, GS_COUNT) that are zero, negative, or larger than the
+//   rest of the file (or of the inflated stream, measured in a first pass) can hold are refused
+//   with code 3 before anything is allocated; so a damaged file never causes a huge allocation.
+// - ASCII lines with more than four fields use the first four.
+// - An ASCII text record with its keyword and no value (a blank text, as the writer writes a
+//   blank SYSTEM_T or UPDATED of a real grid) reads as eight blanks instead of failing, so every
+//   written grid loads again.
+#include "grids/ntv2.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "grids/ntv2_internal.h"
+#include "support/byte_stream.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+
+constexpr int kRecordsPerHeader = 11;
+constexpr int64_t kRecordBytes = 16;
+constexpr int64_t kNodeBytes = 16;
+constexpr int64_t kSubHeaderBytes = kRecordsPerHeader * kRecordBytes;
+// ASCII: a sub-grid takes at least its 11 header lines and one node line.
+constexpr int64_t kMinSubFileLines = kRecordsPerHeader + 1;
+constexpr size_t kMaxAsciiLine = 255;
+
+enum class Kind { Count, Text, Real };
+struct KeyDef {
+  const char* key;  // trimmed
+  Kind kind;
+};
+
+constexpr KeyDef kOverviewKeys[kRecordsPerHeader] = {
+    {"NUM_OREC", Kind::Count}, {"NUM_SREC", Kind::Count}, {"NUM_FILE", Kind::Count}, {"GS_TYPE", Kind::Text},
+    {"VERSION", Kind::Text},   {"SYSTEM_F", Kind::Text},  {"SYSTEM_T", Kind::Text},  {"MAJOR_F", Kind::Real},
+    {"MINOR_F", Kind::Real},   {"MAJOR_T", Kind::Real},   {"MINOR_T", Kind::Real}};
+constexpr int kMinorT = 10;
+
+constexpr KeyDef kSubFileKeys[kRecordsPerHeader] = {
+    {"SUB_NAME", Kind::Text}, {"PARENT", Kind::Text}, {"CREATED", Kind::Text}, {"UPDATED", Kind::Text},
+    {"S_LAT", Kind::Real},    {"N_LAT", Kind::Real},  {"E_LONG", Kind::Real},  {"W_LONG", Kind::Real},
+    {"LAT_INC", Kind::Real},  {"LONG_INC", Kind::Real}, {"GS_COUNT", Kind::Count}};
+constexpr int kGsCount = 10;
+
+int FindKey(const KeyDef (&keys)[kRecordsPerHeader], const std::string& keyword) {
+  std::string k = Trim(keyword);
+  for (int i = 0; i < kRecordsPerHeader; ++i)
+    if (k == keys[i].key) return i;
+  return -1;
+}
+
+// Factor from the file's unit to arc-seconds; 0 for an unknown unit.
+double UnitFactor(const std::string& gsType) {
+  if (gsType == "SECONDS ") return 1.0;
+  if (gsType == "MINUTES ") return 60.0;
+  if (gsType == "DEGREES ") return 3600.0;
+  return 0.0;
+}
+
+std::string PadTo8(std::string s) {
+  s.resize(8, ' ');
+  return s;
+}
+
+void SetOverviewField(TORec& o, int index, int64_t count, const std::string& text, double real) {
+  switch (index) {
+    case 0: o.Num_ORec = count; break;
+    case 1: o.Num_SRec = count; break;
+    case 2: o.Num_File = count; break;
+    case 3: o.GS_TYPE = text; break;
+    case 4: o.Version = text; break;
+    case 5: o.System_F = text; break;
+    case 6: o.System_T = text; break;
+    case 7: o.Major_F = real; break;
+    case 8: o.Minor_F = real; break;
+    case 9: o.Major_T = real; break;
+    default: o.Minor_T = real; break;
+  }
+}
+
+void SetSubFileField(TSRec& s, int index, int64_t count, const std::string& text, double real) {
+  switch (index) {
+    case 0: s.Sub_Name = text; break;
+    case 1: s.Parent = text; break;
+    case 2: s.Created = text; break;
+    case 3: s.Updated = text; break;
+    case 4: s.S_Lat = real; break;
+    case 5: s.N_Lat = real; break;
+    case 6: s.E_Long = real; break;
+    case 7: s.W_Long = real; break;
+    case 8: s.Lat_Inc = real; break;
+    case 9: s.Long_Inc = real; break;
+    default: s.GS_Count = count; break;
+  }
+}
+
+void ScaleAngles(TSRec& s, double factor) {
+  for (double* v : {&s.S_Lat, &s.N_Lat, &s.E_Long, &s.W_Long, &s.Lat_Inc, &s.Long_Inc}) *v *= factor;
+}
+
+// Out-of-range values become infinities rather than an undefined conversion.
+float ToFloat(long double v) {
+  if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
+float Scaled(float v, double factor) { return ToFloat(static_cast<long double>(v) * factor); }
+
+// Allocates a sub-grid's two node arrays; false when memory runs out.
+bool AllocateNodes(TNTSubFile& sub, int64_t count) {
+  try {
+    sub.SVals.assign(static_cast<size_t>(count), TNTV2SVal{});
+    sub.AVals.assign(static_cast<size_t>(count), TNTV2AVal{});
+    return true;
+  } catch (const std::bad_alloc&) {
+    sub.SVals.clear();
+    sub.AVals.clear();
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binary sources: a plain file, or the inflated bytes of a zlib stream over a file.
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // All n bytes, or false when the source ends first.
+  virtual bool ReadExact(void* out, size_t n) = 0;
+  virtual int64_t Remaining() const = 0;
+};
+
+class FileSource : public ByteSource {
+ public:
+  bool Open(const std::string& path) {
+    if (!file_.OpenRead(path)) return false;
+    size_ = file_.Size();
+    return size_ >= 0;
+  }
+  bool ReadExact(void* out, size_t n) override {
+    int64_t got = file_.Read(out, static_cast<int64_t>(n));
+    pos_ += std::max<int64_t>(got, 0);
+    return got == static_cast<int64_t>(n);
+  }
+  int64_t Remaining() const override { return size_ - pos_; }
+
+ private:
+  TFileStream file_;
+  int64_t size_ = 0, pos_ = 0;
+};
+
+// Inflates one RFC 1950 stream from a file on demand.
+class Inflater {
+ public:
+  ~Inflater() {
+    if (started_) inflateEnd(&z_);
+  }
+  bool Open(const std::string& path) {
+    if (!file_.OpenRead(path)) return false;
+    z_ = z_stream{};
+    started_ = inflateInit(&z_) == Z_OK;
+    return started_;
+  }
+  // Up to n bytes; fewer at the end of the stream, on damaged data or a read failure.
+  size_t Read(unsigned char* out, size_t n) {
+    z_.next_out = out;
+    z_.avail_out = static_cast<uInt>(n);
+    while (z_.avail_out > 0 && !finished_) {
+      if (z_.avail_in == 0) {
+        int64_t got = file_.Read(in_, sizeof in_);
+        if (got <= 0) {
+          finished_ = true;
+          break;
+        }
+        z_.next_in = in_;
+        z_.avail_in = static_cast<uInt>(got);
+      }
+      int rc = inflate(&z_, Z_NO_FLUSH);
+      if (rc != Z_OK) finished_ = true;  // Z_STREAM_END or an error: nothing more comes
+    }
+    return n - z_.avail_out;
+  }
+
+ private:
+  TFileStream file_;
+  z_stream z_{};
+  bool started_ = false, finished_ = false;
+  unsigned char in_[1 << 16];
+};
+
+class InflateSource : public ByteSource {
+ public:
+  // First pass measures the inflated length, so counts can be checked before allocating.
+  bool Open(const std::string& path) {
+    {
+      auto probe = std::make_unique<Inflater>();
+      if (!probe->Open(path)) return false;
+      std::vector<unsigned char> scratch(1 << 16);
+      size_t got;
+      while ((got = probe->Read(scratch.data(), scratch.size())) > 0) total_ += static_cast<int64_t>(got);
+    }
+    inflater_ = std::make_unique<Inflater>();
+    return inflater_->Open(path);
+  }
+  bool ReadExact(void* out, size_t n) override {
+    size_t got = inflater_->Read(static_cast<unsigned char*>(out), n);
+    pos_ += static_cast<int64_t>(got);
+    return got == n;
+  }
+  int64_t Remaining() const override { return total_ - pos_; }
+
+ private:
+  std::unique_ptr<Inflater> inflater_;
+  int64_t total_ = 0, pos_ = 0;
+};
+
+class BinaryReader {
+ public:
+  BinaryReader(ByteSource& src, TNTV2Grid& grid) : src_(src), grid_(grid) {}
+
+  int Run() {
+    int rc = ReadOverview();
+    if (rc) return rc;
+    const double factor = UnitFactor(grid_.ORec.GS_TYPE);
+    for (auto& sub : grid_.SubFiles) {
+      if ((rc = ReadSubFile(sub, factor))) return rc;
+    }
+    return kGridLoaded;
+  }
+
+ private:
+  bool Bytes8(std::string& s) {
+    char b[8];
+    if (!src_.ReadExact(b, 8)) return false;
+    s = UpperAscii(std::string_view(b, 8));
+    return true;
+  }
+  template <typename T>
+  bool Value(T& v) {
+    unsigned char b[sizeof(T)];
+    if (!src_.ReadExact(b, sizeof b)) return false;
+    std::memcpy(&v, b, sizeof v);  // the file is little-endian, as this platform
+    return true;
+  }
+
+  // One record against a key set: its index, or -1 with rc set.
+  int Record(const KeyDef (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
+    std::string keyword;
+    if (!Bytes8(keyword)) return rc = kGridTruncated, -1;
+    int index = FindKey(keys, keyword);
+    if (index < 0) return rc = kGridBadContent, -1;
+    bool ok = true;
+    switch (keys[index].kind) {
+      case Kind::Count: ok = Value(count); break;
+      case Kind::Text: ok = Bytes8(text); break;
+      case Kind::Real: ok = Value(real); break;
+    }
+    if (!ok) return rc = kGridTruncated, -1;
+    return index;
+  }
+
+  int ReadOverview() {
+    TORec& o = grid_.ORec;
+    int records = 0, index = -1, rc = 0;
+    while (index != kMinorT) {
+      int64_t count = 0;
+      std::string text;
+      double real = 0;
+      index = Record(kOverviewKeys, count, text, real, rc);
+      if (index < 0) return rc;
+      SetOverviewField(o, index, count, text, real);
+      ++records;
+    }
+    if (records != kRecordsPerHeader || UnitFactor(o.GS_TYPE) == 0) return kGridBadContent;
+    if (o.Num_ORec <= 0 || o.Num_SRec <= 0 || o.Num_File <= 0) return kGridBadContent;
+    if (o.Num_File > src_.Remaining() / kSubHeaderBytes) return kGridBadContent;
+    try {
+      grid_.SubFiles.assign(static_cast<size_t>(o.Num_File), TNTSubFile{});
+    } catch (const std::bad_alloc&) {
+      return kGridBadContent;
+    }
+    return kGridLoaded;
+  }
+
+  int ReadSubFile(TNTSubFile& sub, double factor) {
+    TSRec& s = sub.SRec;
+    int records = 0, index = -1, rc = 0;
+    while (index != kGsCount) {
+      int64_t count = 0;
+      std::string text;
+      double real = 0;
+      index = Record(kSubFileKeys, count, text, real, rc);
+      if (index < 0) return rc;
+      SetSubFileField(s, index, count, text, real);
+      ++records;
+    }
+    if (records != kRecordsPerHeader) return kGridBadContent;
+    if (s.GS_Count <= 0 || s.GS_Count > src_.Remaining() / kNodeBytes) return kGridBadContent;
+    ScaleAngles(s, factor);
+    if (!AllocateNodes(sub, s.GS_Count)) return kGridBadContent;
+    for (int64_t k = 0; k < s.GS_Count; ++k) {
+      float v[4];
+      if (!src_.ReadExact(v, sizeof v)) return kGridTruncated;
+      sub.SVals[static_cast<size_t>(k)] = {Scaled(v[0], factor), Scaled(v[1], factor)};
+      sub.AVals[static_cast<size_t>(k)] = {Scaled(v[2], factor), Scaled(v[3], factor)};
+    }
+    return kGridLoaded;
+  }
+
+  ByteSource& src_;
+  TNTV2Grid& grid_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// ASCII layout.
+
+class AsciiReader {
+ public:
+  AsciiReader(const std::vector<std::string>& lines, TNTV2Grid& grid) : lines_(lines), grid_(grid) {}
+
+  int Run() {
+    int rc = ReadOverview();
+    if (rc) return rc;
+    const double factor = UnitFactor(grid_.ORec.GS_TYPE);
+    for (auto& sub : grid_.SubFiles)
+      if ((rc = ReadSubFile(sub, factor))) return rc;
+    return kGridLoaded;
+  }
+
+ private:
+  // The fields of the next line that holds anything before its comment; false past the last line.
+  bool NextRecord(std::vector<std::string>& fields) {
+    while (++cursor_ < lines_.size()) {
+      std::string line = UpperAscii(lines_[cursor_].substr(0, kMaxAsciiLine));
+      size_t hash = line.find('#');
+      if (hash != std::string::npos) line.erase(hash);
+      if (line.empty()) continue;
+      fields.clear();
+      size_t i = 0;
+      // Runs of spaces separate; tabs do not. Fields after the fourth are not used.
+      while (i < line.size() && fields.size() < 4) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        if (i >= line.size()) break;
+        size_t j = line.find(' ', i);
+        if (j == std::string::npos) j = line.size();
+        fields.push_back(line.substr(i, j - i));
+        i = j;
+      }
+      return true;
+    }
+    return false;
+  }
+  int64_t LinesLeft() const { return static_cast<int64_t>(lines_.size()) - static_cast<int64_t>(cursor_ + 1); }
+
+  // One header record; the key index or -1 with rc set. NUM_FILE allocates the sub-grid table.
+  int Record(const KeyDef (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
+    rc = kGridBadContent;
+    std::vector<std::string> f;
+    if (!NextRecord(f) || f.empty()) return -1;
+    int index = FindKey(keys, f[0].substr(0, 8));
+    if (index < 0) return -1;
+    const Kind kind = keys[index].kind;
+    if (f.size() < 2) {
+      if (kind != Kind::Text) return -1;
+      f.push_back("");  // a blank text
+    }
+    switch (kind) {
+      case Kind::Count:
+        if (!TryParseInteger(f[1], count) || count <= 0) return -1;
+        break;
+      case Kind::Text: text = PadTo8(f[1].substr(0, 8)); break;
+      case Kind::Real: {
+        Extended v;
+        if (!TryParseNumber(f[1], v)) return -1;
+        real = static_cast<double>(v);
+        break;
+      }
+    }
+    rc = kGridLoaded;
+    return index;
+  }
+
+  int ReadOverview() {
+    TORec& o = grid_.ORec;
+    for (int r = 0; r < kRecordsPerHeader; ++r) {
+      int64_t count = 0;
+      std::string text;
+      double real = 0;
+      int rc;
+      int index = Record(kOverviewKeys, count, text, real, rc);
+      if (index < 0) return rc;
+      SetOverviewField(o, index, count, text, real);
+      if (index == 2) {
+        if (count > LinesLeft() / kMinSubFileLines) return kGridBadContent;
+        try {
+          grid_.SubFiles.assign(static_cast<size_t>(count), TNTSubFile{});
+        } catch (const std::bad_alloc&) {
+          return kGridBadContent;
+        }
+      }
+    }
+    if (UnitFactor(o.GS_TYPE) == 0 || grid_.SubFiles.empty()) return kGridBadContent;
+    return kGridLoaded;
+  }
+
+  int ReadSubFile(TNTSubFile& sub, double factor) {
+    TSRec& s = sub.SRec;
+    for (int r = 0; r < kRecordsPerHeader; ++r) {
+      int64_t count = 0;
+      std::string text;
+      double real = 0;
+      int rc;
+      int index = Record(kSubFileKeys, count, text, real, rc);
+      if (index < 0) return rc;
+      SetSubFileField(s, index, count, text, real);
+    }
+    if (s.GS_Count <= 0 || s.GS_Count > LinesLeft()) return kGridBadContent;
+    ScaleAngles(s, factor);
+    if (!AllocateNodes(sub, s.GS_Count)) return kGridBadContent;
+    std::vector<std::string> f;
+    for (int64_t k = 0; k < s.GS_Count; ++k) {
+      if (!NextRecord(f) || f.size() < 4) return kGridBadContent;
+      Extended v[4];
+      for (int m = 0; m < 4; ++m)
+        if (!TryParseNumber(f[static_cast<size_t>(m)], v[m])) return kGridBadContent;
+      auto node = [&](int m) { return Scaled(ToFloat(v[m]), factor); };
+      sub.SVals[static_cast<size_t>(k)] = {node(0), node(1)};
+      sub.AVals[static_cast<size_t>(k)] = {node(2), node(3)};
+    }
+    return kGridLoaded;
+  }
+
+  const std::vector<std::string>& lines_;
+  TNTV2Grid& grid_;
+  size_t cursor_ = static_cast<size_t>(-1);
+};
+
+struct Variant {
+  const char* extension;
+  int format;
+  int type;
+  bool compressed;
+};
+constexpr Variant kVariants[] = {{".gsb", ggfWestPositive, ggtBinary, false},
+                                 {".gsu", ggfEastPositive, ggtBinary, false},
+                                 {".gzu", ggfEastPositive, ggtBinary, true},
+                                 {".gsa", ggfWestPositive, ggtASCII, false},
+                                 {".gst", ggfEastPositive, ggtASCII, false}};
+
+const Variant* VariantOf(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
+  std::string ext = LowerAscii(path.substr(dot));
+  for (const auto& v : kVariants)
+    if (ext == v.extension) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string GridLoadResultText(int code) {
+  switch (code) {
+    case kGridLoaded: return "0 loaded";
+    case kGridBadExtension: return "1 the extension is not .gsb, .gsu, .gzu, .gsa or .gst";
+    case kGridBadContent: return "3 the grid's records are damaged (keyword, record count, unit, count or number)";
+    case kGridCannotRead: return "4 the file cannot be opened or read";
+    case kGridTruncated: return "5 the file ends inside a record";
+    default: return std::to_string(code) + " unknown result";
+  }
+}
+
+std::string GridSaveResultText(int code) {
+  switch (code) {
+    case kGridSaved: return "0 written";
+    case kGridSaveEmptyName: return "6 no file name";
+    case kGridSaveWriteFailed: return "7 writing the file failed";
+    case kGridSaveBadExtension: return "8 the extension does not fit this layout";
+    case kGridSaveCreateFailed: return "9 the file cannot be created";
+    default: return std::to_string(code) + " unknown result";
+  }
+}
+
+TGeoGrid::TGeoGrid() = default;
+
+void TGeoGrid::SetFileName(const std::string& path) {
+  ggErr = Load(path);
+  if (ggErr != kGridLoaded) {
+    ClearGrid();
+    return;
+  }
+  ggfName = path;
+}
+
+int TGeoGrid::Load(const std::string& path) {
+  ClearGrid();
+  const Variant* v = VariantOf(path);
+  if (!v) return kGridBadExtension;
+  ggFormat = v->format;
+  ggType = v->type;
+  if (v->type == ggtASCII) {
+    std::vector<std::string> lines;
+    if (!FileExists(path) || !ReadTextFileLines(path, lines)) return kGridCannotRead;
+    return AsciiReader(lines, gGrid).Run();
+  }
+  std::unique_ptr<ByteSource> source;
+  if (v->compressed) {
+    auto s = std::make_unique<InflateSource>();
+    if (!s->Open(path)) return kGridCannotRead;
+    source = std::move(s);
+  } else {
+    auto s = std::make_unique<FileSource>();
+    if (!s->Open(path)) return kGridCannotRead;
+    source = std::move(s);
+  }
+  return BinaryReader(*source, gGrid).Run();
+}
+
+void TGeoGrid::CreateSubFiles() {
+  int64_t n = gGrid.ORec.Num_File;
+  if (n < 0 || n > kNTv2Capacity) return;
+  gGrid.SubFiles.assign(static_cast<size_t>(n), TNTSubFile{});
+}
+
+void TGeoGrid::CreateSubFile(int64_t sInd, const TSRec& SRec) {
+  TNTSubFile* sub = getSubFile(sInd);
+  if (!sub || SRec.GS_Count < 0 || SRec.GS_Count > kNTv2Capacity) return;
+  sub->SRec = SRec;
+  AllocateNodes(*sub, SRec.GS_Count);
+}
+
+TNTSubFile* TGeoGrid::getSubFile(int64_t sInd) {
+  if (sInd < 1 || sInd > SubFileCount()) return nullptr;
+  return &gGrid.SubFiles[static_cast<size_t>(sInd - 1)];
+}
+
+void TGeoGrid::ClearGrid() {
+  gGrid = TNTV2Grid{};
+  ggfName.clear();
+  selected_ = 0;
+}
+
+}  // namespace pelorin

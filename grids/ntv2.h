@@ -1,0 +1,166 @@
+// NTv2 shift grids in memory: reading the five file variants, picking the sub-grid for a point,
+// bilinear interpolation of the latitude and longitude shifts, and writing the grid again.
+//
+// Units: everything in the records is arc-seconds once loaded, whatever GS_TYPE the file used.
+// Longitude convention: GeoGridFormat 2 (".gsb", ".gsa", the NTv2 standard) holds limits and
+// longitude shifts positive west; GeoGridFormat 1 (".gsu", ".gzu", ".gst") positive east. Points
+// handed in and out are always positive east.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geodesy/records.h"
+
+namespace pelorin {
+
+// Short texts: keywords and text values occupy exactly 8 bytes in files, padded with blanks.
+using TKeyString = std::string;
+using TValString = std::string;
+
+struct TORec {
+  int64_t Num_ORec = 0;
+  int64_t Num_SRec = 0;
+  int64_t Num_File = 0;
+  TKeyString GS_TYPE;
+  TValString Version, System_F, System_T;
+  double Major_F = 0, Minor_F = 0, Major_T = 0, Minor_T = 0;
+};
+
+struct TSRec {
+  TValString Sub_Name, Parent, Created, Updated;
+  double S_Lat = 0, N_Lat = 0, E_Long = 0, W_Long = 0, Lat_Inc = 0, Long_Inc = 0;
+  int64_t GS_Count = 0;
+};
+
+struct TNTV2SVal {
+  float Lat_S = 0, Long_S = 0;
+};
+struct TNTV2AVal {
+  float Lat_A = 0, Long_A = 0;
+};
+
+struct TNTSubFile {
+  TSRec SRec;
+  std::vector<TNTV2SVal> SVals;  // GS_Count entries: node k in row k div c, column k mod c
+  std::vector<TNTV2AVal> AVals;
+};
+
+struct TNTV2Grid {
+  TORec ORec;
+  std::vector<TNTSubFile> SubFiles;
+};
+
+enum : int { ggfEastPositive = 1, ggfWestPositive = 2 };
+enum : int { ggtBinary = 1, ggtASCII = 2 };
+
+// Result codes of loading.
+enum : int {
+  kGridLoaded = 0,
+  kGridBadExtension = 1,   // not .gsb .gsu .gzu .gsa .gst (an empty path included)
+  kGridBadContent = 3,     // keyword, record count, unit, field count, count value, number
+  kGridCannotRead = 4,     // the file cannot be opened or read
+  kGridTruncated = 5,      // a binary file ends inside the record being read
+};
+// Result codes of writing.
+enum : int {
+  kGridSaved = 0,
+  kGridSaveEmptyName = 6,
+  kGridSaveWriteFailed = 7,
+  kGridSaveBadExtension = 8,
+  kGridSaveCreateFailed = 9,
+};
+// One line naming a load or save result code, for messages and the command line.
+std::string GridLoadResultText(int code);
+std::string GridSaveResultText(int code);
+
+// The declared capacity of the sub-grid table and of a sub-grid's node arrays when a caller builds
+// a grid with CreateSubFiles / CreateSubFile (files are bounded by their own size instead).
+inline constexpr int64_t kNTv2Capacity = 1000000;
+
+class TGeoGrid {
+ public:
+  TGeoGrid();
+
+  int GeoGridFormat() const { return ggFormat; }
+  void SetGeoGridFormat(int value) { ggFormat = value; }
+  int GeoGridType() const { return ggType; }
+  const TORec& GridParams() const { return gGrid.ORec; }
+  void SetGridParams(const TORec& value) { gGrid.ORec = value; }
+  const TNTV2Grid& Grid() const { return gGrid; }
+
+  // Writing loads the file (the variant by its extension, any letter case). On success FileName
+  // is the path; on failure it is empty, the grid is empty and LoadResult tells why.
+  const std::string& FileName() const { return ggfName; }
+  void SetFileName(const std::string& path);
+  int LoadResult() const { return ggErr; }
+
+  // Units of EarthPoint, FromSourceGrid and ToSourceGrid: 1 radians (default), 2 degrees.
+  int SourcePointMode() const { return spMode; }
+  void SetSourcePointMode(int value) { spMode = value; }
+
+  // Builds a grid for the writers: a zeroed table of GridParams().Num_File sub-grids (nothing
+  // when that count is outside 0 … kNTv2Capacity), then each sub-grid's header and zeroed arrays.
+  void CreateSubFiles();
+  // 1 <= sInd <= number of sub-grids and 0 <= GS_Count <= kNTv2Capacity, else nothing happens.
+  void CreateSubFile(int64_t sInd, const TSRec& SRec);
+  // Sub-grid sInd (1-based); nullptr outside 1 … number of sub-grids.
+  TNTSubFile* getSubFile(int64_t sInd);
+  int64_t SubFileCount() const { return static_cast<int64_t>(gGrid.SubFiles.size()); }
+  // Frees every sub-grid, zeroes the records and empties FileName.
+  void ClearGrid();
+
+  // Point X = latitude, Y = longitude (positive east), in the units of SourcePointMode. Writing
+  // selects the densest covering sub-grid, interpolates curShifts (arc-seconds) and fills both
+  // result points (X longitude, Y latitude, radians). Outside every sub-grid both results are the
+  // point itself and curShifts keeps its previous value.
+  void SetEarthPoint(const T2D& V);
+  const T2D& EarthPoint() const { return sPoint; }
+  void SetEarthPointDMS(const TEarthPointDMS& D);
+  const TEarthPointDMS& EarthPointDMS() const { return sPointDMS; }
+  // The last point in arc-seconds (X latitude, Y longitude positive east).
+  const T2D& CurrentPoint() const { return curPoint; }
+  // 1-based sub-grid chosen for the last point; 0 when none covered it.
+  int64_t SelectedSubFile() const { return selected_; }
+
+  // LBH: X longitude, Y latitude (units of SourcePointMode), Z height (passed through).
+  // Forward: from the grid's source datum to its target datum.
+  T3D FromSourceGrid(const T3D& LBH);
+  // Backward: the target point moved back by the shifts found there, then one correction step
+  // (no iteration). Afterwards the point fields describe the first approximation.
+  T3D ToSourceGrid(const T3D& LBH);
+
+  // Degrees of node pInd (1-based) of the first sub-grid of an east-positive grid: X latitude,
+  // Y longitude; (0, 0) outside 1 … GS_Count.
+  T2D getBLEdge(int64_t pInd) const;
+
+  // ".gst" east-positive or ".gsa" west-positive text: 0 written (FileName := gfName), 6 empty
+  // name, 8 other extension, 7 the file could not be written.
+  int SaveToASCII(const std::string& gfName);
+  // ".gsu" east-positive or ".gsb" west-positive binary: 0 written (FileName unchanged), 6 empty
+  // name, 8 other extension, 9 the file could not be created, 7 a write failed.
+  int SaveToBinary(const std::string& gfName);
+
+  T2D curShifts;          // latitude (X), longitude (Y) shift in arc-seconds at the last covered point
+  T2D ResultPointFromTo;  // the last point shifted forward: X longitude, Y latitude, radians
+  T2D ResultPointToFrom;  // the last point shifted backward (first approximation)
+
+ private:
+  int Load(const std::string& path);
+  int64_t SelectSubFile() const;
+  void Interpolate(const TNTSubFile& sub);
+
+  int ggFormat = ggfEastPositive;
+  int ggType = 0;
+  TNTV2Grid gGrid;
+  std::string ggfName;
+  int spMode = 1;
+  TEarthPointDMS sPointDMS;
+  T2D sPoint;
+  T2D curPoint;
+  int ggErr = 0;
+  int64_t selected_ = 0;
+};
+
+}  // namespace pelorin

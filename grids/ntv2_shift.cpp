@@ -1,0 +1,157 @@
+// NTv2 shift interpolation: the densest covering sub-grid, bilinear interpolation of the node
+// shifts in extended precision, the forward shift and the backward shift with one correction step.
+//
+// Departure from the design for soundness: a sub-grid whose node table is smaller than its limits
+// and spacing say (a damaged or hand-built grid) is never selected, so interpolation cannot read
+// outside its arrays.
+#include <cmath>
+
+#include "grids/ntv2.h"
+#include "grids/ntv2_internal.h"
+
+namespace pelorin {
+namespace {
+
+constexpr Extended kNoCandidateBound = 1e20L;
+
+// Degrees to degrees-minutes-seconds for the point record; absurd inputs give zeros rather than
+// overflowing the whole-number parts.
+TEarthPointDMS ToDms(Extended latDeg, Extended lonDeg) {
+  auto safe = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L ? DegreesToDms(v) : TDMSFormat{}; };
+  return {safe(latDeg), safe(lonDeg)};
+}
+
+T2D ArcSecPointToRadians(Extended lonSec, Extended latSec) { return {ArcSecToRad(lonSec), ArcSecToRad(latSec)}; }
+
+}  // namespace
+
+int64_t TGeoGrid::SelectSubFile() const {
+  const Extended phi = curPoint.X, lambda = curPoint.Y;
+  Extended best = kNoCandidateBound;
+  int64_t chosen = 0;
+  for (size_t k = 0; k < gGrid.SubFiles.size(); ++k) {
+    const TNTSubFile& s = gGrid.SubFiles[k];
+    const TSRec& r = s.SRec;
+    bool covers = r.S_Lat <= phi && phi <= r.N_Lat &&
+                  (ggFormat == ggfWestPositive ? -Extended(r.W_Long) <= lambda && lambda <= -Extended(r.E_Long)
+                                               : r.W_Long <= lambda && lambda <= r.E_Long);
+    if (!covers || !(r.Lat_Inc > 0) || !(r.Long_Inc > 0)) continue;
+    Extended density = Extended(r.Lat_Inc) * r.Long_Inc;
+    int64_t rows, cols;
+    // Strictly smaller only: on equal spacing the earlier sub-grid in the file wins.
+    if (density < best && ntv2::ShapeFits(s, ggFormat, rows, cols)) {
+      best = density;
+      chosen = static_cast<int64_t>(k) + 1;
+    }
+  }
+  return chosen;
+}
+
+void TGeoGrid::Interpolate(const TNTSubFile& sub) {
+  const TSRec& r = sub.SRec;
+  const Extended phi = curPoint.X, lambda = curPoint.Y;
+  int64_t rows = 0, cols = 0;
+  ntv2::ShapeFits(sub, ggFormat, rows, cols);
+  const Extended latInc = r.Lat_Inc, longInc = r.Long_Inc;
+  const Extended y = phi - r.S_Lat;
+  // NTv2 proper runs its columns from east to west: x counts westwards from E_Long.
+  const Extended x = ggFormat == ggfWestPositive ? -lambda - r.E_Long : lambda - r.W_Long;
+
+  int64_t i = static_cast<int64_t>(std::floor(y / latInc));
+  if (i < 0) i = 0;
+  if (i >= rows - 1) i = rows - 2;
+  int64_t j = static_cast<int64_t>(std::floor(x / longInc));
+  if (j < 0) j = 0;
+  if (j >= cols - 1) j = cols - 2;
+
+  Extended dPhi = 0, dLambda = 0;
+  if (i >= 0 && j >= 0) {
+    const Extended y0 = i * latInc, y1 = y0 + latInc, x0 = j * longInc, x1 = x0 + longInc;
+    const Extended a = y1 - y, b = y - y0, p = x1 - x, q = x - x0;
+    const Extended area = latInc * longInc;
+    auto node = [&](int64_t row, int64_t col) { return sub.SVals[static_cast<size_t>(row * cols + col)]; };
+    const TNTV2SVal s00 = node(i, j), s10 = node(i + 1, j), s01 = node(i, j + 1), s11 = node(i + 1, j + 1);
+    dPhi = s00.Lat_S / area * a * p + s10.Lat_S / area * b * p + s01.Lat_S / area * a * q + s11.Lat_S / area * b * q;
+    dLambda =
+        s00.Long_S / area * a * p + s10.Long_S / area * b * p + s01.Long_S / area * a * q + s11.Long_S / area * b * q;
+  }
+  curShifts = {dPhi, dLambda};
+
+  ResultPointFromTo.Y = ArcSecToRad(phi + dPhi);
+  ResultPointToFrom.Y = ArcSecToRad(phi - dPhi);
+  // West-positive shifts move a point west when added: subtract them from an east-positive longitude.
+  const Extended forward = ggFormat == ggfWestPositive ? lambda - dLambda : lambda + dLambda;
+  const Extended backward = ggFormat == ggfWestPositive ? lambda + dLambda : lambda - dLambda;
+  ResultPointFromTo.X = ArcSecToRad(forward);
+  ResultPointToFrom.X = ArcSecToRad(backward);
+}
+
+void TGeoGrid::SetEarthPoint(const T2D& V) {
+  sPoint = V;
+  Extended latDeg = V.X, lonDeg = V.Y;
+  if (spMode == 1) {
+    latDeg = RadToDeg(V.X);
+    lonDeg = RadToDeg(V.Y);
+  }
+  sPointDMS = ToDms(latDeg, lonDeg);
+  curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
+  selected_ = SelectSubFile();
+  if (selected_ > 0) {
+    Interpolate(gGrid.SubFiles[static_cast<size_t>(selected_ - 1)]);
+    return;
+  }
+  ResultPointFromTo = ResultPointToFrom = ArcSecPointToRadians(curPoint.Y, curPoint.X);
+}
+
+void TGeoGrid::SetEarthPointDMS(const TEarthPointDMS& D) {
+  sPointDMS = D;
+  const Extended latDeg = DmsToDegrees(D.Latitude), lonDeg = DmsToDegrees(D.Longitude);
+  sPoint = {latDeg, lonDeg};
+  curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
+  if (spMode == 1) sPoint = {DegToRad(latDeg), DegToRad(lonDeg)};
+  selected_ = SelectSubFile();
+  if (selected_ > 0) {
+    Interpolate(gGrid.SubFiles[static_cast<size_t>(selected_ - 1)]);
+    return;
+  }
+  ResultPointFromTo = ResultPointToFrom = ArcSecPointToRadians(curPoint.Y, curPoint.X);
+}
+
+namespace {
+T2D InPointUnits(const T2D& radians, int mode) {
+  return mode == 2 ? T2D{RadToDeg(radians.X), RadToDeg(radians.Y)} : radians;
+}
+}  // namespace
+
+T3D TGeoGrid::FromSourceGrid(const T3D& LBH) {
+  T3D result = LBH;
+  SetEarthPoint({LBH.Y, LBH.X});
+  const T2D f = InPointUnits(ResultPointFromTo, spMode);
+  result.X = f.X;
+  result.Y = f.Y;
+  return result;
+}
+
+T3D TGeoGrid::ToSourceGrid(const T3D& LBH) {
+  T3D result = LBH;
+  SetEarthPoint({LBH.Y, LBH.X});
+  const T2D p0 = InPointUnits(ResultPointToFrom, spMode);
+  SetEarthPoint({p0.Y, p0.X});
+  const T2D f = InPointUnits(ResultPointFromTo, spMode);
+  // One correction step: move the first approximation by what its forward image misses.
+  result.X = p0.X + (LBH.X - f.X);
+  result.Y = p0.Y + (LBH.Y - f.Y);
+  return result;
+}
+
+T2D TGeoGrid::getBLEdge(int64_t pInd) const {
+  if (gGrid.SubFiles.empty()) return {};
+  const TSRec& r = gGrid.SubFiles.front().SRec;
+  if (pInd < 1 || pInd > r.GS_Count) return {};
+  int64_t cols;
+  if (!ntv2::ColumnCount(r, ggfEastPositive, cols) || cols < 1) return {};
+  const int64_t k = pInd - 1;
+  return {(r.S_Lat + Extended(r.Lat_Inc) * (k / cols)) / 3600.0L, (r.W_Long + Extended(r.Long_Inc) * (k % cols)) / 3600.0L};
+}
+
+}  // namespace pelorin

@@ -1,0 +1,238 @@
+// NTv2 grid writing: the ASCII layout (".gst" east-positive, ".gsa" west-positive) and the binary
+// layout (".gsu" east-positive, ".gsb" west-positive), always in arc-seconds ("SECONDS ").
+//
+// Departures from the design for soundness:
+// - A west-positive file is written consistently: when the convention of the file differs from
+//   the convention the grid is held in, each row's nodes are written in reverse order (NTv2 runs
+//   from east to west), longitude shifts change sign and both longitude limits are negated. The
+//   design paired node k's latitude shift with node GS_Count-1-k's longitude shift and kept the
+//   signs, which moved points the wrong way. Any grid, loaded from any variant, thus writes to any
+//   variant and reads back to the same shifts.
+// - Texts are padded (or cut) to exactly 8 bytes in the binary layout, so a short text built with
+//   CreateSubFile cannot shift the later records.
+// - The overview counts are written as 11, 11 and the number of sub-grids actually held, in both
+//   layouts, so a grid built in memory with zeroed counts still reads back.
+// - Limits that one decimal cannot hold exactly are written with the digits they need (grids
+//   whose limits are whole tenths of a second, as real grids are, are written with one decimal).
+// - Files are written whole to a temporary file and renamed over the target: a failed write
+//   leaves no partial file (code 7 as designed).
+#include <cmath>
+#include <cstring>
+
+#include "grids/ntv2.h"
+#include "grids/ntv2_internal.h"
+#include "support/number_format.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+
+std::string Extension(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return LowerAscii(path.substr(dot));
+}
+
+std::string Exactly8(std::string s) {
+  s.resize(8, ' ');
+  return s;
+}
+
+// A sub-grid as it goes into a file of the given convention.
+// The node count written is the shift array's; accuracies missing from a hand-built grid are 0.
+TNTSubFile InConvention(const TNTSubFile& held, int heldFormat, int fileFormat) {
+  TNTSubFile out = held;
+  out.AVals.resize(out.SVals.size());
+  if (heldFormat == fileFormat) return out;
+  out.SRec.E_Long = -held.SRec.E_Long;
+  out.SRec.W_Long = -held.SRec.W_Long;
+  int64_t rows = 0, cols = 0;
+  const bool reorder = ntv2::ShapeFits(held, heldFormat, rows, cols);
+  for (size_t k = 0; k < held.SVals.size(); ++k) {
+    size_t from = k;
+    if (reorder && static_cast<int64_t>(k) < rows * cols) {
+      // Column 0 sits at the west edge in one convention and at the east edge in the other.
+      const int64_t row = static_cast<int64_t>(k) / cols, col = static_cast<int64_t>(k) % cols;
+      from = static_cast<size_t>(row * cols + (cols - 1 - col));
+    }
+    out.SVals[k] = {held.SVals[from].Lat_S, -held.SVals[from].Long_S};
+    out.AVals[k] = from < held.AVals.size() ? held.AVals[from] : TNTV2AVal{};
+  }
+  return out;
+}
+
+std::string Record(const char* keyword8, const std::string& value) { return std::string(keyword8) + " " + value; }
+
+// One decimal as the layout has it, or the digits needed to keep the limit exact.
+std::string Limit(double v) {
+  std::string one = FormatFixed(v, 1);
+  Extended back;
+  if (TryParseNumber(one, back) && static_cast<double>(back) == v) return one;
+  for (int decimals = 2; decimals <= 12; ++decimals) {
+    std::string s = FormatFixed(v, decimals);
+    if (TryParseNumber(s, back) && static_cast<double>(back) == v) return s;
+  }
+  return FormatLongDouble("%.17Lg", v);
+}
+
+// Appended rather than concatenated: g++ 12 warns falsely (-Wrestrict) on " " + string at -O3.
+void AppendAccuracy(std::string& line, float v) {
+  line.push_back(' ');
+  line.append((v == 0.0f || v == -1.0f) ? std::string("0.0") : FormatFixed(v, 8));
+}
+
+std::vector<std::string> AsciiLines(const TNTV2Grid& g, int heldFormat, int fileFormat) {
+  std::vector<std::string> L;
+  const TORec& o = g.ORec;
+  L.push_back("#OREC record");
+  L.push_back(Record("NUM_OREC", "11"));
+  L.push_back(Record("NUM_SREC", "11"));
+  L.push_back(Record("NUM_FILE", std::to_string(g.SubFiles.size())));
+  L.push_back(Record("GS_TYPE ", "SECONDS "));
+  L.push_back(Record("VERSION ", o.Version.substr(0, 8)));
+  L.push_back(Record("SYSTEM_F", o.System_F.substr(0, 8)));
+  L.push_back(Record("SYSTEM_T", o.System_T.substr(0, 8)));
+  L.push_back(Record("MAJOR_F ", FormatFixed(o.Major_F, 3)));
+  L.push_back(Record("MINOR_F ", FormatFixed(o.Minor_F, 3)));
+  L.push_back(Record("MAJOR_T ", FormatFixed(o.Major_T, 3)));
+  L.push_back(Record("MINOR_T ", FormatFixed(o.Minor_T, 3)));
+  L.push_back("");
+  for (size_t i = 0; i < g.SubFiles.size(); ++i) {
+    const TNTSubFile sub = InConvention(g.SubFiles[i], heldFormat, fileFormat);
+    const TSRec& s = sub.SRec;
+    L.push_back("#Sub-file " + std::to_string(i + 1));
+    L.push_back(Record("SUB_NAME", s.Sub_Name.substr(0, 8)));
+    L.push_back(Record("PARENT  ", s.Parent.substr(0, 8)));
+    L.push_back(Record("CREATED ", s.Created.substr(0, 8)));
+    L.push_back(Record("UPDATED ", s.Updated.substr(0, 8)));
+    L.push_back(Record("S_LAT   ", Limit(s.S_Lat)));
+    L.push_back(Record("N_LAT   ", Limit(s.N_Lat)));
+    if (fileFormat == ggfEastPositive) {
+      L.push_back(Record("W_LONG  ", Limit(s.W_Long)));
+      L.push_back(Record("E_LONG  ", Limit(s.E_Long)));
+    } else {
+      L.push_back(Record("E_LONG  ", Limit(s.E_Long)));
+      L.push_back(Record("W_LONG  ", Limit(s.W_Long)));
+    }
+    L.push_back(Record("LAT_INC ", Limit(s.Lat_Inc)));
+    L.push_back(Record("LONG_INC", Limit(s.Long_Inc)));
+    L.push_back(Record("GS_COUNT", std::to_string(sub.SVals.size())));
+    L.push_back("");
+    L.push_back("#Grid Shifts");
+    for (size_t k = 0; k < sub.SVals.size(); ++k) {
+      std::string line = FormatFixed(sub.SVals[k].Lat_S, 8);
+      line.push_back(' ');
+      line.append(FormatFixed(sub.SVals[k].Long_S, 8));
+      AppendAccuracy(line, sub.AVals[k].Lat_A);
+      AppendAccuracy(line, sub.AVals[k].Long_A);
+      L.push_back(std::move(line));
+    }
+    L.push_back("");
+  }
+  L.push_back("#End of data");
+  L.push_back("END     ");
+  return L;
+}
+
+class BinaryWriter {
+ public:
+  explicit BinaryWriter(AtomicFileWriter& w) : w_(w) {}
+  void Key(const char* keyword8) { Put(keyword8, 8); }
+  void Text(const char* keyword8, const std::string& value) {
+    Key(keyword8);
+    std::string v = Exactly8(value);
+    Put(v.data(), 8);
+  }
+  void Count(const char* keyword8, int64_t v) {
+    Key(keyword8);
+    Put(&v, 8);  // little-endian, as this platform
+  }
+  void Real(const char* keyword8, double v) {
+    Key(keyword8);
+    Put(&v, 8);
+  }
+  void Floats(float a, float b, float c, float d) {
+    const float v[4] = {a, b, c, d};
+    Put(v, sizeof v);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  void Put(const void* p, size_t n) {
+    if (ok_) ok_ = w_.Write(std::string_view(static_cast<const char*>(p), n));
+  }
+  AtomicFileWriter& w_;
+  bool ok_ = true;
+};
+
+void WriteBinary(BinaryWriter& b, const TNTV2Grid& g, int heldFormat, int fileFormat) {
+  const TORec& o = g.ORec;
+  b.Count("NUM_OREC", 11);
+  b.Count("NUM_SREC", 11);
+  b.Count("NUM_FILE", static_cast<int64_t>(g.SubFiles.size()));
+  b.Text("GS_TYPE ", "SECONDS ");
+  b.Text("VERSION ", o.Version);
+  b.Text("SYSTEM_F", o.System_F);
+  b.Text("SYSTEM_T", o.System_T);
+  b.Real("MAJOR_F ", o.Major_F);
+  b.Real("MINOR_F ", o.Minor_F);
+  b.Real("MAJOR_T ", o.Major_T);
+  b.Real("MINOR_T ", o.Minor_T);
+  for (const auto& held : g.SubFiles) {
+    if (!b.Ok()) return;
+    const TNTSubFile sub = InConvention(held, heldFormat, fileFormat);
+    const TSRec& s = sub.SRec;
+    b.Text("SUB_NAME", s.Sub_Name);
+    b.Text("PARENT  ", s.Parent);
+    b.Text("CREATED ", s.Created);
+    b.Text("UPDATED ", s.Updated);
+    b.Real("S_LAT   ", s.S_Lat);
+    b.Real("N_LAT   ", s.N_Lat);
+    if (fileFormat == ggfEastPositive) {
+      b.Real("W_LONG  ", s.W_Long);
+      b.Real("E_LONG  ", s.E_Long);
+    } else {
+      b.Real("E_LONG  ", s.E_Long);
+      b.Real("W_LONG  ", s.W_Long);
+    }
+    b.Real("LAT_INC ", s.Lat_Inc);
+    b.Real("LONG_INC", s.Long_Inc);
+    b.Count("GS_COUNT", static_cast<int64_t>(sub.SVals.size()));
+    for (size_t k = 0; k < sub.SVals.size() && b.Ok(); ++k)
+      b.Floats(sub.SVals[k].Lat_S, sub.SVals[k].Long_S, sub.AVals[k].Lat_A, sub.AVals[k].Long_A);
+  }
+  b.Key("END     ");
+}
+
+}  // namespace
+
+int TGeoGrid::SaveToASCII(const std::string& gfName) {
+  if (gfName.empty()) return kGridSaveEmptyName;
+  const std::string ext = Extension(gfName);
+  int fileFormat;
+  if (ext == ".gst") fileFormat = ggfEastPositive;
+  else if (ext == ".gsa") fileFormat = ggfWestPositive;
+  else return kGridSaveBadExtension;
+  if (!WriteTextLinesAtomic(gfName, AsciiLines(gGrid, ggFormat, fileFormat))) return kGridSaveWriteFailed;
+  ggfName = gfName;
+  return kGridSaved;
+}
+
+int TGeoGrid::SaveToBinary(const std::string& gfName) {
+  if (gfName.empty()) return kGridSaveEmptyName;
+  const std::string ext = Extension(gfName);
+  int fileFormat;
+  if (ext == ".gsu") fileFormat = ggfEastPositive;
+  else if (ext == ".gsb") fileFormat = ggfWestPositive;
+  else return kGridSaveBadExtension;
+  AtomicFileWriter file;
+  if (!file.Open(gfName)) return kGridSaveCreateFailed;
+  BinaryWriter writer(file);
+  WriteBinary(writer, gGrid, ggFormat, fileFormat);
+  if (!writer.Ok() || !file.Commit()) return kGridSaveWriteFailed;
+  return kGridSaved;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,150 @@
+// The shared geoid and grid tables and the name resolution the datum object uses. A model that does
+// not load is removed from its table again, so the next datum naming it tries once more (and shows
+// the message again).
+#include "grids/shared_tables.h"
+
+#include <array>
+#include <filesystem>
+
+#include "support/ini_file.h"
+#include "support/languages.h"
+#include "support/message_sink.h"
+#include "support/paths.h"
+#include "support/strings.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+
+struct Tables {
+  std::array<TGeoidPointer, kSharedGeoidCapacity> geoids;
+  int geoidCount = 0;
+  std::array<TGeoGridPointer, kSharedGridCapacity> grids;
+  int gridCount = 0;
+};
+
+Tables& T() {
+  static Tables tables;
+  return tables;
+}
+
+// The message texts of the design, each piece translated on its own around the name.
+void ShowNotLoaded(const char* before, const std::string& name, const char* after) {
+  CurrentMessageSink().Show(TranslateText(before) + name + TranslateText(after));
+}
+
+std::string GridFolder() {
+  const std::string& folder = ProgramFolder();
+  return folder.empty() ? ExecutableFolder() : folder;
+}
+
+}  // namespace
+
+void ClearSharedTables() { ReleaseSharedTables(); }
+
+void ReleaseSharedTables() {
+  Tables& t = T();
+  for (auto& e : t.geoids) e = TGeoidPointer{};
+  t.geoidCount = 0;
+  for (auto& e : t.grids) e = TGeoGridPointer{};
+  t.gridCount = 0;
+}
+
+int SharedGeoidCount() { return T().geoidCount; }
+int SharedGridCount() { return T().gridCount; }
+const TGeoidPointer& SharedGeoidEntry(int index) { return T().geoids.at(static_cast<size_t>(index)); }
+const TGeoGridPointer& SharedGridEntry(int index) { return T().grids.at(static_cast<size_t>(index)); }
+
+std::string FindFileNoCase(const std::string& folder, const std::string& name) {
+  const std::string exact = JoinPath(folder, name);
+  if (FileExists(exact)) return exact;
+  const std::string wanted = std::filesystem::path(NativePath(name)).filename().string();
+  const std::string dir = std::filesystem::path(exact).parent_path().string();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (EqualsNoCase(candidate, wanted) && it->is_regular_file(ec)) return it->path().string();
+  }
+  return exact;
+}
+
+bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std::string& section,
+                           const std::string& folder) {
+  TIniFile ini;
+  std::string fileName;
+  {
+    // Reals in the description always use a point, whatever the user's locale.
+    DecimalSeparatorScope guard('.');
+    ini.Load(iniPath);
+    fileName = ini.ReadString(section, "FileName", "");
+    if (fileName.empty()) return false;
+    const std::string format = UpperAscii(Trim(ini.ReadString(section, "Format", "SShort")));
+    if (format == "TXT") {
+      geoid.SetGeoidHDataType(ghdText);
+    } else if (format == "SINGLE") {
+      geoid.SetGeoidHDataType(ghdSingle);
+      geoid.SetDataSize(4);
+    } else {
+      geoid.SetGeoidHDataType(ghdShort);
+      geoid.SetDataSize(2);
+    }
+    geoid.SetTitleSize(static_cast<int>(ini.ReadInteger(section, "TitleSize", 0)));
+    const std::string units = UpperAscii(Trim(ini.ReadString(section, "HUnits", "cm")));
+    geoid.SetGeoidHUnits(units == "M" ? ghuMetres : ghuCentimetres);
+    geoid.SetcolCount(static_cast<int>(ini.ReadInteger(section, "ColCount", 0)));
+    geoid.SetrowCount(static_cast<int>(ini.ReadInteger(section, "RowCount", 0)));
+    geoid.SetlatitudeBegin(ini.ReadFloat(section, "LatBeg", 0));
+    geoid.SetlongitudeBegin(ini.ReadFloat(section, "LongBeg", 0));
+    geoid.SetlatitudeStep(ini.ReadFloat(section, "LatStep", 0));
+    geoid.SetlongitudeStep(ini.ReadFloat(section, "LongStep", 0));
+  }
+  geoid.SetFileName(FindFileNoCase(folder, fileName));
+  return !geoid.FileName().empty();
+}
+
+TGeoid* ResolveSharedGeoid(const std::string& V) {
+  if (V.empty()) return nullptr;
+  Tables& t = T();
+  const std::string key = UpperAscii(V);
+  for (int k = 0; k < t.geoidCount; ++k)
+    if (t.geoids[static_cast<size_t>(k)].geoidName == key) return t.geoids[static_cast<size_t>(k)].Geoid.get();
+  if (t.geoidCount >= kSharedGeoidCapacity) return nullptr;
+
+  TGeoidPointer& entry = t.geoids[static_cast<size_t>(t.geoidCount++)];
+  entry.Geoid = std::make_unique<TGeoid>();
+  if (key != "EGM96") entry.Geoid->SetGeoidType(gtOther);
+  const std::string folder = ProgramFolder();
+  if (ConfigureGeoidFromIni(*entry.Geoid, FindFileNoCase(folder, kGeoidsIniName), V, folder)) {
+    entry.geoidName = key;
+    return entry.Geoid.get();
+  }
+  entry = TGeoidPointer{};
+  --t.geoidCount;
+  ShowNotLoaded("Geoid ~Геоид ", V, " not loaded~ не загружен");
+  return nullptr;
+}
+
+TGeoGrid* ResolveSharedGrid(const std::string& V) {
+  if (V.empty()) return nullptr;
+  Tables& t = T();
+  const std::string key = UpperAscii(V);
+  for (int k = 0; k < t.gridCount; ++k)
+    if (t.grids[static_cast<size_t>(k)].gridName == key) return t.grids[static_cast<size_t>(k)].Grid.get();
+  if (t.gridCount >= kSharedGridCapacity) return nullptr;
+
+  TGeoGridPointer& entry = t.grids[static_cast<size_t>(t.gridCount++)];
+  entry.Grid = std::make_unique<TGeoGrid>();
+  const std::string folder = GridFolder();
+  const std::string path = NativePath(folder + "\\" + V);
+  entry.Grid->SetFileName(FindFileNoCase(folder, V));
+  if (!entry.Grid->FileName().empty()) {
+    entry.gridName = key;
+    return entry.Grid.get();
+  }
+  entry = TGeoGridPointer{};
+  --t.gridCount;
+  ShowNotLoaded("Grid ~Сетка ", path, " not loaded~ не загружена");
+  return nullptr;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,55 @@
+// The process-wide tables of shared geoid models (20) and NTv2 grids (10): each model or grid file
+// is loaded at most once per run, by name, and lent to every datum object that names it. The
+// tables are emptied at start-up and their objects freed at exit (geoids first, then grids).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "grids/geoid.h"
+#include "grids/ntv2.h"
+
+namespace pelorin {
+
+inline constexpr int kSharedGeoidCapacity = 20;
+inline constexpr int kSharedGridCapacity = 10;
+inline constexpr const char* kGeoidsIniName = "Geoids.ini";
+
+struct TGeoidPointer {
+  std::string geoidName;           // the model name in upper case
+  std::unique_ptr<TGeoid> Geoid;   // owned by the table; datum objects only borrow it
+};
+struct TGeoGridPointer {
+  std::string gridName;            // the grid name in upper case
+  std::unique_ptr<TGeoGrid> Grid;
+};
+
+// Start-up: both tables empty (anything left from an earlier start is freed).
+void ClearSharedTables();
+// Exit: frees the geoid models, then the grids.
+void ReleaseSharedTables();
+
+int SharedGeoidCount();
+int SharedGridCount();
+// Entries 0 … count - 1.
+const TGeoidPointer& SharedGeoidEntry(int index);
+const TGeoGridPointer& SharedGridEntry(int index);
+
+// The shared model named V (letter case not significant), loading it from its Geoids.ini section
+// on first use. nullptr when V is empty, when the table is full (silently), or when the model did
+// not load (after the message "Geoid <V> not loaded").
+TGeoid* ResolveSharedGeoid(const std::string& V);
+// The shared grid file V of the program folder, loaded on first use; nullptr when V is empty, the
+// table is full, or the grid did not load (after the message "Grid <path> not loaded").
+TGeoGrid* ResolveSharedGrid(const std::string& V);
+
+// Configures a model from section `section` of the INI file and loads its grid file from `folder`
+// (names in any letter case). False when FileName is missing or the grid did not load.
+bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std::string& section,
+                           const std::string& folder);
+
+// folder/name, or the entry of the folder whose name matches without regard to letter case when
+// the exact name is absent (files named on case-insensitive systems); folder/name if none matches.
+std::string FindFileNoCase(const std::string& folder, const std::string& name);
+
+}  // namespace pelorin

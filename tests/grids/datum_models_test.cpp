@@ -1,0 +1,114 @@
+// The datum object attaches shared geoid models and NTv2 grids by name.
+#include <gtest/gtest.h>
+
+#include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
+#include "grid_test_support.h"
+#include "grids/shared_tables.h"
+#include "support/languages.h"
+#include "support/message_sink.h"
+#include "support/paths.h"
+
+namespace pelorin {
+namespace {
+
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+class DatumModels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = ProgramFolder();
+    ResetLanguageState();
+    SetupFolders(dir_.path(), nullptr);
+    ClearSharedTables();
+    CreateReferenceDatums();
+    // A 2 x 2 little-endian 16-bit geoid grid and a one-cell NTv2 grid.
+    const int16_t cm[4] = {100, 200, 300, 400};
+    WriteBytes(dir_ / "local.grd", std::string(reinterpret_cast<const char*>(cm), sizeof cm));
+    WriteBytes(dir_ / "Geoids.ini",
+               "[Local]\r\nFileName=local.grd\r\nColCount=2\r\nRowCount=2\r\nLatBeg=51\r\nLongBeg=10\r\n"
+               "LatStep=1\r\nLongStep=1\r\n");
+    TGeoGrid g;
+    TORec o;
+    o.Num_File = 1;
+    g.SetGridParams(o);
+    g.CreateSubFiles();
+    TSRec r;
+    r.S_Lat = 50 * 3600;
+    r.N_Lat = 51 * 3600;
+    r.W_Long = 10 * 3600;
+    r.E_Long = 11 * 3600;
+    r.Lat_Inc = r.Long_Inc = 3600;
+    r.GS_Count = 4;
+    g.CreateSubFile(1, r);
+    ASSERT_EQ(g.SaveToBinary(dir_ / "Small.gsu"), kGridSaved);
+  }
+  void TearDown() override {
+    ReleaseDatumObjects();
+    ReleaseSharedTables();
+    SetupFolders(before_, nullptr);
+  }
+  static TEllipsoidParams Row(const std::string& geoid, const std::string& grid) {
+    TEllipsoidParams r = BuiltInKrassovskyRow();
+    r.GeoidName = geoid;
+    r.GridName = grid;
+    return r;
+  }
+  ScratchDir dir_;
+  std::string before_;
+  RecordingMessageSink sink_;
+  ScopedMessageSink scope_{&sink_};
+};
+
+TEST_F(DatumModels, DatumsShareTheModelsTheyName) {
+  TEllipsoid a, b;
+  a.SetFromRow(Row("Local", "small.gsu"), 1);
+  b.SetFromRow(Row("LOCAL", "SMALL.GSU"), 1);
+  ASSERT_TRUE(a.GeoidPresent);
+  ASSERT_TRUE(a.GridPresent);
+  EXPECT_EQ(a.Geoid, b.Geoid);
+  EXPECT_EQ(a.Grid, b.Grid);
+  EXPECT_EQ(b.GeoidName(), "LOCAL");
+  EXPECT_EQ(SharedGeoidCount(), 1);
+  EXPECT_EQ(SharedGridCount(), 1);
+  a.Geoid->SetSourcePointMode(2);
+  a.Geoid->SetEarthPoint({50.5, 10.5});
+  EXPECT_NEAR(a.Geoid->GeoidH(), 2.5, 1e-6);
+  EXPECT_TRUE(sink_.shown.empty());
+
+  // A row without names detaches both.
+  a.SetFromRow(Row("", ""), 1);
+  EXPECT_FALSE(a.GeoidPresent);
+  EXPECT_FALSE(a.GridPresent);
+  EXPECT_EQ(a.Geoid, nullptr);
+  EXPECT_EQ(a.Grid, nullptr);
+}
+
+TEST_F(DatumModels, MissingModelsKeepTheirNamesAndAreReportedEachTime) {
+  TEllipsoid d;
+  d.SetFromRow(Row("Nowhere", "UkrGrid.gzu"), 1);
+  EXPECT_FALSE(d.GeoidPresent);
+  EXPECT_FALSE(d.GridPresent);
+  EXPECT_EQ(d.GeoidName(), "Nowhere");
+  EXPECT_EQ(d.GridName(), "UkrGrid.gzu");
+  d.SetFromRow(Row("Nowhere", ""), 1);
+  ASSERT_EQ(sink_.shown.size(), 3u);
+  EXPECT_EQ(sink_.shown[0], "Geoid Nowhere not loaded");
+  EXPECT_EQ(sink_.shown[1], "Grid " + dir_.path() + "/UkrGrid.gzu not loaded");
+  EXPECT_EQ(sink_.shown[2], "Geoid Nowhere not loaded");
+  EXPECT_EQ(SharedGeoidCount(), 0);
+}
+
+TEST_F(DatumModels, TransitDatumHasNoGeoidHeights) {
+  TEllipsoidParams transit = Row("Local", "");
+  transit.a = 0;  // no usable ellipsoid and no plane correction
+  TEllipsoid d;
+  d.SetFromRow(transit, 1);
+  EXPECT_TRUE(d.Transit);
+  EXPECT_FALSE(d.GeoidPresent);
+  EXPECT_NE(d.Geoid, nullptr);
+}
+
+}  // namespace
+}  // namespace pelorin

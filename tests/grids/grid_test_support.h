@@ -1,0 +1,79 @@
+// Small helpers for the grid tests: a scratch folder, real-data look-up, CSV fixtures, files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelorin::testing {
+
+// A fresh folder removed with everything in it at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelorin-grids-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    path_ = mkdtemp(buf.data()) ? buf.data() : "";
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of Debian's proj-data. Missing: the test fails under CI, else it is skipped.
+#define PELORIN_REQUIRE_PROJ_FILE(var, name)                                                    \
+  const std::string var = std::string("/usr/share/proj/") + (name);                            \
+  if (!std::filesystem::exists(var)) {                                                          \
+    if (std::getenv("CI")) FAIL() << var << " is missing (install proj-data)";                 \
+    GTEST_SKIP() << var << " is missing (install proj-data)";                                  \
+  }
+
+// Rows of a CSV fixture without its comment lines ("#") and header line.
+inline std::vector<std::vector<std::string>> ReadCsvFixture(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream f(path);
+  std::string line;
+  bool header = true;
+  while (std::getline(f, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::vector<std::string> fields;
+    std::stringstream ss(line);
+    std::string field;
+    while (std::getline(ss, field, ',')) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+inline long double ToLD(const std::string& s) { return std::strtold(s.c_str(), nullptr); }
+
+}  // namespace pelorin::testing

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "geodesy/datum.h"
+#include "grids/geoid.h"
+#include "grids/ntv2.h"
 #include "plane/metrology.h"
 #include "translation/point_translator.h"
 
@@ -17,11 +19,24 @@ namespace {
 
 bool Usable(const TEllipsoid* d) { return d && !d->Disabled; }
 
-// Geoid and shift-grid steps (radian points, longitude first).
-Extended GeoidEllipsoidalHeight(TEllipsoid&, const T3D& p) { return p.Z; }
-Extended GeoidOrthometricHeight(TEllipsoid&, const T3D& p) { return p.Z; }
-T3D GridFromSource(TEllipsoid&, const T3D& p) { return p; }
-T3D GridToSource(TEllipsoid&, const T3D& p) { return p; }
+// Geoid and shift-grid steps on radian points, longitude first. The models are shared between
+// datums, so the point unit is set at every use.
+Extended GeoidEllipsoidalHeight(TEllipsoid& d, const T3D& p) {
+  d.Geoid->SetSourcePointMode(1);
+  return d.Geoid->ToEllipsoidalH(p).Z;
+}
+Extended GeoidOrthometricHeight(TEllipsoid& d, const T3D& p) {
+  d.Geoid->SetSourcePointMode(1);
+  return d.Geoid->ToOrthometricH(p).Z;
+}
+T3D GridFromSource(TEllipsoid& d, const T3D& p) {
+  d.Grid->SetSourcePointMode(1);
+  return d.Grid->FromSourceGrid(p);
+}
+T3D GridToSource(TEllipsoid& d, const T3D& p) {
+  d.Grid->SetSourcePointMode(1);
+  return d.Grid->ToSourceGrid(p);
+}
 
 Extended AngleFromRadians(Extended v, uint8_t format) {
   switch (format) {
@@ -85,7 +100,7 @@ void TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
 
 T3D TPointTranslator::SourceHeightToEllipsoidal(const T3D& p) {
   TEllipsoid* s = SourceDatum();
-  if (!Usable(s) || !s->GeoidPresent || spParams.zType != htOrthometric) return p;
+  if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return p;
   T3D r = p;
   spParams.OrthoH = dpParams.OrthoH = p.Z;
   r.Z = GeoidEllipsoidalHeight(*s, p);
@@ -95,7 +110,7 @@ T3D TPointTranslator::SourceHeightToEllipsoidal(const T3D& p) {
 
 T3D TPointTranslator::DestHeightToOrthometric(const T3D& p) {
   TEllipsoid* d = DestDatum();
-  if (!Usable(d) || !d->GeoidPresent || dpParams.zType != htOrthometric) return p;
+  if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return p;
   T3D r = p;
   r.Z = GeoidOrthometricHeight(*d, p);
   dpParams.OrthoH = r.Z;
@@ -105,7 +120,7 @@ T3D TPointTranslator::DestHeightToOrthometric(const T3D& p) {
 T3D TPointTranslator::ShiftToWGS84(TEllipsoid* datum, const T3D& p) {
   if (!Usable(datum)) return p;
   T3D r = p;
-  if (datum->GridPresent) r = datum->GridReverse ? GridToSource(*datum, r) : GridFromSource(*datum, r);
+  if (datum->GridPresent && datum->Grid) r = datum->GridReverse ? GridToSource(*datum, r) : GridFromSource(*datum, r);
   if (datum->HelmertEnabled) r = datum->ApplyBackHelmert(r);
   return r;
 }
@@ -114,7 +129,7 @@ T3D TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, const T3D& p) {
   if (!Usable(datum)) return p;
   T3D r = p;
   if (datum->HelmertEnabled) r = datum->ApplyDirectHelmert(r);
-  if (datum->GridPresent) r = datum->GridReverse ? GridFromSource(*datum, r) : GridToSource(*datum, r);
+  if (datum->GridPresent && datum->Grid) r = datum->GridReverse ? GridFromSource(*datum, r) : GridToSource(*datum, r);
   return r;
 }
 

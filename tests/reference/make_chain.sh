@@ -50,3 +50,50 @@ sk42_to_wgs84="+proj=helmert +x=25 +y=-141 +z=-78.5 +rx=0 +ry=-0.35 +rz=-0.736 +
     echo "$ue,$un,$uh,$glat,$glon,$gh"
   done
 } > $out/chain_utm35_to_sk42_geo.csv
+
+# SK-42 Gauss-Kruger zone 5 -> geocentric on WGS 84
+{
+  echo "# cct: inv tmerc lon_0=27 x_0=5500000 krass | cart krass | helmert EPSG:15865 coordinate_frame"
+  echo "# gk_easting,gk_northing,h,X,Y,Z"
+  echo "$points" | while read -r lon lat; do
+    read -r e n h _ <<<"$(echo "$lon $lat 100 0" | cct -d 6 $krass_gk5)"
+    read -r x y z _ <<<"$(echo "$e $n $h 0" | cct -d 6 +proj=pipeline +step +inv $krass_gk5 +step +proj=cart +ellps=krass +step $sk42_to_wgs84)"
+    echo "$e,$n,$h,$x,$y,$z"
+  done
+} > $out/chain_gk5_to_ecef.csv
+
+# WGS 84 geographic with EGM96 orthometric heights -> WGS 84 / UTM zone 35 with ellipsoidal heights.
+# The geoid is the shipped centimetre grid (WW15MGH.DAC) turned into a GTX file for PROJ.
+dac=${DAC:-build/dev/bin/WW15MGH.DAC}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+python3 - "$dac" "$tmp/egm96_dac.gtx" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+cm = struct.unpack('>%dh' % (721 * 1440), data)
+rows = [cm[r * 1440:(r + 1) * 1440] for r in range(721)]
+with open(sys.argv[2], 'wb') as f:
+    f.write(struct.pack('>4d2i', -90.0, 0.0, 0.25, 0.25, 721, 1440))
+    for row in reversed(rows):
+        f.write(struct.pack('>1440f', *[v / 100.0 for v in row]))
+PY
+{
+  echo "# cct: vgridshift multiplier=1 on the centimetre EGM96 grid | utm zone 35 WGS84"
+  echo "# lat,lon,H_orthometric,utm_easting,utm_northing,h_ellipsoidal"
+  echo "$points" | while read -r lon lat; do
+    read -r e n h _ <<<"$(echo "$lon $lat 150 0" | cct -d 6 +proj=pipeline +step +proj=vgridshift +grids="$tmp/egm96_dac.gtx" +multiplier=1 \
+          +step +proj=utm +zone=35 +ellps=WGS84)"
+    echo "$lat,$lon,150,$e,$n,$h"
+  done
+} > $out/chain_egm96_to_utm35.csv
+
+# DHDN geographic through the NTv2 grid BETA2007 -> ETRS89 (taken as WGS 84) / UTM zone 32
+{
+  echo "# cct: hgridshift BETA2007.gsb | utm zone 32 WGS84"
+  echo "# lat,lon,h,utm_easting,utm_northing,h"
+  printf "7.1 50.2\n9.8 48.3\n11.6 52.4\n13.4 51.1\n8.3 53.6\n" | while read -r lon lat; do
+    read -r e n h _ <<<"$(echo "$lon $lat 0 0" | cct -d 6 +proj=pipeline +step +proj=hgridshift +grids=BETA2007.gsb \
+          +step +proj=utm +zone=32 +ellps=WGS84)"
+    echo "$lat,$lon,0,$e,$n,$h"
+  done
+} > $out/chain_beta2007_to_utm32.csv

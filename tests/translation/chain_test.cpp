@@ -171,3 +171,99 @@ TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
 
 }  // namespace
 }  // namespace pelorin
+
+#include <filesystem>
+
+#include "grids/shared_tables.h"
+#include "support/text_file.h"
+#include "support/paths.h"
+#include "tests/common/temp_dir.h"
+
+namespace pelorin {
+namespace {
+
+// Pipelines that need the geoid and grid files: the program folder is a temporary folder holding
+// the shipped EGM96 description and file, and Debian's BETA2007 grid.
+class ChainWithModels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const std::string bin = PELORIN_BIN_DIR;
+    for (const char* f : {"Geoids.ini", "WW15MGH.DAC"}) fs::copy_file(bin + "/" + f, dir.File(f));
+    const std::string beta = "/usr/share/proj/BETA2007.gsb";
+    if (fs::exists(beta)) fs::copy_file(beta, dir.File("BETA2007.gsb"));
+    SetupFolders(dir.Path(), [] { return std::string(); });
+    ClearSharedTables();
+    LoadDatumCatalogueFromLines({"[WGS 84 EGM96]", "a=6378137", "f=298.257223563", "Geoid=EGM96", "[UTM]",
+                                 "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
+                                 "[DHDN BETA2007]", "a=6377397.155", "f=299.1528128", "GridName=BETA2007.gsb"});
+  }
+  void TearDown() override {
+    ReleaseSharedTables();
+    SetupFolders(".", [] { return std::string(); });
+  }
+  void Geographic(int datum, uint8_t height) {
+    t.SetSourceDatumNumber(datum);
+    t.SetSourceCoordType(ctGeographic);
+    t.SetspAngleFormat(afDegrees);
+    t.SetSourceHMode(height);
+    t.SetSourceXYUnits(luMetre);
+    t.SetSourceZUnits(luMetre);
+  }
+  void Utm(int zone) {
+    t.SetDestDatumNumber(2);
+    t.SetDestCoordType(ctGrid);
+    t.SetDestCoordOrder(coEastNorth);
+    t.SetDestXYUnits(luMetre);
+    t.SetDestZUnits(luMetre);
+    t.SetDestHMode(htEllipsoidal);
+    t.SetDestZone(zone);
+  }
+  TempDir dir;
+  TPointTranslator t;
+};
+
+TEST_F(ChainWithModels, OrthometricHeightsThroughEgm96AgreeWithProj) {
+  Geographic(1, htOrthometric);
+  ASSERT_TRUE(t.SourceDatum()->GeoidPresent);
+  Utm(35);
+  for (const auto& r : ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/chain_egm96_to_utm35.csv")) {
+    t.SetSourcePointText("p " + FormatFixed(r[0], 9) + " " + FormatFixed(r[1], 9) + " " + FormatFixed(r[2], 4));
+    ASSERT_EQ(t.Error, 0);
+    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
+    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
+    // Both sides interpolate the same centimetre grid bilinearly.
+    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.0001L);
+    EXPECT_NEAR(t.dpParams.EllipsH, r[5], 0.0001L);
+  }
+}
+
+TEST_F(ChainWithModels, Ntv2GridAgreesWithProj) {
+  if (!FileExists(dir.File("BETA2007.gsb"))) {
+    ASSERT_EQ(std::getenv("CI"), nullptr) << "Debian proj-data is missing";
+    GTEST_SKIP() << "BETA2007.gsb not installed";
+  }
+  Geographic(3, htEllipsoidal);
+  ASSERT_TRUE(t.SourceDatum()->GridPresent);
+  Utm(32);
+  for (const auto& r : ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/chain_beta2007_to_utm32.csv")) {
+    t.SetSourcePointText("p " + FormatFixed(r[0], 9) + " " + FormatFixed(r[1], 9) + " 0");
+    ASSERT_EQ(t.Error, 0);
+    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
+    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
+  }
+}
+
+TEST_F(Chain, GaussKrugerToGeocentricAgreesWithProj) {
+  Side(true, kSk42Gk6, ctGrid, afDegrees, coEastNorth);
+  Side(false, kWgs84, ctGeocentric);
+  for (const auto& r : ReadCsvFixture(kData + "/chain_gk5_to_ecef.csv")) {
+    Convert("p " + Num(r[0]) + " " + Num(r[1]) + " " + Num(r[2]));
+    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
+    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
+    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.001L);
+  }
+}
+
+}  // namespace
+}  // namespace pelorin

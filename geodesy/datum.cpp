@@ -28,8 +28,9 @@ int ClampToInt(Extended v) {
 
 // Whole-number count of zones, half to even; never above one million.
 int ZoneCountFor(Extended turn, Extended size) {
-  Extended n = std::nearbyint(turn / size);
-  if (!(n <= 1.0e6L)) n = 1.0e6L;
+  const Extended q = turn / size;
+  if (!(q <= 1.0e6L)) return 1000000;
+  Extended n = static_cast<Extended>(RoundHalfEven(q));
   if (n < 0) n = 0;
   return static_cast<int>(n);
 }
@@ -72,7 +73,7 @@ std::unique_ptr<TAngleProcessor>& AngleProcessorSlot() {
 
 Extended WrapLongitude(Extended radians) {
   if (radians > kPi || radians <= -kPi) {
-    radians -= 2.0L * kPi * std::floor((radians + kPi) / (2.0L * kPi));
+    radians -= 2.0L * kPi * FloorInt((radians + kPi) / (2.0L * kPi));
     if (radians <= -kPi) radians += 2.0L * kPi;  // rounding at the lower edge
   }
   return radians;

@@ -29,8 +29,24 @@ Extended LengthUnitFactor(uint8_t unit) {
   }
 }
 
-Extended TruncInt(Extended x) { return std::trunc(x); }
-Extended FloorInt(Extended x) { return std::floor(x); }
+// The library's truncl, floorl and nearbyintl switch the x87 rounding mode on every call, which
+// stalls the pipeline; a conversion to a 64-bit integer truncates without that (and llrint rounds
+// in the default mode, half to even). Magnitudes beyond 2^62 and NaN go to the library.
+namespace {
+constexpr Extended kIntegerRange = 4.6e18L;
+}
+
+Extended TruncInt(Extended x) {
+  if (!(std::fabs(x) < kIntegerRange)) return std::trunc(x);
+  const Extended t = static_cast<Extended>(static_cast<int64_t>(x));
+  return t == 0 ? std::copysign(t, x) : t;
+}
+
+Extended FloorInt(Extended x) {
+  if (!(std::fabs(x) < kIntegerRange)) return std::floor(x);
+  const Extended t = static_cast<Extended>(static_cast<int64_t>(x));
+  return t > x ? t - 1 : (t == 0 ? std::copysign(t, x) : t);
+}
 Extended CeilAwayInt(Extended x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
 Extended ReduceDegrees(Extended x) { return x - TruncInt(x / 180.0L) * 180.0L; }
 Extended ReduceRadians(Extended x) { return x - TruncInt(x / kPi) * kPi; }
@@ -259,7 +275,10 @@ Extended ParseDegreesText(const std::string& text) {
   return ReadAngleText(text, TCharSet::AllExcept(kept), false);
 }
 
-int64_t RoundHalfEven(Extended x) { return static_cast<int64_t>(std::nearbyint(x)); }
+int64_t RoundHalfEven(Extended x) {
+  if (!(std::fabs(x) < kIntegerRange)) return static_cast<int64_t>(std::nearbyint(x));
+  return std::llrint(x);
+}
 
 TDegreeValue HalfSecondsToDegreeValue(int64_t h) {
   TDegreeValue v;

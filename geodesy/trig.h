@@ -22,8 +22,9 @@ inline constexpr Extended kReductionLimit = 8192.0L;  // |n| stays below 2^13
 
 // r = x - n pi/2 with |r| <= pi/4 (about), and n's quadrant.
 inline Extended Reduce(Extended x, int& quadrant) {
-  const Extended n = std::nearbyint(x * kTwoOverPi);
-  quadrant = static_cast<int>(static_cast<long long>(n) & 3);
+  const long long k = std::llrint(x * kTwoOverPi);  // default rounding: nearest, without a mode switch
+  const Extended n = static_cast<Extended>(k);
+  quadrant = static_cast<int>(k & 3);
   return ((x - n * kPiOver2Part1) - n * kPiOver2Part2) - n * kPiOver2Part3;
 }
 }  // namespace trig_detail

@@ -331,7 +331,7 @@ void TGeoid::BilinearInterpolate() {
   // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
   if (longBegR >= 0 && lambda < 0) lambda += 2 * kPi;
   const Extended dLambda = lambda - longBegR;
-  Extended fi = std::floor(dPhi / latStepR), fj = std::floor(dLambda / longStepR);
+  Extended fi = FloorInt(dPhi / latStepR), fj = FloorInt(dLambda / longStepR);
   if (!std::isfinite(fi) || !std::isfinite(fj)) return;
   if (fi == gRow - 1) fi -= 1;
   if (fj == gCol - 1) fj -= 1;

@@ -57,10 +57,10 @@ void TGeoGrid::Interpolate(const TNTSubFile& sub) {
   // NTv2 proper runs its columns from east to west: x counts westwards from E_Long.
   const Extended x = ggFormat == ggfWestPositive ? -lambda - r.E_Long : lambda - r.W_Long;
 
-  int64_t i = static_cast<int64_t>(std::floor(y / latInc));
+  int64_t i = static_cast<int64_t>(FloorInt(y / latInc));
   if (i < 0) i = 0;
   if (i >= rows - 1) i = rows - 2;
-  int64_t j = static_cast<int64_t>(std::floor(x / longInc));
+  int64_t j = static_cast<int64_t>(FloorInt(x / longInc));
   if (j < 0) j = 0;
   if (j >= cols - 1) j = cols - 2;
 

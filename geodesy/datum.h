@@ -254,6 +254,7 @@ class TEllipsoid {
   // transverse_mercator.cpp
   void ComputeTransverseMercatorSeries();
   Extended MeridianArc(Extended B) const;
+  Extended MeridianArc(Extended B, Extended sinB, Extended cosB) const;
   T3D TransverseMercatorForward(const T3D& p, int NZone) const;
   T3D TransverseMercatorInverse(const T3D& p) const;
 

@@ -82,9 +82,11 @@ T3D ApplyHelmertTransform(const T3D& p, const THelmertTransform& t) {
 
 T3D GeodeticToGeocentric(const T3D& p, Extended a, Extended e2) {
   const Extended L = p.X, B = p.Y, H = p.Z;
-  const Extended sinB = Sin(B), cosB = Cos(B);
+  Extended sinB, cosB, sinL, cosL;
+  SinCos(B, sinB, cosB);
+  SinCos(L, sinL, cosL);
   const Extended N = a / std::sqrt(1.0L - e2 * sinB * sinB);
-  return {(N + H) * cosB * Cos(L), (N + H) * cosB * Sin(L), (N * (1.0L - e2) + H) * sinB};
+  return {(N + H) * cosB * cosL, (N + H) * cosB * sinL, (N * (1.0L - e2) + H) * sinB};
 }
 
 T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
@@ -93,16 +95,17 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   if (rho == 0) return {0, Z < 0 ? -kPi / 2.0L : kPi / 2.0L, std::fabs(Z) - b};
   // B = atan((N(B) e2 sin B + Z) / rho) with N(B) = a / sqrt(1 - e2 sin^2 B). The sine of the next
   // pass comes from the tangent just computed (sin = t / sqrt(1 + t^2)), which saves a sine per pass.
-  Extended t = Z / rho;                      // tangent of the geocentric latitude, the start value
-  Extended B = std::atan2(Z, rho);
+  // The change of B between passes is atan(t) - atan(t') = atan((t - t') / (1 + t t')), whose
+  // argument is tiny near convergence, so the test needs no arctangent; B itself is taken once.
+  Extended t = Z / rho;  // tangent of the geocentric latitude, the start value
   Extended s = t / std::sqrt(1.0L + t * t);
   for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
-    const Extended previous = B;
+    const Extended previous = t;
     t = (a * e2 * s / std::sqrt(1.0L - e2 * s * s) + Z) / rho;
-    B = std::atan(t);
     s = t / std::sqrt(1.0L + t * t);
-    if (std::fabs(B - previous) < kLatitudeTolerance) break;
+    if (std::fabs((t - previous) / (1.0L + t * previous)) < kLatitudeTolerance) break;
   }
+  const Extended B = std::atan(t);
   const Extended N = a / std::sqrt(1.0L - e2 * s * s);
   const Extended c = 1.0L / std::sqrt(1.0L + t * t);  // cos B, positive for |B| < pi/2
   return {std::atan2(Y, X), B, rho / c - N};

@@ -100,8 +100,13 @@ void TEllipsoid::ComputeTransverseMercatorSeries() {
 }
 
 Extended TEllipsoid::MeridianArc(Extended B) const {
-  const Extended cb = Cos(B);
-  return fArc.a0 * B - Sin(B) * cb * Horner(cb * cb, {fArc.asc, fArc.a2, fArc.a4});
+  Extended s, cb;
+  SinCos(B, s, cb);
+  return MeridianArc(B, s, cb);
+}
+
+Extended TEllipsoid::MeridianArc(Extended B, Extended sinB, Extended cosB) const {
+  return fArc.a0 * B - sinB * cosB * Horner(cosB * cosB, {fArc.asc, fArc.a2, fArc.a4});
 }
 
 T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
@@ -120,14 +125,15 @@ T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
   const Extended l = WrapLongitude(lambda - L0);
   const Extended l2 = l * l;
 
-  const Extended s = Sin(B), cb = Cos(B);
+  Extended s, cb;
+  SinCos(B, s, cb);
   const Extended c2 = cb * cb, sc = s * cb;
   const Extended N = fN.c / std::sqrt(1.0L + fN.es2 * c2);
 
   const Extended S4 = Horner(c2, {fSG.a40, fSG.a42, fSG.a44, fSG.a46});
   const Extended S6 = Horner(c2, {fSG.a60, fSG.a62, fSG.a64, fSG.a66});
   const Extended S8 = Horner(c2, {fSG.a80, fSG.a82, fSG.a84, fSG.a86});
-  const Extended x = MeridianArc(B) + N * sc * l2 * Horner(l2, {0.5L, S4, S6, S8});
+  const Extended x = MeridianArc(B, s, cb) + N * sc * l2 * Horner(l2, {0.5L, S4, S6, S8});
 
   const Extended T3 = Horner(c2, {fSG.b30, fSG.b32, fSG.b34});
   const Extended T5 = Horner(c2, {fSG.b50, fSG.b52, fSG.b54, fSG.b56});
@@ -142,9 +148,12 @@ T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
 T3D TEllipsoid::TransverseMercatorInverse(const T3D& p) const {
   // Footpoint latitude from the northing.
   const Extended beta = (p.X - FalseNorthing) / k0 / An.a0;
-  const Extended cbeta = Cos(beta);
-  const Extended Bx = beta + Sin(beta) * cbeta * Horner(cbeta * cbeta, {fBx.asc, fBx.a2, fBx.a4});
-  const Extended sx = Sin(Bx), cx = Cos(Bx), c2 = cx * cx;
+  Extended sbeta, cbeta;
+  SinCos(beta, sbeta, cbeta);
+  const Extended Bx = beta + sbeta * cbeta * Horner(cbeta * cbeta, {fBx.asc, fBx.a2, fBx.a4});
+  Extended sx, cx;
+  SinCos(Bx, sx, cx);
+  const Extended c2 = cx * cx;
   const Extended Nx = fN.c / std::sqrt(1.0L + fN.es2 * c2);
 
   // Zone and reduced easting.

@@ -7,6 +7,8 @@
 // of the cost; larger arguments still go to the library.
 #pragma once
 
+#include <math.h>
+
 #include <cmath>
 
 #include "geodesy/records.h"
@@ -54,5 +56,24 @@ inline Extended Cos(Extended x) {
 }
 
 inline Extended Tan(Extended x) { return Sin(x) / Cos(x); }
+
+// Both at once from one reduction (the series evaluate sine and cosine of the same latitude).
+inline void SinCos(Extended x, Extended& s, Extended& c) {
+  if (!(std::fabs(x) < trig_detail::kReductionLimit)) {
+    s = std::sin(x);
+    c = std::cos(x);
+    return;
+  }
+  int q;
+  const Extended r = trig_detail::Reduce(x, q);
+  Extended sr, cr;
+  ::sincosl(r, &sr, &cr);
+  switch (q) {
+    case 0: s = sr; c = cr; break;
+    case 1: s = cr; c = -sr; break;
+    case 2: s = -sr; c = -cr; break;
+    default: s = -cr; c = sr; break;
+  }
+}
 
 }  // namespace pelorin

@@ -9,9 +9,9 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
                                         const std::function<bool(const std::string&)>& emit) {
   TFileConversionResult result;
   translator.Error = errNone;
-  std::string line;
+  std::string line, t;
   while (source.ReadLine(line)) {
-    std::string t = Trim(line);
+    TrimInto(line, t);
     if (t.empty() || t[0] == ';') continue;
     translator.SetSourcePointText(t);
     if (translator.Error == errPointText) ++result.unreadable;

@@ -27,7 +27,8 @@ void SplitName(const std::string& text, const TCharSet& separators, std::string&
   size_t i = 0;
   while (i < text.size() && !separators.Contains(static_cast<unsigned char>(text[i]))) ++i;
   name = text.substr(0, i);
-  rest = i < text.size() ? text.substr(i + 1) : std::string();
+  if (i < text.size()) rest.assign(text, i + 1, std::string::npos);
+  else rest.clear();
 }
 
 // Removes the first occurrence of the letter; true when there was one.
@@ -126,7 +127,7 @@ TGeoPointParams& TPointTranslator::ReadingSide() {
 
 TGeoPoint TPointTranslator::SplitGeoPointComponents(const std::string& text, const TCharSet& separators) {
   TGeoPoint result;
-  std::string rest;
+  std::string& rest = scratchText_;
   SplitName(text, separators, result.Name, rest);
   THemisphere h;
   if (TakeLetter(rest, 'N')) h.latitude = +1;
@@ -138,8 +139,8 @@ TGeoPoint TPointTranslator::SplitGeoPointComponents(const std::string& text, con
     return result;
   }
   Error = errNone;
-  std::vector<Extended> n;
-  std::vector<bool> sign;
+  std::vector<Extended>& n = scratchNumbers_;
+  std::vector<bool>& sign = scratchSigns_;
   int count = SplitNumbers(rest, 10, n, sign);
   if (!IsDmsSide(ReadingSide())) {
     if (count < 2) {
@@ -160,7 +161,7 @@ TGeoPoint TPointTranslator::SplitGeoPointComponents(const std::string& text, con
 
 TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(const std::string& text, const TCharSet& separators) {
   TGeoPoint2 result;
-  std::string rest;
+  std::string& rest = scratchText_;
   SplitName(text, separators, result.Name, rest);
   THemisphere first, second;
   if (TakeLetter(rest, 'N')) first.latitude = +1;
@@ -171,8 +172,8 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(const std::string& text, c
   if (TakeLetter(rest, 'E')) second.longitude = +1;
   if (TakeLetter(rest, 'W')) first.longitude = -1;
   if (TakeLetter(rest, 'W')) second.longitude = -1;
-  std::vector<Extended> n;
-  std::vector<bool> sign;
+  std::vector<Extended>& n = scratchNumbers_;
+  std::vector<bool>& sign = scratchSigns_;
   int count = SplitNumbers(rest, 20, n, sign);
   if (count == 0) {
     Error = errPointText;
@@ -274,14 +275,25 @@ TGeoPoint TPointTranslator::GetDestPoint() const {
 
 void TPointTranslator::FormatDestText() {
   const TGeoPointParams& d = dpParams;
-  std::string line = d.pName + "\t\t";
+  std::string& line = scratchLine_;
+  line.assign(d.pName);
+  line += "\t\t";
   if (d.cType == ctGeographic && d.fAngle == afDMS) {
-    line += DmsText(d.DMSPoint.B) + "\t\t" + DmsText(d.DMSPoint.L) + "\t\t" + Field13(d.DMSPoint.H, 3);
+    line += DmsText(d.DMSPoint.B);
+    line += "\t\t";
+    line += DmsText(d.DMSPoint.L);
+    line += "\t\t";
+    line += Field13(d.DMSPoint.H, 3);
   } else {
     const int decimals = d.cType == ctGeographic ? 8 : 3;
-    line += Field13(d.P3.X, decimals) + "\t\t" + Field13(d.P3.Y, decimals) + "\t\t" + Field13(d.P3.Z, decimals);
+    line += Field13(d.P3.X, decimals);
+    line += "\t\t";
+    line += Field13(d.P3.Y, decimals);
+    line += "\t\t";
+    line += Field13(d.P3.Z, decimals);
   }
-  dpParams.pText = CutPointText(line);
+  if (line.size() > kMaxPointText) line = CutPointText(line);
+  dpParams.pText.assign(line);
 }
 
 }  // namespace pelorin

@@ -207,6 +207,11 @@ class TPointTranslator {
   // The side a single point text is read for (conversion source, or an estimation side).
   TGeoPointParams& ReadingSide();
 
+  // Buffers reused from point to point (a file run converts millions of lines).
+  std::string scratchText_, scratchLine_;
+  std::vector<Extended> scratchNumbers_;
+  std::vector<bool> scratchSigns_;
+
   // Estimation reading.
   bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p);
   static int ZoneOf(const TEllipsoid* datum);

@@ -21,6 +21,13 @@ std::string TrimRight(std::string_view s) {
 
 std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
+void TrimInto(std::string_view s, std::string& out) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsTrimmed(s[b])) ++b;
+  while (e > b && IsTrimmed(s[e - 1])) --e;
+  out.assign(s.substr(b, e - b));
+}
+
 std::string UpperAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = UpperChar(c);

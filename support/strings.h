@@ -9,6 +9,8 @@ namespace pelorin {
 
 // Trims characters up to and including the blank (control characters too), as the classic Trim.
 std::string Trim(std::string_view s);
+// Trim into an existing string (keeps its storage; for per-line loops).
+void TrimInto(std::string_view s, std::string& out);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string UpperAscii(std::string_view s);

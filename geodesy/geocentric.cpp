@@ -95,19 +95,20 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   if (rho == 0) return {0, Z < 0 ? -kPi / 2.0L : kPi / 2.0L, std::fabs(Z) - b};
   // B = atan((N(B) e2 sin B + Z) / rho) with N(B) = a / sqrt(1 - e2 sin^2 B). The sine of the next
   // pass comes from the tangent just computed (sin = t / sqrt(1 + t^2)), which saves a sine per pass.
-  // The change of B between passes is atan(t) - atan(t') = atan((t - t') / (1 + t t')), whose
-  // argument is tiny near convergence, so the test needs no arctangent; B itself is taken once.
-  Extended t = Z / rho;  // tangent of the geocentric latitude, the start value
-  Extended s = t / std::sqrt(1.0L + t * t);
+  // In terms of t = tan B: N e2 sin B = a e2 t / sqrt(1 + (1 - e2) t^2), so a pass costs one square
+  // root. The change of B between passes is atan(t) - atan(t') = atan((t - t') / (1 + t t')),
+  // whose argument is tiny near convergence, so the test needs no arctangent either.
+  const Extended invRho = 1.0L / rho, oneMinusE2 = 1.0L - e2;
+  Extended t = Z * invRho;  // tangent of the geocentric latitude, the start value
   for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
     const Extended previous = t;
-    t = (a * e2 * s / std::sqrt(1.0L - e2 * s * s) + Z) / rho;
-    s = t / std::sqrt(1.0L + t * t);
-    if (std::fabs((t - previous) / (1.0L + t * previous)) < kLatitudeTolerance) break;
+    t = (a * e2 * t / std::sqrt(1.0L + oneMinusE2 * t * t) + Z) * invRho;
+    if (std::fabs(t - previous) < kLatitudeTolerance * std::fabs(1.0L + t * previous)) break;
   }
   const Extended B = std::atan(t);
-  const Extended N = a / std::sqrt(1.0L - e2 * s * s);
   const Extended c = 1.0L / std::sqrt(1.0L + t * t);  // cos B, positive for |B| < pi/2
+  const Extended s = t * c;
+  const Extended N = a / std::sqrt(1.0L - e2 * s * s);
   return {std::atan2(Y, X), B, rho / c - N};
 }
 

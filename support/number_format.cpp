@@ -30,7 +30,7 @@ bool FormatFixedFast(long double value, int decimals, std::string& out) {
   if (decimals < 0 || decimals > 18 || !std::isfinite(value)) return false;
   const long double scaled = std::fabs(value) * kPowers[decimals];
   if (!(scaled < 9.0e18L)) return false;
-  uint64_t n = static_cast<uint64_t>(std::llround(scaled));
+  uint64_t n = static_cast<uint64_t>(scaled + 0.5L);  // ties away from zero; truncation is cheap
   char text[48];
   char* p = text + sizeof text;
   int written = 0;

@@ -217,9 +217,8 @@ bool TextLineReader::ReadLine(std::string& line) {
     line = Utf16ToUtf8(units);
     return !units.empty();
   }
-  std::string raw;
-  if (!ReadRawLine(raw)) return false;
-  line = encoding_ == Encoding::Utf8 ? raw : DecodeSingleByteOrUtf8(raw);
+  if (!ReadRawLine(line)) return false;
+  if (encoding_ != Encoding::Utf8 && !IsValidUtf8(line)) line = Cp1251ToUtf8(line);
   return true;
 }
 

@@ -254,7 +254,17 @@ int TPointTranslator::DefineHelmertCoeffs() {
       Param(sHelmert, k) += d;
       if (std::fabs(d) > kStep[k]) converged = false;
     }
-    if (converged) return 0;
+    if (converged) {
+      // Residuals of the parameters reported, not of the pass before the last correction (which
+      // may differ from them by a whole tolerance step, over half a millimetre at the earth's radius).
+      const THelmertTransform final = HelmertTransformFromCoeffs(sHelmert);
+      for (int32_t p = 1; p <= PointsCount; ++p) {
+        if (!pSynchro[p]) continue;
+        const T3D image = ApplyHelmertTransform(sPoints[p], final);
+        hrPoints[p] = {image.X - dPoints[p].X, image.Y - dPoints[p].Y, image.Z - dPoints[p].Z};
+      }
+      return 0;
+    }
     if (iteration >= kMaxHelmertIterations) return 10;
   }
 }

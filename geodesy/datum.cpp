@@ -18,13 +18,6 @@
 namespace pelorin {
 namespace {
 
-// Integer conversion that cannot overflow: NaN gives 0, values beyond +-2e9 are clamped.
-int ClampToInt(Extended v) {
-  if (!(v == v)) return 0;
-  if (v > 2.0e9L) return 2000000000;
-  if (v < -2.0e9L) return -2000000000;
-  return static_cast<int>(v);
-}
 
 // Whole-number count of zones, half to even; never above one million.
 int ZoneCountFor(Extended turn, Extended size) {

@@ -311,16 +311,12 @@ Extended DegreeValueToDegrees(const TDegreeValue& v) {
   return v.Minus ? -d : d;
 }
 
-namespace {
-// Integer conversion that cannot overflow: NaN gives 0, values beyond +-2e9 are clamped (a
-// catalogue may give an absurd zone width).
 int ClampToInt(Extended v) {
   if (!(v == v)) return 0;
   if (v > 2.0e9L) return 2000000000;
   if (v < -2.0e9L) return -2000000000;
   return static_cast<int>(v);
 }
-}  // namespace
 
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
   Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;

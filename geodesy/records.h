@@ -175,6 +175,10 @@ TDegreeValue HalfSecondsToDegreeValue(int64_t halfSeconds);
 TDegreeValue DegreesToDegreeValue(Extended x);
 Extended DegreeValueToDegrees(const TDegreeValue& v);
 
+// Integer conversion that cannot overflow: NaN gives 0, values beyond +-2e9 are clamped (a
+// catalogue may give an absurd zone width).
+int ClampToInt(Extended v);
+
 // Round half to even, as the classic Round does.
 int64_t RoundHalfEven(Extended x);
 

@@ -42,10 +42,11 @@ Extended AngleToRadians(Extended v, uint8_t format) {
 }  // namespace
 
 // A read point in the side's units to the store's coordinates: geocentric metres, or plane metres
-// (northing, easting, height) in the affine modes. False with Error 6 when a grid point has no
-// zone and the datum had none when the reading started; false without an error code when the side
-// has no datum to convert with.
-bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p) {
+// (northing, easting, height) in the affine modes. A grid point takes its zone from the easting's
+// prefix, else the datum's zone at the start of the reading; without either, false with Error 6 when
+// the zone is required (false without an error code when the side has no datum to convert with).
+bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
+                                          bool zoneRequired) {
   const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
   switch (side.cType) {
@@ -66,7 +67,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
       if (!datum) return false;
       const int zone = static_cast<int>(FloorInt(std::fabs(ne.Y) / 1000000.0L));
       if (zone >= 1) datum->SetCurrentZone(zone);
-      else if (startZone < 1) {
+      else if (startZone < 1 && zoneRequired) {
         Error = errNoZone;
         return false;
       }
@@ -198,9 +199,9 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
       ++sErrCount;
       continue;
     }
-    // The destination point keeps the destination datum's own zone (its easting's prefix, when it
-    // has one, is read by the projection itself).
-    if (!ToStoreCoordinates(spEllParams, dest, destZone < 1 ? 1 : destZone, d)) {
+    // The destination point is converted in the destination datum's zone (or its easting's own
+    // prefix); the datum's zone is restored afterwards.
+    if (!ToStoreCoordinates(spEllParams, dest, destZone, d, false)) {
       ++sErrCount;
       continue;
     }

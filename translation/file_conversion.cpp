@@ -26,15 +26,9 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   return result;
 }
 
-TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
-                                       const std::string& resultPath, const std::string& lineEnd) {
+TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
+                                              const std::string& resultPath, const std::string& lineEnd) {
   TFileConversionResult result;
-  TextLineReader source;
-  if (!source.Open(sourcePath)) {
-    result.sourceRead = false;
-    result.resultWritten = false;
-    return result;
-  }
   AtomicFileWriter writer;
   writer.SetLineEnd(lineEnd);
   if (!writer.Open(resultPath)) {
@@ -49,6 +43,18 @@ TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::
   }
   result.resultWritten = writer.Commit();
   return result;
+}
+
+TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
+                                       const std::string& resultPath, const std::string& lineEnd) {
+  TextLineReader source;
+  if (!source.Open(sourcePath)) {
+    TFileConversionResult result;
+    result.sourceRead = false;
+    result.resultWritten = false;
+    return result;
+  }
+  return ConvertPointLinesToFile(translator, source, resultPath, lineEnd);
 }
 
 }  // namespace pelorin

@@ -26,6 +26,11 @@ struct TFileConversionResult {
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
                                         const std::function<bool(const std::string&)>& emit);
 
+// Source lines to a result file: written to a temporary file beside the target and renamed over
+// it only when the whole run succeeded, so an existing result file survives a failed run.
+TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
+                                              const std::string& resultPath, const std::string& lineEnd = "\r\n");
+
 // File to file: the result is written to a temporary file beside the target and renamed over it
 // only when the whole run succeeded, so an existing result file survives a failed run.
 TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,

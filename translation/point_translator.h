@@ -213,7 +213,8 @@ class TPointTranslator {
   std::vector<bool> scratchSigns_;
 
   // Estimation reading.
-  bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p);
+  bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
+                          bool zoneRequired = true);
   static int ZoneOf(const TEllipsoid* datum);
   void ReadCommonPointFile(const std::string& path, bool destination);
   void RemoveUnpairedPoints();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/records.h"
 #include "support/strings.h"
 #include "support/text_file.h"
 
@@ -75,9 +76,9 @@ int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
       size_t j = i;
       while (j < t.size() && t[j] != ' ' && t[j] != '\t') ++j;
       std::string piece = t.substr(i, j - i);
-      char* end = nullptr;
-      long double v = std::strtold(piece.c_str(), &end);
-      ok = end && *end == '\0' && piece.find_first_of("xXnN") == std::string::npos;
+      // Decimal numbers with a point; the comma retry of the point texts does not apply here.
+      long double v = 0;
+      ok = piece.find(',') == std::string::npos && TryParseNumber(piece, v);
       values.push_back(v);
       i = j;
     }

@@ -43,15 +43,7 @@ int RunConvert(Args& args) {
     });
     if (std::fflush(stdout) != 0) result.resultWritten = false;
   } else {
-    AtomicFileWriter writer;
-    writer.SetLineEnd((eolGiven && eol == "lf") ? "\n" : "\r\n");
-    if (!writer.Open(output)) {
-      std::fprintf(stderr, "cannot write %s\n", output.c_str());
-      return kExitFailure;
-    }
-    result = ConvertPointLines(translator, reader, [&](const std::string& l) { return writer.WriteLine(l); });
-    // The result replaces an existing file only when the whole run went through.
-    result.resultWritten = result.sourceRead && result.resultWritten && writer.Commit();
+    result = ConvertPointLinesToFile(translator, reader, output, (eolGiven && eol == "lf") ? "\n" : "\r\n");
   }
   std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
                static_cast<long long>(result.unreadable));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "geodesy/geocentric.h"
 #include "plane/matrix.h"
 #include "support/number_format.h"
@@ -166,7 +167,6 @@ TEST_F(Estimation, PairingRules) {
   t.SetHelmSPointsFileName(dir.File("s.txt"));
   EXPECT_EQ(t.PointsCount, 10);
   t.SetHelmDPointsFileName(dir.File("d.txt"));
-  // Records: P1, p2(error), P1, P3..P10 = 11 accepted so far... the 11th and later count as errors.
   EXPECT_EQ(t.pNames[1], "P1");
   EXPECT_EQ(t.dPoints[1].X, 1) << "a later record with the same name replaces the earlier one";
   EXPECT_EQ(t.PointsCount, 8) << "P2 and P10 have no partner and are removed";
@@ -206,6 +206,32 @@ TEST_F(Estimation, SwitchingAPointOffMovesItsResidualToRmsOff) {
   EXPECT_GT(after.rmsOff.X, 0.5L) << "the excluded point keeps its last residual";
   const auto lines = HelmertReportLines(t);
   EXPECT_NE(lines[lines.size() - 2].find("RMS(Off)\t"), std::string::npos);
+}
+
+// Pasted grid pairs take the zone from the source easting; the destination datum's own zone is
+// left as it was.
+TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
+  LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[GK2]", "a=6378245", "f=298.3"});
+  TPointTranslator p;
+  p.SetHelmSourceDatumNumber(1);
+  p.SetHelmDestDatumNumber(2);
+  p.SetHelmSourceCoordType(ctGrid);
+  p.SetHelmSourceCoordOrder(coNorthEast);
+  p.SetHelmSourceXYUnits(luMetre);
+  p.SetHelmSourceZUnits(luMetre);
+  p.Mode = modeHelmertList;
+  const std::vector<std::string> pairs = {"A 5540000 5500000 100 5540000 5500000 100",
+                                          "B 5600000 5600000 100 5600000 5600000 100"};
+  p.SetHelmFromStringList(&pairs);
+  EXPECT_EQ(p.Error, 0);
+  EXPECT_EQ(p.PointsCount, 2);
+  EXPECT_EQ(p.HelmDestDatum()->CurrentZone(), 0);
+  EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
+
+  const std::vector<std::string> noZone = {"C 5540000 500000 100 5540000 500000 100"};
+  p.SetHelmFromStringList(&noZone);
+  EXPECT_EQ(p.Error, errNoZone) << "a source easting without a zone on a datum without one";
+  EXPECT_EQ(p.PointsCount, 0);
 }
 
 TEST(HelmertLine, CatalogueFormat) {

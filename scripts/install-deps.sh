@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the references need; does nothing when all are there.
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libminizip-dev libgtest-dev libgmock-dev libbenchmark-dev
-          proj-data proj-bin geographiclib-tools time)
+          proj-data proj-bin geographiclib-tools time
+          qt6-base-dev xvfb xauth imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

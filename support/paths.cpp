@@ -22,6 +22,8 @@ std::string WithoutTrailingSeparator(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
 }
+
+bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 }  // namespace
 
 std::string NativePath(std::string path) {
@@ -41,18 +43,24 @@ TFolderSettings ReadFolderSettings(const std::string& programFolder) {
   TFolderSettings s;
   std::vector<std::string> lines;
   if (!ReadTextFileLines(JoinPath(programFolder, "dat.ini"), lines)) return s;
+  s.fileFound = true;
   int64_t mode = 0;
   if (!lines.empty() && TryParseInteger(Trim(lines[0]), mode)) s.mode = static_cast<int>(mode);
   if (lines.size() > 1) s.userName = Trim(lines[1]);
   return s;
 }
 
-void SetupFolders(const std::string& programFolder, const std::function<std::string()>& documentsFolder) {
+void SetupFolders(const std::string& programFolder, const std::function<std::string()>& documentsFolder,
+                  const TFolderWritable& folderWritable) {
   g_programFolder = WithoutTrailingSeparator(NativePath(programFolder));
   TFolderSettings s = ReadFolderSettings(g_programFolder);
   switch (s.mode) {
     case 0:
-      g_userDataFolder = g_programFolder;
+      g_userDataFolder = s.fileFound || (folderWritable ? folderWritable : FolderWritable)(g_programFolder) ? g_programFolder : PerUserDataFolder();
+      if (g_userDataFolder != g_programFolder) {
+        std::error_code ec;
+        std::filesystem::create_directories(g_userDataFolder, ec);
+      }
       break;
     case 1: {
       std::string docs = documentsFolder ? NativePath(documentsFolder()) : std::string();
@@ -69,6 +77,21 @@ void SetupFolders(const std::string& programFolder, const std::function<std::str
       break;
   }
   g_userDataFolder = WithoutTrailingSeparator(g_userDataFolder);
+}
+
+std::string PerUserDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return JoinPath(xdg, "Morvane/Pelorin");
+  if (const char* home = std::getenv("HOME"); home && *home) return JoinPath(home, ".local/share/Morvane/Pelorin");
+  return {};
+}
+
+std::string ProgramFolderOfExecutable(const std::string& executableFolder) {
+  if (FileExists(JoinPath(executableFolder, "Geoids.ini"))) return executableFolder;
+  const std::string installed = JoinPath(executableFolder, "../share/pelorin");
+  std::error_code ec;
+  if (std::filesystem::is_directory(installed, ec))
+    return std::filesystem::weakly_canonical(installed, ec).string();
+  return executableFolder;
 }
 
 std::string DefaultDocumentsFolder() {

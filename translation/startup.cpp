@@ -10,7 +10,7 @@ namespace pelorin {
 
 TStartupResult StartUp(const TStartupOptions& options) {
   TStartupResult result;
-  const std::string programFolder = options.programFolder.empty() ? ExecutableFolder() : options.programFolder;
+  const std::string programFolder = options.programFolder.empty() ? ProgramFolderOfExecutable(ExecutableFolder()) : options.programFolder;
   // Language state (with the Russian-interface decision) and the language file.
   ResetLanguageState();
   InitLanguageState(options.locale, JoinPath(programFolder, options.languageFileName));

@@ -89,6 +89,35 @@ TEST(NumberFormat, AlwaysAPoint) {
   EXPECT_EQ(FormatShortest(0.1L), "0.1");
 }
 
+TEST(Paths, InstalledProgramKeepsUserDataInThePerUserFolder) {
+  TempDir dir;
+  const std::string program = dir.File("usr/share/pelorin");
+  std::filesystem::create_directories(program);
+  std::filesystem::create_directories(dir.File("usr/bin"));
+  EXPECT_EQ(ProgramFolderOfExecutable(dir.File("usr/bin")), program) << "installed: data beside bin";
+  WriteBytes(dir.File("usr/bin") + "/Geoids.ini", "");
+  EXPECT_EQ(ProgramFolderOfExecutable(dir.File("usr/bin")), dir.File("usr/bin")) << "build tree: data beside the program";
+
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved = savedXdg ? savedXdg : "", savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", dir.File("xdg").c_str(), 1);
+  setenv("HOME", dir.File("home").c_str(), 1);
+  auto readOnly = [](const std::string&) { return false; };
+  SetupFolders(program, nullptr, readOnly);
+  EXPECT_EQ(UserDataFolder(), dir.File("xdg") + "/Morvane/Pelorin");
+  EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder()));
+  unsetenv("XDG_DATA_HOME");
+  SetupFolders(program, nullptr, readOnly);
+  EXPECT_EQ(UserDataFolder(), dir.File("home") + "/.local/share/Morvane/Pelorin");
+
+  WriteBytes(program + "/dat.ini", "0\r\n");
+  SetupFolders(program, nullptr, readOnly);
+  EXPECT_EQ(UserDataFolder(), program) << "an explicit mode 0 keeps the program folder";
+  if (savedXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  setenv("HOME", savedHome.c_str(), 1);
+  SetupFolders(".", nullptr);
+}
+
 TEST(Paths, FolderModesOfDatIni) {
   TempDir dir;
   std::string program = dir.File("prog");

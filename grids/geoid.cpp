@@ -62,7 +62,7 @@ TEarthPointDMS ToDms(Extended latDeg, Extended lonDeg) {
 
 std::vector<std::string> SplitGeoidTextLine(const std::string& line) {
   std::string t = Trim(line);
-  if (t.size() > kMaxTextLine) t.resize(kMaxTextLine);
+  if (t.size() > kMaxTextLine) t = CutToCharacters(t, kMaxTextLine);
   std::vector<std::string> fields;
   size_t i = 0;
   while (i < t.size()) {

@@ -346,7 +346,7 @@ class AsciiReader {
   // The fields of the next line that holds anything before its comment; false past the last line.
   bool NextRecord(std::vector<std::string>& fields) {
     while (++cursor_ < lines_.size()) {
-      std::string line = UpperAscii(lines_[cursor_].substr(0, kMaxAsciiLine));
+      std::string line = UpperAscii(CutToCharacters(lines_[cursor_], kMaxAsciiLine));
       size_t hash = line.find('#');
       if (hash != std::string::npos) line.erase(hash);
       if (line.empty()) continue;

@@ -49,7 +49,7 @@ std::string TranslateText(const std::string& text) {
     if (!st.RussianInterface && segments == 4) return Field(text, '~', 4);
     std::string fourth = Field(text, '~', 4);
     if (st.LanguageFileMode == 2 && !fourth.empty()) return fourth;
-    std::string key = WithoutAmpersands(Field(text, '~', 1)).substr(0, 255);
+    std::string key = CutToCharacters(WithoutAmpersands(Field(text, '~', 1)), 255);
     if (const std::string* found = LookUp(st, key)) return *found;
     if (st.LanguageFileMode == 1) return Field(text, '~', 1);
     if (st.LanguageFileMode == 2) return Field(text, '~', 2);

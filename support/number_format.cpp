@@ -52,12 +52,16 @@ std::string FormatFixedWidth(long double value, int width, int decimals) {
   return text;
 }
 
+// A value that rounds to zero prints without a minus ("-0.000" would read as a real negative).
 std::string FormatFixed(long double value, int decimals) {
-  std::string fast;
-  if (FormatFixedFast(value, decimals, fast)) return fast;
-  char fmt[16];
-  std::snprintf(fmt, sizeof fmt, "%%.%dLf", decimals);
-  return FormatLongDouble(fmt, value);
+  std::string text;
+  if (!FormatFixedFast(value, decimals, text)) {
+    char fmt[16];
+    std::snprintf(fmt, sizeof fmt, "%%.%dLf", decimals);
+    text = FormatLongDouble(fmt, value);
+  }
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+  return text;
 }
 
 std::string FormatSignificant(long double value, int digits) {

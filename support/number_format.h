@@ -5,7 +5,8 @@
 
 namespace pelorin {
 
-// Fixed decimals: FormatFixed(1.5, 3) == "1.500".
+// Fixed decimals: FormatFixed(1.5, 3) == "1.500"; a value that rounds to zero has no minus
+// (FormatFixed(-0.0004, 3) == "0.000").
 std::string FormatFixed(long double value, int decimals);
 // Right-aligned in `width` characters (wider texts are kept whole): FormatFixedWidth(1.5, 6, 2) == "  1.50".
 std::string FormatFixedWidth(long double value, int width, int decimals);

@@ -5,6 +5,7 @@ namespace {
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
 
 std::string TrimLeft(std::string_view s) {
@@ -75,6 +76,17 @@ std::vector<std::string> SplitAll(std::string_view s, char separator) {
     out.emplace_back(s.substr(start, p - start));
     start = p + 1;
   }
+}
+
+std::string CutToCharacters(std::string_view s, size_t maxChars) {
+  if (s.size() <= maxChars) return std::string(s);  // never more characters than bytes
+  size_t characters = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (IsContinuationByte(s[i])) continue;
+    if (characters == maxChars) return std::string(s.substr(0, i));
+    ++characters;
+  }
+  return std::string(s);
 }
 
 }  // namespace pelorin

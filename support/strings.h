@@ -21,5 +21,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 std::string Field(std::string_view s, char separator, int n);
 // All pieces between separators (an empty text gives one empty piece).
 std::vector<std::string> SplitAll(std::string_view s, char separator);
+// The first maxChars characters of a UTF-8 text, never splitting a character; the one cut for
+// every text that has a length limit in characters (point lines, grid text lines).
+std::string CutToCharacters(std::string_view s, size_t maxChars);
 
 }  // namespace pelorin

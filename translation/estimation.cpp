@@ -4,7 +4,11 @@
 // parameters (DX, DY, DZ, RX, RY, RZ, scale) of the coordinate-frame transform, each step size
 // doubling as the parameter's convergence tolerance, at most 500 iterations. Affine: the tie-point
 // plane transformation fitted to plane points, plus the mean height difference.
+// Departures for soundness: the normal equations are refused when, scaled to a unit diagonal, they
+// do not determine every parameter (identical or collinear points), where a fixed bound let such sets
+// through with invented parameters; a destination file without one accepted record leaves no pairs.
 #include <cmath>
+#include <utility>
 
 #include "geodesy/datum.h"
 #include "geodesy/geocentric.h"
@@ -30,6 +34,38 @@ Extended Component(const T3D& p, int c) { return c == 0 ? p.X : c == 1 ? p.Y : p
 void SetComponent(T3D& p, int c, Extended v) { (c == 0 ? p.X : c == 1 ? p.Y : p.Z) = v; }
 
 bool IsPointLine(const std::string& t) { return !t.empty() && t[0] != ';'; }
+
+// The normal equations mix metres and radians (diagonal entries from the point count up to 1e13 and
+// more), so no fixed bound tells a singular matrix from a well-posed one. Scaled to a unit diagonal,
+// each pivot of a symmetric elimination that takes the largest remaining diagonal is the squared sine
+// of the angle between its column and the columns already taken. Identical or collinear points give
+// pivots near 1e-17 (the rounding of the numerical derivatives); points spread over 30 m at the
+// earth's radius give 1e-13 and more. Below the bound the parameters are not determined by the set.
+constexpr Extended kMinRelativePivot = 1e-14L;
+
+bool DeterminesEveryParameter(const TMatrixReal& N) {
+  Extended a[kHelmertParams][kHelmertParams], scale[kHelmertParams];
+  for (int i = 0; i < kHelmertParams; ++i) {
+    const Extended d = N.ReadElement(i + 1, i + 1);
+    if (!(d > 0) || !std::isfinite(d)) return false;
+    scale[i] = 1 / std::sqrt(d);
+  }
+  for (int i = 0; i < kHelmertParams; ++i)
+    for (int j = 0; j < kHelmertParams; ++j) a[i][j] = N.ReadElement(i + 1, j + 1) * scale[i] * scale[j];
+  for (int k = 0; k < kHelmertParams; ++k) {
+    int largest = k;
+    for (int r = k + 1; r < kHelmertParams; ++r)
+      if (a[r][r] > a[largest][largest]) largest = r;
+    std::swap(a[k], a[largest]);
+    for (auto& row : a) std::swap(row[k], row[largest]);
+    if (!(a[k][k] >= kMinRelativePivot)) return false;
+    for (int g = k + 1; g < kHelmertParams; ++g) {
+      const Extended f = a[g][k] / a[k][k];
+      for (int m = k; m < kHelmertParams; ++m) a[g][m] -= f * a[k][m];
+    }
+  }
+  return true;
+}
 
 Extended AngleToRadians(Extended v, uint8_t format) {
   switch (format) {
@@ -105,7 +141,7 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
   while (reader.ReadLine(line)) {
     const std::string t = Trim(line);
     if (!IsPointLine(t)) continue;
-    side.pText = t.size() > kMaxPointText ? t.substr(0, kMaxPointText) : t;
+    side.pText = CutToCharacters(t, kMaxPointText);
     if (!ReadPointText(side)) {
       ++errors;
       continue;
@@ -141,7 +177,12 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
     dPoints[j] = p;
     pSynchro[j] = true;
   }
-  if (destination && Error == errNone && count > 0) RemoveUnpairedPoints();
+  // A destination file without a single accepted record pairs nothing: the store is emptied rather
+  // than left with source points that have no partner (an affine fit would take them all).
+  if (destination && Error == errNone) {
+    if (count > 0) RemoveUnpairedPoints();
+    else PointsCount = 0;
+  }
 }
 
 void TPointTranslator::RemoveUnpairedPoints() {
@@ -247,7 +288,7 @@ int TPointTranslator::DefineHelmertCoeffs() {
     for (int j = 1; j <= kHelmertParams; ++j)
       for (int k = j + 1; k <= kHelmertParams; ++k) N.WriteElement(k, j, N.ReadElement(j, k));
     Extended determinant = 0;
-    if (!N.SolveGauss(u, delta, determinant)) return 1;
+    if (!DeterminesEveryParameter(N) || !N.SolveGauss(u, delta, determinant)) return 1;
     bool converged = true;
     for (int k = 0; k < kHelmertParams; ++k) {
       const Extended d = delta.ReadElement(k + 1, 1);

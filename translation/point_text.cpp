@@ -1,9 +1,13 @@
 // Point lines: a name, one separator, then numbers in any layout; hemisphere letters N/S/E/W;
 // degrees-minutes-seconds with the sign carried by every part. Output lines are fixed-width
 // fields joined by two tabs, always with a decimal point.
+// Departures for soundness: a run of number characters without a digit (the "e" of a word, a lone
+// sign) is no number at all rather than a 0, so words in a name cannot shift the coordinates; lines
+// are cut by characters, not bytes; angles are rounded before they are split into their parts.
 #include <cmath>
 
 #include "support/number_format.h"
+#include "support/strings.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -14,12 +18,10 @@ bool IsNumberChar(char c, bool commaInNumbers) {
          (commaInNumbers && c == ',');
 }
 
-// Cuts a text to the point-text limit without splitting a UTF-8 character.
-std::string CutPointText(const std::string& text) {
-  if (text.size() <= kMaxPointText) return text;
-  size_t end = kMaxPointText;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+bool HasDigit(std::string_view piece) {
+  for (char c : piece)
+    if (c >= '0' && c <= '9') return true;
+  return false;
 }
 
 // Name up to the first separator; the rest after that one separator character.
@@ -70,11 +72,23 @@ TDMSPoint DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>
 
 std::string Field13(Extended v, int decimals) { return FormatFixedWidth(v, 13, decimals); }
 
+// The angle is rounded to the printed microseconds before it is split, so 59.9999999 seconds carry
+// into the minute instead of printing as 60.000000, and an angle that rounds to zero has no minus.
+// A magnitude beyond the integer range (never a real angle) is printed part by part.
 std::string DmsText(const TDMSFormat& v) {
-  std::string s = (v.D < 0 || v.M < 0 || v.S < 0) ? "-" : "";
-  s += std::to_string(std::abs(v.D));
-  s += FormatFixedWidth(std::abs(v.M), 3, 0);
-  s += FormatFixedWidth(std::fabs(v.S), 10, 6);
+  constexpr uint64_t kMicro = 1000000, kMinute = 60 * kMicro, kDegree = 60 * kMinute;
+  const Extended seconds = v.D * 3600.0L + v.M * 60.0L + v.S;
+  const Extended scaled = std::fabs(seconds) * kMicro + 0.5L;
+  if (!(scaled < 1.8e19L)) {
+    std::string s = (v.D < 0 || v.M < 0 || v.S < 0) ? "-" : "";
+    return s + std::to_string(std::abs(v.D)) + FormatFixedWidth(std::abs(v.M), 3, 0) +
+           FormatFixedWidth(std::fabs(v.S), 10, 6);
+  }
+  const uint64_t micro = static_cast<uint64_t>(scaled);
+  std::string s = (seconds < 0 && micro > 0) ? "-" : "";
+  s += std::to_string(micro / kDegree);
+  s += FormatFixedWidth(static_cast<Extended>(micro % kDegree / kMinute), 3, 0);
+  s += FormatFixedWidth(static_cast<Extended>(micro % kMinute) / kMicro, 10, 6);
   return s;
 }
 
@@ -109,6 +123,7 @@ int TPointTranslator::SplitNumbers(const std::string& text, int max, std::vector
     while (i < view.size() && IsNumberChar(view[i], !hasPoint)) ++i;
     if (i == start) break;
     const std::string_view piece = view.substr(start, i - start);
+    if (!HasDigit(piece)) continue;  // the "e" of a word, a lone sign: not a number at all
     int err = 0;
     const Extended v = ParseNumber(piece, err);
     numbers.push_back(err == 0 ? v : 0);
@@ -224,7 +239,7 @@ bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
 bool TPointTranslator::ReadPairText(const std::string& line) {
   spEllParams.DMSPoint = dpEllParams.DMSPoint = TDMSPoint{};
   spEllParams.P3 = dpEllParams.P3 = T3D{};
-  TGeoPoint2 p = SplitGeoPointComponents2(CutPointText(line), spEllParams.Separators);
+  TGeoPoint2 p = SplitGeoPointComponents2(CutToCharacters(line, kMaxPointText), spEllParams.Separators);
   if (Error != errNone) return false;
   spEllParams.pName = dpEllParams.pName = p.Name;
   const bool markedDms = p.cType == 1;
@@ -246,7 +261,7 @@ bool TPointTranslator::ReadPairText(const std::string& line) {
 }
 
 void TPointTranslator::SetSourcePointText(const std::string& line) {
-  spParams.pText = CutPointText(line);
+  spParams.pText = CutToCharacters(line, kMaxPointText);
   if (!ReadPointText(spParams)) {
     dpParams.pText = spParams.pText;
     Error = errPointText;
@@ -292,7 +307,7 @@ void TPointTranslator::FormatDestText() {
     line += "\t\t";
     line += Field13(d.P3.Z, decimals);
   }
-  if (line.size() > kMaxPointText) line = CutPointText(line);
+  if (line.size() > kMaxPointText) line = CutToCharacters(line, kMaxPointText);
   dpParams.pText.assign(line);
 }
 

@@ -24,6 +24,9 @@ bool ContinueDespiteErrors(const std::string& prefix, int32_t points, int32_t er
 }
 
 std::string FileText(const std::string& name) { return TranslateText("File ~Файл ~~Файл") + name; }
+std::string ZoneNotDefinedText() {
+  return TranslateText(" zone not defined.~ есть точки без номера зоны.~~ є точки без номеру зони.");
+}
 
 bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destination) {
   if (!FileExists(path)) {
@@ -33,7 +36,7 @@ bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destinatio
   if (destination) t.SetHelmDPointsFileName(path);
   else t.SetHelmSPointsFileName(path);
   if (t.Error == errNoZone) {
-    Show(FileText(path) + TranslateText(" zone not defined.~ есть точки без номера зоны.~~ є точки без номеру зони."));
+    Show(FileText(path) + ZoneNotDefinedText());
     return false;
   }
   return ContinueDespiteErrors(FileText(path), t.PointsCount, destination ? t.dErrCount : t.sErrCount);
@@ -45,12 +48,12 @@ bool ReadPairs(TPointTranslator& t, const std::string& path, std::vector<std::st
     return false;
   }
   t.SetHelmFromStringList(&lines);
-  const std::string prefix = TranslateText("Points from buffer. ~Точки из буфера. ~Точки з буферу. ");
+  // The pairs come from a file here, not from the window's buffer: the messages name the file.
   if (t.Error == errNoZone) {
-    Show(prefix + TranslateText(" Zone not defined.~ Есть точки без номера зоны.~~ Є точки без номеру зони."));
+    Show(FileText(path) + ZoneNotDefinedText());
     return false;
   }
-  return ContinueDespiteErrors(prefix, t.PointsCount, t.sErrCount);
+  return ContinueDespiteErrors(FileText(path), t.PointsCount, t.sErrCount);
 }
 
 void PrintLines(const std::vector<std::string>& lines) {

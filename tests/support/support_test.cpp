@@ -6,6 +6,7 @@
 #include "support/ini_file.h"
 #include "support/number_format.h"
 #include "support/paths.h"
+#include "support/strings.h"
 #include "support/text_file.h"
 #include "tests/common/temp_dir.h"
 
@@ -173,9 +174,54 @@ TEST(NumberFormat, FixedTextAgreesWithPrintf) {
   const long double values[] = {0, -0.0L, 5575575.0L, 621222.0004999L, -0.0001L, 1234.5678L, 0.125L,
                                 -98765.4321L, 1e17L, 3.14159265358979L, 299792458.123456789L};
   for (long double v : values)
-    for (int d : {0, 3, 6, 8, 11}) EXPECT_EQ(FormatFixed(v, d), FormatLongDouble(("%." + std::to_string(d) + "Lf").c_str(), v)) << d;
+    for (int d : {0, 3, 6, 8, 11}) {
+      std::string expected = FormatLongDouble(("%." + std::to_string(d) + "Lf").c_str(), v);
+      if (expected[0] == '-' && expected.find_first_not_of("0.", 1) == std::string::npos) expected.erase(0, 1);
+      EXPECT_EQ(FormatFixed(v, d), expected) << d;
+    }
   EXPECT_EQ(FormatFixedWidth(0, 13, 3), "        0.000");
   EXPECT_EQ(FormatFixedWidth(-12345678901.5L, 5, 1), "-12345678901.5");
+}
+
+// A value that prints as zero prints without a minus, on the fast path and the printf path alike.
+TEST(NumberFormat, ZeroHasNoMinus) {
+  struct Case {
+    long double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {{-0.0L, 3, "0.000"},     {-0.0004L, 3, "0.000"},     {-0.0006L, 3, "-0.001"},
+                        {-1e-7L, 7, "-0.0000001"}, {-4e-8L, 7, "0.0000000"}, {-0.4L, 0, "0"},
+                        {-1e-30L, 20, "0.00000000000000000000"}, {-2e-20L, 20, "-0.00000000000000000002"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.text;
+  EXPECT_EQ(FormatFixedWidth(-0.0001L, 13, 3), "        0.000");
+}
+
+// Point lines are cut by characters: a Cyrillic or CJK text keeps 255 whole characters.
+TEST(Strings, CutToCharactersNeverSplitsACharacter) {
+  struct Case {
+    std::string text;
+    size_t max;
+    std::string cut;
+  };
+  const std::string cyrillic = "\xD0\x9A";             // К, 2 bytes
+  const std::string cjk = "\xE6\x96\x87";            // 文, 3 bytes
+  const std::string emoji = "\xF0\x9F\x97\xBA";      // 4 bytes
+  auto times = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const Case cases[] = {
+      {"abc", 5, "abc"},
+      {"abcdef", 3, "abc"},
+      {times(cyrillic, 300), 255, times(cyrillic, 255)},
+      {times(cyrillic, 200) + " 1 2", 255, times(cyrillic, 200) + " 1 2"},
+      {"a" + times(cjk, 4), 3, "a" + times(cjk, 2)},
+      {times(emoji, 3) + "x", 3, times(emoji, 3)},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutToCharacters(c.text, c.max), c.cut) << c.text.size() << " bytes";
 }
 
 }  // namespace

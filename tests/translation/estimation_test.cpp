@@ -187,6 +187,18 @@ TEST_F(Estimation, StoreHolds999Points) {
   EXPECT_EQ(t.sErrCount, 202);
 }
 
+// Record lines are cut at 255 characters, not bytes: a 200-letter Cyrillic name keeps its numbers
+// and comes back whole.
+TEST_F(Estimation, RecordLinesAreCutByCharacters) {
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "\xD0\x96";  // Ж
+  std::ofstream(dir.File("s.txt")) << name << " 1 2 3\n";
+  t.SetHelmSPointsFileName(dir.File("s.txt"));
+  EXPECT_EQ(t.sErrCount, 0);
+  ASSERT_EQ(t.PointsCount, 1);
+  EXPECT_EQ(t.pNames[1], name);
+}
+
 TEST_F(Estimation, SwitchingAPointOffMovesItsResidualToRmsOff) {
   const auto source = SourcePoints(8);
   std::vector<T3D> dest;
@@ -234,9 +246,55 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   EXPECT_EQ(p.PointsCount, 0);
 }
 
+// Sets that do not determine the seven parameters are refused, however large the coordinates make
+// the normal equations; a set spread over two kilometres far from the origin still solves.
+TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
+  const THelmertTransform known = HelmertTransformFromCoeffs(KnownSet());
+  auto images = [&](const std::vector<T3D>& s) {
+    std::vector<T3D> d;
+    for (const auto& p : s) d.push_back(ApplyHelmertTransform(p, known));
+    return d;
+  };
+  const T3D a = SourcePoints(1)[0];
+  const T3D b = GeodeticToGeocentric({DegToRad(31.0L), DegToRad(49.5L), 150}, 6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2));
+  std::vector<T3D> line;
+  for (int i = 0; i < 6; ++i) {
+    const Extended f = i / 5.0L;
+    line.push_back({a.X + (b.X - a.X) * f, a.Y + (b.Y - a.Y) * f, a.Z + (b.Z - a.Z) * f});
+  }
+  const struct {
+    const char* name;
+    std::vector<T3D> source;
+  } degenerate[] = {{"four identical points", std::vector<T3D>(4, a)},
+                    {"collinear points", line},
+                    {"two places repeated", {a, b, a, b, a}}};
+  for (const auto& c : degenerate) {
+    Read(c.source, images(c.source));
+    EXPECT_EQ(t.DefineHelmertCoeffs(), 1) << c.name;
+  }
+
+  std::vector<T3D> small;
+  for (const T2D& offset : std::vector<T2D>{{0, 0}, {0.01L, 0.005L}, {-0.007L, 0.012L}, {0.012L, -0.01L}, {-0.01L, -0.008L}})
+    small.push_back(GeodeticToGeocentric({DegToRad(30.5L + offset.Y), DegToRad(50.4L + offset.X), 120 + 1000 * offset.X},
+                                         6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2)));
+  Read(small, images(small));
+  ASSERT_EQ(t.DefineHelmertCoeffs(), 0);
+  for (int i = 1; i <= t.PointsCount; ++i) EXPECT_LE(std::fabs(t.hrPoints[i].X) + std::fabs(t.hrPoints[i].Z), 1e-3L);
+}
+
+// A destination file that gives no record pairs nothing: no affine fit of unpaired points.
+TEST_F(Estimation, EmptyDestinationFileLeavesNoPairs) {
+  Read(SourcePoints(5), {});
+  EXPECT_EQ(t.PointsCount, 0);
+  EXPECT_EQ(t.dErrCount, 0);
+}
+
 TEST(HelmertLine, CatalogueFormat) {
   THelmertCoeffs c{1.23456L, -2, 0, 1e-6L, 0, -1e-6L, 1e-6L};
   EXPECT_EQ(HelmertLine(c), "Helmert=1.2346 -2.0000 0.0000 0.2062648 0.0000000 -0.2062648 1.0000000");
+  THelmertCoeffs tiny{-1e-5L, -0.00004L, 0, -1e-13L, -0.0L, 0, -1e-14L};
+  EXPECT_EQ(HelmertLine(tiny), "Helmert=0.0000 0.0000 0.0000 0.0000000 0.0000000 0.0000000 0.0000000")
+      << "a value that prints as zero has no minus";
 }
 
 // Affine: a rotated, scaled and shifted plane set comes back, with both branches of the rotation key.
@@ -294,7 +352,9 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
                                          "--from-type", "ecef", "--to-type", "ecef", "--pairs", dir.File("pairs.txt")};
   CliResult r = RunCli(base);
   EXPECT_EQ(r.exitCode, 1) << "an error line asks whether to go on; the default answer is No";
-  EXPECT_NE(r.err.find("Points count: 6 Errors count: 1. Continue?"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File " + dir.File("pairs.txt") + ". Points count: 6 Errors count: 1. Continue?"),
+            std::string::npos)
+      << "the question names the file: " << r.err;
 
   auto withYes = base;
   withYes.push_back("--yes");
@@ -325,6 +385,50 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   r = RunCli(three);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Pounts count < 4"), std::string::npos);
+}
+
+// The reproductions with grid points on a Gauss-Krueger row: four identical pairs cannot define a
+// Helmert set; an affine estimation without pairs says so; both exit 1.
+TEST(EstimateCli, DegenerateAndEmptySetsFail) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue) << "[GK]\na=6378245\nf=298.3\nScale=1\nFalseEast=500000\nZoneSize=6\nAddZone=1\n";
+  {
+    std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt")), spread(dir.File("spread_s.txt")), shifted(dir.File("spread_d.txt"));
+    const T3D places[] = {{5500000, 5300000, 100}, {5502000, 5301500, 120}, {5499000, 5303000, 90}, {5503000, 5298000, 110}};
+    for (int i = 0; i < 4; ++i) {
+      s << "P" << i << " 5500000 5300000 100\n";
+      d << "P" << i << " 5500100 5300050 110\n";
+      const T3D& p = places[i];
+      spread << "P" << i << " " << FormatFixed(p.X, 3) << " " << FormatFixed(p.Y, 3) << " " << FormatFixed(p.Z, 3) << "\n";
+      shifted << "P" << i << " " << FormatFixed(p.X + 100, 3) << " " << FormatFixed(p.Y + 50, 3) << " "
+              << FormatFixed(p.Z + 10, 3) << "\n";
+    }
+  }
+  std::ofstream(dir.File("empty.txt")) << "; nothing\n";
+  const std::vector<std::string> grid = {"--from", "1", "--to", "1", "--from-type", "grid", "--to-type", "grid"};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--catalogue", catalogue, "estimate"});
+    return RunCli(args);
+  };
+  auto helmert = [&](const std::string& s, const std::string& d) {
+    std::vector<std::string> args = {"helmert", dir.File(s), dir.File(d)};
+    args.insert(args.end(), grid.begin(), grid.end());
+    return run(args);
+  };
+  CliResult r = helmert("s.txt", "d.txt");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Cannot define Helmert coefficients"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("Helmert="), std::string::npos) << r.out;
+
+  r = helmert("spread_s.txt", "spread_d.txt");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Helmert="), std::string::npos);
+
+  r = run({"affine", dir.File("s.txt"), dir.File("empty.txt")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Points count = 0"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("AffScaleX="), std::string::npos) << r.out;
 }
 
 }  // namespace

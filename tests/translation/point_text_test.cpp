@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "geodesy/catalogue.h"
+#include "support/number_format.h"
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -43,10 +49,58 @@ TEST_F(PointText, SplitNumbersCommaRule) {
   EXPECT_EQ(t.SplitNumbers("50.5,30.25", 10, n, s), 2) << "with a point the comma separates";
   EXPECT_EQ(n[1], 30.25L);
   EXPECT_TRUE(t.spParams.Separators.Contains(',')) << "and stays a separator for later lines";
-  EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), 4);
+  EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), 3) << "a lone sign is no number";
   EXPECT_FALSE(s[0]);
   EXPECT_TRUE(s[1]);
-  EXPECT_EQ(n[2], 0) << "a lone sign counts as 0";
+  EXPECT_EQ(n[2], 3);
+  EXPECT_EQ(t.SplitNumbers("with spaces 50 27 E+ . 1e3", 10, n, s), 3) << "runs without a digit are skipped";
+  EXPECT_EQ(n[0], 50);
+  EXPECT_EQ(n[2], 1000);
+}
+
+// A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.
+TEST_F(PointText, WordsAreNoNumbers) {
+  Sides(ctGeographic, ctGeographic);
+  for (const char* line : {"bad line without numbers", "x - . e E+"}) {
+    t.SetSourcePointText(line);
+    EXPECT_EQ(t.Error, errPointText) << line;
+    EXPECT_EQ(t.GetDestPointText(), line) << "copied unchanged";
+  }
+  t.Mode = modeHelmertList;
+  t.SetHelmSourceCoordType(ctGrid);
+  EXPECT_FALSE(t.ReadPairText("broken line"));
+  ASSERT_TRUE(t.ReadPairText("some name 1 2 3 4 5 6"));
+  EXPECT_EQ(t.spEllParams.P3.X, 1);
+  EXPECT_EQ(t.dpEllParams.P3.Z, 6);
+}
+
+// Degrees to DMS on the same datum: the seconds are rounded to the printed decimals before the
+// angle is split, and a zero prints without a minus.
+TEST_F(PointText, DmsOutputCarriesRoundedSeconds) {
+  Sides(ctGeographic, ctGeographic);
+  t.SetdpAngleFormat(afDMS);
+  struct Case {
+    const char* line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"M2 45.0333333333333 30.0333333333333 0", "M2\t\t45  2  0.000000\t\t30  2  0.000000\t\t        0.000"},
+      {"N -0.5 -0.25 0", "N\t\t-0 30  0.000000\t\t-0 15  0.000000\t\t        0.000"},
+      {"Z -0.0000000001 0.0000000001 -0.0000001", "Z\t\t0  0  0.000000\t\t0  0  0.000000\t\t        0.000"},
+      {"S -45.0000000001 10.9999999999 -0.5", "S\t\t-45  0  0.000000\t\t11  0  0.000000\t\t       -0.500"},
+  };
+  for (const auto& c : cases) {
+    t.SetSourcePointText(c.line);
+    ASSERT_EQ(t.Error, 0) << c.line;
+    EXPECT_EQ(t.GetDestPointText(), c.text);
+  }
+  // Every whole minute from 45 deg 1 min to 46 deg 59 min, written in decimal degrees.
+  for (int minutes = 45 * 60 + 1; minutes < 47 * 60; ++minutes) {
+    const std::string degrees = FormatFixed(minutes / 60.0L, 13);
+    t.SetSourcePointText("M " + degrees + " 30 0");
+    const std::string expected = std::to_string(minutes / 60) + FormatFixedWidth(minutes % 60, 3, 0) + "  0.000000";
+    EXPECT_EQ(t.GetDestPointText().substr(3, expected.size()), expected) << degrees;
+  }
 }
 
 TEST_F(PointText, NamesHemispheresAndDms) {
@@ -89,6 +143,12 @@ TEST_F(PointText, DestinationLineLayouts) {
   t.dpParams.DMSPoint = {{50, 5, 3.5L}, {-30, -0, -0.25L}, 12.5L};
   t.FormatDestText();
   EXPECT_EQ(t.GetDestPointText(), "P1\t\t50  5  3.500000\t\t-30  0  0.250000\t\t       12.500");
+  t.dpParams.DMSPoint = {{89, 59, 59.9999996L}, {-0, -59, -59.99999951L}, -0.0004L};
+  t.FormatDestText();
+  EXPECT_EQ(t.GetDestPointText(), "P1\t\t90  0  0.000000\t\t-1  0  0.000000\t\t        0.000");
+  t.dpParams.DMSPoint = {{-0, -0, -0.0000004L}, {-0, -0, -0.0000006L}, 0};
+  t.FormatDestText();
+  EXPECT_EQ(t.GetDestPointText(), "P1\t\t0  0  0.000000\t\t-0  0  0.000001\t\t        0.000");
 
   Sides(ctGrid, ctGeographic, afDegrees);
   t.dpParams.P3 = {50.5L, 30.25L, 1};
@@ -111,6 +171,49 @@ TEST_F(PointText, PairLines) {
   EXPECT_EQ(t.spEllParams.P3.Y, 2);
   EXPECT_EQ(t.dpEllParams.P3.X, 3);
   EXPECT_FALSE(t.ReadPairText("D 1 2 3 4 5")) << "affine pairs take exactly four or six numbers";
+}
+
+// The 255-character limit counts characters: a Cyrillic name of 150 letters (300 bytes) keeps its
+// numbers, and an overlong unreadable line is copied as its first 255 whole characters.
+TEST_F(PointText, LinesAreCutByCharacters) {
+  Sides(ctGeographic, ctGeographic);
+  std::string name;
+  for (int i = 0; i < 150; ++i) name += "\xD0\x96";  // Ж
+  t.SetSourcePointText(name + " 50 30 7");
+  ASSERT_EQ(t.Error, 0);
+  EXPECT_EQ(t.dpParams.pName, name);
+  EXPECT_NEAR(t.dpParams.P3.Z, 7, 1e-6L);
+
+  std::string longName;
+  for (int i = 0; i < 300; ++i) longName += "\xD0\x96";
+  t.SetSourcePointText(longName);
+  EXPECT_EQ(t.Error, errPointText);
+  EXPECT_EQ(t.GetDestPointText(), longName.substr(0, 2 * kMaxPointText));
+}
+
+// The reproduction of a name with blanks: WGS 84 DMS to SK-42 Gauss-Kruger (zone 6) through the
+// command line. Reference: PROJ cct, coordinate-frame Helmert 25 -141 -78.5 0 -0.35 -0.736 0 on the
+// inverse path, then tmerc lon_0=33 x_0=6500000 on Krassovsky: 5594904.3082 6323791.2869 82.8334.
+TEST(PointTextCli, NamesWithBlanksAndWordLines) {
+  TempDir dir;
+  std::ofstream(dir.File("Datums.ini")) << "[SK-42 Gauss-Kruger 6]\na=6378245\nf=298.3\nScale=1\nFalseEast=500000\n"
+                                           "ZoneSize=6\nAddZone=1\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"
+                                           "[WGS 84]\na=6378137\nf=298.257223563\n";
+  const CliResult r = RunCli({"--catalogue", dir.File("Datums.ini"), "convert", "--from", "2", "--from-type", "geo",
+                              "--from-angle", "dms", "--to", "1", "--to-type", "grid"},
+                             "bad line without numbers\nName with spaces 50 27 30.5 30 31 0.25 100\n");
+  EXPECT_EQ(r.exitCode, 1) << "an unreadable line fails the run";
+  EXPECT_NE(r.err.find("1 points converted, 1 lines unreadable"), std::string::npos) << r.err;
+  std::istringstream out(r.out);
+  std::string copied, name;
+  std::getline(out, copied);
+  EXPECT_EQ(copied, "bad line without numbers");
+  long double north = 0, east = 0, h = 0;
+  out >> name >> north >> east >> h;
+  EXPECT_EQ(name, "Name");
+  EXPECT_NEAR(north, 5594904.3082L, 0.001L);
+  EXPECT_NEAR(east, 6323791.2869L, 0.001L);
+  EXPECT_NEAR(h, 82.8334L, 0.001L);
 }
 
 }  // namespace

@@ -405,13 +405,16 @@ bool TCatalogueLoader::Run() {
       fileLineOf_.push_back(n + 1);
     }
   }
+  std::vector<std::string> fileLines = std::move(lines_);
   lines_ = std::move(expanded);
   bool complete = true;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (!ProcessLine(i)) {
       complete = false;
       stopLineNumber_ = fileLineOf_[i];
-      stopLineText_ = Trim(lines_[i]);
+      // A coded line is named, not shown decoded: its parameters stay unreadable.
+      const std::string t = Trim(fileLines[stopLineNumber_ - 1]);
+      stopLineText_ = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
       break;
     }
   }

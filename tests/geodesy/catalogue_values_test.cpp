@@ -6,6 +6,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
+#include "geodesy/datum_coding.h"
 #include "support/message_sink.h"
 #include "support/text_file.h"
 #include "tests/common/reference_csv.h"
@@ -123,6 +124,10 @@ TEST_F(CatalogueValues, ARegionalSectionIsNeverAppendedTwice) {
   }
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextFileLines(path, lines));
+  // A coded line that stops the loading is named without its decoded text.
+  ASSERT_TRUE(LoadDatumCatalogueFromLines({"[A]", "a=1", "Encrypted=" + EncodeDatumText("f=x\r\n"), "[B]"}) == false);
+  EXPECT_EQ(CatalogueStopLineNumber(), 3u);
+  EXPECT_EQ(CatalogueStopLineText(), "Encrypted=…");
   int headers = 0;
   for (const auto& l : lines) headers += l == "[MSK-85]";
   EXPECT_EQ(headers, 1);

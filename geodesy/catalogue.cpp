@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "geodesy/datum_coding.h"
 #include "geodesy/tie_points.h"
+#include "support/languages.h"
 #include "support/message_sink.h"
 #include "support/number_format.h"
 #include "support/paths.h"
@@ -23,6 +25,9 @@ std::vector<TEllipsoidParams>& Rows() {
   return rows;
 }
 bool g_stoppedEarly = false;
+// The file line (1-based) and text at which the last load stopped; 0 when it read to the end.
+size_t g_stopLineNumber = 0;
+std::string g_stopLineText;
 
 std::string& FileOverride() {
   static std::string path;
@@ -52,6 +57,18 @@ bool IsHeader(const std::string& trimmed) {
 bool IsEncryptedLine(const std::string& trimmed) {
   return StartsWithNoCase(trimmed, "ENCRYPTED") && trimmed.find('=') != std::string::npos;
 }
+// A header or a key line never belongs to a tie-point block, whatever its piece count.
+bool EndsTieBlock(const std::string& trimmed) {
+  return trimmed[0] == '[' || trimmed.find('=') != std::string::npos;
+}
+// Integer values are 32-bit fields: a larger one is as unreadable as a word, never wrapped.
+bool ReadInt32(const std::string& trimmed, int64_t& out) {
+  int64_t v;
+  if (!TryParseInteger(trimmed, v)) return false;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  out = v;
+  return true;
+}
 
 const TCharSet& BlankSeparators() {
   static const TCharSet set{' ', '\t'};
@@ -77,6 +94,9 @@ class TCatalogueLoader {
   // Reads every line; false when a value stopped the loading.
   bool Run();
   std::vector<TEllipsoidParams> TakeRows() { return std::move(rows_); }
+  // The file line (1-based) and its text where the loading stopped; 0 when it did not.
+  size_t StopLineNumber() const { return stopLineNumber_; }
+  const std::string& StopLineText() const { return stopLineText_; }
 
  private:
   bool ProcessLine(size_t& index);
@@ -91,6 +111,9 @@ class TCatalogueLoader {
   int ParseTieRow(const std::string& text, TTieRow& row, int& columns);
 
   std::vector<std::string> lines_;
+  std::vector<size_t> fileLineOf_;  // 1-based file line of each (expanded) line
+  size_t stopLineNumber_ = 0;
+  std::string stopLineText_;
   std::vector<TEllipsoidParams> rows_;
   TEllipsoidParams* row_ = nullptr;
   bool centralMeridianGiven_ = false;
@@ -143,6 +166,13 @@ bool TCatalogueLoader::ReadNumber(const std::string& value, Extended& out) {
 }
 
 bool TCatalogueLoader::ReadAngle(const std::string& value, Extended& out) {
+  // "27 50" is 27°50': a blank inside the value makes it an angle text, before the number
+  // reader's retry could take the blank for a decimal point.
+  const std::string t = Trim(value);
+  if (t.find_first_of(" \t") != std::string::npos) {
+    out = ParseDmsText(t);
+    return true;
+  }
   int err = 0;
   Extended v = ParseNumber(value, err);
   out = err == 0 ? v : ParseDmsText(value);
@@ -172,6 +202,7 @@ bool TCatalogueLoader::ReadTieBlock(size_t& index) {
   for (size_t k = index + 1; k < lines_.size(); ++k) {
     std::string t = Trim(lines_[k]);
     if (IsComment(t)) continue;
+    if (EndsTieBlock(t)) break;
     std::vector<std::string> pieces;
     int n = SplitTextPieces(t, BlankSeparators(), 10, pieces);
     if (n != 4 && n != 6) break;
@@ -237,7 +268,7 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   const std::string trimmed = Trim(value);
   TEllipsoidParams& r = *row_;
   auto number = [&](Extended& field) { return ReadNumber(value, field); };
-  auto integer = [&](int64_t& out) { return TryParseInteger(trimmed, out); };
+  auto integer = [&](int64_t& out) { return ReadInt32(trimmed, out); };
   auto flag = [&](bool& field) {
     int64_t v;
     if (!integer(v)) return false;
@@ -358,21 +389,32 @@ bool TCatalogueLoader::Run() {
   // Coded lines become their decoded key lines in place; decoded lines are never decoded again.
   std::vector<std::string> expanded;
   expanded.reserve(lines_.size());
-  for (const auto& raw : lines_) {
+  fileLineOf_.clear();
+  for (size_t n = 0; n < lines_.size(); ++n) {
+    const std::string& raw = lines_[n];
     std::string t = Trim(raw);
     if (!IsComment(t) && IsEncryptedLine(t)) {
       // The decoded lines go straight to the key loop: a decoded line is never decoded again
       // (one that looks coded is an unknown key), and a header among them opens a row.
-      for (auto& l : DecodeDatumLines(t.substr(t.find('=') + 1))) expanded.push_back(std::move(l));
+      for (auto& l : DecodeDatumLines(t.substr(t.find('=') + 1))) {
+        expanded.push_back(std::move(l));
+        fileLineOf_.push_back(n + 1);
+      }
     } else {
       expanded.push_back(raw);
+      fileLineOf_.push_back(n + 1);
     }
   }
+  std::vector<std::string> fileLines = std::move(lines_);
   lines_ = std::move(expanded);
   bool complete = true;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (!ProcessLine(i)) {
       complete = false;
+      stopLineNumber_ = fileLineOf_[i];
+      // A coded line is named, not shown decoded: its parameters stay unreadable.
+      const std::string t = Trim(fileLines[stopLineNumber_ - 1]);
+      stopLineText_ = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
       break;
     }
   }
@@ -387,6 +429,24 @@ int CountHeaders(const std::vector<std::string>& lines) {
     if (!IsComment(t) && t[0] == '[' && t.find(']') != std::string::npos) ++n;
   }
   return n;
+}
+
+bool HoldsSection(const std::vector<std::string>& lines, const std::string& name) {
+  for (const auto& raw : lines) {
+    const std::string t = Trim(raw);
+    if (IsHeader(t) && Trim(t.substr(1, t.size() - 2)) == name) return true;
+  }
+  return false;
+}
+
+// Why a section of the file is not in the catalogue: the loading stopped at an earlier line.
+void ShowSectionNotLoaded(const std::string& name, const std::string& path) {
+  if (!g_stoppedEarly) return;
+  CurrentMessageSink().Show(
+      TranslateText("Datum ~Датум ~~Датум ") + name +
+      TranslateText(" not loaded: reading of ~ не загружен: чтение ~~ не завантажено: читання ") + path +
+      TranslateText(" stopped at line ~ остановлено в строке ~~ зупинено в рядку ") + std::to_string(g_stopLineNumber) +
+      ": " + g_stopLineText);
 }
 
 void UseBuiltInRows() { Rows() = {BuiltInKrassovskyRow(), BuiltInUTMRow()}; }
@@ -450,9 +510,13 @@ std::string CatalogueFilePath() {
 }
 
 bool CatalogueLoadStoppedEarly() { return g_stoppedEarly; }
+size_t CatalogueStopLineNumber() { return g_stopLineNumber; }
+const std::string& CatalogueStopLineText() { return g_stopLineText; }
 
 bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines) {
   g_stoppedEarly = false;
+  g_stopLineNumber = 0;
+  g_stopLineText.clear();
   if (CountHeaders(lines) == 0) {
     UseBuiltInRows();
     return false;
@@ -460,6 +524,8 @@ bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines) {
   TCatalogueLoader loader(lines);
   bool complete = loader.Run();
   g_stoppedEarly = !complete;
+  g_stopLineNumber = loader.StopLineNumber();
+  g_stopLineText = loader.StopLineText();
   std::vector<TEllipsoidParams> rows = loader.TakeRows();
   if (rows.empty()) {
     UseBuiltInRows();
@@ -548,10 +614,15 @@ int FindOrCreateRegionalDatum(const std::string& name) {
   const std::string path = CatalogueFilePath();
   std::vector<std::string> lines;
   if (FileExists(path) && !ReadTextFileLines(path, lines)) return 0;  // never overwrite what we could not read
-  if (!AppendRegionalSection(name, lines)) return 0;
-  if (!WriteTextLinesAtomic(path, lines)) return 0;
+  // A section the file already holds is not appended again: the reload stopped before it.
+  if (!HoldsSection(lines, name)) {
+    if (!AppendRegionalSection(name, lines)) return 0;
+    if (!WriteTextLinesAtomic(path, lines)) return 0;
+  }
   LoadDatumCatalogue();
-  return FindDatum(name);
+  const int row = FindDatum(name);
+  if (row == 0) ShowSectionNotLoaded(name, path);
+  return row;
 }
 
 const std::vector<std::string>& RegionalDatumNames() {

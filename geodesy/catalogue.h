@@ -96,6 +96,10 @@ bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines);
 
 // True when the last load ended early at a value that did not read.
 bool CatalogueLoadStoppedEarly();
+// Where it ended: the 1-based file line (a coded line counts as its line) and its text; 0 and
+// empty when the last load read to the end.
+size_t CatalogueStopLineNumber();
+const std::string& CatalogueStopLineText();
 
 int DatumCount();
 // 1-based row; the caller keeps 1 <= row <= DatumCount().
@@ -108,7 +112,8 @@ int FindDatumByNameOrRow(const std::string& text);
 
 // Appends the regional section of the name's code to the lines; false when the code is unknown.
 bool AppendRegionalSection(const std::string& name, std::vector<std::string>& lines);
-// FindDatum, else for "MSK-…" append the section to Datums.ini (atomically), reload and find.
+// FindDatum, else for "MSK-…" append the section to Datums.ini (atomically) unless the file holds
+// it already, reload and find; when the row is still missing, says where the loading stopped.
 int FindOrCreateRegionalDatum(const std::string& name);
 
 // The menu order of the 27 regional names.

@@ -105,7 +105,8 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name)
     plain += table.Strings(i);
     plain += "\r\n";
   }
-  const std::string coded = "Encrypted=" + EncodeDatumText(plain);
+  // Coded bytes are Windows-1251 text, as every copy of the catalogue decodes them.
+  const std::string coded = "Encrypted=" + EncodeDatumText(Utf8ToCp1251(plain));
   for (int i = range.last; i > range.first; --i) table.Delete(i);
   table.Insert(range.first + 1, coded);
 

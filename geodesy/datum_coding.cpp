@@ -2,10 +2,13 @@
 // hexadecimal digits; decoding discards the first character of every triple. There is no key.
 // Departures for soundness: fillers are printable ASCII ('!' .. '~'), one byte in every encoding
 // the catalogue may be saved in, instead of codes 32 .. 254; characters left over after the last
-// whole triple are kept literally even when one of them is '%'.
+// whole triple are kept literally even when one of them is '%'. A code is decoded by characters,
+// not bytes: catalogue text is UTF-8 in memory, so a filler from 128 to 254 read from a
+// Windows-1251 copy (or re-saved as UTF-8 by an editor) is one character of two or three bytes.
 #include "geodesy/datum_coding.h"
 
 #include <random>
+#include <string_view>
 
 #include "support/text_file.h"
 
@@ -37,6 +40,23 @@ unsigned ReadHex(const std::string& digits) {
   }
   return value;
 }
+
+// The characters of UTF-8 text; a byte that starts no valid sequence is a character of its own.
+std::vector<std::string_view> Utf8Characters(std::string_view text) {
+  std::vector<std::string_view> chars;
+  chars.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 1;
+    if (i + n > text.size()) n = 1;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 1;
+    chars.push_back(text.substr(i, n));
+    i += n;
+  }
+  return chars;
+}
 }  // namespace
 
 std::string EncodeDatumText(const std::string& plain) {
@@ -53,20 +73,26 @@ std::string EncodeDatumText(const std::string& plain) {
 
 std::string DecodeDatumText(const std::string& code) {
   // The first character of every triple is a filler, whatever it is; the two after it are the
-  // byte. One or two characters left over at the end stay as they are (also a '%', which a
-  // marker-based scan would take for a triple).
-  const size_t triples = code.size() / 3;
+  // byte (a character outside ASCII is no digit and adds nothing). One or two characters left
+  // over at the end stay as they are (also a '%', which a marker-based scan would take for a
+  // triple), in Windows-1251 like the rest of the plain text.
+  const std::vector<std::string_view> chars = Utf8Characters(code);
+  const size_t triples = chars.size() / 3;
   std::string plain;
   plain.reserve(triples + 2);
-  for (size_t k = 0; k < triples; ++k) plain += static_cast<char>(ReadHex(code.substr(3 * k + 1, 2)) & 0xFF);
-  plain.append(code, 3 * triples, std::string::npos);
+  for (size_t k = 0; k < triples; ++k) {
+    const std::string digits = std::string(chars[3 * k + 1]) + std::string(chars[3 * k + 2]);
+    plain += static_cast<char>(ReadHex(digits) & 0xFF);
+  }
+  for (size_t k = 3 * triples; k < chars.size(); ++k)
+    plain += chars[k].size() == 1 ? std::string(chars[k]) : Utf8ToCp1251(chars[k]);
   return plain;
 }
 
 std::vector<std::string> DecodeDatumLines(const std::string& code) {
   std::vector<std::string> lines;
   if (code.empty()) return lines;
-  std::string text = DecodeSingleByteOrUtf8(DecodeDatumText(code));
+  std::string text = Cp1251ToUtf8(DecodeDatumText(code));
   std::string current;
   bool any = false;
   for (size_t i = 0; i < text.size(); ++i) {

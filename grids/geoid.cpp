@@ -1,8 +1,12 @@
 // Geoid models: headerless binary grids (16-bit centimetres, big-endian for EGM96; 32-bit float
 // metres), text grids (a point list or a header grid, plain or the first member of a ZIP archive)
-// and bilinear interpolation of the undulation without wrap-around in longitude.
+// and bilinear interpolation of the undulation.
 //
 // Departures from the design for soundness:
+// - A grid whose columns span the whole 360 degrees (EGM96's 1440 columns of 0.25 degree) wraps
+//   around in longitude: between its last column and 360 degrees the value is interpolated
+//   towards the first column instead of extrapolated from the last two (up to 0.3 m off), and
+//   any longitude is brought into the grid. Regional grids keep the design's edge rules.
 // - Lines of a text grid keep every field (the design's tokeniser held 19).
 // - A text grid with no lines (an empty file, an unreadable ZIP archive) is error 12.
 // - Header grids that begin at a corner other than the north-west load correctly: their row and
@@ -19,6 +23,7 @@
 // - A model whose grid did not load answers N = 0 everywhere instead of reading an empty table.
 #include "grids/geoid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -190,42 +195,62 @@ int TGeoid::LoadBinary(const std::string& path) {
 Extended TGeoid::TextValueMetres(Extended v) const { return gHUnits == ghuMetres ? v : v / 100.0L; }
 
 int TGeoid::LoadText(const std::string& path) {
-  std::vector<std::string> lines;
+  // Lines are read one at a time, plain or as the archive member inflates, so a file far longer
+  // than its grid is refused once it passes the grid instead of being held whole first.
+  TextLineReader plain;
+  TZipTextLineReader zip;
+  TGeoidLineSource next;
   if (EndsWithNoCase(path, ".ZIP")) {
-    if (LoadZipFileLines(path, lines)) fZIP = true;
-  } else if (!ReadTextFileLines(path, lines)) {
-    lines.clear();
+    if (!zip.Open(path)) return kGeoidTextGrid;
+    fZIP = true;
+    next = [&zip](std::string& line) { return zip.ReadLine(line); };
+  } else {
+    if (!plain.Open(path)) return kGeoidTextGrid;
+    next = [&plain](std::string& line) { return plain.ReadLine(line); };
   }
-  if (lines.empty()) return kGeoidTextGrid;
-  const std::vector<std::string> header = SplitGeoidTextLine(lines[0]);
-  if (header.size() == 3 && tSize == 0) return LoadPointList(lines);
-  return LoadHeaderGrid(lines, header);
+  std::string first;
+  if (!next(first)) return kGeoidTextGrid;
+  const std::vector<std::string> header = SplitGeoidTextLine(first);
+  const int rc = header.size() == 3 && tSize == 0 ? LoadPointList(first, next) : LoadHeaderGrid(first, header, next);
+  if (rc == kGeoidOk && plain.ReadError()) return kGeoidTextGrid;
+  return rc;
 }
 
-int TGeoid::LoadPointList(const std::vector<std::string>& lines) {
-  const size_t lineCount = lines.size();
-  if (gRow < 1 || gCol < 1 || static_cast<int64_t>(lineCount) != int64_t{gRow} * gCol) return kGeoidWrongSize;
-  const std::vector<std::string> first = SplitGeoidTextLine(lines.front());
+int TGeoid::LoadPointList(const std::string& first, const TGeoidLineSource& next) {
+  if (gRow < 1 || gCol < 1) return kGeoidWrongSize;
+  const int64_t expected = int64_t{gRow} * gCol;
+  // Line n lies in row n div colCount, column n mod colCount: the storage order itself. The
+  // checks keep their order (line count, first line, last line, each line) although the lines
+  // arrive one by one; more lines than the grid holds end the reading at once.
+  std::vector<float> values;
+  int lineError = kGeoidOk;
+  int64_t count = 0;
+  std::string line = first, last;
+  do {
+    if (++count > expected) return kGeoidWrongSize;
+    const std::vector<std::string> f = SplitGeoidTextLine(line);
+    Extended v;
+    if (lineError == kGeoidOk && (f.size() != 3 || !Number(f, 2, v))) lineError = kGeoidTextGrid;
+    if (lineError == kGeoidOk) values.push_back(static_cast<float>(TextValueMetres(v)));
+    last = std::move(line);
+  } while (next(line));
+  if (count != expected) return kGeoidWrongSize;
   Extended lat, lon;
-  if (!Number(first, 0, lat) || !Number(first, 1, lon)) return kGeoidTextGrid;
+  const std::vector<std::string> head = SplitGeoidTextLine(first);
+  if (!Number(head, 0, lat) || !Number(head, 1, lon)) return kGeoidTextGrid;
   if (!Near(lat, latBeg)) return kGeoidFirstLatitude;
   if (!Near(lon, longBeg)) return kGeoidFirstLongitude;
-  const std::vector<std::string> last = SplitGeoidTextLine(lines.back());
-  if (!Number(last, 0, lat) || !Number(last, 1, lon)) return kGeoidTextGrid;
+  const std::vector<std::string> tail = SplitGeoidTextLine(last);
+  if (!Number(tail, 0, lat) || !Number(tail, 1, lon)) return kGeoidTextGrid;
   if (!Near(lat, latBeg - (gRow - 1) * latStep)) return kGeoidLatitudeStep;
   if (!Near(lon, longBeg + (gCol - 1) * longStep)) return kGeoidLongitudeStep;
-  gPoints.assign(lineCount, 0.0f);
-  for (size_t n = 0; n < lineCount; ++n) {
-    const std::vector<std::string> f = SplitGeoidTextLine(lines[n]);
-    Extended v;
-    if (f.size() != 3 || !Number(f, 2, v)) return kGeoidTextGrid;
-    // Line n lies in row n div colCount, column n mod colCount: the storage order itself.
-    gPoints[n] = static_cast<float>(TextValueMetres(v));
-  }
+  if (lineError != kGeoidOk) return lineError;
+  gPoints = std::move(values);
   return kGeoidOk;
 }
 
-int TGeoid::LoadHeaderGrid(const std::vector<std::string>& lines, const std::vector<std::string>& header) {
+int TGeoid::LoadHeaderGrid(const std::string& first, const std::vector<std::string>& header,
+                           const TGeoidLineSource& next) {
   if (header.size() < 6) return kGeoidTextGrid;
   Extended firstLong = 0, lastLong = 0, firstLat = 0, lastLat = 0, longStepH = 0, latStepH = 0;
   if (!Number(header, 0, firstLong) || !Near(firstLong, longBeg)) return kGeoidFirstLongitude;
@@ -247,34 +272,38 @@ int TGeoid::LoadHeaderGrid(const std::vector<std::string>& lines, const std::vec
   if (!RoundedCount(colRatio + 1, cols) || cols != gCol) return kGeoidTextGrid;
   if (!RoundedCount(rowRatio + 1, rows) || rows != gRow) return kGeoidTextGrid;
   if (rows < 1 || cols < 1) return kGeoidTextGrid;
-  int64_t textLength = 0;
-  for (const auto& l : lines) textLength += static_cast<int64_t>(l.size());
-  if (rows * cols > std::max(kMinHeaderGridAllowance, textLength)) return kGeoidTextGrid;
-  gPoints.assign(static_cast<size_t>(rows * cols), 0.0f);
 
+  // Values are kept in the order they arrive: as no line runs past its row, the k-th value fills
+  // row k div cols and column k mod cols counted from the starting corner.
   const int rowStep = (begCorner == gcSouthWest || begCorner == gcSouthEast) ? -1 : 1;
   const int colStep = (begCorner == gcNorthEast || begCorner == gcSouthEast) ? -1 : 1;
-  int64_t r = rowStep > 0 ? 0 : rows - 1;
-  int64_t c = colStep > 0 ? 0 : cols - 1;
-  for (size_t n = tSize > 0 ? static_cast<size_t>(tSize) : 0; n < lines.size(); ++n) {
-    if (r < 0 || r >= rows) break;  // every row filled
-    const std::vector<std::string> f = SplitGeoidTextLine(lines[n]);
-    const int64_t count = static_cast<int64_t>(f.size());
+  std::vector<float> values;
+  int64_t filledRows = 0, c = 0, textLength = 0, index = 0;
+  std::string line = first;
+  do {
+    textLength += static_cast<int64_t>(line.size());
+    if (index++ < tSize || filledRows >= rows) continue;  // title lines; later lines are ignored
+    const std::vector<std::string> f = SplitGeoidTextLine(line);
     // No line may run past the end of its row.
-    if (colStep > 0 ? count + c > cols : count > c + 1) return kGeoidTextGrid;
+    if (static_cast<int64_t>(f.size()) + c > cols) return kGeoidTextGrid;
     for (const auto& field : f) {
       Extended v;
       if (!TryParseNumber(field, v)) return kGeoidTextGrid;
-      gPoints[static_cast<size_t>(r * cols + c)] = static_cast<float>(TextValueMetres(v));
-      c += colStep;
+      values.push_back(static_cast<float>(TextValueMetres(v)));
     }
-    if (colStep > 0 && c >= cols) {
-      r += rowStep;
+    c += static_cast<int64_t>(f.size());
+    if (c >= cols) {
+      ++filledRows;
       c = 0;
-    } else if (colStep < 0 && c < 0) {
-      r += rowStep;
-      c = cols - 1;
     }
+  } while (filledRows < rows && next(line));
+  // Values the file leaves out stay 0, but it may not declare far more than it holds.
+  if (filledRows < rows && rows * cols > std::max(kMinHeaderGridAllowance, textLength)) return kGeoidTextGrid;
+  gPoints.assign(static_cast<size_t>(rows * cols), 0.0f);
+  for (size_t k = 0; k < values.size(); ++k) {
+    const int64_t fr = static_cast<int64_t>(k) / cols, fc = static_cast<int64_t>(k) % cols;
+    const int64_t r = rowStep > 0 ? fr : rows - 1 - fr, col = colStep > 0 ? fc : cols - 1 - fc;
+    gPoints[static_cast<size_t>(r * cols + col)] = values[k];
   }
   if (!northWest) {
     // Stored north-west first: the origin becomes the north and west edges, the steps positive.
@@ -328,24 +357,38 @@ void TGeoid::BilinearInterpolate() {
   gRes = 0;
   lastVal = 0;
   const Extended dPhi = latBegR - phi;
-  // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
-  if (longBegR >= 0 && lambda < 0) lambda += 2 * kPi;
-  const Extended dLambda = lambda - longBegR;
+  const bool global = SpansFullCircle();
+  Extended dLambda;
+  if (global) {
+    // A grid round the whole globe has no east edge: its last cell closes on the first column.
+    dLambda = std::fmod(lambda - longBegR, 2 * kPi);
+    if (dLambda < 0) dLambda += 2 * kPi;
+  } else {
+    // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
+    if (longBegR >= 0 && lambda < 0) lambda += 2 * kPi;
+    dLambda = lambda - longBegR;
+  }
   Extended fi = FloorInt(dPhi / latStepR), fj = FloorInt(dLambda / longStepR);
   if (!std::isfinite(fi) || !std::isfinite(fj)) return;
   if (fi == gRow - 1) fi -= 1;
-  if (fj == gCol - 1) fj -= 1;
-  if (fi < 0 || fi > gRow - 2 || fj < 0 || fj > gCol - 2) return;
+  if (global) fj = std::min<Extended>(fj, gCol - 1);  // rounding just below 360 degrees
+  else if (fj == gCol - 1) fj -= 1;
+  if (fi < 0 || fi > gRow - 2 || fj < 0 || fj > (global ? gCol - 1 : gCol - 2)) return;
   if (gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol)) return;
   const int64_t i = static_cast<int64_t>(fi), j = static_cast<int64_t>(fj);
+  const int64_t east = global ? (j + 1) % gCol : j + 1;
   const Extended a = (i + 1) * latStepR - dPhi, b = dPhi - i * latStepR;
   const Extended c = (j + 1) * longStepR - dLambda, d = dLambda - j * longStepR;
   auto P = [&](int64_t r, int64_t col) -> Extended {
     return gPoints[static_cast<size_t>(r * gCol + col)] / mulSteps;
   };
-  const Extended n = P(i, j) * a * c + P(i + 1, j) * b * c + P(i, j + 1) * a * d + P(i + 1, j + 1) * b * d;
+  const Extended n = P(i, j) * a * c + P(i + 1, j) * b * c + P(i, east) * a * d + P(i + 1, east) * b * d;
   gRes = n;
   lastVal = n;
+}
+
+bool TGeoid::SpansFullCircle() const {
+  return gCol >= 2 && longStepR > 0 && std::fabs(gCol * longStepR - 2 * kPi) <= kCoordinateTolerance * kPi / 180;
 }
 
 T3D TGeoid::ToEllipsoidalH(const T3D& LBH) {

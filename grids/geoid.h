@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ enum : int { ghuCentimetres = 1, ghuMetres = 2 };
 enum : int { gcNorthWest = 1, gcSouthWest = 2, gcNorthEast = 3, gcSouthEast = 4 };
 
 inline constexpr const char* kEgm96FileName = "WW15MGH.DAC";
+
+// The next line of a text grid; false after the last.
+using TGeoidLineSource = std::function<bool(std::string& line)>;
 
 class TGeoid {
  public:
@@ -105,13 +109,15 @@ class TGeoid {
 
   // Stored value of row r (0 = north) and column c (0 = west), metres; 0 outside.
   float Node(int r, int c) const;
+  // The columns cover the whole 360 degrees, so the interpolation wraps around in longitude.
+  bool SpansFullCircle() const;
 
  private:
   void Load(const std::string& path);
   int LoadBinary(const std::string& path);
   int LoadText(const std::string& path);
-  int LoadPointList(const std::vector<std::string>& lines);
-  int LoadHeaderGrid(const std::vector<std::string>& lines, const std::vector<std::string>& header);
+  int LoadPointList(const std::string& first, const TGeoidLineSource& next);
+  int LoadHeaderGrid(const std::string& first, const std::vector<std::string>& header, const TGeoidLineSource& next);
   void ComputeAt(Extended latRad, Extended lonRad);
   Extended TextValueMetres(Extended v) const;
 

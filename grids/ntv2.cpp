@@ -2,9 +2,12 @@
 // the same bytes as one zlib stream) and the ASCII layout (one record a line).
 //
 // Departures from the design for soundness:
-// - Counts (NUM_OREC, NUM_SREC, NUM_FILE, GS_COUNT) that are zero, negative, or larger than the
-//   rest of the file (or of the inflated stream, measured in a first pass) can hold are refused
-//   with code 3 before anything is allocated; so a damaged file never causes a huge allocation.
+// - Counts (NUM_OREC, NUM_SREC, NUM_FILE, GS_COUNT) that are zero, negative or beyond any grid
+//   (more sub-grids than the declared capacity, more nodes than 2^32) are refused with code 3
+//   before anything is allocated; so a damaged file never causes a huge allocation. A plain
+//   binary file too short for its sub-grid headers is code 3 as well; one too short for its node
+//   records is code 5 (it ends inside them). A ".gzu" is inflated once: sub-grids and nodes are
+//   stored as their bytes arrive, so its size is never needed in advance.
 // - ASCII lines with more than four fields use the first four.
 // - An ASCII text record with its keyword and no value (a blank text, as the writer writes a
 //   blank SYSTEM_T or UPDATED of a real grid) reads as eight blanks instead of failing, so every
@@ -36,6 +39,10 @@ constexpr int64_t kSubHeaderBytes = kRecordsPerHeader * kRecordBytes;
 // ASCII: a sub-grid takes at least its 11 header lines and one node line.
 constexpr int64_t kMinSubFileLines = kRecordsPerHeader + 1;
 constexpr size_t kMaxAsciiLine = 255;
+// No grid holds more nodes in one sub-grid; a larger count is a damaged header.
+constexpr int64_t kMaxNodes = int64_t{1} << 32;
+// Nodes stored ahead of their bytes when the source cannot tell its size.
+constexpr int64_t kNodeChunk = int64_t{1} << 16;
 
 enum class Kind { Count, Text, Real };
 struct KeyDef {
@@ -142,6 +149,7 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // All n bytes, or false when the source ends first.
   virtual bool ReadExact(void* out, size_t n) = 0;
+  // Bytes left; -1 when the source cannot tell (an inflated stream).
   virtual int64_t Remaining() const = 0;
 };
 
@@ -203,30 +211,18 @@ class Inflater {
   unsigned char in_[1 << 16];
 };
 
+// One pass over the stream: its length is not known until it ends.
 class InflateSource : public ByteSource {
  public:
-  // First pass measures the inflated length, so counts can be checked before allocating.
   bool Open(const std::string& path) {
-    {
-      auto probe = std::make_unique<Inflater>();
-      if (!probe->Open(path)) return false;
-      std::vector<unsigned char> scratch(1 << 16);
-      size_t got;
-      while ((got = probe->Read(scratch.data(), scratch.size())) > 0) total_ += static_cast<int64_t>(got);
-    }
     inflater_ = std::make_unique<Inflater>();
     return inflater_->Open(path);
   }
-  bool ReadExact(void* out, size_t n) override {
-    size_t got = inflater_->Read(static_cast<unsigned char*>(out), n);
-    pos_ += static_cast<int64_t>(got);
-    return got == n;
-  }
-  int64_t Remaining() const override { return total_ - pos_; }
+  bool ReadExact(void* out, size_t n) override { return inflater_->Read(static_cast<unsigned char*>(out), n) == n; }
+  int64_t Remaining() const override { return -1; }
 
  private:
   std::unique_ptr<Inflater> inflater_;
-  int64_t total_ = 0, pos_ = 0;
 };
 
 class BinaryReader {
@@ -237,8 +233,14 @@ class BinaryReader {
     int rc = ReadOverview();
     if (rc) return rc;
     const double factor = UnitFactor(grid_.ORec.GS_TYPE);
-    for (auto& sub : grid_.SubFiles) {
-      if ((rc = ReadSubFile(sub, factor))) return rc;
+    // Sub-grids are added as they arrive, so a count no file backs allocates nothing.
+    for (int64_t k = 0; k < grid_.ORec.Num_File; ++k) {
+      try {
+        grid_.SubFiles.emplace_back();
+      } catch (const std::bad_alloc&) {
+        return kGridBadContent;
+      }
+      if ((rc = ReadSubFile(grid_.SubFiles.back(), factor))) return rc;
     }
     return kGridLoaded;
   }
@@ -287,13 +289,10 @@ class BinaryReader {
       ++records;
     }
     if (records != kRecordsPerHeader || UnitFactor(o.GS_TYPE) == 0) return kGridBadContent;
-    if (o.Num_ORec <= 0 || o.Num_SRec <= 0 || o.Num_File <= 0) return kGridBadContent;
-    if (o.Num_File > src_.Remaining() / kSubHeaderBytes) return kGridBadContent;
-    try {
-      grid_.SubFiles.assign(static_cast<size_t>(o.Num_File), TNTSubFile{});
-    } catch (const std::bad_alloc&) {
-      return kGridBadContent;
-    }
+    if (o.Num_ORec <= 0 || o.Num_SRec <= 0 || o.Num_File <= 0 || o.Num_File > kNTv2Capacity) return kGridBadContent;
+    const int64_t left = src_.Remaining();
+    if (left >= 0 && o.Num_File > left / kSubHeaderBytes) return kGridBadContent;
+    grid_.SubFiles.reserve(static_cast<size_t>(std::min<int64_t>(o.Num_File, 64)));
     return kGridLoaded;
   }
 
@@ -310,14 +309,32 @@ class BinaryReader {
       ++records;
     }
     if (records != kRecordsPerHeader) return kGridBadContent;
-    if (s.GS_Count <= 0 || s.GS_Count > src_.Remaining() / kNodeBytes) return kGridBadContent;
+    if (s.GS_Count <= 0 || s.GS_Count > kMaxNodes) return kGridBadContent;
     ScaleAngles(s, factor);
-    if (!AllocateNodes(sub, s.GS_Count)) return kGridBadContent;
-    for (int64_t k = 0; k < s.GS_Count; ++k) {
-      float v[4];
-      if (!src_.ReadExact(v, sizeof v)) return kGridTruncated;
-      sub.SVals[static_cast<size_t>(k)] = {Scaled(v[0], factor), Scaled(v[1], factor)};
-      sub.AVals[static_cast<size_t>(k)] = {Scaled(v[2], factor), Scaled(v[3], factor)};
+    return ReadNodes(sub, s.GS_Count, factor);
+  }
+
+  // A file that ends inside the node records is a short read (code 5), found before allocating
+  // when the size is known; otherwise the arrays grow as the nodes arrive.
+  int ReadNodes(TNTSubFile& sub, int64_t count, double factor) {
+    const int64_t left = src_.Remaining();
+    if (left >= 0 && count > left / kNodeBytes) return kGridTruncated;
+    try {
+      const size_t ahead = static_cast<size_t>(left >= 0 ? count : std::min(count, kNodeChunk));
+      sub.SVals.clear();
+      sub.AVals.clear();
+      sub.SVals.reserve(ahead);
+      sub.AVals.reserve(ahead);
+      for (int64_t k = 0; k < count; ++k) {
+        float v[4];
+        if (!src_.ReadExact(v, sizeof v)) return kGridTruncated;
+        sub.SVals.push_back({Scaled(v[0], factor), Scaled(v[1], factor)});
+        sub.AVals.push_back({Scaled(v[2], factor), Scaled(v[3], factor)});
+      }
+      sub.SVals.shrink_to_fit();
+      sub.AVals.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+      return kGridBadContent;
     }
     return kGridLoaded;
   }

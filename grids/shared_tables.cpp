@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <limits>
 
 #include "support/ini_file.h"
 #include "support/languages.h"
@@ -31,6 +32,12 @@ Tables& T() {
 // The message texts of the design, each piece translated on its own around the name.
 void ShowNotLoaded(const char* before, const std::string& name, const char* after) {
   CurrentMessageSink().Show(TranslateText(before) + name + TranslateText(after));
+}
+
+// Counts are 32-bit: a value beyond that range reads like any unreadable value, as the default.
+int ReadInt32(const TIniFile& ini, const std::string& section, const char* key, int def) {
+  const int64_t v = ini.ReadInteger(section, key, def);
+  return v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() ? def : static_cast<int>(v);
 }
 
 std::string GridFolder() {
@@ -88,11 +95,11 @@ bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std:
       geoid.SetGeoidHDataType(ghdShort);
       geoid.SetDataSize(2);
     }
-    geoid.SetTitleSize(static_cast<int>(ini.ReadInteger(section, "TitleSize", 0)));
+    geoid.SetTitleSize(ReadInt32(ini, section, "TitleSize", 0));
     const std::string units = UpperAscii(Trim(ini.ReadString(section, "HUnits", "cm")));
     geoid.SetGeoidHUnits(units == "M" ? ghuMetres : ghuCentimetres);
-    geoid.SetcolCount(static_cast<int>(ini.ReadInteger(section, "ColCount", 0)));
-    geoid.SetrowCount(static_cast<int>(ini.ReadInteger(section, "RowCount", 0)));
+    geoid.SetcolCount(ReadInt32(ini, section, "ColCount", 0));
+    geoid.SetrowCount(ReadInt32(ini, section, "RowCount", 0));
     geoid.SetlatitudeBegin(ini.ReadFloat(section, "LatBeg", 0));
     geoid.SetlongitudeBegin(ini.ReadFloat(section, "LongBeg", 0));
     geoid.SetlatitudeStep(ini.ReadFloat(section, "LatStep", 0));

@@ -145,11 +145,23 @@ void TextLineReader::Attach(std::FILE* stream) {
   owned_ = false;
 }
 
+void TextLineReader::AttachSource(ByteSource source) {
+  source_ = std::move(source);
+  file_ = nullptr;
+  owned_ = false;
+}
+
 bool TextLineReader::FillBuffer() {
-  if (!file_) return false;
+  if (!file_ && !source_) return false;
   if (buffer_.empty()) buffer_.resize(1 << 16);
-  len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   pos_ = 0;
+  if (source_) {
+    const int64_t got = source_(buffer_.data(), buffer_.size());
+    if (got < 0) readError_ = true;
+    len_ = got > 0 ? static_cast<size_t>(got) : 0;
+    return len_ > 0;
+  }
+  len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (len_ == 0 && std::ferror(file_)) readError_ = true;
   return len_ > 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ class TextLineReader {
   bool Open(const std::string& path);
   // Reads from an already open stream (not closed by the reader), e.g. stdin.
   void Attach(std::FILE* stream);
+  // Reads from a source of bytes (an inflating ZIP member): up to n bytes into the buffer, the
+  // count returned; 0 at the end, negative on an error.
+  using ByteSource = std::function<int64_t(unsigned char* buffer, size_t n)>;
+  void AttachSource(ByteSource source);
   // Next line as UTF-8 without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
   bool ReadError() const { return readError_; }
@@ -40,6 +45,7 @@ class TextLineReader {
   void DetectBom();
 
   std::FILE* file_ = nullptr;
+  ByteSource source_;
   bool owned_ = false;
   bool readError_ = false;
   bool bomChecked_ = false;

@@ -20,9 +20,6 @@ namespace pelorin {
 namespace {
 
 constexpr const char* kArchiveComment = "Written by Morvane";
-constexpr int64_t kCopyBlock = 4096;
-// A member inflating beyond this is taken as damaged there (keeps a hostile archive bounded).
-constexpr size_t kMaxMemberBytes = size_t{1} << 30;
 
 TByteStream* AsStream(voidpf stream) { return static_cast<TByteStream*>(stream); }
 
@@ -226,19 +223,30 @@ std::vector<std::string> SplitTextBytesIntoLines(const std::string& bytes) {
   return lines;
 }
 
-bool LoadZipFileLines(const std::string& FileName, std::vector<std::string>& Lines) {
-  if (!FileExists(FileName)) return false;
-  TFileStream file;
-  if (!file.OpenRead(FileName)) return false;
-  TMemoryStream memory;
-  {
-    TPKZIPStream zip(&file);
-    if (!zip.BeginReading() || !zip.GoToFirstFile()) return false;
-    char block[kCopyBlock];
-    int64_t n;
-    while (memory.Bytes().size() < kMaxMemberBytes && (n = zip.Read(block, kCopyBlock)) > 0) memory.Write(block, n);
+bool TZipTextLineReader::Open(const std::string& FileName) {
+  open_ = false;
+  if (!FileExists(FileName) || !file_.OpenRead(FileName)) return false;
+  zip_ = std::make_unique<TPKZIPStream>(&file_);
+  if (!zip_->BeginReading() || !zip_->GoToFirstFile()) {
+    zip_.reset();
+    return false;
   }
-  Lines = SplitTextBytesIntoLines(memory.Bytes());
+  // A damaged member reads as its end, as the whole-member copy took it.
+  lines_.AttachSource([this](unsigned char* buffer, size_t n) -> int64_t {
+    const int64_t got = zip_->Read(buffer, static_cast<int64_t>(n));
+    inflated_ += std::max<int64_t>(got, 0);
+    return got;
+  });
+  open_ = true;
+  return true;
+}
+
+bool LoadZipFileLines(const std::string& FileName, std::vector<std::string>& Lines) {
+  TZipTextLineReader reader;
+  if (!reader.Open(FileName)) return false;
+  Lines.clear();
+  std::string line;
+  while (reader.ReadLine(line)) Lines.push_back(line);
   return true;
 }
 

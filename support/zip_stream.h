@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/byte_stream.h"
+#include "support/text_file.h"
 
 namespace pelorin {
 
@@ -63,9 +65,31 @@ class TPKZIPStream : public TByteStream {
   int FComprLevel = -1;
 };
 
-// The first member of a ZIP file as text lines (byte-order mark, UTF-8 or Windows-1251; CR LF, LF
-// or CR end a line). False, with Lines untouched, when the file is missing or holds no readable
-// archive; a member damaged part-way yields the lines read before the damage.
+// The text lines of a ZIP file's first member, one at a time, inflated as they are read (by the
+// text-file reader's rules: byte-order mark, UTF-8 or Windows-1251; CR LF, LF or CR end a line).
+// A member damaged part-way ends after the lines read before the damage.
+class TZipTextLineReader {
+ public:
+  TZipTextLineReader() = default;
+  TZipTextLineReader(const TZipTextLineReader&) = delete;
+  TZipTextLineReader& operator=(const TZipTextLineReader&) = delete;
+  // False when the file is missing or holds no readable archive.
+  bool Open(const std::string& FileName);
+  bool ReadLine(std::string& line) { return open_ && lines_.ReadLine(line); }
+  // Decompressed bytes taken from the member so far.
+  int64_t BytesInflated() const { return inflated_; }
+
+ private:
+  TFileStream file_;
+  std::unique_ptr<TPKZIPStream> zip_;
+  TextLineReader lines_;
+  bool open_ = false;
+  int64_t inflated_ = 0;
+};
+
+// The first member of a ZIP file as text lines, all of them. False, with Lines untouched, when the
+// file is missing or holds no readable archive; a member damaged part-way yields the lines read
+// before the damage.
 bool LoadZipFileLines(const std::string& FileName, std::vector<std::string>& Lines);
 
 // Splits text bytes into lines by the same rules as the text-file reader.

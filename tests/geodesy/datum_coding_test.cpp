@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/catalogue_editing.h"
+#include "support/text_file.h"
+#include "tests/common/temp_dir.h"
 
 namespace pelorin {
 namespace {
@@ -51,9 +54,44 @@ TEST(DatumCoding, DecodedLinesSplitAtEveryLineEnd) {
   EXPECT_EQ(DecodeDatumLines(EncodeDatumText("A=6378245\r\n")), std::vector<std::string>{"A=6378245"});
   EXPECT_EQ(DecodeDatumLines(EncodeDatumText("a\rb\nc\r\n\r\nd")), (std::vector<std::string>{"a", "b", "c", "", "d"}));
   EXPECT_TRUE(DecodeDatumLines("").empty());
-  // UTF-8 passes unchanged; single-byte Windows-1251 text becomes UTF-8.
-  EXPECT_EQ(DecodeDatumLines(EncodeDatumText("CentralMeridian=28°40'\r\n"))[0], "CentralMeridian=28°40'");
+  // Coded bytes are Windows-1251 text; the lines come back as UTF-8.
+  EXPECT_EQ(DecodeDatumLines(EncodeDatumText(Utf8ToCp1251("CentralMeridian=28°40'\r\n")))[0], "CentralMeridian=28°40'");
   EXPECT_EQ(DecodeDatumLines(EncodeDatumText("\xC4\xE0\r\n"))[0], "Да");
+  // Also bytes that happen to form valid UTF-8 ("Рі" is D0 B3, the UTF-8 of "г").
+  EXPECT_EQ(DecodeDatumLines(EncodeDatumText("\xD0\xB3"))[0], "Рі");
+}
+
+// A code made with fillers 128 .. 254 in a Windows-1251 file: the file's text is UTF-8 in memory,
+// where each such filler is two or three bytes. It decodes alike when read as Windows-1251 and
+// after an editor re-saved the file as UTF-8, in the catalogue and in the decoded view.
+TEST(DatumCoding, FillersOutsideAsciiSurviveEitherEncodingOfTheFile) {
+  const std::string plain = "a=6378245\r\nf=298.3\r\nScale=0.5\r\nGeoid=\xD0\xB3\xE5\r\n";
+  std::string code;
+  static const char kHex[] = "0123456789ABCDEF";
+  for (size_t k = 0; k < plain.size(); ++k) {
+    code += static_cast<char>(128 + (k * 37) % 127);  // 128 .. 254, 0x98 (no character) among them
+    code += kHex[static_cast<unsigned char>(plain[k]) >> 4];
+    code += kHex[static_cast<unsigned char>(plain[k]) & 0x0F];
+  }
+  const std::string cp1251 = "[Coded]\r\nEncrypted=" + code + "\r\n[After]\r\na=1\r\nf=2\r\n";
+  TempDir dir;
+  const std::string path = dir.File("Datums.ini");
+  SetCatalogueFileOverride(path);
+  for (const std::string& bytes : {cp1251, Cp1251ToUtf8(cp1251)}) {
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    EXPECT_TRUE(LoadDatumCatalogue());
+    ASSERT_EQ(DatumCount(), 2);
+    EXPECT_EQ(Datum(1).a, 6378245.0L);
+    EXPECT_EQ(Datum(1).inverse_f, 298.3L);
+    EXPECT_EQ(Datum(1).Scale, 0.5L);
+    EXPECT_EQ(Datum(1).GeoidName, "Ріе");
+    EXPECT_EQ(Datum(2).Name, "After");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(DecodedDatumSectionLines(path, "Coded", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a=6378245", "f=298.3", "Scale=0.5", "Geoid=Ріе"}));
+  }
+  SetCatalogueFileOverride("");
+  LoadDatumCatalogueFromLines({});
 }
 
 TEST(DatumCoding, CatalogueExpandsCodedLinesInPlace) {

@@ -49,21 +49,25 @@ TEST(Egm96, AgreesWithProjOnTheSameGridAndWithTheFullPrecisionModel) {
   }
 }
 
-TEST(Egm96, EdgeRulesOfTheNonPeriodicGrid) {
+TEST(Egm96, EdgeRulesOfTheGlobalGrid) {
   TGeoid& g = ShippedEgm96();
   ASSERT_FALSE(g.FileName().empty());
+  EXPECT_TRUE(g.SpansFullCircle());
   EXPECT_NEAR(NAt(g, 12.3, -10), NAt(g, 12.3, 350), 1e-9);
   EXPECT_NE(NAt(g, 12.3, 350), 0);
-  EXPECT_EQ(NAt(g, 12.3, 360), 0);     // outside: no wrap-around
-  EXPECT_EQ(NAt(g, 12.3, 361.5), 0);
+  // The columns close round the globe: 360 is column 0 again, and any longitude counts.
+  EXPECT_NEAR(NAt(g, 12.3, 360), NAt(g, 12.3, 0), 1e-9);
+  EXPECT_NEAR(NAt(g, 12.3, 361.5), NAt(g, 12.3, 1.5), 1e-9);
+  EXPECT_NEAR(NAt(g, 12.3, -361.5), NAt(g, 12.3, 358.5), 1e-9);
   // The poles use the first and the last row (the last cell).
   EXPECT_NEAR(NAt(g, 90, 30.25), g.Node(0, 121), 1e-6);
   EXPECT_NEAR(NAt(g, -90, 30.25), g.Node(720, 121), 1e-6);
-  // From 359.75 up to 360 the value is extrapolated from columns 1438 and 1439.
+  // From 359.75 up to 360 the value runs from column 1439 to column 0.
   const int row = 180;  // latitude 45 exactly
   EXPECT_NEAR(NAt(g, 45, 359.75), g.Node(row, 1439), 1e-6);
-  const Extended t = (359.9L - 1438 * 0.25L) / 0.25L;
-  EXPECT_NEAR(NAt(g, 45, 359.9), g.Node(row, 1438) * (1 - t) + g.Node(row, 1439) * t, 1e-6);
+  const Extended t = (359.9L - 1439 * 0.25L) / 0.25L;
+  EXPECT_NEAR(NAt(g, 45, 359.9), g.Node(row, 1439) * (1 - t) + g.Node(row, 0) * t, 1e-6);
+  EXPECT_NEAR(NAt(g, 45, -0.1), NAt(g, 45, 359.9), 1e-9);
 }
 
 TEST(Egm96, GeoidTypeLoadsTheShippedFileFromTheProgramFolder) {
@@ -535,6 +539,34 @@ TEST_F(SharedTablesTest, TwentyFirstModelGetsNothingAndNoMessage) {
   EXPECT_EQ(ResolveSharedGeoid("M21"), nullptr);
   EXPECT_NE(ResolveSharedGeoid("m7"), nullptr);  // known names still resolve
   EXPECT_TRUE(sink_.shown.empty());
+}
+
+// 4294967300 is 4 cut to 32 bits: a count beyond 32 bits is unreadable (the default 0), never wrapped.
+TEST_F(SharedTablesTest, CountsBeyond32BitsAreUnreadable) {
+  WriteBytes(dir_ / "h.txt", "10 11.5 50 49 0.5 0.5\n100 110 120 130\n200 210 220 230\n300 310 320 330\n");
+  const std::string binary = "FileName=le.grd\nLatBeg=50\nLongBeg=10\nLatStep=0.5\nLongStep=0.5\n";
+  const std::string header = "FileName=h.txt\nFormat=TXT\nLatBeg=50\nLongBeg=10\nLatStep=0.5\nLongStep=0.5\n";
+  struct Case {
+    std::string keys;
+    bool loads;
+  };
+  const Case cases[] = {
+      {binary + "ColCount=4\nRowCount=3\n", true},
+      {binary + "ColCount=4294967300\nRowCount=3\n", false},
+      {binary + "ColCount=4\nRowCount=4294967299\n", false},
+      {binary + "ColCount=4\nRowCount=-4294967293\n", false},
+      {header + "ColCount=4\nRowCount=3\nTitleSize=1\n", true},
+      {header + "ColCount=4\nRowCount=3\nTitleSize=4294967297\n", false},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir_ / "counts.ini", "[C]\n" + c.keys);
+    TGeoid g;
+    g.SetGeoidType(gtOther);
+    EXPECT_EQ(ConfigureGeoidFromIni(g, dir_ / "counts.ini", "C", dir_.path()), c.loads) << c.keys;
+    if (c.loads) {
+      EXPECT_NEAR(NAt(g, 49.5, 10.5), 2.10, 1e-6) << c.keys;
+    }
+  }
 }
 
 TEST_F(SharedTablesTest, GridsResolveByFileNameInTheProgramFolder) {

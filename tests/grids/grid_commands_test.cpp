@@ -79,10 +79,11 @@ TEST(GridCommands, ConvertNamesTheResultCode) {
 
 TEST(GridCommands, GeoidByNameThroughGeoidsIni) {
   ScratchDir dir;
-  // 45.5 N 30.25 E is a node of the shipped centimetre grid; 12.3 N -10 equals 350 E.
+  // 45.5 N 30.25 E is a node of the shipped centimetre grid; 12.3 N -10 equals 350 E; the global
+  // grid wraps, so 360 E is its first column.
   CliRun n = RunCli("geoid egm96", "45.5 30.25\n12.3 -10\n12.3 360\n", dir);
   ASSERT_EQ(n.status, 0) << n.out;
-  EXPECT_EQ(n.out, "29.4800\n33.0000\n0.0000\n");
+  EXPECT_EQ(n.out, "29.4800\n33.0000\n24.5680\n");
   CliRun none = RunCli("geoid NoSuchModel", "45 30\n", dir);
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.out.find("Geoid NoSuchModel not loaded"), std::string::npos) << none.out;

@@ -536,6 +536,38 @@ TEST(NTv2Damage, TruncatedFilesOfEveryVariantFail) {
   }
 }
 
+std::string Inflated(const std::string& z) {
+  std::string out(1 << 16, '\0');
+  uLongf size = out.size();
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(z.data()), z.size()),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+// Cut anywhere inside the node records (or with more nodes declared than follow), a binary grid
+// ends inside the record being read: a short read, code 5, in every binary variant.
+TEST(NTv2Damage, ACutInsideTheNodeRecordsIsAShortRead) {
+  ScratchDir dir;
+  const size_t nodesStart = 11 * 16 * 2, nodesEnd = nodesStart + 6 * 16;
+  for (const auto& v : Variants()) {
+    if (v.ext == ".gsa" || v.ext == ".gst") continue;
+    const bool compressed = v.ext == ".gzu";
+    const std::string path = dir / ("n" + v.ext);
+    const std::string plain = compressed ? Inflated(v.bytes(SmallRawGrid())) : v.bytes(SmallRawGrid());
+    ASSERT_EQ(plain.size(), nodesEnd + 16) << v.ext;
+    for (size_t cut = nodesStart; cut < nodesEnd; cut += 5) {
+      const std::string part = plain.substr(0, cut);
+      WriteBytes(path, compressed ? Deflated(part) : part);
+      EXPECT_EQ(LoadCode(path), 5) << v.ext << " cut at " << cut;
+    }
+    RawGrid more = SmallRawGrid();
+    more.headers[0][10] = Count("GS_COUNT", 8);  // the END record would pass for a seventh node
+    WriteBytes(path, v.bytes(more));
+    EXPECT_EQ(LoadCode(path), 5) << v.ext << ": two nodes more than present";
+  }
+}
+
 TEST(NTv2Damage, ScrambledBytesNeverCrash) {
   ScratchDir dir;
   const std::string whole = SmallRawGrid().Binary();

@@ -3,8 +3,9 @@
 #   cct -d 6 +proj=vgridshift +multiplier=1 +grids=GRID   (input lon lat 0 0, output N as z)
 # GRID is (a) the centimetre grid of WW15MGH.DAC turned into a GTX file by the small converter
 # below, and (b) Debian proj-data's full-precision egm96_15.gtx.
-# Points: deterministic pseudo-random, away from the poles and away from the last DAC column
-# (longitudes in [359.75, 360) and [-0.25, 0), where PROJ wraps around and the DAC model does not).
+# Points: deterministic pseudo-random, away from the poles, then points between the last column
+# and 360 degrees (longitudes in [359.75, 360) and [-0.25, 0)), where the global grid wraps around
+# to its first column as PROJ's does.
 # Writes tests/data/grids/egm96_reference.csv: lat,lon,n_dac_cm_grid,n_gtx (metres).
 # Usage: make_egm96.sh [WW15MGH.DAC]   (default: ../shared/data/WW15MGH.DAC beside the repository)
 set -euo pipefail
@@ -47,6 +48,13 @@ awk 'BEGIN {
     printf "%.9f %.9f 0 0\n", 30.25, 45.5;    # a node
     printf "%.9f %.9f 0 0\n", -10.0, 12.3;    # equals 350 degrees
     printf "%.9f %.9f 0 0\n", 350.0, 12.3;
+    printf "%.9f %.9f 0 0\n", -0.01, -9.9;   # between the last column and Greenwich
+    printf "%.9f %.9f 0 0\n", 359.99, -9.9;
+    printf "%.9f %.9f 0 0\n", -0.2, 12.3;
+    printf "%.9f %.9f 0 0\n", 359.9, 45.0;
+    printf "%.9f %.9f 0 0\n", 359.75, 45.0;   # the last column itself
+    printf "%.9f %.9f 0 0\n", -0.125, 67.4;
+    printf "%.9f %.9f 0 0\n", 360.0, 12.3;    # the first column again
   }' >"$tmp/in.txt"
 (cd "$tmp" && cct -d 6 +proj=vgridshift +multiplier=1 +grids=./egm96_dac.gtx <in.txt) >"$tmp/dac.txt"
 cct -d 6 +proj=vgridshift +multiplier=1 +grids=egm96_15.gtx <"$tmp/in.txt" >"$tmp/gtx.txt"

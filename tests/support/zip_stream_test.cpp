@@ -161,6 +161,32 @@ TEST(LoadZipFileLines, ReadsTheFirstMemberAsTextLines) {
   EXPECT_EQ(lines, (std::vector<std::string>{"Геоид"}));
 }
 
+// A member of 4 MB that packs into a few kilobytes: the lines come as the member inflates, so a
+// caller that stops after a few lines never holds (or inflates) the whole member.
+TEST(ZipTextLineReader, InflatesOnlyAsFarAsTheLinesRead) {
+  ScratchDir dir;
+  std::string text;
+  while (text.size() < (size_t{4} << 20)) text += "50 20 1\r\n";
+  WriteBytes(dir / "big.zip", WriteArchive({{"big.txt", text}}, 9));
+  TZipTextLineReader reader;
+  ASSERT_TRUE(reader.Open(dir / "big.zip"));
+  std::string line;
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "50 20 1");
+  }
+  EXPECT_GT(reader.BytesInflated(), 0);
+  EXPECT_LE(reader.BytesInflated(), int64_t{1} << 17);
+  size_t count = 3;
+  while (reader.ReadLine(line)) ++count;
+  EXPECT_EQ(count, text.size() / 9);
+  EXPECT_EQ(reader.BytesInflated(), static_cast<int64_t>(text.size()));
+  TZipTextLineReader foreign;
+  WriteBytes(dir / "plain.zip", "no archive\n");
+  EXPECT_FALSE(foreign.Open(dir / "plain.zip"));
+  EXPECT_FALSE(foreign.ReadLine(line));
+}
+
 TEST(LoadZipFileLines, MissingOrForeignFilesLeaveTheLinesAlone) {
   ScratchDir dir;
   std::vector<std::string> lines{"kept"};

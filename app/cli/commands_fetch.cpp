@@ -56,10 +56,10 @@ int RunFetch(Args& args) {
 Registrar fetch({"fetch",
                  "fetch PATH (--grid-endpoint URL | --download-endpoint URL [--russian]) [--timeout SECONDS] "
                  "[--max-bytes N]",
-                 "download PATH into its folder over plain HTTP when it is missing (grid: URL/NAME; download: "
-                 "URL/update/eng/NAME or update/rus/ with --russian, then URL/update/bin/NAME); exit 0 when it "
-                 "exists afterwards. Defaults: 30 s, 536870912 bytes. The desktop program reads the endpoints "
-                 "from [Download] DownloadEndpoint, GridEndpoint, TimeoutSeconds, MaxBytes of its settings file",
+                 "download PATH into its folder over plain HTTP when it is missing; exit 0 when it exists\n"
+                 "    afterwards. Grid: URL/NAME. Download: URL/update/eng/NAME (update/rus/ with --russian), then\n"
+                 "    URL/update/bin/NAME. Defaults: --timeout 30, --max-bytes 536870912. The desktop program reads\n"
+                 "    [Download] DownloadEndpoint, GridEndpoint, TimeoutSeconds, MaxBytes from its settings file",
                  RunFetch});
 
 }  // namespace

@@ -130,6 +130,20 @@ TEST(Download, ACancelDuringTheBodyLeavesNothingAndReportsTheCancel) {
   EXPECT_EQ(statuses, expected);
 }
 
+TEST(Download, ARefusedConnectionFailsWithTheSocketsReason) {
+  quint16 port = 0;
+  {
+    QTcpServer closed;  // a port that was just free and is now closed again
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    port = closed.serverPort();
+  }
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(DownloadToFolder("http://127.0.0.1:" + std::to_string(port) + kPath, dir.Path(), {}, {}, &error));
+  EXPECT_NE(error.find("cannot reach 127.0.0.1:" + std::to_string(port)), std::string::npos) << error;
+  EXPECT_TRUE(FolderState(dir.Path()).empty());
+}
+
 TEST(Download, TheEventLoopKeepsRunningWhileItWaits) {
   TScriptServer server;
   server.Serve(kPath, {Pause(400), Send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")});

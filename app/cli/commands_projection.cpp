@@ -56,22 +56,25 @@ int RunSelfTest(Args& args) {
 int RunProject(Args& args) {
   const int row = RequireDatumRow(args);
   std::string zoneText;
-  int64_t zone = 0;
   const bool zoneGiven = args.Option("--zone", zoneText);
-  if (zoneGiven && (!TryParseInteger(zoneText, zone) || zone < -1000000 || zone > 1000000))
-    throw UsageError{"--zone needs a whole number"};
   const bool inverse = args.Flag("--inverse");
   if (!args.Positionals().empty()) throw UsageError{"project takes no positional arguments"};
   TEllipsoid datum;
   if (!SetUpDatum(datum, row)) return kExitFailure;
+  // The zone asked for becomes the datum's current zone: the forward projects into it (a current
+  // zone overrides the zone argument) and the inverse reads eastings without a prefix in it.
+  int zone = 0;
+  if (zoneGiven) {
+    zone = RequireZoneOfDatum("--zone", zoneText, datum);
+    datum.SetCurrentZone(zone);
+  }
   if (inverse) {
-    if (zoneGiven) datum.SetCurrentZone(static_cast<int>(zone));
     return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
       PrintGeodetic(datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}));
     });
   }
   return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    PrintMetres(datum.GeodesiaToGauss(GeodeticFromInput(v), static_cast<int>(zone)));
+    PrintMetres(datum.GeodesiaToGauss(GeodeticFromInput(v), zone));
   });
 }
 

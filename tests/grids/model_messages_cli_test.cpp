@@ -6,16 +6,11 @@
 #include <string>
 
 #include "tests/common/run_cli.h"
+#include "tests/common/text_checks.h"
 #include "tests/common/temp_dir.h"
 
 namespace pelorin {
 namespace {
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 TEST(ModelMessagesCli, AMissingModelOfRowTwoIsReportedOnce) {
   TempDir dir;
@@ -26,13 +21,13 @@ TEST(ModelMessagesCli, AMissingModelOfRowTwoIsReportedOnce) {
   for (const char* command : {"selftest", "datums"}) {
     const CliResult r = RunCli({"--data-dir", dir.Path(), "--catalogue", dir.File("c.ini"), command});
     EXPECT_EQ(r.exitCode, 0) << command << r.err;
-    EXPECT_EQ(Count(r.err, "Geoid Nowhere not loaded"), 1u) << command << r.err;
-    EXPECT_EQ(Count(r.err, "Missing.gsb not loaded"), 1u) << command << r.err;
+    EXPECT_EQ(CountIn(r.err, "Geoid Nowhere not loaded"), 1u) << command << r.err;
+    EXPECT_EQ(CountIn(r.err, "Missing.gsb not loaded"), 1u) << command << r.err;
   }
   const CliResult convert = RunCli({"--data-dir", dir.Path(), "--catalogue", dir.File("c.ini"), "convert", "--from", "2",
                                     "--to", "2", "--from-angle", "deg", "--to-angle", "deg"},
                                    "P 50 27 0\n");
-  EXPECT_EQ(Count(convert.err, "Geoid Nowhere not loaded"), 1u) << convert.err;
+  EXPECT_EQ(CountIn(convert.err, "Geoid Nowhere not loaded"), 1u) << convert.err;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/message_sink.h"
 #include "support/paths.h"
 #include "tests/common/run_cli.h"
+#include "tests/common/text_checks.h"
 #include "tests/common/temp_dir.h"
 #include "translation/datum_pair.h"
 #include "translation/point_translator.h"
@@ -61,25 +62,6 @@ void WriteNationalGrid(const TempDir& dir) {
             Z_OK);
   packed.resize(size);
   std::ofstream(dir.File("UkrGrid.gzu"), std::ios::binary) << packed;
-}
-
-std::vector<long double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<long double> v;
-  std::string piece;
-  while (in >> piece) {
-    try {
-      v.push_back(std::stold(piece));
-    } catch (...) {
-    }
-  }
-  return v;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 class NationalGridRoute : public ::testing::Test {
@@ -159,8 +141,8 @@ TEST_F(NationalGridRoute, ConvertCommandBothWays) {
   const CliResult missing =
       RunCli(args({"--from-type", "grid", "--to-type", "grid"}), "P1 5540944.468 5500000 100\nP2 5540944.468 5500000 100\n");
   EXPECT_EQ(missing.exitCode, 0) << missing.err;
-  EXPECT_EQ(Count(missing.err, "UkrGrid.gzu is missing"), 1u) << missing.err;
-  const auto v = Numbers(missing.out);
+  EXPECT_EQ(CountIn(missing.err, "UkrGrid.gzu is missing"), 1u) << missing.err;
+  const auto v = NumbersIn(missing.out);
   ASSERT_EQ(v.size(), 6u) << missing.out;
   EXPECT_NEAR(v[0], 5540939.328L, 0.0011L);
   EXPECT_NEAR(v[1], 5499992.863L, 0.0011L);
@@ -171,7 +153,7 @@ TEST_F(NationalGridRoute, ConvertCommandBothWays) {
              "P 50.25 27.5 100\n");
   EXPECT_EQ(route.exitCode, 0) << route.err;
   EXPECT_EQ(route.err.find("missing"), std::string::npos) << route.err;
-  const auto g = Numbers(route.out);
+  const auto g = NumbersIn(route.out);
   ASSERT_EQ(g.size(), 3u) << route.out;
   EXPECT_NEAR(g[0], 50.25L + kLatShift / 3600.0L, 1e-8L);
   EXPECT_NEAR(g[1], 27.5L + kLonShift / 3600.0L, 1e-8L);

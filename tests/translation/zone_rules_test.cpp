@@ -11,6 +11,7 @@
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
 #include "tests/common/run_cli.h"
+#include "tests/common/text_checks.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
 
@@ -25,19 +26,6 @@ const std::vector<std::string> kCatalogue = {
 };
 // Meridian arc of 50 deg on Krassovsky (the northing on any central meridian).
 constexpr long double kNorthing50 = 5540944.4676L;
-
-std::vector<long double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<long double> v;
-  std::string piece;
-  while (in >> piece) {
-    try {
-      v.push_back(std::stold(piece));
-    } catch (...) {
-    }
-  }
-  return v;
-}
 
 class ZoneRules : public ::testing::Test {
  protected:
@@ -139,7 +127,7 @@ TEST_F(ZoneRulesCli, ConvertIntoARowThatFixesNoZone) {
   const CliResult r = Convert({"--from", "1", "--from-type", "geo", "--from-angle", "deg", "--to", "1", "--to-type", "grid"},
                               "P 50 27 0\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  const auto v = Numbers(r.out);
+  const auto v = NumbersIn(r.out);
   ASSERT_EQ(v.size(), 3u) << r.out;
   EXPECT_NEAR(v[0], kNorthing50, 1e-3L);
   EXPECT_NEAR(v[1], 5500000.0L, 1e-3L);
@@ -147,7 +135,7 @@ TEST_F(ZoneRulesCli, ConvertIntoARowThatFixesNoZone) {
                                    "grid", "--to-zone", "4"},
                                   "P 50 21 0\n");
   EXPECT_EQ(zone4.exitCode, 0) << zone4.err;
-  EXPECT_NEAR(Numbers(zone4.out).at(1), 4500000.0L, 1e-3L);
+  EXPECT_NEAR(NumbersIn(zone4.out).at(1), 4500000.0L, 1e-3L);
 }
 
 TEST_F(ZoneRulesCli, AGridPointWithoutAZoneFailsItsLine) {
@@ -160,7 +148,7 @@ TEST_F(ZoneRulesCli, AGridPointWithoutAZoneFailsItsLine) {
   const size_t eol = r.out.find('\n');
   ASSERT_NE(eol, std::string::npos);
   EXPECT_EQ(r.out.substr(0, eol), "P 5540944.4676 500000 0") << "no zone-1 longitude in the result";
-  const auto q = Numbers(r.out.substr(eol + 1));
+  const auto q = NumbersIn(r.out.substr(eol + 1));
   ASSERT_EQ(q.size(), 3u);
   EXPECT_NEAR(q[1], 27.0L, 1e-8L);
 
@@ -168,7 +156,7 @@ TEST_F(ZoneRulesCli, AGridPointWithoutAZoneFailsItsLine) {
   withZone.insert(withZone.end(), {"--from-zone", "5"});
   const CliResult zoned = Convert(withZone, "P 5540944.4676 500000 0\n");
   EXPECT_EQ(zoned.exitCode, 0) << zoned.err;
-  EXPECT_NEAR(Numbers(zoned.out).at(1), 27.0L, 1e-8L);
+  EXPECT_NEAR(NumbersIn(zoned.out).at(1), 27.0L, 1e-8L);
 }
 
 }  // namespace

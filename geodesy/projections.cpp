@@ -7,7 +7,8 @@
 //
 // Departures from the design, for soundness:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
-//   instead of 0/0.
+//   instead of 0/0. Parallels that still give a cone constant of 0 (both on the equator, or
+//   symmetric about it) are refused with the row when the catalogue loads (ProjectionFault).
 // - Arctangent quotients are taken as two-argument arctangents of numerator and denominator.
 //   Where the quotient is defined and the denominator positive this is the design's principal
 //   value; where the denominator is 0 (a point on the line through the cone's apex or the

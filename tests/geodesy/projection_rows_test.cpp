@@ -12,6 +12,7 @@
 #include "support/message_sink.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/text_checks.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -98,7 +99,9 @@ TEST(ProjectionRowsCli, ARefusedRowIsNamedAndNoPointPrintsNan) {
   {
     std::ofstream f(dir.File("c.ini"), std::ios::binary);
     f << "[Cone without parallels]\na=6378245\nf=298.3\nProjection=2\n"
-         "[Gauss]\na=6378245\nf=298.3\n";
+         "[Gauss]\na=6378245\nf=298.3\n"
+         "[Sphere cone]\na=6378245\nf=298.3\nProjection=3\nCentralMeridian=24\nStandardParallel_1=45\n"
+         "StandardParallel_2=55\n";
   }
   const std::vector<std::string> base = {"--data-dir", dir.Path(), "--catalogue", dir.File("c.ini")};
   auto run = [&](std::vector<std::string> args, const std::string& input) {
@@ -113,6 +116,14 @@ TEST(ProjectionRowsCli, ARefusedRowIsNamedAndNoPointPrintsNan) {
                               "P 50 27 0\n");
   EXPECT_EQ(gauss.exitCode, 0) << gauss.err;
   EXPECT_EQ(gauss.out.find("nan"), std::string::npos) << gauss.out;
+  // The far pole of a cone: reported, not printed as NaN or infinity.
+  const CliResult pole = run({"project", "--datum", "Sphere cone"}, "-90 24\n50 24\n");
+  EXPECT_EQ(pole.exitCode, 1);
+  EXPECT_NE(pole.err.find("no finite result for the point -90.00000000000 24.00000000000"), std::string::npos)
+      << pole.err;
+  EXPECT_EQ(CountIn(pole.out, "\n"), 1u) << pole.out;
+  EXPECT_EQ(pole.out.find("nan"), std::string::npos) << pole.out;
+  EXPECT_EQ(pole.out.find("inf"), std::string::npos) << pole.out;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "geodesy/datum_coding.h"
+#include "geodesy/projection_rows.h"
 #include "geodesy/tie_points.h"
 #include "support/languages.h"
 #include "support/message_sink.h"
@@ -451,6 +452,26 @@ void ShowSectionNotLoaded(const std::string& name, const std::string& path) {
 
 void UseBuiltInRows() { Rows() = {BuiltInKrassovskyRow(), BuiltInUTMRow()}; }
 
+// A row whose projection cannot give finite coordinates would turn every point into NaN: it is
+// left out, and the message names it with its section number.
+void RefuseRowsThatCannotProject(std::vector<TEllipsoidParams>& rows) {
+  std::vector<TEllipsoidParams> kept;
+  kept.reserve(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const std::string fault = ProjectionFault(rows[k]);
+    if (fault.empty()) {
+      kept.push_back(std::move(rows[k]));
+      continue;
+    }
+    CurrentMessageSink().Show(
+        TranslateText("Datum ~Датум ~Datum ~Датум ") + "[" + rows[k].Name + "] (" + std::to_string(k + 1) + ")" +
+        TranslateText(" cannot be projected and is left out: ~ не может быть спроецирован и пропущен: ~ no se puede "
+                      "proyectar y se omite: ~ не може бути спроєктований і пропущений: ") +
+        fault);
+  }
+  rows = std::move(kept);
+}
+
 TEllipsoidParams ZeroRow() {
   TEllipsoidParams r;
   r.Scale = 0;
@@ -527,6 +548,7 @@ bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines) {
   g_stopLineNumber = loader.StopLineNumber();
   g_stopLineText = loader.StopLineText();
   std::vector<TEllipsoidParams> rows = loader.TakeRows();
+  RefuseRowsThatCannotProject(rows);
   if (rows.empty()) {
     UseBuiltInRows();
     return complete;

@@ -6,6 +6,9 @@
 //   WGS 84 row instead of staying without an ellipsoid.
 // - The latitude of origin is measured on the central meridian of the zone the forward projection
 //   actually uses (a current zone overrides zone 1), so northings always count from that parallel.
+// - A zone fixed by a row is not carried into a row that fixes none: such a row gets back the zone
+//   the object had before the fixing row (none for a new object, since every object starts on
+//   the default row, which may fix a zone).
 // - Zone counts and zone numbers are clamped to the integer range, so an absurd zone width in a
 //   catalogue cannot overflow an integer conversion.
 #include "geodesy/datum.h"
@@ -201,10 +204,16 @@ void TEllipsoid::SetDatumKind(const std::string& name) {
 void TEllipsoid::SetZones(const TEllipsoidParams& r) {
   ZoneSizeD = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
   ZoneSizeR = DegToRad(ZoneSizeD);
+  const bool zoneWasFixedByRow = fFixZone;
   fFixZone = false;
   if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
+    if (!zoneWasFixedByRow) zoneBeforeFixedRow_ = fCurZone;
     fCurZone = r.CurZone;
     fFixZone = true;
+  } else if (zoneWasFixedByRow) {
+    // The previous row's fixed zone belongs to that row: this one gets back the zone it had
+    // before (a person's or a caller's, or none, so that the zone follows the point).
+    fCurZone = zoneBeforeFixedRow_;
   }
 }
 

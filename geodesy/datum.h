@@ -89,7 +89,8 @@ class TEllipsoid {
   // Values other than pmGauss and pmUTM are ignored. No conversion depends on the mode.
   void SetMode(TProectionMode mode);
   int CurrentZone() const { return fCurZone; }
-  // Ignored when the row fixes the zone; otherwise any value is accepted.
+  // Ignored when the row fixes the zone; otherwise any value is accepted. Moving from a row that
+  // fixes a zone to one that fixes none brings back the zone from before the fixing row.
   void SetCurrentZone(int zone);
   bool FixZone() const { return fFixZone; }
 
@@ -142,7 +143,7 @@ class TEllipsoid {
   // Attach the shared geoid model (Geoids.ini section `name`) or NTv2 grid (file `name` in the
   // program folder), loading it on first use. GeoidPresent / GridPresent say whether one is
   // attached; the name is kept either way. A model that cannot be loaded is reported through the
-  // message sink ("Geoid <name> not loaded", "Grid <path> not loaded") each time it is named.
+  // message sink ("Geoid <name> not loaded", "Grid <path> not loaded") once per run.
   void SetGeoidName(const std::string& name);
   void SetGridName(const std::string& name);
 
@@ -275,6 +276,7 @@ class TEllipsoid {
   TProectionMode fMode = pmGauss;
   int fCurZone = 0;
   bool fFixZone = false;
+  int zoneBeforeFixedRow_ = 0;  // the zone to return to when a row that fixes none follows
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

@@ -7,7 +7,8 @@
 //
 // Departures from the design, for soundness:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
-//   instead of 0/0.
+//   instead of 0/0. Parallels that still give a cone constant of 0 (both on the equator, or
+//   symmetric about it) are refused with the row when the catalogue loads (ProjectionFault).
 // - Arctangent quotients are taken as two-argument arctangents of numerator and denominator.
 //   Where the quotient is defined and the denominator positive this is the design's principal
 //   value; where the denominator is 0 (a point on the line through the cone's apex or the
@@ -20,8 +21,10 @@
 //   (-pi, pi], so a point just across the 180 deg meridian from the central meridian projects
 //   beside it, not a whole turn away.
 #include <cmath>
+#include <string>
 
 #include "geodesy/datum.h"
+#include "geodesy/projection_rows.h"
 #include "geodesy/trig.h"
 
 namespace pelorin {
@@ -90,7 +93,72 @@ Extended PolarStereographicRoot(Extended e) {
   return std::sqrt(std::pow(1.0L + e, 1.0L + e) * std::pow(1.0L - e, 1.0L - e));
 }
 
+// The constants of the Lambert cones (m and t of the ellipsoidal form stay 0 on the sphere).
+struct TLambertConstants {
+  Extended m1 = 0, m2 = 0, t0 = 0, t1 = 0, t2 = 0, n = 0, F = 0, ro0 = 0;
+};
+
+TLambertConstants LambertEllipsoidConstants(Extended a, Extended e, Extended e2, Extended phi0, Extended phi1,
+                                            Extended phi2) {
+  auto m = [e2](Extended phi) {
+    const Extended s = Sin(phi);
+    return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
+  };
+  TLambertConstants k;
+  k.m1 = m(phi1);
+  k.m2 = m(phi2);
+  k.t0 = IsometricT(phi0, e);
+  k.t1 = IsometricT(phi1, e);
+  k.t2 = IsometricT(phi2, e);
+  k.n = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                     : (std::log(k.m1) - std::log(k.m2)) / (std::log(k.t1) - std::log(k.t2));
+  k.F = k.m1 / (k.n * std::pow(k.t1, k.n));
+  k.ro0 = a * k.F * std::pow(k.t0, k.n);
+  return k;
+}
+
+TLambertConstants LambertSphereConstants(Extended a, Extended phi0, Extended phi1, Extended phi2) {
+  TLambertConstants k;
+  k.n = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                     : std::log(Cos(phi1) / Cos(phi2)) /
+                           std::log(Tan(kQuarterPi + phi2 / 2.0L) / Tan(kQuarterPi + phi1 / 2.0L));
+  k.F = Cos(phi1) * std::pow(Tan(kQuarterPi + phi1 / 2.0L), k.n) / k.n;
+  k.ro0 = a * k.F * std::pow(1.0L / Tan(kQuarterPi + phi0 / 2.0L), k.n);
+  return k;
+}
+
+// Why the formulas cannot use a cone, or empty: a cone constant of 0 (parallels missing, or
+// symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
+std::string ConeFault(const TLambertConstants& k) {
+  if (!std::isfinite(k.n) || k.n == 0) return "the standard parallels give a cone constant of 0";
+  if (!std::isfinite(k.F) || !std::isfinite(k.ro0)) return "the latitude of origin lies at the pole opposite the cone";
+  return {};
+}
+
 }  // namespace
+
+std::string ProjectionFault(const TEllipsoidParams& r) {
+  if (!(r.a > 0) || !(r.inverse_f > 0)) return {};  // never projected (plane correction or WGS 84 transit)
+  const Extended b = r.inverse_f == 1.0L ? r.a : r.a * (r.inverse_f - 1.0L) / r.inverse_f;
+  const Extended e2 = (r.a * r.a - b * b) / (r.a * r.a);
+  if (!(e2 >= 0 && e2 < 1)) return "the flattening gives no ellipsoid";
+  const Extended e = std::sqrt(e2);
+  const Extended phi0 = DegToRad(r.PP), phi1 = DegToRad(r.SP1), phi2 = DegToRad(r.SP2);
+  switch (r.projection) {
+    case prWebMercator:
+      return {};
+    case prLambertEllipsoid: {
+      const std::string fault = ConeFault(LambertEllipsoidConstants(r.a, e, e2, phi0, phi1, phi2));
+      if (fault.empty() && r.uC == 0) return "the units coefficient is 0";
+      return fault;
+    }
+    case prLambertSphere:
+      return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
+    default:  // transverse Mercator and the stereographic projections divide by the scale
+      if (r.Scale == 0) return "the scale is 0";
+      return {};
+  }
+}
 
 T3D TEllipsoid::GeodesiaToGauss(const T3D& p, int NZone) const {
   switch (projection) {
@@ -116,26 +184,17 @@ T3D TEllipsoid::GaussToGeodesia(const T3D& p) const {
 
 void TEllipsoid::ComputeConicAndStereographicConstants() {
   const Extended phi1 = SP1R, phi2 = SP2R, phi0 = PrimeParallelR;
-  if (projection == prLambertEllipsoid) {
-    auto m = [this](Extended phi) {
-      const Extended s = Sin(phi);
-      return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
-    };
-    m1LCCP = m(phi1);
-    m2LCCP = m(phi2);
-    t0LCCP = IsometricT(phi0, e);
-    t1LCCP = IsometricT(phi1, e);
-    t2LCCP = IsometricT(phi2, e);
-    nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
-                         : (std::log(m1LCCP) - std::log(m2LCCP)) / (std::log(t1LCCP) - std::log(t2LCCP));
-    FLCCP = m1LCCP / (nLCCP * std::pow(t1LCCP, nLCCP));
-    ro0 = a * FLCCP * std::pow(t0LCCP, nLCCP);
-  } else if (projection == prLambertSphere) {
-    nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
-                         : std::log(Cos(phi1) / Cos(phi2)) /
-                               std::log(Tan(kQuarterPi + phi2 / 2.0L) / Tan(kQuarterPi + phi1 / 2.0L));
-    FLCCP = Cos(phi1) * std::pow(Tan(kQuarterPi + phi1 / 2.0L), nLCCP) / nLCCP;
-    ro0 = a * FLCCP * std::pow(1.0L / Tan(kQuarterPi + phi0 / 2.0L), nLCCP);
+  if (projection == prLambertEllipsoid || projection == prLambertSphere) {
+    const TLambertConstants k = projection == prLambertEllipsoid ? LambertEllipsoidConstants(a, e, e2, phi0, phi1, phi2)
+                                                                 : LambertSphereConstants(a, phi0, phi1, phi2);
+    m1LCCP = k.m1;
+    m2LCCP = k.m2;
+    t0LCCP = k.t0;
+    t1LCCP = k.t1;
+    t2LCCP = k.t2;
+    nLCCP = k.n;
+    FLCCP = k.F;
+    ro0 = k.ro0;
   } else if (projection == prStereographicEllipsoid) {
     SinB0 = Sin(B0R);
     Xi0R = ConformalLatitude(B0R, e);

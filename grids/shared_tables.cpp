@@ -1,11 +1,12 @@
 // The shared geoid and grid tables and the name resolution the datum object uses. A model that does
-// not load is removed from its table again, so the next datum naming it tries once more (and shows
-// the message again).
+// not load is removed from its table again, so the next datum naming it tries once more (a file
+// fetched meanwhile is then found); its message is shown only the first time in a run.
 #include "grids/shared_tables.h"
 
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "support/ini_file.h"
 #include "support/languages.h"
@@ -22,6 +23,9 @@ struct Tables {
   int geoidCount = 0;
   std::array<TGeoGridPointer, kSharedGridCapacity> grids;
   int gridCount = 0;
+  // Models already reported as not loaded ("G:" or "N:" and the upper-case name): every datum
+  // object naming a model tries it again, but a person hears of the failure once per run.
+  std::set<std::string> reported;
 };
 
 Tables& T() {
@@ -29,8 +33,10 @@ Tables& T() {
   return tables;
 }
 
-// The message texts of the design, each piece translated on its own around the name.
-void ShowNotLoaded(const char* before, const std::string& name, const char* after) {
+// The message texts of the design, each piece translated on its own around the name; once per
+// model and run.
+void ShowNotLoaded(const std::string& model, const char* before, const std::string& name, const char* after) {
+  if (!T().reported.insert(model).second) return;
   CurrentMessageSink().Show(TranslateText(before) + name + TranslateText(after));
 }
 
@@ -55,6 +61,7 @@ void ReleaseSharedTables() {
   t.geoidCount = 0;
   for (auto& e : t.grids) e = TGeoGridPointer{};
   t.gridCount = 0;
+  t.reported.clear();
 }
 
 int SharedGeoidCount() { return T().geoidCount; }
@@ -127,7 +134,7 @@ TGeoid* ResolveSharedGeoid(const std::string& V) {
   }
   entry = TGeoidPointer{};
   --t.geoidCount;
-  ShowNotLoaded("Geoid ~Геоид ", V, " not loaded~ не загружен");
+  ShowNotLoaded("G:" + key, "Geoid ~Геоид ", V, " not loaded~ не загружен");
   return nullptr;
 }
 
@@ -150,7 +157,7 @@ TGeoGrid* ResolveSharedGrid(const std::string& V) {
   }
   entry = TGeoGridPointer{};
   --t.gridCount;
-  ShowNotLoaded("Grid ~Сетка ", path, " not loaded~ не загружена");
+  ShowNotLoaded("N:" + key, "Grid ~Сетка ", path, " not loaded~ не загружена");
   return nullptr;
 }
 

@@ -37,10 +37,11 @@ const TGeoGridPointer& SharedGridEntry(int index);
 
 // The shared model named V (letter case not significant), loading it from its Geoids.ini section
 // on first use. nullptr when V is empty, when the table is full (silently), or when the model did
-// not load (after the message "Geoid <V> not loaded").
+// not load (after the message "Geoid <V> not loaded", shown once per model and run).
 TGeoid* ResolveSharedGeoid(const std::string& V);
 // The shared grid file V of the program folder, loaded on first use; nullptr when V is empty, the
-// table is full, or the grid did not load (after the message "Grid <path> not loaded").
+// table is full, or the grid did not load (after the message "Grid <path> not loaded", shown once
+// per grid and run).
 TGeoGrid* ResolveSharedGrid(const std::string& V);
 
 // Configures a model from section `section` of the INI file and loads its grid file from `folder`

@@ -46,6 +46,8 @@ Extended AngleFromRadians(Extended v, uint8_t format) {
   }
 }
 
+bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
+
 int ZonePrefix(Extended easting) { return static_cast<int>(FloorInt(std::fabs(easting) / 1000000.0L)); }
 
 }  // namespace
@@ -278,6 +280,15 @@ void TPointTranslator::ConvertPoint() {
       break;
   }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
+  if (!Finite(dpParams.P3)) {
+    // A point the projection cannot take (the antipode of a conic's apex, say): no number is
+    // better than NaN or infinity in a result.
+    Error = errNoResult;
+    dpParams.P3 = T3D{};
+    dpParams.DMSPoint = TDMSPoint{};
+    dpParams.pText = spParams.pText;
+    return;
+  }
   FormatDestText();
 }
 

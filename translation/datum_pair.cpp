@@ -1,6 +1,7 @@
 #include "translation/datum_pair.h"
 
 #include "geodesy/datum.h"
+#include "support/message_sink.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -13,22 +14,41 @@ bool IsNational(const TEllipsoid& d) { return d.isMSK || d.isUCS2000 || d.IsUTM;
 bool HasGrid(const TEllipsoid& d) { return !d.GridName().empty(); }
 
 
-void ThroughNationalGrid(TEllipsoid& older) {
+constexpr const char* kNationalGridMissingText =
+    "The national grid UkrGrid.gzu is missing: the datums are converted through WGS 84 with their own "
+    "Helmert sets.~Национальная сетка UkrGrid.gzu не найдена: датумы пересчитываются через WGS 84 по их "
+    "собственным параметрам Гельмерта.~No se encuentra la malla nacional UkrGrid.gzu: los datums se convierten "
+    "a través de WGS 84 con sus propios parámetros de Helmert.~Національна сітка UkrGrid.gzu відсутня: датуми "
+    "перераховуються через WGS 84 за їхніми власними параметрами Гельмерта.";
+
+// The UCS-2000 set only completes the national grid's shift; without the grid it would make the
+// older datum a copy of UCS-2000 and give the input back. The older datum then keeps its own
+// grid name and Helmert set. False when the national grid did not load.
+bool ThroughNationalGrid(TEllipsoid& older) {
+  const std::string ownGrid = older.GridName();
   older.SetGridName(kNationalGrid);
+  if (!older.GridPresent) {
+    older.SetGridName(ownGrid);
+    Show(kNationalGridMissingText);
+    return false;
+  }
   older.ChangeHelmertCoeffs(UCS2000HelmertCoeffsFileUnits());
+  return true;
 }
 
 }  // namespace
 
-void PrepareDatumPair(TEllipsoid& S, TEllipsoid& D) {
-  if ((IsOld(S) && HasGrid(S)) || (IsOld(D) && HasGrid(D))) return;
-  if (D.H2000 && !S.H2000 && !S.IsUTM) ThroughNationalGrid(S);
-  else if (S.H2000 && !D.H2000 && !D.IsUTM) ThroughNationalGrid(D);
+bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D) {
+  if ((IsOld(S) && HasGrid(S)) || (IsOld(D) && HasGrid(D))) return true;
+  if (D.H2000 && !S.H2000 && !S.IsUTM) return ThroughNationalGrid(S);
+  if (S.H2000 && !D.H2000 && !D.IsUTM) return ThroughNationalGrid(D);
+  return true;
 }
 
-void PrepareDatumPair(TPointTranslator& translator) {
+bool PrepareDatumPair(TPointTranslator& translator) {
   if (translator.SourceDatum() && translator.DestDatum())
-    PrepareDatumPair(*translator.SourceDatum(), *translator.DestDatum());
+    return PrepareDatumPair(*translator.SourceDatum(), *translator.DestDatum());
+  return true;
 }
 
 bool GridNeeded(const TEllipsoid* D1, const TEllipsoid* D2) {

@@ -7,10 +7,12 @@ namespace pelorin {
 class TEllipsoid;
 class TPointTranslator;
 
-// Called on the source datum S with the destination datum D before every run.
-void PrepareDatumPair(TEllipsoid& S, TEllipsoid& D);
+// Called on the source datum S with the destination datum D before every run. When the national
+// grid does not load, the older datum keeps its own grid name and Helmert set (the pair goes
+// through WGS 84 with each datum's own set), the message sink says so once, and the result is false.
+bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D);
 // The translator's conversion pair, when both datums exist.
-void PrepareDatumPair(TPointTranslator& translator);
+bool PrepareDatumPair(TPointTranslator& translator);
 
 // True when converting between the two datums needs the national grid file "UkrGrid.gzu".
 bool GridNeeded(const TEllipsoid* D1, const TEllipsoid* D2);

@@ -14,10 +14,16 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
     TrimInto(line, t);
     if (t.empty() || t[0] == ';') continue;
     translator.SetSourcePointText(t);
-    if (translator.Error == errPointText) ++result.unreadable;
-    else ++result.converted;
-    if (translator.Error == errNoZone) ++result.noZone;
-    if (!emit(translator.GetDestPointText())) {
+    // A point without a zone or without a finite result is a failed line: copied as it came, like
+    // an unreadable one, so no wrong coordinate lands in the result.
+    bool failed = true;
+    switch (translator.Error) {
+      case errPointText: ++result.unreadable; break;
+      case errNoZone: ++result.noZone; break;
+      case errNoResult: ++result.noResult; break;
+      default: ++result.converted; failed = false; break;
+    }
+    if (!emit(failed ? translator.GetSourcePointText() : translator.GetDestPointText())) {
       result.resultWritten = false;
       break;
     }

@@ -16,7 +16,9 @@ class TextLineReader;
 struct TFileConversionResult {
   int64_t converted = 0;   // lines the translator converted
   int64_t unreadable = 0;  // lines it could not read (copied to the result unchanged)
-  int64_t noZone = 0;      // grid points without a valid zone (converted in zone 1)
+  int64_t noZone = 0;      // grid points without a valid zone (copied to the result unchanged)
+  int64_t noResult = 0;    // points whose result is not a finite number (copied unchanged)
+  int64_t Failed() const { return unreadable + noZone + noResult; }
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
 };

@@ -37,9 +37,12 @@ void TPointTranslator::SetDatumNumber(TGeoPointParams& side, int32_t v) {
     side.Datum.reset();
     return;
   }
+  // The zone the previous row fixed belongs to that row, not to the side.
+  const int previousRowZone = side.Datum && side.Datum->FixZone() ? side.Datum->CurrentZone() : 0;
   if (!side.Datum) side.Datum = std::make_unique<TEllipsoid>();
   side.Datum->SetCurrent(v);
   if (side.Datum->CurrentZone() > 0) side.Zone = side.Datum->CurrentZone();
+  else if (previousRowZone > 0 && side.Zone == previousRowZone) side.Zone = 0;
 }
 
 void TPointTranslator::SetZone(TGeoPointParams& side, int32_t v) {

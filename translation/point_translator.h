@@ -48,7 +48,9 @@ struct TGeoPointParams {
 };
 
 // Error codes of the last operation.
-enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6 };
+// errNoResult: the conversion gave no finite number (a point the projection cannot take); the
+// destination text is then the source text.
+enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6, errNoResult = 7 };
 
 // Estimation modes.
 enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, modeAffineFiles = 4, modeAffineList = 8 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "geodesy/records.h"
 #include "support/strings.h"
 #include "support/text_file.h"
@@ -98,6 +99,16 @@ int RequireDatumRow(Args& args, const std::string& option) {
   int row = FindDatumByNameOrRow(name);
   if (row == 0) throw UsageError{"unknown datum \"" + name + "\""};
   return row;
+}
+
+int RequireZoneOfDatum(const std::string& option, const std::string& text, const TEllipsoid& datum) {
+  int64_t zone = 0;
+  const int count = datum.ZoneCount();
+  if (!TryParseInteger(text, zone) || zone < 1 || zone > count)
+    throw UsageError{option + " takes a zone of the datum, 1 to " + std::to_string(count)};
+  if (datum.FixZone() && zone != datum.CurrentZone())
+    throw UsageError{option + ": the datum fixes zone " + std::to_string(datum.CurrentZone())};
+  return static_cast<int>(zone);
 }
 
 }  // namespace pelorin::cli

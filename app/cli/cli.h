@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace pelorin {
+class TEllipsoid;
+}
+
 namespace pelorin::cli {
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
@@ -53,5 +57,9 @@ int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
 
 // "--datum NAME|ROW" resolved against the catalogue; throws UsageError when unknown.
 int RequireDatumRow(Args& args, const std::string& option = "--datum");
+
+// A zone option's value checked against the datum: a zone of its numbering (1 … zone count), and
+// the row's own zone when the row fixes one. Throws UsageError otherwise.
+int RequireZoneOfDatum(const std::string& option, const std::string& text, const TEllipsoid& datum);
 
 }  // namespace pelorin::cli

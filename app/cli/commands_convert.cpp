@@ -50,8 +50,13 @@ int RunConvert(Args& args) {
   if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
   if (!result.resultWritten) std::fprintf(stderr, "cannot write %s\n", output.c_str());
   if (result.noZone > 0)
-    std::fprintf(stderr, "%s\n", TranslateText("Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена").c_str());
-  return (result.unreadable > 0 || !result.sourceRead || !result.resultWritten) ? kExitFailure : kExitOk;
+    std::fprintf(stderr, "%s: %lld points copied unchanged\n",
+                 TranslateText("Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена").c_str(),
+                 static_cast<long long>(result.noZone));
+  if (result.noResult > 0)
+    std::fprintf(stderr, "%lld points have no finite result in the destination system: copied unchanged\n",
+                 static_cast<long long>(result.noResult));
+  return (result.Failed() > 0 || !result.sourceRead || !result.resultWritten) ? kExitFailure : kExitOk;
 }
 
 Registrar convert({"convert",

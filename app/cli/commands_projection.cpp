@@ -1,5 +1,6 @@
 // Projection commands: the start-up self-test, grid projection forward and inverse, geocentric
 // conversion and the Helmert shift to and from WGS 84 of one catalogue datum.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,6 +35,26 @@ T3D GeodeticFromInput(const std::vector<long double>& v) {
 void PrintGeodetic(const T3D& p) { PrintFields(Degrees(p.Y), Degrees(p.X), Metres(p.Z)); }
 void PrintMetres(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
 
+// A point the projection cannot take (the far pole of a cone, say) prints no NaN or infinity:
+// it is reported on standard error and fails the run.
+class TResultPrinter {
+ public:
+  void Print(const std::vector<long double>& input, const T3D& p, void (*print)(const T3D&)) {
+    if (std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z)) {
+      print(p);
+      return;
+    }
+    std::string numbers;
+    for (long double v : input) numbers += (numbers.empty() ? "" : " ") + FormatFixed(v, 11);
+    std::fprintf(stderr, "no finite result for the point %s\n", numbers.c_str());
+    failed_ = true;
+  }
+  int Status(int readStatus) const { return failed_ ? kExitFailure : readStatus; }
+
+ private:
+  bool failed_ = false;
+};
+
 // The datum object of --datum; a datum without an ellipsoid (a plane correction only) is refused.
 bool SetUpDatum(TEllipsoid& datum, int row) {
   datum.SetCurrent(row);
@@ -56,23 +77,27 @@ int RunSelfTest(Args& args) {
 int RunProject(Args& args) {
   const int row = RequireDatumRow(args);
   std::string zoneText;
-  int64_t zone = 0;
   const bool zoneGiven = args.Option("--zone", zoneText);
-  if (zoneGiven && (!TryParseInteger(zoneText, zone) || zone < -1000000 || zone > 1000000))
-    throw UsageError{"--zone needs a whole number"};
   const bool inverse = args.Flag("--inverse");
   if (!args.Positionals().empty()) throw UsageError{"project takes no positional arguments"};
   TEllipsoid datum;
   if (!SetUpDatum(datum, row)) return kExitFailure;
-  if (inverse) {
-    if (zoneGiven) datum.SetCurrentZone(static_cast<int>(zone));
-    return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-      PrintGeodetic(datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}));
-    });
+  // The zone asked for becomes the datum's current zone: the forward projects into it (a current
+  // zone overrides the zone argument) and the inverse reads eastings without a prefix in it.
+  int zone = 0;
+  if (zoneGiven) {
+    zone = RequireZoneOfDatum("--zone", zoneText, datum);
+    datum.SetCurrentZone(zone);
   }
-  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    PrintMetres(datum.GeodesiaToGauss(GeodeticFromInput(v), static_cast<int>(zone)));
-  });
+  TResultPrinter out;
+  if (inverse) {
+    return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+      out.Print(v, datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}), PrintGeodetic);
+    }));
+  }
+  return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    out.Print(v, datum.GeodesiaToGauss(GeodeticFromInput(v), zone), PrintMetres);
+  }));
 }
 
 int RunGeocentric(Args& args) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "geodesy/records.h"
 #include "support/text_file.h"
 
@@ -10,6 +11,7 @@ namespace pelorin::cli {
 namespace {
 
 struct SideAccess {
+  TEllipsoid* (TPointTranslator::*datumObject)() const;
   void (TPointTranslator::*datum)(int32_t);
   void (TPointTranslator::*zone)(int32_t);
   void (TPointTranslator::*type)(uint8_t);
@@ -53,9 +55,11 @@ void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, const
       if (side.zoneFromPoint) *side.zoneFromPoint = true;
       return;
     }
-    int64_t zone;
-    if (!TryParseInteger(v, zone) || zone < 0 || zone > 1000) throw UsageError{prefix + "-zone takes a zone number or *"};
-    (t.*side.zone)(static_cast<int32_t>(zone));
+    // The translator would quietly put a zone outside the datum's numbering back to the datum's
+    // own zone; here it is the user's mistake.
+    const TEllipsoid* datum = (t.*side.datumObject)();
+    if (!datum) throw UsageError{prefix + "-zone needs a datum (" + prefix + " DATUM)"};
+    (t.*side.zone)(RequireZoneOfDatum(prefix + "-zone", v, *datum));
   }
 }
 
@@ -72,10 +76,10 @@ void ApplyConversionSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
   using T = TPointTranslator;
   ApplySide(args, "--from", t,
-            {&T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
+            {&T::SourceDatum, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
              &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode, &t.sZoneFromPoint});
   ApplySide(args, "--to", t,
-            {&T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder, &T::SetdpAngleFormat,
+            {&T::DestDatum, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder, &T::SetdpAngleFormat,
              &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, &t.dZoneFromPoint});
 }
 
@@ -83,11 +87,11 @@ void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
   using T = TPointTranslator;
   ApplySide(args, "--from", t,
-            {&T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
+            {&T::HelmSourceDatum, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
              &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits,
              &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, nullptr});
   ApplySide(args, "--to", t,
-            {&T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType, &T::SetHelmDestCoordOrder,
+            {&T::HelmDestDatum, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType, &T::SetHelmDestCoordOrder,
              &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits, &T::SetHelmDestHMode, nullptr});
 }
 

@@ -85,19 +85,31 @@ TEST_F(DatumModels, DatumsShareTheModelsTheyName) {
   EXPECT_EQ(a.Grid, nullptr);
 }
 
-TEST_F(DatumModels, MissingModelsKeepTheirNamesAndAreReportedEachTime) {
+TEST_F(DatumModels, MissingModelsKeepTheirNamesAndAreReportedOncePerRun) {
   TEllipsoid d;
-  d.SetFromRow(Row("Nowhere", "UkrGrid.gzu"), 1);
+  d.SetFromRow(Row("Nowhere", "Later.gsu"), 1);
   EXPECT_FALSE(d.GeoidPresent);
   EXPECT_FALSE(d.GridPresent);
   EXPECT_EQ(d.GeoidName(), "Nowhere");
-  EXPECT_EQ(d.GridName(), "UkrGrid.gzu");
-  d.SetFromRow(Row("Nowhere", ""), 1);
-  ASSERT_EQ(sink_.shown.size(), 3u);
+  EXPECT_EQ(d.GridName(), "Later.gsu");
+  d.SetFromRow(Row("NOWHERE", "later.gsu"), 1);
+  TEllipsoid other;
+  other.SetFromRow(Row("Nowhere", "Later.gsu"), 1);
+  ASSERT_EQ(sink_.shown.size(), 2u);
   EXPECT_EQ(sink_.shown[0], "Geoid Nowhere not loaded");
-  EXPECT_EQ(sink_.shown[1], "Grid " + dir_.path() + "/UkrGrid.gzu not loaded");
-  EXPECT_EQ(sink_.shown[2], "Geoid Nowhere not loaded");
+  EXPECT_EQ(sink_.shown[1], "Grid " + dir_.path() + "/Later.gsu not loaded");
   EXPECT_EQ(SharedGeoidCount(), 0);
+  // Every datum still tries again: a grid that has arrived meanwhile is attached.
+  WriteBytes(dir_ / "Later.gsu", testing::ReadBytes(dir_ / "Small.gsu"));
+  other.SetFromRow(Row("", "Later.gsu"), 1);
+  EXPECT_TRUE(other.GridPresent);
+  EXPECT_EQ(sink_.shown.size(), 2u);
+  // A new run reports again.
+  d.SetFromRow(Row("", ""), 1);
+  other.SetFromRow(Row("", ""), 1);
+  ClearSharedTables();
+  d.SetFromRow(Row("Nowhere", ""), 1);
+  EXPECT_EQ(sink_.shown.size(), 3u);
 }
 
 TEST_F(DatumModels, TransitDatumHasNoGeoidHeights) {

@@ -524,12 +524,12 @@ TEST_F(SharedTablesTest, IniKeysAreTrimmedAndCaseInsensitive) {
   EXPECT_EQ(local->DataSize(), 2);
 }
 
-TEST_F(SharedTablesTest, ModelThatDoesNotLoadIsReportedEveryTime) {
+TEST_F(SharedTablesTest, ModelThatDoesNotLoadIsReportedOncePerRun) {
   EXPECT_EQ(ResolveSharedGeoid("NoFile"), nullptr);
   EXPECT_EQ(ResolveSharedGeoid("Absent"), nullptr);
-  EXPECT_EQ(ResolveSharedGeoid("Absent"), nullptr);
+  EXPECT_EQ(ResolveSharedGeoid("absent"), nullptr);
   EXPECT_EQ(SharedGeoidCount(), 0);
-  ASSERT_EQ(sink_.shown.size(), 3u);
+  ASSERT_EQ(sink_.shown.size(), 2u);
   EXPECT_EQ(sink_.shown[1], "Geoid Absent not loaded");
 }
 

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "geodesy/datum.h"
-#include "tests/common/reference_csv.h"
+#include "tests/common/fixture_table.h"
 
 namespace pelorin {
 namespace {
 
-using testing::ReadReferenceTable;
+using testing::ReadFixtureTable;
 using testing::ReferencePath;
 
 constexpr Extended kEarthRadius = 6378137.0L;
@@ -45,7 +45,7 @@ class Geocentric : public ::testing::Test {
 };
 
 TEST_F(Geocentric, BothDirectionsMatchPROJ) {
-  const auto table = ReadReferenceTable(ReferencePath("geocentric_krassovsky.csv"));
+  const auto table = ReadFixtureTable(ReferencePath("geocentric_krassovsky.csv"));
   ASSERT_TRUE(table.ok);
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
@@ -89,7 +89,7 @@ TEST_F(Geocentric, ZoneOfTheLongitudeIsRecorded) {
 }
 
 TEST_F(Geocentric, BackHelmertMatchesPROJAndDirectHelmertInvertsIt) {
-  const auto table = ReadReferenceTable(ReferencePath("helmert_krassovsky_to_wgs84.csv"));
+  const auto table = ReadFixtureTable(ReferencePath("helmert_krassovsky_to_wgs84.csv"));
   ASSERT_TRUE(table.ok);
   TEllipsoid d;
   d.SetFromRow(KrassovskyWithHelmert(kFixtureSet), 1);

@@ -1,4 +1,4 @@
-// Small helpers for the grid tests: a scratch folder, real-data look-up, CSV fixtures, files.
+// Small helpers for the grid tests: a scratch folder, real-data look-up, files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,28 +51,6 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     if (std::getenv("CI")) FAIL() << var << " is missing (install proj-data)";                 \
     GTEST_SKIP() << var << " is missing (install proj-data)";                                  \
   }
-
-// Rows of a CSV fixture without its comment lines ("#") and header line.
-inline std::vector<std::vector<std::string>> ReadCsvFixture(const std::string& path) {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream f(path);
-  std::string line;
-  bool header = true;
-  while (std::getline(f, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, ',')) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 inline long double ToLD(const std::string& s) { return std::strtold(s.c_str(), nullptr); }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "grid_test_support.h"
+#include "tests/common/fixture_table.h"
 #include "support/strings.h"
 
 namespace pelorin {
@@ -672,15 +673,15 @@ TEST(NTv2Writing, BuiltGridRoundTripsThroughEveryVariant) {
 const char* const kRealGrids[] = {"BETA2007.gsb", "ntf_r93.gsb", "nzgd2kgrid0005.gsb", "CHENYX06.gsb"};
 
 TEST(NTv2RealGrids, ForwardShiftsAgreeWithProj) {
-  const auto rows = testing::ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/grids/ntv2_shifts.csv");
-  ASSERT_GT(rows.size(), 90u);
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/ntv2_shifts.csv"));
+  ASSERT_GT(table.cells.size(), 90u);
   for (const char* name : kRealGrids) {
     PELORIN_REQUIRE_PROJ_FILE(path, name);
     TGeoGrid g;
     ASSERT_EQ(LoadCode(path, &g), 0) << name;
     g.SetSourcePointMode(2);
     int checked = 0;
-    for (const auto& r : rows) {
+    for (const auto& r : table.cells) {
       if (r[0] != name) continue;
       const T3D out = g.FromSourceGrid({testing::ToLD(r[2]), testing::ToLD(r[1]), 0});
       EXPECT_NEAR(out.Y, testing::ToLD(r[3]), 1e-9) << name << " " << r[1] << " " << r[2];

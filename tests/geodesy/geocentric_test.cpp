@@ -144,7 +144,11 @@ TEST_F(Geocentric, Wgs84RowShiftsAreTheIdentity) {
   TEllipsoid w;
   w.SetFromRow(BuiltInUTMRow(), 2);
   const T3D p = Geodetic(-33.25L, 151.5L, 45);
-  const T3D back = w.ApplyDirectHelmert(w.ApplyBackHelmert(p));
+  const T3D there = w.ApplyBackHelmert(p);
+  EXPECT_NEAR(there.X, p.X, 1e-15L);  // 6e-9 m on the ground
+  EXPECT_NEAR(there.Y, p.Y, 1e-15L);
+  EXPECT_NEAR(there.Z, p.Z, 1e-8L);
+  const T3D back = w.ApplyDirectHelmert(there);
   EXPECT_NEAR(back.X, p.X, 1e-12L);
   EXPECT_NEAR(back.Y, p.Y, 1e-12L);
   EXPECT_NEAR(back.Z, p.Z, 1e-6L);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_files.h"
+
 namespace pelorin::testing {
 
 // A fresh folder removed with everything in it at the end of the test.
@@ -31,18 +33,6 @@ class ScratchDir {
  private:
   std::string path_;
 };
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A file of Debian's proj-data. Missing: the test fails under CI, else it is skipped.
 #define PELORIN_REQUIRE_PROJ_FILE(var, name)                                                    \

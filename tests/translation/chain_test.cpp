@@ -122,9 +122,8 @@ std::vector<TChainCase> ChainCases() {
   };
 }
 
-void SetSide(TPointTranslator& t, bool source, const TSide& s) {
-  const int row = FindDatum(s.datum);
-  ASSERT_GT(row, 0) << s.datum;
+// Sets one side to catalogue row `row` (the side's datum name is not used here).
+void SetSide(TPointTranslator& t, bool source, int row, const TSide& s) {
   if (source) {
     t.SetSourceDatumNumber(row);
     t.SetSourceCoordType(s.type);
@@ -214,8 +213,9 @@ TEST_P(ChainReference, AgreesWithProj) {
   for (const char* column : c.input) ASSERT_GE(table.Column(column), 0) << column;
   for (const auto& e : c.expected) ASSERT_GE(table.Column(e.column), 0) << e.column;
   TPointTranslator t;
-  SetSide(t, true, c.source);
-  SetSide(t, false, c.dest);
+  for (const TSide* side : {&c.source, &c.dest}) ASSERT_GT(FindDatum(side->datum), 0) << side->datum;
+  SetSide(t, true, FindDatum(c.source.datum), c.source);
+  SetSide(t, false, FindDatum(c.dest.datum), c.dest);
   for (const auto& r : table.rows) {
     const std::string line = SourceLine(c, table, r);
     t.SetSourcePointText(line);
@@ -240,23 +240,7 @@ class Chain : public ::testing::Test {
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   void Side(bool source, int datum, uint8_t type, uint8_t angle = afDegrees, uint8_t order = coNorthEast) {
-    if (source) {
-      t.SetSourceDatumNumber(datum);
-      t.SetSourceCoordType(type);
-      t.SetspAngleFormat(angle);
-      t.SetSourceCoordOrder(order);
-      t.SetSourceXYUnits(luMetre);
-      t.SetSourceZUnits(luMetre);
-      t.SetSourceHMode(htEllipsoidal);
-    } else {
-      t.SetDestDatumNumber(datum);
-      t.SetDestCoordType(type);
-      t.SetdpAngleFormat(angle);
-      t.SetDestCoordOrder(order);
-      t.SetDestXYUnits(luMetre);
-      t.SetDestZUnits(luMetre);
-      t.SetDestHMode(htEllipsoidal);
-    }
+    SetSide(t, source, datum, TSide{"", type, angle, order});
   }
   void Convert(const std::string& line) {
     t.SetSourcePointText(line);

@@ -25,6 +25,19 @@ constexpr Extended kArcSec = kPi / 180 / 3600;
 
 THelmertCoeffs KnownSet() { return {24.5L, -121.3L, -75.9L, 3.2L * kArcSec, -1.7L * kArcSec, 4.4L * kArcSec, 2.5e-6L}; }
 
+// Every parameter of a set against an expected set: shifts in metres, rotations in arc-seconds,
+// scale in parts per million.
+void ExpectSameSet(const THelmertCoeffs& a, const THelmertCoeffs& e, Extended metres, Extended arcSeconds,
+                   Extended ppm) {
+  EXPECT_NEAR(a.DX, e.DX, metres);
+  EXPECT_NEAR(a.DY, e.DY, metres);
+  EXPECT_NEAR(a.DZ, e.DZ, metres);
+  EXPECT_NEAR(a.RX / kArcSec, e.RX / kArcSec, arcSeconds);
+  EXPECT_NEAR(a.RY / kArcSec, e.RY / kArcSec, arcSeconds);
+  EXPECT_NEAR(a.RZ / kArcSec, e.RZ / kArcSec, arcSeconds);
+  EXPECT_NEAR(a.Scale * 1e6L, e.Scale * 1e6L, ppm);
+}
+
 // Geocentric points over Ukraine on Krassovsky.
 std::vector<T3D> SourcePoints(int count) {
   std::vector<T3D> points;
@@ -80,14 +93,7 @@ TEST_F(Estimation, RecoversAKnownSetFromExactPoints) {
   Read(source, dest);
   ASSERT_EQ(t.PointsCount, 12);
   ASSERT_EQ(t.DefineHelmertCoeffs(), 0);
-  const THelmertCoeffs k = KnownSet();
-  EXPECT_LE(std::fabs(t.sHelmert.DX - k.DX), 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DY - k.DY), 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DZ - k.DZ), 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RX - k.RX) / kArcSec, 1e-6L);
-  EXPECT_LE(std::fabs(t.sHelmert.RY - k.RY) / kArcSec, 1e-6L);
-  EXPECT_LE(std::fabs(t.sHelmert.RZ - k.RZ) / kArcSec, 1e-6L);
-  EXPECT_LE(std::fabs(t.sHelmert.Scale - k.Scale) * 1e6L, 1e-6L);
+  ExpectSameSet(t.sHelmert, KnownSet(), 1e-4L, 1e-6L, 1e-6L);
   for (int i = 1; i <= t.PointsCount; ++i) {
     EXPECT_LE(std::fabs(t.hrPoints[i].X), 1e-4L);
     EXPECT_LE(std::fabs(t.hrPoints[i].Y), 1e-4L);
@@ -153,13 +159,7 @@ TEST_F(Estimation, NoisyPointsMatchAnIndependentLeastSquaresSolution) {
   const THelmertCoeffs ref = AnalyticLeastSquares(s, d);
   // The numerical derivatives stop at the design's tolerances (1e-5 m, 1e-10 rad, 1e-11), so the two
   // solutions agree to a few of those steps.
-  EXPECT_LE(std::fabs(t.sHelmert.DX - ref.DX), 2e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DY - ref.DY), 2e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DZ - ref.DZ), 2e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RX - ref.RX) / kArcSec, 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RY - ref.RY) / kArcSec, 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RZ - ref.RZ) / kArcSec, 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.Scale - ref.Scale) * 1e6L, 1e-4L);
+  ExpectSameSet(t.sHelmert, ref, 2e-4L, 1e-4L, 1e-4L);
 
   // Residuals are the transformed source point minus the destination point, per axis and signed;
   // the 2 cm noise makes every sign and axis count. The RMS of each axis follows from them.
@@ -210,15 +210,8 @@ TEST_F(Estimation, GeographicPointsOnTwoDatumsAgreeWithProj) {
     EXPECT_NEAR(t.sPoints[i].Z, r[5], 1e-5L) << i;
   }
   ASSERT_EQ(t.DefineHelmertCoeffs(), 0);
-  const THelmertCoeffs k = KnownSet();
   // Twelve points over 1,500 km, written to 1e-12 degree: the set to 0.1 mm and 1e-6 arc-second.
-  EXPECT_NEAR(t.sHelmert.DX, k.DX, 1e-4L);
-  EXPECT_NEAR(t.sHelmert.DY, k.DY, 1e-4L);
-  EXPECT_NEAR(t.sHelmert.DZ, k.DZ, 1e-4L);
-  EXPECT_NEAR(t.sHelmert.RX / kArcSec, k.RX / kArcSec, 1e-6L);
-  EXPECT_NEAR(t.sHelmert.RY / kArcSec, k.RY / kArcSec, 1e-6L);
-  EXPECT_NEAR(t.sHelmert.RZ / kArcSec, k.RZ / kArcSec, 1e-6L);
-  EXPECT_NEAR(t.sHelmert.Scale * 1e6L, k.Scale * 1e6L, 1e-6L);
+  ExpectSameSet(t.sHelmert, KnownSet(), 1e-4L, 1e-6L, 1e-6L);
   const THelmertResiduals rms = HelmertResiduals(t);
   EXPECT_LE(std::max({rms.rmsOn.X, rms.rmsOn.Y, rms.rmsOn.Z}), 1e-4L);
 }

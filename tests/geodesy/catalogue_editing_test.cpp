@@ -11,29 +11,13 @@
 #include "support/strings.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/test_files.h"
 
 namespace pelorin {
 namespace {
 
-// Lines of a text without their line ends.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+using testing::ReadBytes;
+using testing::SplitLines;
 
 const std::string kCodingFixture = std::string(PELORIN_TEST_DATA) + "/coding/Datums.ini";
 const std::string kTieFixture = std::string(PELORIN_TEST_DATA) + "/tie_points/Datums.ini";
@@ -87,12 +71,12 @@ TEST(CatalogueCoding, CodingAnySectionKeepsWhatTheCatalogueLoads) {
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_EQ(shown[1].rfind("Encrypted=", 0), 0u);
 
-      const std::string coded = ReadWholeFile(file);
+      const std::string coded = ReadBytes(file);
       const auto again = RunCli({"--catalogue", file, "catalogue", "code", name, "--yes"});
       EXPECT_EQ(again.exitCode, 1);
       // The loader's messages of the start-up come first.
       EXPECT_EQ(again.err, before.err + "Datum is coded\n");
-      EXPECT_EQ(ReadWholeFile(file), coded);
+      EXPECT_EQ(ReadBytes(file), coded);
 
       const auto decoded = RunCli({"--catalogue", file, "catalogue", "decode", name});
       EXPECT_EQ(decoded.exitCode, 0);
@@ -104,11 +88,11 @@ TEST(CatalogueCoding, CodingAnySectionKeepsWhatTheCatalogueLoads) {
 TEST(CatalogueCoding, WithoutYesTheAnswerIsNoAndTheFileStays) {
   TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);
-  const std::string original = ReadWholeFile(file);
+  const std::string original = ReadBytes(file);
   const auto run = RunCli({"--catalogue", file, "catalogue", "code", "UTM 35N"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("Coding datum?"), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(file), original);
+  EXPECT_EQ(ReadBytes(file), original);
 }
 
 TEST(CatalogueCoding, FileLayoutAfterCoding) {
@@ -116,7 +100,7 @@ TEST(CatalogueCoding, FileLayoutAfterCoding) {
   const std::string file = CopyInto(folder, kCodingFixture);
   ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "SK-42 zone 6", "--yes"}).exitCode, 0);
   ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "Lambert", "--yes"}).exitCode, 0);
-  const std::string text = ReadWholeFile(file);
+  const std::string text = ReadBytes(file);
   const auto lines = SplitLines(text);
   // The section's comments and blank lines are gone; the next header follows the coded line;
   // the last section's coded line ends the file; lines end with CR LF.
@@ -164,14 +148,14 @@ TEST(CatalogueEditing, SectionsAndCodedLinesAreFoundAsTheTableSeesThem) {
 TEST(CatalogueEditing, DeclinedConfirmationChangesNothing) {
   TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);
-  const std::string original = ReadWholeFile(file);
+  const std::string original = ReadBytes(file);
   RecordingMessageSink sink;
   sink.answers = {false};
   ScopedMessageSink scope(&sink);
   EXPECT_EQ(CodeDatumSection(file, "MSK-05"), TCodingResult::Declined);
   EXPECT_EQ(sink.asked, std::vector<std::string>{"Coding datum?"});
   EXPECT_TRUE(sink.shown.empty());
-  EXPECT_EQ(ReadWholeFile(file), original);
+  EXPECT_EQ(ReadBytes(file), original);
   EXPECT_EQ(CodeDatumSection(file, "Empty"), TCodingResult::Empty);
   EXPECT_EQ(CodingResultText(TCodingResult::Empty, file), "Datum is empty");
 }

@@ -9,6 +9,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
+#include "tests/common/catalogue_sections.h"
 
 namespace pelorin {
 namespace {
@@ -22,21 +23,8 @@ class DatumPlane : public ::testing::Test {
   }
 };
 
-std::string Row(Extended sn, Extended se, Extended dn, Extended de) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%.3Lf %.3Lf %.3Lf %.3Lf", sn, se, dn, de);
-  return text;
-}
-
-// A polynomial section of `count` points with a smooth non-affine distortion, 500 m apart in northing.
-std::vector<std::string> PolynomialSection(int count) {
-  std::vector<std::string> lines = {"[P]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints"};
-  for (int k = 0; k < count; ++k) {
-    const Extended n = 5500000 + 500.0L * k, e = 300000 + 300.0L * std::sin(k * 0.8L);
-    lines.push_back(Row(n, e, n + 10 + 0.4L * std::sin(k * 1.1L), e - 5 + 0.3L * std::cos(k * 0.6L)));
-  }
-  return lines;
-}
+using testing::PolynomialSection;
+using testing::TiePointRow;
 
 bool SamePoint(const T2D& a, const T2D& b) { return a.X == b.X && a.Y == b.Y; }
 
@@ -56,7 +44,7 @@ void ExpectWindow(TMetrology* model, const T2DArray& pairs, int first) {
 }
 
 TEST_F(DatumPlane, LocalWindowsAtBothEndsOfAFortyPairSet) {
-  LoadDatumCatalogueFromLines(PolynomialSection(40));
+  LoadDatumCatalogueFromLines(PolynomialSection("P", 40));
   const TEllipsoidParams& r = Datum(1);
   ASSERT_EQ(r.TieCount, 40);
   ASSERT_EQ(r.revTieCount, 40);
@@ -82,7 +70,7 @@ TEST_F(DatumPlane, LocalWindowsAtBothEndsOfAFortyPairSet) {
 }
 
 TEST_F(DatumPlane, PolynomialSetsBelowThirtyPairsGetOneGlobalModelExactBothWays) {
-  LoadDatumCatalogueFromLines(PolynomialSection(25));
+  LoadDatumCatalogueFromLines(PolynomialSection("P", 25));
   const TEllipsoidParams& r = Datum(1);
   TEllipsoid d;
   d.SetCurrent(1);
@@ -138,7 +126,7 @@ TEST_F(DatumPlane, AShortListInLocalModeIsFittedWithAllItsPairs) {
   const Extended radius = 5508000;
   for (int k = 0; k < 30; ++k) {
     const Extended angle = 0.05L + 0.0001L * k;
-    lines.push_back(Row(5500000 + 500.0L * k, 300000 + 20.0L * k, radius * std::cos(angle), radius * std::sin(angle)));
+    lines.push_back(TiePointRow(5500000 + 500.0L * k, 300000 + 20.0L * k, radius * std::cos(angle), radius * std::sin(angle)));
   }
   LoadDatumCatalogueFromLines(lines);
   const TEllipsoidParams& r = Datum(1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -237,22 +238,42 @@ TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
 }
 
 // A zone width the catalogue should not hold goes through every zone rule without an integer
-// overflow (the sanitizer build checks), in the datum object and in the angle processor.
+// overflow, in the datum object and in the angle processor; the zone count is capped at one million
+// (a width beyond a whole turn has none), and the zones found lie in 1 … n. The single wrap of the
+// zone rule cannot bring the clamped zone of a 1e-300 degree width into range, nor a point west of
+// the prime meridian when there is no zone at all, so those longitudes are left out.
 TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
-  for (Extended size : {1e-300L, 1e300L, 0.001L}) {
+  struct Case {
+    Extended size;
+    int count;
+    std::vector<Extended> longitudes;  // whose zones must lie in 1 … max(count, 1)
+  };
+  const Case cases[] = {{1e-300L, 1000000, {}}, {1e300L, 0, {27}}, {0.001L, 360000, {27, 359.5L, -0.5L}},
+                        {7, 51, {27, 359.5L, -0.5L}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.size));
     TEllipsoidParams r = BuiltInKrassovskyRow();
-    r.ZoneSizeD = size;
+    r.ZoneSizeD = c.size;
     r.CurZone = 3;
     TEllipsoid d;
     d.SetFromRow(r, 1);
+    EXPECT_EQ(d.ZoneCount(), c.count);
+    const int n = std::max(c.count, 1);
     d.PublishZoneNumberingTo(&GeneralZoneNumbering());
-    d.ZoneFromDegreesPM180(27);
-    d.ZoneFromRadiansPMPi(DegToRad(27.0L));
-    d.ZoneFromGaussPoint({0, 1e300L, 0});
-    d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0);
-    d.GaussToGeodesia({5540944, 5500000, 0});
     TAngleProcessor angles;
-    angles.SetDegrees(27);
+    for (Extended longitude : {27.0L, 359.5L, -0.5L}) {
+      angles.SetDegrees(longitude);
+      const int zones[] = {d.ZoneFromDegreesPM180(longitude), d.ZoneFromRadiansPMPi(DegToRad(longitude)),
+                           angles.Zone()};
+      if (std::find(c.longitudes.begin(), c.longitudes.end(), longitude) == c.longitudes.end()) continue;
+      for (int zone : zones) {
+        EXPECT_GE(zone, 1) << static_cast<double>(longitude);
+        EXPECT_LE(zone, n) << static_cast<double>(longitude);
+      }
+    }
+    EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}), 2000000000) << "the easting's zone is clamped";
+    EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).Z, 0);
+    EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}).Z, 0);
     d.PublishZoneNumberingTo(nullptr);
   }
   GeneralZoneNumbering() = TZoneNumbering{};

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "geodesy/datum.h"
-#include "tests/common/reference_csv.h"
+#include "tests/common/fixture_table.h"
 
 namespace pelorin {
 namespace {
 
-using testing::ReadReferenceTable;
+using testing::ReadFixtureTable;
 using testing::ReferencePath;
 
 constexpr Extended kEarthRadius = 6378137.0L;
@@ -45,7 +45,7 @@ class Geocentric : public ::testing::Test {
 };
 
 TEST_F(Geocentric, BothDirectionsMatchPROJ) {
-  const auto table = ReadReferenceTable(ReferencePath("geocentric_krassovsky.csv"));
+  const auto table = ReadFixtureTable(ReferencePath("geocentric_krassovsky.csv"));
   ASSERT_TRUE(table.ok);
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
@@ -89,7 +89,7 @@ TEST_F(Geocentric, ZoneOfTheLongitudeIsRecorded) {
 }
 
 TEST_F(Geocentric, BackHelmertMatchesPROJAndDirectHelmertInvertsIt) {
-  const auto table = ReadReferenceTable(ReferencePath("helmert_krassovsky_to_wgs84.csv"));
+  const auto table = ReadFixtureTable(ReferencePath("helmert_krassovsky_to_wgs84.csv"));
   ASSERT_TRUE(table.ok);
   TEllipsoid d;
   d.SetFromRow(KrassovskyWithHelmert(kFixtureSet), 1);
@@ -144,7 +144,11 @@ TEST_F(Geocentric, Wgs84RowShiftsAreTheIdentity) {
   TEllipsoid w;
   w.SetFromRow(BuiltInUTMRow(), 2);
   const T3D p = Geodetic(-33.25L, 151.5L, 45);
-  const T3D back = w.ApplyDirectHelmert(w.ApplyBackHelmert(p));
+  const T3D there = w.ApplyBackHelmert(p);
+  EXPECT_NEAR(there.X, p.X, 1e-15L);  // 6e-9 m on the ground
+  EXPECT_NEAR(there.Y, p.Y, 1e-15L);
+  EXPECT_NEAR(there.Z, p.Z, 1e-8L);
+  const T3D back = w.ApplyDirectHelmert(there);
   EXPECT_NEAR(back.X, p.X, 1e-12L);
   EXPECT_NEAR(back.Y, p.Y, 1e-12L);
   EXPECT_NEAR(back.Z, p.Z, 1e-6L);

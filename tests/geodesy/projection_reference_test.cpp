@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "geodesy/datum.h"
-#include "tests/common/reference_csv.h"
+#include "tests/common/fixture_table.h"
 
 namespace pelorin {
 namespace {
 
-using testing::ReadReferenceTable;
+using testing::ReadFixtureTable;
 using testing::ReferencePath;
 
 constexpr Extended kEarthRadius = 6378137.0L;
@@ -145,7 +145,7 @@ class ProjectionReference : public ::testing::TestWithParam<TReferenceCase> {
 
 TEST_P(ProjectionReference, ForwardInverseAndRoundTripMatchTheReference) {
   const TReferenceCase& c = GetParam();
-  const auto table = ReadReferenceTable(ReferencePath(c.file));
+  const auto table = ReadFixtureTable(ReferencePath(c.file));
   ASSERT_TRUE(table.ok) << c.file;
   TEllipsoid datum;
   datum.SetFromRow(c.row, 1);

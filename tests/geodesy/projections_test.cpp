@@ -181,9 +181,12 @@ TEST_F(Projections, StereographicOriginZeroIsEquatorialAndAMillionthIsOblique) {
   EXPECT_EQ(d.varSGPES, 3);
   EXPECT_EQ(oblique.varSGPES, 4);
   const T3D g = oblique.GeodesiaToGauss(Geodetic(20, 30), 0);
-  // The origin moved by 0.11 m: the two aspects' formulas agree to that.
-  EXPECT_NEAR(g.Y, equatorial.Y, 0.2L);
-  EXPECT_NEAR(g.X, equatorial.X, 0.2L);
+  // PROJ: echo 30 20 0 0 | cct -d 6 +proj=stere +lat_0=LAT0 +lon_0=0 +k_0=1 +ellps=WGS84, LAT0 0 and
+  // 0.000001: the origin moved by 0.11 m.
+  EXPECT_NEAR(equatorial.Y, 3305809.188089L, 0.0001L);
+  EXPECT_NEAR(equatorial.X, 2390324.806877L, 0.0001L);
+  EXPECT_NEAR(g.Y, 3305809.177350L, 0.0001L);
+  EXPECT_NEAR(g.X, 2390324.699846L, 0.0001L);
 }
 
 }  // namespace

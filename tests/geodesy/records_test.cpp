@@ -69,8 +69,45 @@ TEST(DegreeValue, PackedAngles) {
   TDegreeValue w = DegreesToDegreeValue(30.5L + 10.25L / 3600);
   EXPECT_EQ(w.Degree, 30);
   EXPECT_EQ(w.Minute, 30);
-  EXPECT_EQ(w.HalfSecond, 20);  // 10.25 s is 20.5 half-seconds, rounded to even
+  EXPECT_EQ(w.HalfSecond, 20);  // 10.25 s computes to 20.49999999999999461 half-seconds: no tie
   EXPECT_NEAR(DegreeValueToDegrees(w), 30.5L + 10 / 3600.0L, 1e-15L);
+}
+
+// Angles whose half-seconds are exact ties in binary: the fractions are whole sixty-fourths of a
+// degree, so every product on the way is exact. Half to even, not truncated, not away from zero.
+TEST(DegreeValue, ExactTiesRoundHalfToEven) {
+  struct Case {
+    Extended degrees;
+    bool minus;
+    int degree, minute, halfSecond;
+  };
+  const Case cases[] = {
+      {30 + 15 / 64.0L, false, 30, 14, 8},    // 14' 3.75": 7.5 half-seconds
+      {30 + 13 / 64.0L, false, 30, 12, 22},   // 12' 11.25": 22.5 half-seconds
+      {-(7 + 15 / 64.0L), true, 7, 14, 8},
+      {-(7 + 13 / 64.0L), true, 7, 12, 22},
+  };
+  for (const auto& c : cases) {
+    const TDegreeValue v = DegreesToDegreeValue(c.degrees);
+    EXPECT_EQ(v.Minus, c.minus) << static_cast<double>(c.degrees);
+    EXPECT_EQ(v.Degree, c.degree) << static_cast<double>(c.degrees);
+    EXPECT_EQ(v.Minute, c.minute) << static_cast<double>(c.degrees);
+    EXPECT_EQ(v.HalfSecond, c.halfSecond) << static_cast<double>(c.degrees);
+  }
+}
+
+TEST(AngleProcessor, HalfSecondTiesRoundHalfToEven) {
+  TZoneNumbering sixDegrees{0, 6};
+  TAngleProcessor a(&sixDegrees);
+  // 1/64 degree is 56.25 s (112.5 half-seconds), 3/64 is 168.75 s (337.5 half-seconds).
+  const std::pair<Extended, int64_t> cases[] = {
+      {1 / 64.0L, 112}, {3 / 64.0L, 338}, {-1 / 64.0L, -112}, {-3 / 64.0L, -338}, {10 + 3 / 64.0L, 72338}};
+  for (const auto& [degrees, halfSeconds] : cases) {
+    a.SetDegrees(degrees);
+    EXPECT_EQ(a.HalfSeconds(), halfSeconds) << static_cast<double>(degrees);
+    const TDegreeValue dms = a.DMS();
+    EXPECT_EQ(dms.HalfSecond, (halfSeconds < 0 ? -halfSeconds : halfSeconds) % 120) << static_cast<double>(degrees);
+  }
 }
 
 TEST(AngleProcessor, SheetIndicesAndZone) {

@@ -10,24 +10,17 @@
 #include "geodesy/catalogue.h"
 #include "support/message_sink.h"
 #include "support/strings.h"
+#include "tests/common/catalogue_sections.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/test_files.h"
 
 namespace pelorin {
 namespace {
 
-// Lines of a text without their line ends.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
+using testing::PolynomialSection;
+using testing::SplitLines;
+using testing::TiePointRow;
 
 const std::string kFixture = std::string(PELORIN_TEST_DATA) + "/tie_points/Datums.ini";
 
@@ -122,23 +115,6 @@ TLoaded Load(const std::vector<std::string>& lines) {
   return r;
 }
 
-std::string Row(Extended sn, Extended se, Extended dn, Extended de) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%.3Lf %.3Lf %.3Lf %.3Lf", sn, se, dn, de);
-  return text;
-}
-
-// A smooth non-affine distortion so that polynomial and affine fits differ.
-std::vector<std::string> PolynomialSection(const std::string& name, int count, Extended startNorth = 5500000) {
-  std::vector<std::string> lines = {"[" + name + "]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints"};
-  for (int k = 0; k < count; ++k) {
-    // Listed in descending northing: the loader sorts them.
-    const Extended n = startNorth + 500.0L * (count - 1 - k), e = 300000 + 300.0L * std::sin(k * 0.8L);
-    lines.push_back(Row(n, e, n + 10 + 0.4L * std::sin(k * 1.1L), e - 5 + 0.3L * std::cos(k * 0.6L)));
-  }
-  return lines;
-}
-
 TEST_F(CatalogueTiePointsApi, PolynomialSetsStoreSortedPairsAndTheReverseSetFromThirty) {
   for (int count : {29, 30}) {
     SCOPED_TRACE(count);
@@ -181,7 +157,7 @@ TEST_F(CatalogueTiePointsApi, SmallPolynomialSetsFallBackToTheAffineFit) {
 
 TEST_F(CatalogueTiePointsApi, PointsWithinOneDecimetreFromTheOriginCollapse) {
   // Both rows are one point for the normaliser: the fit is the shift of the first row kept.
-  Load({"[D]", "a=1", "f=2", "TiePoints", Row(100, 200.05L, 110, 180), Row(100, 200, 111, 181)});
+  Load({"[D]", "a=1", "f=2", "TiePoints", TiePointRow(100, 200.05L, 110, 180), TiePointRow(100, 200, 111, 181)});
   const TEllipsoidParams& r = Datum(1);
   EXPECT_EQ(r.TieToAfter.X0, 11.0L);
   EXPECT_EQ(r.TieToAfter.Y0, -19.0L);
@@ -198,9 +174,9 @@ TEST_F(CatalogueTiePointsApi, SixColumnsGiveTheMeanHeightDifference) {
 
 TEST_F(CatalogueTiePointsApi, LineFormReservesRoomForTheFirstGroupOnly) {
   std::vector<std::string> lines = {"[L]", "a=6378245", "f=298.3", "Polynom=1"};
-  for (int k = 0; k < 4; ++k) lines.push_back("TIEPOINT" + std::to_string(k) + "=" + Row(1000.0L * k, 7 * k * k, 1000.0L * k + 1, 7 * k * k + 2));
+  for (int k = 0; k < 4; ++k) lines.push_back("TIEPOINT" + std::to_string(k) + "=" + TiePointRow(1000.0L * k, 7 * k * k, 1000.0L * k + 1, 7 * k * k + 2));
   lines.push_back("KeepZ=1");
-  lines.push_back("TiePoint9=" + Row(9000, 5, 9001, 7));
+  lines.push_back("TiePoint9=" + TiePointRow(9000, 5, 9001, 7));
   Load(lines);
   EXPECT_EQ(Datum(1).TieCount, 4);
   EXPECT_TRUE(Datum(1).KZ);

@@ -42,19 +42,21 @@ TEST_F(TransverseMercator, CentralMeridianAndEquator) {
 
 TEST_F(TransverseMercator, UtmZoneSixtyAcrossTheAntimeridian) {
   // A point of zone 1 asked for in zone 60 is projected against 177 deg across the 180th meridian.
+  // GeographicLib: echo 10 181 | TransverseMercatorProj -k 0.9996 -l 177 (4 deg east of 177 deg).
   const T3D across = utm.GeodesiaToGauss(Geodetic(10, -179), 60);
   const T3D wrapped = utm.GeodesiaToGauss(Geodetic(10, 181), 60);
   EXPECT_NEAR(across.Y, wrapped.Y, 1e-6L);
-  EXPECT_GT(across.Y, 500000 + 400000);  // 4 deg east of 177 deg
-  EXPECT_LT(across.Y, 500000 + 450000);
+  EXPECT_NEAR(across.Y, 500000 + 438719.288016L, 0.0005L);
+  EXPECT_NEAR(across.X, 1108075.001429L, 0.0005L);
   // The reverse request (zone 1 for a point of zone 60) goes the short way too: 179 deg is 4 deg
   // west of zone 1's central meridian -177 deg.
   const T3D reverse = utm.GeodesiaToGauss(Geodetic(10, 179), 1);
   EXPECT_NEAR(reverse.Y - 500000, -(across.Y - 500000), 1e-6L);
   // And a western zone for an eastern point with prime meridian 0 (zone 60 for 1.5 deg E).
+  // GeographicLib: echo 40 1.5 | TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l -3 (4.5 deg east).
   const T3D west = gauss.GeodesiaToGauss(Geodetic(40, 1.5L), 60);
-  EXPECT_GT(west.Y - 60000000, 500000 + 380000);  // 4.5 deg east of -3 deg
-  EXPECT_LT(west.Y - 60000000, 500000 + 390000);
+  EXPECT_NEAR(west.Y - 60000000, 500000 + 384348.000571L, 0.0005L);
+  EXPECT_NEAR(west.X, 4439320.095453L, 0.0005L);
 }
 
 TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
@@ -75,8 +77,10 @@ TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
 TEST_F(TransverseMercator, CurrentZoneOverridesTheZoneAsked) {
   gauss.SetCurrentZone(6);
   const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 5);
-  EXPECT_GT(g.Y, 6000000);
-  EXPECT_LT(g.Y, 6500000);  // west of zone 6's central meridian
+  // Zone 6, 6 deg west of its central meridian. GeographicLib:
+  // echo 50 27 | TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l 33
+  EXPECT_NEAR(g.Y, 6000000 + 500000 - 430044.677598L, 0.0005L);
+  EXPECT_NEAR(g.X, 5558222.517710L, 0.0005L);
 }
 
 TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
@@ -86,8 +90,10 @@ TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
   plain.SetFromRow(r, 1);
   plain.SetCurrentZone(5);
   const T3D geo = plain.GaussToGeodesia({5540944.468L, 621222, 0});
-  EXPECT_GT(RadToDeg(geo.X), 27);
-  EXPECT_LT(RadToDeg(geo.X), 30);
+  // Zone 5 (central meridian 27). GeographicLib:
+  // echo 121222 5540944.468 | TransverseMercatorProj -r -k 1 -e 6378245 1/298.3 -l 27
+  EXPECT_NEAR(RadToDeg(geo.X), 28.690365893526845L, 1e-9L);
+  EXPECT_NEAR(RadToDeg(geo.Y), 49.987685476373535L, 1e-9L);
   plain.SetCurrentZone(6);
   EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}).X) - RadToDeg(geo.X), 6, 1e-12L);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "grid_test_support.h"
+#include "tests/common/fixture_table.h"
 #include "grids/shared_tables.h"
 #include "support/languages.h"
 #include "support/message_sink.h"
@@ -38,9 +39,9 @@ Extended NAt(TGeoid& g, Extended latDeg, Extended lonDeg) {
 TEST(Egm96, AgreesWithProjOnTheSameGridAndWithTheFullPrecisionModel) {
   TGeoid& g = ShippedEgm96();
   ASSERT_FALSE(g.FileName().empty());
-  const auto rows = testing::ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/grids/egm96_reference.csv");
-  ASSERT_GT(rows.size(), 100u);
-  for (const auto& r : rows) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/egm96_reference.csv"));
+  ASSERT_GT(table.cells.size(), 100u);
+  for (const auto& r : table.cells) {
     const Extended n = NAt(g, testing::ToLD(r[0]), testing::ToLD(r[1]));
     // PROJ's bilinear interpolation of the same centimetre grid: 0.1 mm.
     EXPECT_NEAR(n, testing::ToLD(r[2]), 1e-4) << r[0] << " " << r[1];

@@ -1,4 +1,4 @@
-// Small helpers for the grid tests: a scratch folder, real-data look-up, CSV fixtures, files.
+// Small helpers for the grid tests: a scratch folder, real-data look-up, files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/common/test_files.h"
 
 namespace pelorin::testing {
 
@@ -32,18 +34,6 @@ class ScratchDir {
   std::string path_;
 };
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A file of Debian's proj-data. Missing: the test fails under CI, else it is skipped.
 #define PELORIN_REQUIRE_PROJ_FILE(var, name)                                                    \
   const std::string var = std::string("/usr/share/proj/") + (name);                            \
@@ -51,28 +41,6 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     if (std::getenv("CI")) FAIL() << var << " is missing (install proj-data)";                 \
     GTEST_SKIP() << var << " is missing (install proj-data)";                                  \
   }
-
-// Rows of a CSV fixture without its comment lines ("#") and header line.
-inline std::vector<std::vector<std::string>> ReadCsvFixture(const std::string& path) {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream f(path);
-  std::string line;
-  bool header = true;
-  while (std::getline(f, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, ',')) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 inline long double ToLD(const std::string& s) { return std::strtold(s.c_str(), nullptr); }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "grid_test_support.h"
+#include "tests/common/fixture_table.h"
 #include "support/strings.h"
 
 namespace pelorin {
@@ -501,11 +502,9 @@ TEST(NTv2Damage, CountsThatCannotBeRightAreRefusedBeforeAllocation) {
       c.change(g);
       WriteBytes(dir / ("t" + v.ext), v.bytes(g));
       const int code = LoadCode(dir / ("t" + v.ext));
-      // A count one larger than present is a file that ends too soon (binary: code 5 or 3).
-      if (std::string(c.what).find("one more") != std::string::npos)
-        EXPECT_NE(code, 0) << v.ext << ": " << c.what;
-      else
-        EXPECT_EQ(code, 3) << v.ext << ": " << c.what;
+      // One sub-grid more than present: the header read for it meets the END record, an
+      // unrecognised keyword there (code 3), before the file could end too soon (code 5).
+      EXPECT_EQ(code, 3) << v.ext << ": " << c.what;
     }
   }
 }
@@ -572,6 +571,7 @@ TEST(NTv2Damage, ScrambledBytesNeverCrash) {
   ScratchDir dir;
   const std::string whole = SmallRawGrid().Binary();
   uint32_t state = 12345;
+  int loaded = 0;
   for (int round = 0; round < 400; ++round) {
     std::string b = whole;
     for (int k = 0; k < 4; ++k) {
@@ -582,9 +582,22 @@ TEST(NTv2Damage, ScrambledBytesNeverCrash) {
     TGeoGrid g;
     g.SetFileName(dir / "s.gsb");
     g.SetSourcePointMode(2);
-    g.FromSourceGrid({11, 50.5, 0});  // whatever loaded, interpolation stays inside its arrays
-    g.ToSourceGrid({11, 50.5, 0});
+    // Whatever loaded, interpolation stays inside its arrays and gives numbers; a refused file
+    // leaves the point where it was.
+    const T3D p{11, 50.5, 0};
+    const T3D there = g.FromSourceGrid(p), back = g.ToSourceGrid(p);
+    EXPECT_TRUE(std::isfinite(there.X) && std::isfinite(there.Y) && std::isfinite(back.X) && std::isfinite(back.Y))
+        << "round " << round << " load code " << g.LoadResult();
+    if (g.LoadResult() != 0) {
+      EXPECT_EQ(there.X, p.X) << round;
+      EXPECT_EQ(there.Y, p.Y) << round;
+    } else {
+      ++loaded;
+    }
   }
+  // Both outcomes occur: some scrambles hit only shift values, others a header the loader refuses.
+  EXPECT_GT(loaded, 0);
+  EXPECT_LT(loaded, 400);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -704,15 +717,15 @@ TEST(NTv2Writing, BuiltGridRoundTripsThroughEveryVariant) {
 const char* const kRealGrids[] = {"BETA2007.gsb", "ntf_r93.gsb", "nzgd2kgrid0005.gsb", "CHENYX06.gsb"};
 
 TEST(NTv2RealGrids, ForwardShiftsAgreeWithProj) {
-  const auto rows = testing::ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/grids/ntv2_shifts.csv");
-  ASSERT_GT(rows.size(), 90u);
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/ntv2_shifts.csv"));
+  ASSERT_GT(table.cells.size(), 90u);
   for (const char* name : kRealGrids) {
     PELORIN_REQUIRE_PROJ_FILE(path, name);
     TGeoGrid g;
     ASSERT_EQ(LoadCode(path, &g), 0) << name;
     g.SetSourcePointMode(2);
     int checked = 0;
-    for (const auto& r : rows) {
+    for (const auto& r : table.cells) {
       if (r[0] != name) continue;
       const T3D out = g.FromSourceGrid({testing::ToLD(r[2]), testing::ToLD(r[1]), 0});
       EXPECT_NEAR(out.Y, testing::ToLD(r[3]), 1e-9) << name << " " << r[1] << " " << r[2];

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/common/fixture_table.h"
+
 namespace pelorin {
 namespace {
 
@@ -158,8 +160,14 @@ TEST(TMetrology, RmsOfEqualResiduals) {
 
 // The residual surfaces make the transformation pass through every pair, in both directions.
 TEST(TMetrology, PolynomialSurfaceIsExactAtEveryPairInBothDirections) {
+  const auto reference = testing::ReadFixtureTable(testing::ReferencePath("metrology_midpoints.csv"));
+  ASSERT_TRUE(reference.ok);
+  ASSERT_EQ(reference.rows.size(), 3u);
+  size_t row = 0;
   for (int count : {4, 20, 29}) {
     SCOPED_TRACE(count);
+    const auto& expected = reference.rows[row++];
+    ASSERT_EQ(expected[0], count);
     const auto pairs = DistortedGrid(count);
     TMetrology affine = Filled(pairs);
     affine.Execute();
@@ -177,11 +185,15 @@ TEST(TMetrology, PolynomialSurfaceIsExactAtEveryPairInBothDirections) {
       EXPECT_NEAR(b.X, 0, 1e-8L) << i;
       EXPECT_NEAR(b.Y, 0, 1e-8L) << i;
     }
-    // Between the pairs the correction stays close to the affine part.
+    // Between the pairs: the affine part and the surface of an independent implementation
+    // (tests/reference/make_metrology_midpoints.py), which differ by up to 6 cm there.
     const T2D mid{(pairs[0].measured.X + pairs[1].measured.X) / 2, (pairs[0].measured.Y + pairs[1].measured.Y) / 2};
     m.SetBefore(mid);
     affine.SetBefore(mid);
-    EXPECT_NEAR(m.After().X, affine.After().X, 2.0L);
+    EXPECT_NEAR(affine.After().X, expected[1], 1e-5L);
+    EXPECT_NEAR(affine.After().Y, expected[2], 1e-5L);
+    EXPECT_NEAR(m.After().X, expected[3], 1e-5L);
+    EXPECT_NEAR(m.After().Y, expected[4], 1e-5L);
   }
 }
 

@@ -2,20 +2,236 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <vector>
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
+#include "grids/shared_tables.h"
 #include "support/number_format.h"
-#include "tests/common/csv_fixture.h"
+#include "support/paths.h"
+#include "tests/common/fixture_table.h"
+#include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
 namespace {
 
-const std::string kData = PELORIN_TEST_DATA;
 const std::string kShippedCatalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
 constexpr int kSk42Gk6 = 1, kUtm = 2, kWgs84 = 7;
 
+// Rows for the pipelines that the shipped catalogue does not hold: geoid and shift grids on either
+// side, a grid applied the other way round, and an explicit affine correction with two rotations
+// and two scales (the values of tests/reference/make_chain.sh).
+const std::vector<std::string> kModelCatalogue = {
+    "[WGS 84]", "a=6378137", "f=298.257223563",
+    "[WGS 84 EGM96]", "a=6378137", "f=298.257223563", "Geoid=EGM96",
+    "[UTM]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
+    "[UTM reverse BETA2007]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
+    "GridName=BETA2007.gsb", "GridReverse=yes",
+    "[DHDN BETA2007]", "a=6377397.155", "f=299.1528128", "GridName=BETA2007.gsb",
+    "[ETRS89 reverse BETA2007]", "a=6378137", "f=298.257222101", "GridName=BETA2007.gsb", "GridReverse=1",
+    "[GK 6]", "a=6378245", "f=298.3",
+    "[GK 6 affine]", "a=6378245", "f=298.3", "AddZone=0", "CurrentZone=5", "AffRotationX=0.002",
+    "AffRotationY=-0.0015", "AffScaleX=1.00002", "AffScaleY=0.99997", "AffTransN=-120.5", "AffTransE=35.25",
+    "AffTransH=2.5"};
+
+// One side of a conversion; lengths in metres.
+struct TSide {
+  const char* datum;  // row name
+  uint8_t type;
+  uint8_t angle = afDegrees;
+  uint8_t order = coNorthEast;
+  uint8_t height = htEllipsoidal;
+  int zone = 0;  // 0: left to the chain
+};
+
+enum TOutput { outX, outY, outZ, outEllipsH, outOrthoH };
+
+// A fixture column against one number of the destination side.
+struct TExpected {
+  const char* column;
+  TOutput output;
+  Extended tolerance;
+};
+
+struct TChainCase {
+  const char* name;
+  bool shipped;  // the shipped catalogue; else kModelCatalogue with the EGM96 and BETA2007 files
+  TSide source, dest;
+  const char* fixture;
+  std::vector<const char*> input;  // columns of the source line in order (angles expanded for DMS)
+  std::vector<TExpected> expected;
+  int sourceZone = 0;  // the source zone after each point (0: not checked)
+};
+
+void PrintTo(const TChainCase& c, std::ostream* os) { *os << c.name; }
+
+const Extended kMm = 0.001L, kTenthMm = 0.0001L, kMmInDegrees = 1e-8L;
+
+std::vector<TChainCase> ChainCases() {
+  const TSide sk42Grid{"SK-42 Gauss-Kruger 6", ctGrid}, sk42GridEN{"SK-42 Gauss-Kruger 6", ctGrid, afDegrees, coEastNorth};
+  const TSide wgs84Geo{"WGS 84", ctGeographic}, gk{"GK 6", ctGrid, afDegrees, coEastNorth};
+  const TSide utm32{"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 32};
+  const std::vector<TExpected> toUtm32 = {{"utm_easting", outX, kMm}, {"utm_northing", outY, kMm}};
+  const std::vector<TExpected> toDhdn = {
+      {"lat_dhdn", outX, kMmInDegrees}, {"lon_dhdn", outY, kMmInDegrees}, {"h_dhdn", outZ, 1e-9L}};
+  const std::vector<TExpected> toAffine = {{"aff_easting", outX, kMm}, {"aff_northing", outY, kMm}, {"aff_h", outZ, kMm}};
+  const std::vector<TExpected> toGk = {{"gk_easting", outX, kMm}, {"gk_northing", outY, kMm}, {"h", outZ, kMm}};
+  return {
+      {"GaussKrugerWithHelmertToUtm", true, sk42Grid, {"UTM (WGS 84)", ctGrid, afDegrees, coNorthEast, htEllipsoidal, 35},
+       "chain_gk5_to_utm35.csv", {"gk_northing", "gk_easting", "h"},
+       {{"utm_northing", outX, kMm}, {"utm_easting", outY, kMm}, {"h_wgs84", outZ, kMm}}, 5},
+      {"GeographicDmsToGeocentric", true, {"SK-42 Gauss-Kruger 6", ctGeographic, afDMS}, {"WGS 84", ctGeocentric},
+       "chain_sk42_geo_to_ecef.csv", {"lat", "lon", "h"}, {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
+      {"UtmToGeographicThroughTheInverseHelmert", true,
+       {"UTM (WGS 84)", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35}, {"SK-42 Gauss-Kruger 6", ctGeographic},
+       "chain_utm35_to_sk42_geo.csv", {"utm_easting", "utm_northing", "h"},
+       {{"lat", outX, kMmInDegrees}, {"lon", outY, kMmInDegrees}, {"h_sk42", outZ, kMm}}},
+      {"GaussKrugerToGeocentric", true, sk42GridEN, {"WGS 84", ctGeocentric}, "chain_gk5_to_ecef.csv",
+       {"gk_easting", "gk_northing", "h"}, {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
+      // Both sides interpolate the same centimetre geoid grid bilinearly: 0.1 mm in height.
+      {"SourceOrthometricHeightsThroughEgm96", false,
+       {"WGS 84 EGM96", ctGeographic, afDegrees, coNorthEast, htOrthometric},
+       {"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35}, "chain_egm96_to_utm35.csv",
+       {"lat", "lon", "H_orthometric"},
+       {{"utm_easting", outX, kMm}, {"utm_northing", outY, kMm}, {"h_ellipsoidal", outZ, kTenthMm},
+        {"h_ellipsoidal", outEllipsH, kTenthMm}}},
+      {"DestinationOrthometricHeightsThroughEgm96", false,
+       {"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35},
+       {"WGS 84 EGM96", ctGeographic, afDegrees, coNorthEast, htOrthometric}, "chain_utm35_to_egm96.csv",
+       {"utm_easting", "utm_northing", "h_ellipsoidal"},
+       {{"lat", outX, kMmInDegrees}, {"lon", outY, kMmInDegrees}, {"H_orthometric", outZ, kTenthMm},
+        {"H_orthometric", outOrthoH, kTenthMm}}},
+      {"SourceNtv2Grid", false, {"DHDN BETA2007", ctGeographic}, utm32, "chain_beta2007_to_utm32.csv",
+       {"lat", "lon", "h"}, toUtm32},
+      // A reversed grid on the destination applies the grid forward.
+      {"ReversedDestinationNtv2Grid", false, wgs84Geo, {"UTM reverse BETA2007", ctGrid, afDegrees, coEastNorth,
+       htEllipsoidal, 32}, "chain_beta2007_to_utm32.csv", {"lat", "lon", "h"}, toUtm32},
+      {"DestinationNtv2Grid", false, wgs84Geo, {"DHDN BETA2007", ctGeographic}, "chain_etrs89_to_dhdn_beta2007.csv",
+       {"lat", "lon", "h"}, toDhdn},
+      // A reversed grid on the source applies the grid backward.
+      {"ReversedSourceNtv2Grid", false, {"ETRS89 reverse BETA2007", ctGeographic}, wgs84Geo,
+       "chain_etrs89_to_dhdn_beta2007.csv", {"lat", "lon", "h"}, toDhdn},
+      {"DestinationAffineCorrection", false, gk, {"GK 6 affine", ctGrid, afDegrees, coEastNorth}, "chain_gk5_affine.csv",
+       {"gk_easting", "gk_northing", "h"}, toAffine},
+      {"SourceAffineCorrection", false, {"GK 6 affine", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 5}, gk,
+       "chain_gk5_affine.csv", {"aff_easting", "aff_northing", "aff_h"}, toGk},
+  };
+}
+
+// Sets one side to catalogue row `row` (the side's datum name is not used here).
+void SetSide(TPointTranslator& t, bool source, int row, const TSide& s) {
+  if (source) {
+    t.SetSourceDatumNumber(row);
+    t.SetSourceCoordType(s.type);
+    t.SetspAngleFormat(s.angle);
+    t.SetSourceCoordOrder(s.order);
+    t.SetSourceXYUnits(luMetre);
+    t.SetSourceZUnits(luMetre);
+    t.SetSourceHMode(s.height);
+    if (s.zone) t.SetSourceZone(s.zone);
+  } else {
+    t.SetDestDatumNumber(row);
+    t.SetDestCoordType(s.type);
+    t.SetdpAngleFormat(s.angle);
+    t.SetDestCoordOrder(s.order);
+    t.SetDestXYUnits(luMetre);
+    t.SetDestZUnits(luMetre);
+    t.SetDestHMode(s.height);
+    if (s.zone) t.SetDestZone(s.zone);
+  }
+}
+
+// The source line of one fixture row: a name, then the input columns; angles of a DMS source as
+// degrees, minutes and seconds.
+std::string SourceLine(const TChainCase& c, const testing::TFixtureTable& table, const std::vector<long double>& r) {
+  std::string line = "p";
+  for (size_t k = 0; k < c.input.size(); ++k) {
+    const long double v = r[table.Column(c.input[k])];
+    if (c.source.angle == afDMS && c.source.type == ctGeographic && k < 2) {
+      const TDMSFormat d = DegreesToDms(v);
+      line += " " + std::to_string(d.D) + " " + std::to_string(d.M) + " " + FormatFixed(d.S, 9);
+    } else {
+      line += " " + FormatFixed(v, 9);
+    }
+  }
+  return line;
+}
+
+Extended Output(const TPointTranslator& t, TOutput o) {
+  switch (o) {
+    case outX: return t.dpParams.P3.X;
+    case outY: return t.dpParams.P3.Y;
+    case outZ: return t.dpParams.P3.Z;
+    case outEllipsH: return t.dpParams.EllipsH;
+    case outOrthoH: return t.dpParams.OrthoH;
+  }
+  return 0;
+}
+
+// The program folder is a temporary folder holding the shipped EGM96 description and file and
+// Debian's BETA2007 grid.
+class ChainReference : public ::testing::TestWithParam<TChainCase> {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    if (GetParam().shipped) {
+      SetCatalogueFileOverride(kShippedCatalogue);
+      LoadDatumCatalogue();
+      return;
+    }
+    const std::string bin = PELORIN_BIN_DIR;
+    for (const char* f : {"Geoids.ini", "WW15MGH.DAC"}) fs::copy_file(bin + "/" + f, dir.File(f));
+    const std::string beta = "/usr/share/proj/BETA2007.gsb";
+    if (fs::exists(beta)) fs::copy_file(beta, dir.File("BETA2007.gsb"));
+    SetupFolders(dir.Path(), [] { return std::string(); });
+    ClearSharedTables();
+    LoadDatumCatalogueFromLines(kModelCatalogue);
+  }
+  void TearDown() override {
+    if (GetParam().shipped) {
+      SetCatalogueFileOverride("");
+      return;
+    }
+    ReleaseSharedTables();
+    SetupFolders(".", [] { return std::string(); });
+  }
+  TempDir dir;
+};
+
+TEST_P(ChainReference, AgreesWithProj) {
+  const TChainCase& c = GetParam();
+  if (std::string(c.fixture).find("beta2007") != std::string::npos && !std::filesystem::exists(dir.File("BETA2007.gsb"))) {
+    ASSERT_EQ(std::getenv("CI"), nullptr) << "Debian proj-data is missing";
+    GTEST_SKIP() << "BETA2007.gsb not installed";
+  }
+  const auto table = testing::ReadFixtureTable(testing::FixturePath(c.fixture));
+  ASSERT_TRUE(table.ok) << c.fixture;
+  for (const char* column : c.input) ASSERT_GE(table.Column(column), 0) << column;
+  for (const auto& e : c.expected) ASSERT_GE(table.Column(e.column), 0) << e.column;
+  TPointTranslator t;
+  for (const TSide* side : {&c.source, &c.dest}) ASSERT_GT(FindDatum(side->datum), 0) << side->datum;
+  SetSide(t, true, FindDatum(c.source.datum), c.source);
+  SetSide(t, false, FindDatum(c.dest.datum), c.dest);
+  for (const auto& r : table.rows) {
+    const std::string line = SourceLine(c, table, r);
+    t.SetSourcePointText(line);
+    ASSERT_EQ(t.Error, 0) << line;
+    for (const auto& e : c.expected)
+      EXPECT_NEAR(Output(t, e.output), r[table.Column(e.column)], e.tolerance) << e.column << " of " << line;
+    if (c.sourceZone) {
+      EXPECT_EQ(t.SourceZone(), c.sourceZone) << "the zone comes from the easting";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ChainReference, ::testing::ValuesIn(ChainCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rules of the chain on the shipped catalogue.
 class Chain : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,69 +240,14 @@ class Chain : public ::testing::Test {
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   void Side(bool source, int datum, uint8_t type, uint8_t angle = afDegrees, uint8_t order = coNorthEast) {
-    if (source) {
-      t.SetSourceDatumNumber(datum);
-      t.SetSourceCoordType(type);
-      t.SetspAngleFormat(angle);
-      t.SetSourceCoordOrder(order);
-      t.SetSourceXYUnits(luMetre);
-      t.SetSourceZUnits(luMetre);
-      t.SetSourceHMode(htEllipsoidal);
-    } else {
-      t.SetDestDatumNumber(datum);
-      t.SetDestCoordType(type);
-      t.SetdpAngleFormat(angle);
-      t.SetDestCoordOrder(order);
-      t.SetDestXYUnits(luMetre);
-      t.SetDestZUnits(luMetre);
-      t.SetDestHMode(htEllipsoidal);
-    }
+    SetSide(t, source, datum, TSide{"", type, angle, order});
   }
   void Convert(const std::string& line) {
     t.SetSourcePointText(line);
     ASSERT_EQ(t.Error, 0) << line;
   }
-  static std::string Num(long double v) { return FormatFixed(v, 9); }
   TPointTranslator t;
 };
-
-TEST_F(Chain, GaussKrugerWithHelmertToUtmAgreesWithProj) {
-  Side(true, kSk42Gk6, ctGrid);
-  Side(false, kUtm, ctGrid);
-  t.SetDestZone(35);
-  for (const auto& r : ReadCsvFixture(kData + "/chain_gk5_to_utm35.csv")) {
-    Convert("p " + Num(r[1]) + " " + Num(r[0]) + " " + Num(r[2]));
-    EXPECT_EQ(t.SourceZone(), 5) << "the zone comes from the easting";
-    EXPECT_NEAR(t.dpParams.P3.X, r[4], 0.001L);  // north-east order
-    EXPECT_NEAR(t.dpParams.P3.Y, r[3], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.001L);
-  }
-}
-
-TEST_F(Chain, GeographicToGeocentricAgreesWithProj) {
-  Side(true, kSk42Gk6, ctGeographic, afDMS);
-  Side(false, kWgs84, ctGeocentric);
-  for (const auto& r : ReadCsvFixture(kData + "/chain_sk42_geo_to_ecef.csv")) {
-    const TDMSFormat b = DegreesToDms(r[0]), l = DegreesToDms(r[1]);
-    Convert("p " + std::to_string(b.D) + " " + std::to_string(b.M) + " " + Num(b.S) + " " + std::to_string(l.D) + " " +
-            std::to_string(l.M) + " " + Num(l.S) + " " + Num(r[2]));
-    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.001L);
-  }
-}
-
-TEST_F(Chain, UtmToGeographicThroughTheInverseHelmert) {
-  Side(true, kUtm, ctGrid, afDegrees, coEastNorth);
-  t.SetSourceZone(35);
-  Side(false, kSk42Gk6, ctGeographic, afDegrees);
-  for (const auto& r : ReadCsvFixture(kData + "/chain_utm35_to_sk42_geo.csv")) {
-    Convert("p " + Num(r[0]) + " " + Num(r[1]) + " " + Num(r[2]));
-    EXPECT_NEAR(t.dpParams.P3.X, r[3], 1e-8L);
-    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 1e-8L);
-    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.001L);
-  }
-}
 
 TEST_F(Chain, ZonesUnitsAndOrders) {
   // A destination zone that follows the point: 33.5 deg on 6-degree zones from Greenwich is zone 6.
@@ -141,12 +302,6 @@ TEST_F(Chain, KeepZLeavesTheHeightThroughTheHelmertShift) {
   EXPECT_GT(std::fabs(t.dpParams.P3.X - 50), 1e-5L) << "the position still moves";
 }
 
-}  // namespace
-}  // namespace pelorin
-
-namespace pelorin {
-namespace {
-
 // A source row with no ellipsoid but a plane correction only moves grid points onto the
 // destination's grid; the destination zone goes into the easting when the destination adds zones.
 TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
@@ -167,102 +322,6 @@ TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
   EXPECT_NEAR(t.dpParams.P3.Y, 5500000 + 20.5L, 1e-6L);
   EXPECT_NEAR(t.dpParams.P3.Z, 100 - 1.5L, 1e-9L);
   SetCatalogueFileOverride("");
-}
-
-}  // namespace
-}  // namespace pelorin
-
-#include <filesystem>
-
-#include "grids/shared_tables.h"
-#include "support/text_file.h"
-#include "support/paths.h"
-#include "tests/common/temp_dir.h"
-
-namespace pelorin {
-namespace {
-
-// Pipelines that need the geoid and grid files: the program folder is a temporary folder holding
-// the shipped EGM96 description and file, and Debian's BETA2007 grid.
-class ChainWithModels : public ::testing::Test {
- protected:
-  void SetUp() override {
-    namespace fs = std::filesystem;
-    const std::string bin = PELORIN_BIN_DIR;
-    for (const char* f : {"Geoids.ini", "WW15MGH.DAC"}) fs::copy_file(bin + "/" + f, dir.File(f));
-    const std::string beta = "/usr/share/proj/BETA2007.gsb";
-    if (fs::exists(beta)) fs::copy_file(beta, dir.File("BETA2007.gsb"));
-    SetupFolders(dir.Path(), [] { return std::string(); });
-    ClearSharedTables();
-    LoadDatumCatalogueFromLines({"[WGS 84 EGM96]", "a=6378137", "f=298.257223563", "Geoid=EGM96", "[UTM]",
-                                 "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
-                                 "[DHDN BETA2007]", "a=6377397.155", "f=299.1528128", "GridName=BETA2007.gsb"});
-  }
-  void TearDown() override {
-    ReleaseSharedTables();
-    SetupFolders(".", [] { return std::string(); });
-  }
-  void Geographic(int datum, uint8_t height) {
-    t.SetSourceDatumNumber(datum);
-    t.SetSourceCoordType(ctGeographic);
-    t.SetspAngleFormat(afDegrees);
-    t.SetSourceHMode(height);
-    t.SetSourceXYUnits(luMetre);
-    t.SetSourceZUnits(luMetre);
-  }
-  void Utm(int zone) {
-    t.SetDestDatumNumber(2);
-    t.SetDestCoordType(ctGrid);
-    t.SetDestCoordOrder(coEastNorth);
-    t.SetDestXYUnits(luMetre);
-    t.SetDestZUnits(luMetre);
-    t.SetDestHMode(htEllipsoidal);
-    t.SetDestZone(zone);
-  }
-  TempDir dir;
-  TPointTranslator t;
-};
-
-TEST_F(ChainWithModels, OrthometricHeightsThroughEgm96AgreeWithProj) {
-  Geographic(1, htOrthometric);
-  ASSERT_TRUE(t.SourceDatum()->GeoidPresent);
-  Utm(35);
-  for (const auto& r : ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/chain_egm96_to_utm35.csv")) {
-    t.SetSourcePointText("p " + FormatFixed(r[0], 9) + " " + FormatFixed(r[1], 9) + " " + FormatFixed(r[2], 4));
-    ASSERT_EQ(t.Error, 0);
-    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
-    // Both sides interpolate the same centimetre grid bilinearly.
-    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.0001L);
-    EXPECT_NEAR(t.dpParams.EllipsH, r[5], 0.0001L);
-  }
-}
-
-TEST_F(ChainWithModels, Ntv2GridAgreesWithProj) {
-  if (!FileExists(dir.File("BETA2007.gsb"))) {
-    ASSERT_EQ(std::getenv("CI"), nullptr) << "Debian proj-data is missing";
-    GTEST_SKIP() << "BETA2007.gsb not installed";
-  }
-  Geographic(3, htEllipsoidal);
-  ASSERT_TRUE(t.SourceDatum()->GridPresent);
-  Utm(32);
-  for (const auto& r : ReadCsvFixture(std::string(PELORIN_TEST_DATA) + "/chain_beta2007_to_utm32.csv")) {
-    t.SetSourcePointText("p " + FormatFixed(r[0], 9) + " " + FormatFixed(r[1], 9) + " 0");
-    ASSERT_EQ(t.Error, 0);
-    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
-  }
-}
-
-TEST_F(Chain, GaussKrugerToGeocentricAgreesWithProj) {
-  Side(true, kSk42Gk6, ctGrid, afDegrees, coEastNorth);
-  Side(false, kWgs84, ctGeocentric);
-  for (const auto& r : ReadCsvFixture(kData + "/chain_gk5_to_ecef.csv")) {
-    Convert("p " + Num(r[0]) + " " + Num(r[1]) + " " + Num(r[2]));
-    EXPECT_NEAR(t.dpParams.P3.X, r[3], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Y, r[4], 0.001L);
-    EXPECT_NEAR(t.dpParams.P3.Z, r[5], 0.001L);
-  }
 }
 
 }  // namespace

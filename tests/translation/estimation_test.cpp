@@ -1,6 +1,7 @@
 // Common points, Helmert and affine estimation, and their reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -11,6 +12,7 @@
 #include "geodesy/geocentric.h"
 #include "plane/matrix.h"
 #include "support/number_format.h"
+#include "tests/common/fixture_table.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
 #include "translation/estimation_report.h"
@@ -22,6 +24,19 @@ namespace {
 constexpr Extended kArcSec = kPi / 180 / 3600;
 
 THelmertCoeffs KnownSet() { return {24.5L, -121.3L, -75.9L, 3.2L * kArcSec, -1.7L * kArcSec, 4.4L * kArcSec, 2.5e-6L}; }
+
+// Every parameter of a set against an expected set: shifts in metres, rotations in arc-seconds,
+// scale in parts per million.
+void ExpectSameSet(const THelmertCoeffs& a, const THelmertCoeffs& e, Extended metres, Extended arcSeconds,
+                   Extended ppm) {
+  EXPECT_NEAR(a.DX, e.DX, metres);
+  EXPECT_NEAR(a.DY, e.DY, metres);
+  EXPECT_NEAR(a.DZ, e.DZ, metres);
+  EXPECT_NEAR(a.RX / kArcSec, e.RX / kArcSec, arcSeconds);
+  EXPECT_NEAR(a.RY / kArcSec, e.RY / kArcSec, arcSeconds);
+  EXPECT_NEAR(a.RZ / kArcSec, e.RZ / kArcSec, arcSeconds);
+  EXPECT_NEAR(a.Scale * 1e6L, e.Scale * 1e6L, ppm);
+}
 
 // Geocentric points over Ukraine on Krassovsky.
 std::vector<T3D> SourcePoints(int count) {
@@ -78,30 +93,29 @@ TEST_F(Estimation, RecoversAKnownSetFromExactPoints) {
   Read(source, dest);
   ASSERT_EQ(t.PointsCount, 12);
   ASSERT_EQ(t.DefineHelmertCoeffs(), 0);
-  const THelmertCoeffs k = KnownSet();
-  EXPECT_LE(std::fabs(t.sHelmert.DX - k.DX), 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DY - k.DY), 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DZ - k.DZ), 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RX - k.RX) / kArcSec, 1e-6L);
-  EXPECT_LE(std::fabs(t.sHelmert.RY - k.RY) / kArcSec, 1e-6L);
-  EXPECT_LE(std::fabs(t.sHelmert.RZ - k.RZ) / kArcSec, 1e-6L);
-  EXPECT_LE(std::fabs(t.sHelmert.Scale - k.Scale) * 1e6L, 1e-6L);
+  ExpectSameSet(t.sHelmert, KnownSet(), 1e-4L, 1e-6L, 1e-6L);
   for (int i = 1; i <= t.PointsCount; ++i) {
     EXPECT_LE(std::fabs(t.hrPoints[i].X), 1e-4L);
+    EXPECT_LE(std::fabs(t.hrPoints[i].Y), 1e-4L);
     EXPECT_LE(std::fabs(t.hrPoints[i].Z), 1e-4L);
   }
 }
 
-// An independent least-squares solution: Gauss-Newton with the analytic Jacobian of
-// X' = T + (1 + s) R X, R rows (1, rz, -ry), (-rz, 1, rx), (ry, -rx, 1).
+// X' = T + (1 + s) R X, R rows (1, rz, -ry), (-rz, 1, rx), (ry, -rx, 1), written out here.
+T3D ModelImage(const THelmertCoeffs& c, const T3D& p) {
+  const Extended m = 1 + c.Scale;
+  return {c.DX + m * (p.X + c.RZ * p.Y - c.RY * p.Z), c.DY + m * (-c.RZ * p.X + p.Y + c.RX * p.Z),
+          c.DZ + m * (c.RY * p.X - c.RX * p.Y + p.Z)};
+}
+
+// An independent least-squares solution: Gauss-Newton with the analytic Jacobian of the model.
 THelmertCoeffs AnalyticLeastSquares(const std::vector<T3D>& s, const std::vector<T3D>& d) {
   THelmertCoeffs c;
   for (int iteration = 0; iteration < 10; ++iteration) {
     Extended N[7][7] = {}, u[7] = {};
-    const THelmertTransform tr = HelmertTransformFromCoeffs(c);
     for (size_t i = 0; i < s.size(); ++i) {
       const T3D& p = s[i];
-      const T3D image = ApplyHelmertTransform(p, tr);
+      const T3D image = ModelImage(c, p);
       const Extended m = 1 + c.Scale;
       const Extended rows[3][7] = {
           {1, 0, 0, 0, -m * p.Z, m * p.Y, p.X + c.RZ * p.Y - c.RY * p.Z},
@@ -145,11 +159,61 @@ TEST_F(Estimation, NoisyPointsMatchAnIndependentLeastSquaresSolution) {
   const THelmertCoeffs ref = AnalyticLeastSquares(s, d);
   // The numerical derivatives stop at the design's tolerances (1e-5 m, 1e-10 rad, 1e-11), so the two
   // solutions agree to a few of those steps.
-  EXPECT_LE(std::fabs(t.sHelmert.DX - ref.DX), 2e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.DZ - ref.DZ), 2e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RX - ref.RX) / kArcSec, 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.RZ - ref.RZ) / kArcSec, 1e-4L);
-  EXPECT_LE(std::fabs(t.sHelmert.Scale - ref.Scale) * 1e6L, 1e-4L);
+  ExpectSameSet(t.sHelmert, ref, 2e-4L, 1e-4L, 1e-4L);
+
+  // Residuals are the transformed source point minus the destination point, per axis and signed;
+  // the 2 cm noise makes every sign and axis count. The RMS of each axis follows from them.
+  T3D sum;
+  for (int i = 1; i <= t.PointsCount; ++i) {
+    const T3D image = ModelImage(ref, s[i - 1]);
+    const T3D v{image.X - d[i - 1].X, image.Y - d[i - 1].Y, image.Z - d[i - 1].Z};
+    EXPECT_NEAR(t.hrPoints[i].X, v.X, 1e-4L) << i;
+    EXPECT_NEAR(t.hrPoints[i].Y, v.Y, 1e-4L) << i;
+    EXPECT_NEAR(t.hrPoints[i].Z, v.Z, 1e-4L) << i;
+    sum = {sum.X + v.X * v.X, sum.Y + v.Y * v.Y, sum.Z + v.Z * v.Z};
+  }
+  const THelmertResiduals rms = HelmertResiduals(t);
+  const Extended n = t.PointsCount;
+  EXPECT_NEAR(rms.rmsOn.X, std::sqrt(sum.X / n), 1e-5L);
+  EXPECT_NEAR(rms.rmsOn.Y, std::sqrt(sum.Y / n), 1e-5L);
+  EXPECT_NEAR(rms.rmsOn.Z, std::sqrt(sum.Z / n), 1e-5L);
+  EXPECT_EQ(rms.rmsAll.Y, rms.rmsOn.Y);
+}
+
+// Geographic common points on two datums (PROJ: tests/reference/make_chain.sh): each point is
+// read latitude first, converted on its own side's ellipsoid, and the known set comes back.
+TEST_F(Estimation, GeographicPointsOnTwoDatumsAgreeWithProj) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("helmert_points_krass_to_wgs84.csv"));
+  ASSERT_TRUE(table.ok);
+  t.SetHelmSourceCoordType(ctGeographic);
+  t.SetHelmDestCoordType(ctGeographic);
+  t.SetspHelmAngleFormat(afDegrees);
+  t.SetdpHelmAngleFormat(afDegrees);
+  t.SetHelmSourceCoordOrder(coNorthEast);
+  t.SetHelmDestCoordOrder(coNorthEast);
+  {
+    std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt"));
+    int k = 0;
+    for (const auto& c : table.cells) {
+      ++k;
+      s << "G" << k << " " << c[0] << " " << c[1] << " " << c[2] << "\n";
+      d << "G" << k << " " << c[6] << " " << c[7] << " " << c[8] << "\n";
+    }
+  }
+  t.SetHelmSPointsFileName(dir.File("s.txt"));
+  t.SetHelmDPointsFileName(dir.File("d.txt"));
+  ASSERT_EQ(t.PointsCount, static_cast<int>(table.rows.size()));
+  for (int i = 1; i <= t.PointsCount; ++i) {
+    const auto& r = table.rows[static_cast<size_t>(i - 1)];
+    EXPECT_NEAR(t.sPoints[i].X, r[3], 1e-5L) << i;
+    EXPECT_NEAR(t.sPoints[i].Y, r[4], 1e-5L) << i;
+    EXPECT_NEAR(t.sPoints[i].Z, r[5], 1e-5L) << i;
+  }
+  ASSERT_EQ(t.DefineHelmertCoeffs(), 0);
+  // Twelve points over 1,500 km, written to 1e-12 degree: the set to 0.1 mm and 1e-6 arc-second.
+  ExpectSameSet(t.sHelmert, KnownSet(), 1e-4L, 1e-6L, 1e-6L);
+  const THelmertResiduals rms = HelmertResiduals(t);
+  EXPECT_LE(std::max({rms.rmsOn.X, rms.rmsOn.Y, rms.rmsOn.Z}), 1e-4L);
 }
 
 TEST_F(Estimation, PairingRules) {

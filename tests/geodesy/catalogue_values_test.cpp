@@ -9,7 +9,7 @@
 #include "geodesy/datum_coding.h"
 #include "support/message_sink.h"
 #include "support/text_file.h"
-#include "tests/common/reference_csv.h"
+#include "tests/common/fixture_table.h"
 #include "tests/common/temp_dir.h"
 
 namespace pelorin {
@@ -49,7 +49,7 @@ TEST_F(CatalogueValues, TexasSouthCentralMatchesProj) {
                                            "Projection=2", "StandardParallel_1=30 17", "StandardParallel_2=28 23",
                                            "LatitudeOrigin=27 50", "CentralMeridian=-99", "FalseEast=600000",
                                            "FalseNorth=4000000"}));
-  const auto table = testing::ReadReferenceTable(testing::ReferencePath("lcc_texas_south_central.csv"));
+  const auto table = testing::ReadFixtureTable(testing::ReferencePath("lcc_texas_south_central.csv"));
   ASSERT_TRUE(table.ok);
   CreateReferenceDatums();
   TEllipsoid datum;

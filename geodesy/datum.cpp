@@ -31,12 +31,9 @@ int ZoneCountFor(Extended turn, Extended size) {
   return static_cast<int>(n);
 }
 
-// The zone rule in radians: FloorInt((lon - pm) / size) + 1, then one wrap into 1..zoneCount.
+// The zone rule in radians: FloorInt((lon - pm) / size) + 1, wrapped into 1..zoneCount.
 int WrapZone(Extended longitude, Extended primeMeridian, Extended size, int zoneCount) {
-  int z = ClampToInt(FloorInt((longitude - primeMeridian) / size)) + 1;
-  if (z > zoneCount) z -= zoneCount;
-  else if (z < 1) z += zoneCount;
-  return z;
+  return WrapZoneIndex(FloorInt((longitude - primeMeridian) / size), zoneCount);
 }
 
 // "MSK-05": the text after the name's first four characters is a positive integer.

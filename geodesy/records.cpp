@@ -318,13 +318,17 @@ int ClampToInt(Extended v) {
   return static_cast<int>(v);
 }
 
+int WrapZoneIndex(Extended zoneIndex, int zoneCount) {
+  if (zoneCount < 1 || !std::isfinite(zoneIndex)) return 1;
+  Extended r = std::fmod(zoneIndex, static_cast<Extended>(zoneCount));
+  if (r < 0) r += zoneCount;
+  return std::min(static_cast<int>(r), zoneCount - 1) + 1;
+}
+
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
   Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
   int n = std::min(ClampToInt(std::nearbyint(360.0L / size)), 1000000);
-  int z = ClampToInt(FloorInt((degrees - numbering.PrimeMeridian) / size)) + 1;
-  if (z > n) z -= n;
-  else if (z < 1) z += n;
-  return z;
+  return WrapZoneIndex(FloorInt((degrees - numbering.PrimeMeridian) / size), n);
 }
 
 TZoneNumbering& GeneralZoneNumbering() {

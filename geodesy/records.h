@@ -189,6 +189,10 @@ struct TZoneNumbering {
 };
 // Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size).
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering);
+// Zone number 1..zoneCount of a whole zone index counted from the prime meridian (0 is the first
+// zone east of it). Wraps as often as needed, so absurd widths still give a zone of the datum;
+// with no zone at all (a width beyond a turn) everything is zone 1.
+int WrapZoneIndex(Extended zoneIndex, int zoneCount);
 
 class TAngleProcessor {
  public:

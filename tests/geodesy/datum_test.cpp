@@ -239,16 +239,16 @@ TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
 
 // A zone width the catalogue should not hold goes through every zone rule without an integer
 // overflow, in the datum object and in the angle processor; the zone count is capped at one million
-// (a width beyond a whole turn has none), and the zones found lie in 1 … n. The single wrap of the
-// zone rule cannot bring the clamped zone of a 1e-300 degree width into range, nor a point west of
-// the prime meridian when there is no zone at all, so those longitudes are left out.
+// (a width beyond a whole turn has none), and the zones found lie in 1 … n, the zone index wrapped as
+// often as it takes (with no zone at all, everything is zone 1).
 TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
   struct Case {
     Extended size;
     int count;
     std::vector<Extended> longitudes;  // whose zones must lie in 1 … max(count, 1)
   };
-  const Case cases[] = {{1e-300L, 1000000, {}}, {1e300L, 0, {27}}, {0.001L, 360000, {27, 359.5L, -0.5L}},
+  const Case cases[] = {{1e-300L, 1000000, {27, 359.5L, -0.5L}}, {1e300L, 0, {27, 359.5L, -0.5L}},
+                        {0.001L, 360000, {27, 359.5L, -0.5L}},
                         {7, 51, {27, 359.5L, -0.5L}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.size));

@@ -5,25 +5,30 @@
 
 namespace pelorin {
 
+const std::string* ConvertPointLine(TPointTranslator& translator, const std::string& line, std::string& trimmed,
+                                    TFileConversionResult& counts) {
+  TrimInto(line, trimmed);
+  if (trimmed.empty() || trimmed[0] == ';') return nullptr;
+  translator.SetSourcePointText(trimmed);
+  // A point without a zone or without a finite result is a failed line: copied as it came, like
+  // an unreadable one, so no wrong coordinate lands in the result.
+  switch (translator.Error) {
+    case errPointText: ++counts.unreadable; break;
+    case errNoZone: ++counts.noZone; break;
+    case errNoResult: ++counts.noResult; break;
+    default: ++counts.converted; return &translator.GetDestPointText();
+  }
+  return &translator.GetSourcePointText();
+}
+
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
                                         const std::function<bool(const std::string&)>& emit) {
   TFileConversionResult result;
   translator.Error = errNone;
   std::string line, t;
   while (source.ReadLine(line)) {
-    TrimInto(line, t);
-    if (t.empty() || t[0] == ';') continue;
-    translator.SetSourcePointText(t);
-    // A point without a zone or without a finite result is a failed line: copied as it came, like
-    // an unreadable one, so no wrong coordinate lands in the result.
-    bool failed = true;
-    switch (translator.Error) {
-      case errPointText: ++result.unreadable; break;
-      case errNoZone: ++result.noZone; break;
-      case errNoResult: ++result.noResult; break;
-      default: ++result.converted; failed = false; break;
-    }
-    if (!emit(failed ? translator.GetSourcePointText() : translator.GetDestPointText())) {
+    const std::string* out = ConvertPointLine(translator, line, t, result);
+    if (out && !emit(*out)) {
       result.resultWritten = false;
       break;
     }

@@ -21,7 +21,14 @@ struct TFileConversionResult {
   int64_t Failed() const { return unreadable + noZone + noResult; }
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
+  bool cancelled = false;  // stopped on request: no result file was written
 };
+
+// One source line: nullptr when it is skipped (empty after trimming, or a ";" comment), else the
+// line to write (the result, or the source text of a failed line); the counts take the line.
+// `trimmed` is the caller's buffer, reused from line to line.
+const std::string* ConvertPointLine(TPointTranslator& translator, const std::string& line, std::string& trimmed,
+                                    TFileConversionResult& counts);
 
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).

@@ -1,6 +1,9 @@
 // convert: a point file (or standard input) from the source system to the destination system.
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/cli/cli.h"
 #include "app/cli/side_options.h"
@@ -8,14 +11,40 @@
 #include "support/text_file.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
+#include "translation/parallel_file_run.h"
 #include "translation/point_translator.h"
 
 namespace pelorin::cli {
 namespace {
 
+void SetUpTranslator(Args& sides, TPointTranslator& translator) {
+  ApplyConversionSides(sides, translator);
+  PrepareDatumPair(translator);
+  translator.Mode = modeConversion;
+}
+
+// --threads N: 1 converts on this thread alone; more (default: one per core) convert blocks of
+// lines on workers, each with a translator set up from the same options.
+int ThreadsOption(Args& args) {
+  std::string value;
+  if (!args.Option("--threads", value)) return FileRunThreads(0);
+  int n = 0;
+  try {
+    size_t used = 0;
+    n = std::stoi(value, &used);
+    if (used != value.size()) n = 0;
+  } catch (...) {
+    n = 0;
+  }
+  if (n < 1 || n > 256) throw UsageError{"--threads takes a number from 1 to 256"};
+  return n;
+}
+
 int RunConvert(Args& args) {
+  const Args sides = args;  // every worker's translator is set up from the same options
   TPointTranslator translator;
   ApplyConversionSides(args, translator);
+  const int threads = ThreadsOption(args);
   std::string eol;
   const bool eolGiven = args.Option("--eol", eol);
   if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
@@ -26,6 +55,14 @@ int RunConvert(Args& args) {
 
   PrepareDatumPair(translator);
   translator.Mode = modeConversion;
+  TParallelRunOptions options;
+  options.threads = threads;
+  const TranslatorFactory factory = [&sides] {
+    auto t = std::make_unique<TPointTranslator>();
+    Args copy = sides;
+    SetUpTranslator(copy, *t);
+    return t;
+  };
 
   TFileConversionResult result;
   TextLineReader reader;
@@ -37,13 +74,17 @@ int RunConvert(Args& args) {
   }
   if (output == "-") {
     const std::string lineEnd = (eolGiven && eol == "crlf") ? "\r\n" : "\n";
-    result = ConvertPointLines(translator, reader, [&](const std::string& line) {
+    auto writeLine = [&](std::string_view line) {
       return std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
              std::fwrite(lineEnd.data(), 1, lineEnd.size(), stdout) == lineEnd.size();
-    });
+    };
+    if (threads == 1) result = ConvertPointLines(translator, reader, writeLine);
+    else result = ConvertPointLinesParallel(factory, reader, writeLine, options);
     if (std::fflush(stdout) != 0) result.resultWritten = false;
   } else {
-    result = ConvertPointLinesToFile(translator, reader, output, (eolGiven && eol == "lf") ? "\n" : "\r\n");
+    const std::string lineEnd = (eolGiven && eol == "lf") ? "\n" : "\r\n";
+    if (threads == 1) result = ConvertPointLinesToFile(translator, reader, output, lineEnd);
+    else result = ConvertPointLinesToFileParallel(factory, reader, output, lineEnd, options);
   }
   std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
                static_cast<long long>(result.unreadable));
@@ -60,7 +101,7 @@ int RunConvert(Args& args) {
 }
 
 Registrar convert({"convert",
-                   "convert [INPUT [OUTPUT]] [--settings FILE] [--from D] [--from-type geo|grid|ecef] ...",
+                   "convert [INPUT [OUTPUT]] [--settings FILE] [--from D] [--from-type geo|grid|ecef] ... [--threads N]",
                    "convert a point file between coordinate systems (see --help)", RunConvert});
 
 }  // namespace

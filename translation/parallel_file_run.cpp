@@ -1,0 +1,277 @@
+#include "translation/parallel_file_run.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "geodesy/datum.h"
+#include "support/text_file.h"
+
+namespace pelorin {
+namespace {
+
+// What a translator carries from one line to the next: the zones (a grid point without a zone
+// prefix takes the zone of the point before it; a destination zone found from a point stays) and
+// the comma that a line holding both a point and a comma makes a separator for the lines after it.
+// A block converted from the wrong carried state is converted again, so every block's result is
+// the one the single-threaded run writes.
+struct TCarriedState {
+  int32_t sourceZone = 0, sourceCurrent = 0, destZone = 0, destCurrent = 0;
+  bool comma = false;
+  bool operator==(const TCarriedState&) const = default;
+};
+
+int32_t CurrentZoneOf(const TGeoPointParams& side) { return side.Datum ? side.Datum->CurrentZone() : 0; }
+
+TCarriedState Capture(const TPointTranslator& t) {
+  return {t.spParams.Zone, CurrentZoneOf(t.spParams), t.dpParams.Zone, CurrentZoneOf(t.dpParams),
+          t.spParams.Separators.Contains(',')};
+}
+
+void RestoreZone(TGeoPointParams& side, int32_t zone, int32_t current) {
+  if (side.Datum) side.Datum->SetCurrentZone(current);
+  side.Zone = zone;
+}
+
+void Restore(TPointTranslator& t, const TCarriedState& s) {
+  RestoreZone(t.spParams, s.sourceZone, s.sourceCurrent);
+  RestoreZone(t.dpParams, s.destZone, s.destCurrent);
+  if (s.comma) t.spParams.Separators.Add(',');
+  else t.spParams.Separators.Remove(',');
+}
+
+// Geoid models and shift grids are shared by every translator and keep the last point they were
+// asked about, so a run that uses one converts on a single thread.
+bool UsesSharedModel(const TGeoPointParams& side) {
+  const TEllipsoid* d = side.Datum.get();
+  return d && !d->Disabled && ((d->GeoidPresent && d->Geoid) || (d->GridPresent && d->Grid));
+}
+
+enum class LineKind : uint8_t { converted, unreadable, noZone, noResult };
+
+LineKind KindOf(const TFileConversionResult& c) {
+  if (c.converted) return LineKind::converted;
+  if (c.unreadable) return LineKind::unreadable;
+  if (c.noZone) return LineKind::noZone;
+  return LineKind::noResult;
+}
+
+void Count(LineKind kind, TFileConversionResult& r) {
+  switch (kind) {
+    case LineKind::converted: ++r.converted; break;
+    case LineKind::unreadable: ++r.unreadable; break;
+    case LineKind::noZone: ++r.noZone; break;
+    case LineKind::noResult: ++r.noResult; break;
+  }
+}
+
+struct TBlock {
+  std::vector<std::string> lines;  // reused from block to block
+  size_t count = 0;
+  TCarriedState start, end;
+  std::string text;           // result lines back to back
+  std::vector<size_t> ends;   // end of each result line in `text`
+  std::vector<LineKind> kinds;
+  bool done = false;
+};
+
+void ConvertBlock(TPointTranslator& t, TBlock& b, std::string& trimmed) {
+  Restore(t, b.start);
+  b.text.clear();
+  b.ends.clear();
+  b.kinds.clear();
+  for (size_t i = 0; i < b.count; ++i) {
+    TFileConversionResult c;
+    const std::string* out = ConvertPointLine(t, b.lines[i], trimmed, c);
+    if (!out) continue;
+    b.text += *out;
+    b.ends.push_back(b.text.size());
+    b.kinds.push_back(KindOf(c));
+  }
+  b.end = Capture(t);
+}
+
+bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
+  b.count = 0;
+  b.done = false;
+  if (b.lines.size() < blockLines) b.lines.resize(blockLines);
+  while (b.count < blockLines && source.ReadLine(b.lines[b.count])) ++b.count;
+  return b.count > 0;
+}
+
+class TBlockRun {
+ public:
+  TBlockRun(const TranslatorFactory& factory, const TParallelRunOptions& options)
+      : options_(options), own_(factory()) {
+    int workers = FileRunThreads(options.threads);
+    if (workers < 2 || UsesSharedModel(own_->spParams) || UsesSharedModel(own_->dpParams)) workers = 0;
+    trueState_ = latest_ = Capture(*own_);
+    maxInFlight_ = workers == 0 ? 1 : static_cast<size_t>(workers) * 4;
+    for (int i = 0; i < workers; ++i) translators_.push_back(factory());
+    for (auto& t : translators_) threads_.emplace_back([this, tr = t.get()] { Work(*tr); });
+  }
+  ~TBlockRun() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      todo_.clear();
+    }
+    workReady_.notify_all();
+    for (auto& th : threads_) th.join();
+  }
+
+  TFileConversionResult Run(TextLineReader& source, const std::function<bool(std::string_view)>& emit) {
+    TFileConversionResult result;
+    int64_t linesDone = 0;
+    bool atEnd = false;
+    while (true) {
+      while (!atEnd && inFlight_.size() < maxInFlight_) atEnd = !Submit(source);
+      if (inFlight_.empty()) break;
+      std::unique_ptr<TBlock> block = std::move(inFlight_.front());
+      inFlight_.pop_front();
+      Settle(*block);
+      if (!Write(*block, emit, result)) break;
+      linesDone += static_cast<int64_t>(block->count);
+      spare_.push_back(std::move(block));
+      if (options_.progress) {
+        bool cancel = false;
+        options_.progress(linesDone, cancel);
+        if (cancel) {
+          result.cancelled = true;
+          break;
+        }
+      }
+    }
+    if (source.ReadError()) result.sourceRead = false;
+    return result;
+  }
+
+ private:
+  // Reads the next block and hands it to a worker; false at the end of the source.
+  bool Submit(TextLineReader& source) {
+    std::unique_ptr<TBlock> block;
+    if (spare_.empty()) block = std::make_unique<TBlock>();
+    else {
+      block = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    if (!ReadBlock(source, *block, options_.blockLines)) {
+      spare_.push_back(std::move(block));
+      return false;
+    }
+    TBlock* raw = block.get();
+    inFlight_.push_back(std::move(block));
+    if (!threads_.empty()) {
+      std::lock_guard lock(mutex_);
+      todo_.push_back(raw);
+    }
+    workReady_.notify_one();
+    return true;
+  }
+
+  // Waits for the block's workers, then converts it again here if it began from a guessed state
+  // that the block before it did not leave.
+  void Settle(TBlock& b) {
+    if (!threads_.empty()) {
+      std::unique_lock lock(mutex_);
+      blockDone_.wait(lock, [&] { return b.done; });
+    }
+    if (threads_.empty() || !(b.start == trueState_)) {
+      b.start = trueState_;
+      ConvertBlock(*own_, b, trimmed_);
+    }
+    trueState_ = b.end;
+    std::lock_guard lock(mutex_);
+    latest_ = trueState_;
+  }
+
+  static bool Write(const TBlock& b, const std::function<bool(std::string_view)>& emit, TFileConversionResult& r) {
+    size_t from = 0;
+    for (size_t i = 0; i < b.ends.size(); ++i) {
+      Count(b.kinds[i], r);
+      if (!emit(std::string_view(b.text).substr(from, b.ends[i] - from))) {
+        r.resultWritten = false;
+        return false;
+      }
+      from = b.ends[i];
+    }
+    return true;
+  }
+
+  void Work(TPointTranslator& t) {
+    std::string trimmed;
+    while (true) {
+      TBlock* b = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        workReady_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+        if (stop_) return;
+        b = todo_.front();
+        todo_.pop_front();
+        b->start = latest_;  // the best guess: the state after the last block written
+      }
+      ConvertBlock(t, *b, trimmed);
+      {
+        std::lock_guard lock(mutex_);
+        b->done = true;
+      }
+      blockDone_.notify_all();
+    }
+  }
+
+  const TParallelRunOptions& options_;
+  std::unique_ptr<TPointTranslator> own_;  // the calling thread's: single-threaded runs and re-conversions
+  std::vector<std::unique_ptr<TPointTranslator>> translators_;
+  std::vector<std::thread> threads_;
+  std::deque<std::unique_ptr<TBlock>> inFlight_;  // in input order
+  std::vector<std::unique_ptr<TBlock>> spare_;
+  size_t maxInFlight_ = 1;
+  std::string trimmed_;
+  TCarriedState trueState_;
+
+  std::mutex mutex_;
+  std::condition_variable workReady_, blockDone_;
+  std::deque<TBlock*> todo_;
+  TCarriedState latest_;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+int FileRunThreads(int requested) {
+  if (requested > 0) return requested;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+TFileConversionResult ConvertPointLinesParallel(const TranslatorFactory& factory, TextLineReader& source,
+                                                const std::function<bool(std::string_view)>& emit,
+                                                const TParallelRunOptions& options) {
+  TBlockRun run(factory, options);
+  return run.Run(source, emit);
+}
+
+TFileConversionResult ConvertPointLinesToFileParallel(const TranslatorFactory& factory, TextLineReader& source,
+                                                      const std::string& resultPath, const std::string& lineEnd,
+                                                      const TParallelRunOptions& options) {
+  TFileConversionResult result;
+  AtomicFileWriter writer;
+  writer.SetLineEnd(lineEnd);
+  if (!writer.Open(resultPath)) {
+    result.resultWritten = false;
+    return result;
+  }
+  result = ConvertPointLinesParallel(factory, source, [&](std::string_view l) { return writer.WriteLine(l); },
+                                     options);
+  if (!result.sourceRead || !result.resultWritten || result.cancelled) {
+    writer.Abandon();
+    result.resultWritten = false;
+    return result;
+  }
+  result.resultWritten = writer.Commit();
+  return result;
+}
+
+}  // namespace pelorin

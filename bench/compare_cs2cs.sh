@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times pelorin-cli convert beside PROJ's cs2cs on the same 1 000 000 points and the same pipeline:
 # Gauss-Krüger zone 5 on Krassovsky with the Helmert set EPSG:15865 -> WGS 84 / UTM zone 35.
-# Prints points per second of each, their ratio, and the peak memory of each (GNU time).
+# Prints points per second of each (pelorin-cli with --threads 1 and with its default of one worker per
+# core), their ratios to cs2cs measured in the same run, and the peak memory of each (GNU time).
+# Wall-clock times: run it on a machine that is otherwise idle.
 # Usage: bench/compare_cs2cs.sh [BUILD_DIR] [POINTS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,12 +49,21 @@ measure() {  # label, command...: prints seconds and peak kB
   awk -v s="$start" -v e="$end" -v m="$(cat "$work/$label.mem")" 'BEGIN { printf "%.3f %d\n", e - s, m }'
 }
 
-read -r pt pm < <(measure pelorin "$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid \
-  --to 2 --to-type grid --to-zone 35 "$work/points.txt" "$work/out_pelorin.txt" 2>/dev/null)
+convert() {  # threads option...
+  "$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid --to 2 --to-type grid --to-zone 35 \
+    "$@" "$work/points.txt" "$work/out_pelorin.txt" 2>/dev/null
+}
+read -r p1t p1m < <(measure pelorin1 convert --threads 1)
+cp "$work/out_pelorin.txt" "$work/out_pelorin1.txt"
+read -r pdt pdm < <(measure pelorin convert)
+cmp -s "$work/out_pelorin1.txt" "$work/out_pelorin.txt" || { echo "threaded result differs from --threads 1" >&2; exit 1; }
 read -r ct cm < <(measure cs2cs sh -c "cs2cs -f %.3f $source_crs +to $target_crs < '$work/points_en.txt' > '$work/out_cs2cs.txt'")
 
-awk -v n="$count" -v pt="$pt" -v pm="$pm" -v ct="$ct" -v cm="$cm" 'BEGIN {
-  printf "points:             %d\n", n
-  printf "pelorin-cli:        %.0f points/s, peak %d kB\n", n / pt, pm
-  printf "cs2cs:              %.0f points/s, peak %d kB\n", n / ct, cm
-  printf "ratio pelorin/cs2cs: %.2f\n", ct / pt }'
+awk -v n="$count" -v p1t="$p1t" -v p1m="$p1m" -v pdt="$pdt" -v pdm="$pdm" -v ct="$ct" -v cm="$cm" \
+    -v cores="$(nproc)" 'BEGIN {
+  printf "points:                      %d\n", n
+  printf "pelorin-cli --threads 1:     %.0f points/s, peak %d kB\n", n / p1t, p1m
+  printf "pelorin-cli (%d threads):     %.0f points/s, peak %d kB\n", cores, n / pdt, pdm
+  printf "cs2cs:                       %.0f points/s, peak %d kB\n", n / ct, cm
+  printf "ratio pelorin/cs2cs, 1 thread: %.2f\n", ct / p1t
+  printf "ratio pelorin/cs2cs, default:  %.2f\n", ct / pdt }'

@@ -49,13 +49,12 @@ measure() {  # label, command...: prints seconds and peak kB
   awk -v s="$start" -v e="$end" -v m="$(cat "$work/$label.mem")" 'BEGIN { printf "%.3f %d\n", e - s, m }'
 }
 
-convert() {  # threads option...
-  "$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid --to 2 --to-type grid --to-zone 35 \
-    "$@" "$work/points.txt" "$work/out_pelorin.txt" 2>/dev/null
-}
-read -r p1t p1m < <(measure pelorin1 convert --threads 1)
+# Run by GNU time, so a command and not a shell function.
+pelorin=("$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid --to 2 --to-type grid --to-zone 35
+  "$work/points.txt" "$work/out_pelorin.txt")
+read -r p1t p1m < <(measure pelorin1 "${pelorin[@]}" --threads 1 2>/dev/null)
 cp "$work/out_pelorin.txt" "$work/out_pelorin1.txt"
-read -r pdt pdm < <(measure pelorin convert)
+read -r pdt pdm < <(measure pelorin "${pelorin[@]}" 2>/dev/null)
 cmp -s "$work/out_pelorin1.txt" "$work/out_pelorin.txt" || { echo "threaded result differs from --threads 1" >&2; exit 1; }
 read -r ct cm < <(measure cs2cs sh -c "cs2cs -f %.3f $source_crs +to $target_crs < '$work/points_en.txt' > '$work/out_cs2cs.txt'")
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geodesy/datum.h"
+#include "support/message_sink.h"
 #include "support/text_file.h"
 
 namespace pelorin {
@@ -109,6 +110,8 @@ class TBlockRun {
     if (workers < 2 || UsesSharedModel(own_->spParams) || UsesSharedModel(own_->dpParams)) workers = 0;
     trueState_ = latest_ = Capture(*own_);
     maxInFlight_ = workers == 0 ? 1 : static_cast<size_t>(workers) * 4;
+    RecordingMessageSink repeated;  // the first translator has shown its messages already
+    ScopedMessageSink quiet(&repeated);
     for (int i = 0; i < workers; ++i) translators_.push_back(factory());
     for (auto& t : translators_) threads_.emplace_back([this, tr = t.get()] { Work(*tr); });
   }

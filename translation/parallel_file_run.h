@@ -17,7 +17,8 @@ class TextLineReader;
 
 // Builds a translator set up exactly like every other one of the run (sides, datum pair, mode).
 // Called on the calling thread only, before and during the run; the catalogue and the shared grid
-// tables are read while it runs, never by the workers.
+// tables are read while it runs, never by the workers. What the workers' translators say while
+// they are built (a missing grid, say) is dropped: the first translator has said it.
 using TranslatorFactory = std::function<std::unique_ptr<TPointTranslator>()>;
 
 // After every written block, on the calling thread: source lines converted and written so far;

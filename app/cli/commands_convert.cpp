@@ -8,6 +8,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/side_options.h"
 #include "support/languages.h"
+#include "support/message_sink.h"
 #include "support/text_file.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
@@ -58,6 +59,8 @@ int RunConvert(Args& args) {
   TParallelRunOptions options;
   options.threads = threads;
   const TranslatorFactory factory = [&sides] {
+    RecordingMessageSink repeated;  // `translator` has shown them
+    ScopedMessageSink quiet(&repeated);
     auto t = std::make_unique<TPointTranslator>();
     Args copy = sides;
     SetUpTranslator(copy, *t);

@@ -1,6 +1,5 @@
 #include "translation/file_conversion.h"
 
-#include "support/strings.h"
 #include "support/text_file.h"
 
 namespace pelorin {
@@ -11,8 +10,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   translator.Error = errNone;
   std::string line, t;
   while (source.ReadLine(line)) {
-    TrimInto(line, t);
-    if (t.empty() || t[0] == ';') continue;
+    if (!TrimPointLine(line, t)) continue;
     translator.SetSourcePointText(t);
     // A point without a zone or without a finite result is a failed line: copied as it came, like
     // an unreadable one, so no wrong coordinate lands in the result.

@@ -257,7 +257,7 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
-  int z = ClampToInt(FloorInt(std::fabs(p.Y) / 1000000.0L));
+  int z = ZonePrefix(p.Y);
   if (z < 1 && !AddZone) return fCurZone;
   return z;
 }

@@ -29,6 +29,30 @@ Extended LengthUnitFactor(uint8_t unit) {
   }
 }
 
+Extended AngleUnitToRadians(Extended v, uint8_t format) {
+  switch (format) {
+    case afRadians: return v;
+    case afGon: return GonToRad(v);
+    default: return DegToRad(v);
+  }
+}
+
+Extended AngleUnitToDegrees(Extended v, uint8_t format) {
+  switch (format) {
+    case afRadians: return RadToDeg(v);
+    case afGon: return GonToDeg(v);
+    default: return v;
+  }
+}
+
+Extended RadiansToAngleUnit(Extended radians, uint8_t format) {
+  switch (format) {
+    case afRadians: return radians;
+    case afGon: return RadToGon(radians);
+    default: return RadToDeg(radians);
+  }
+}
+
 // The library's truncl, floorl and nearbyintl switch the x87 rounding mode on every call, which
 // stalls the pipeline; a conversion to a 64-bit integer truncates without that (and llrint rounds
 // in the default mode, half to even). Magnitudes beyond 2^62 and NaN go to the library.
@@ -317,6 +341,8 @@ int ClampToInt(Extended v) {
   if (v < -2.0e9L) return -2000000000;
   return static_cast<int>(v);
 }
+
+int ZonePrefix(Extended easting) { return ClampToInt(FloorInt(std::fabs(easting) / 1000000.0L)); }
 
 int WrapZoneIndex(Extended zoneIndex, int zoneCount) {
   if (zoneCount < 1 || !std::isfinite(zoneIndex)) return 1;

@@ -119,6 +119,11 @@ Extended SurveyFeetToMetres(Extended x);
 Extended MetresToSurveyFeet(Extended x);
 // Metres per unit for a length-unit code (1, 2, 3); 1 for any other code.
 Extended LengthUnitFactor(uint8_t unit);
+// An angle in the unit of an angle-format code (afRadians, afGon; decimal degrees for afDegrees
+// and afDMS, whose readings come as decimal degrees) to radians or degrees, and radians back.
+Extended AngleUnitToRadians(Extended v, uint8_t format);
+Extended AngleUnitToDegrees(Extended v, uint8_t format);
+Extended RadiansToAngleUnit(Extended radians, uint8_t format);
 
 Extended TruncInt(Extended x);
 Extended FloorInt(Extended x);
@@ -189,6 +194,9 @@ struct TZoneNumbering {
 };
 // Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size).
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering);
+// The zone number a grid easting carries in its millions (0 when it carries none); NaN gives 0 and
+// absurd eastings are clamped rather than overflowing the conversion.
+int ZonePrefix(Extended easting);
 // Zone number 1..zoneCount of a whole zone index counted from the prime meridian (0 is the first
 // zone east of it). Wraps as often as needed, so absurd widths still give a zone of the datum;
 // with no zone at all (a width beyond a turn) everything is zone 1.

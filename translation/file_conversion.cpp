@@ -1,14 +1,12 @@
 #include "translation/file_conversion.h"
 
-#include "support/strings.h"
 #include "support/text_file.h"
 
 namespace pelorin {
 
 const std::string* ConvertPointLine(TPointTranslator& translator, const std::string& line, std::string& trimmed,
                                     TFileConversionResult& counts) {
-  TrimInto(line, trimmed);
-  if (trimmed.empty() || trimmed[0] == ';') return nullptr;
+  if (!TrimPointLine(line, trimmed)) return nullptr;
   translator.SetSourcePointText(trimmed);
   // A point without a zone or without a finite result is a failed line: copied as it came, like
   // an unreadable one, so no wrong coordinate lands in the result.

@@ -59,6 +59,10 @@ inline constexpr int kCommonPointSlots = 1000;
 inline constexpr int kMaxCommonPoints = 999;
 inline constexpr size_t kMaxPointText = 255;
 
+// A line of a point file or list, trimmed into `trimmed`; false when it holds no point (empty, or a
+// comment beginning with ";").
+bool TrimPointLine(const std::string& line, std::string& trimmed);
+
 class TPointTranslator {
  public:
   TPointTranslator();

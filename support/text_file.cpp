@@ -150,6 +150,7 @@ bool TextLineReader::FillBuffer() {
   if (buffer_.empty()) buffer_.resize(1 << 16);
   len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   pos_ = 0;
+  consumed_ += static_cast<int64_t>(len_);
   if (len_ == 0 && std::ferror(file_)) readError_ = true;
   return len_ > 0;
 }

@@ -5,11 +5,17 @@
 namespace pelorin {
 
 class TfPelorin;
+class TfHelmRes;
+
+// Creates the Helmert results window once, at start-up, as a child of the main window.
+TfHelmRes& CreateHelmertResultsWindow(TfPelorin& window);
 
 void RunEstimation(TfPelorin& window);
+void RunHelmertDefinition(TfPelorin& window);
+void RunAffineDefinition(TfPelorin& window);
 // The Helmert results window with the window's translator (when Helmert coefficients exist).
 void ShowHelmertResults(TfPelorin& window);
-// The affine report (when affine coefficients exist).
+// The affine report in the text window (when affine coefficients exist).
 void ShowAffineReport(TfPelorin& window);
 
 }  // namespace pelorin

@@ -9,6 +9,7 @@
 
 #include "support/message_sink.h"
 #include "translation/startup.h"
+#include "ui/estimation_runs.h"
 #include "ui/main_window.h"
 #include "ui/seams.h"
 #include "ui/window_numbers.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     TWindowEnvironment environment;
     environment.fileDialogs = &dialogs;
     TfPelorin window(environment);
+    CreateHelmertResultsWindow(window);
     window.show();
     status = QApplication::exec();
   }

@@ -146,6 +146,9 @@ void TfHelmRes::BuildWindow() {
   stgResid->setObjectName("stgResid");
   stgResid->setModel(sorted_);
   stgResid->setFont(FixedPitchFont("Courier New"));
+  // The header texts are padded to line up over the fixed-width numbers.
+  stgResid->horizontalHeader()->setFont(stgResid->font());
+  stgResid->horizontalHeader()->setStretchLastSection(true);
   stgResid->verticalHeader()->hide();
   stgResid->horizontalHeader()->setDefaultSectionSize(100);
   stgResid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

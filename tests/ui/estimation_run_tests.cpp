@@ -184,6 +184,8 @@ class EstimationRunTest : public QObject {
       auto* results = qobject_cast<TfHelmRes*>(modal);
       if (!results) return;
       before = results->ediHelm->text();
+      f.dialogs.saveAnswers << f.QPath("window-report.txt");
+      results->spbReport->click();
       rmsOnBefore = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
                     results->CellText(9, 3);
       QTableView* grid = results->stgResid;
@@ -202,6 +204,9 @@ class EstimationRunTest : public QObject {
     QVERIFY(f.messages.shown.empty());
     const auto cli = CliEstimate(f, {});
     const auto cliOff = CliEstimate(f, {"--off", "P3"});
+    CliEstimate(f, {"--report", f.Path("cli-report.txt")});
+    QVERIFY(!f.ReadFile("window-report.txt").empty());
+    QCOMPARE(f.ReadFile("window-report.txt"), f.ReadFile("cli-report.txt"));
     QCOMPARE(before.toStdString(), Line(cli, "Helmert="));
     QCOMPARE(rmsOnBefore.toStdString(), Line(cli, "RMS(On)"));
     QCOMPARE(after.toStdString(), Line(cliOff, "Helmert="));

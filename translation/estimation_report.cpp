@@ -134,4 +134,15 @@ std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t poi
          TranslateText(". Continue?~. Продолжить?~~. Продовжити?");
 }
 
+void SetAffineEstimationSides(TPointTranslator& t) {
+  t.SetHelmSourceCoordType(ctGrid);
+  t.SetHelmDestCoordType(ctGrid);
+  t.SetHelmSourceCoordOrder(coNorthEast);
+  t.SetHelmDestCoordOrder(coNorthEast);
+  t.SetHelmSourceXYUnits(luMetre);
+  t.SetHelmDestXYUnits(luMetre);
+  t.SetHelmSourceZUnits(luMetre);
+  t.SetHelmDestZUnits(luMetre);
+}
+
 }  // namespace pelorin

@@ -1,6 +1,6 @@
-// The texts of the estimation results: the Helmert table (the "Helmert=" line, the residual rows and
-// the RMS rows) and the report built from it, and the affine report. One implementation for the
-// results window, its report file and the command line.
+// What the estimation results say and how a run reads its points, shared by the results window, its
+// report file and the command line: the Helmert table (the "Helmert=" line, the residual rows and the
+// RMS rows) and the report built from it, the affine report, the run's messages and plane sides.
 #pragma once
 
 #include <array>
@@ -68,6 +68,10 @@ inline constexpr const char* kNoAffinePoints = "Points count = 0~Количес�
 inline constexpr const char* kCannotDefine =
     "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";
 }  // namespace estimation_texts
+
+// The affine estimation works on plane points in metres: both estimation sides become grid,
+// north-east, metres, whatever they said.
+void SetAffineEstimationSides(TPointTranslator& t);
 
 // "<prefix>. Points count: N Errors count: E. Continue?" in the current interface language.
 std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t points, int32_t errors);

@@ -35,18 +35,9 @@ void StoreReplaced(TfPelorin& w) {
   UpdateShowButtons(w);
 }
 
-// The affine estimation works on plane points in metres: both estimation sides become grid,
-// north-east, metres, and their lists show it.
+// Both estimation sides grid, north-east, metres, and their lists showing it.
 void SetAffineSides(TfPelorin& w) {
-  TPointTranslator& t = *w.gpTrans;
-  t.SetHelmSourceCoordType(ctGrid);
-  t.SetHelmDestCoordType(ctGrid);
-  t.SetHelmSourceCoordOrder(coNorthEast);
-  t.SetHelmDestCoordOrder(coNorthEast);
-  t.SetHelmSourceXYUnits(luMetre);
-  t.SetHelmDestXYUnits(luMetre);
-  t.SetHelmSourceZUnits(luMetre);
-  t.SetHelmDestZUnits(luMetre);
+  SetAffineEstimationSides(*w.gpTrans);
   for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
     side->cbxEllType->setCurrentIndex(kGridPosition);
     emit side->cbxEllType->activated(kGridPosition);  // the enabling of the side's other lists

@@ -123,17 +123,7 @@ int RunEstimate(Args& args) {
   if (fromPairs ? pos.size() != 1 : pos.size() != 3) throw UsageError{"estimate takes SRC DST or --pairs FILE"};
   if (affine && !off.empty()) throw UsageError{"--off switches points of a Helmert estimation"};
 
-  if (affine) {
-    // The affine estimation works on plane points in metres, whatever the sides said.
-    t.SetHelmSourceCoordType(ctGrid);
-    t.SetHelmDestCoordType(ctGrid);
-    t.SetHelmSourceCoordOrder(coNorthEast);
-    t.SetHelmDestCoordOrder(coNorthEast);
-    t.SetHelmSourceXYUnits(luMetre);
-    t.SetHelmDestXYUnits(luMetre);
-    t.SetHelmSourceZUnits(luMetre);
-    t.SetHelmDestZUnits(luMetre);
-  }
+  if (affine) SetAffineEstimationSides(t);
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
 
   std::vector<std::string> pairLines;

@@ -218,6 +218,41 @@ class EstimationRunTest : public QObject {
     QVERIFY2(!f.window->gpTrans->pSynchro[3], "the switch stays as the user left it");
   }
 
+  // A switch that failed in the results window leaves no set to show: the show button refuses
+  // afterwards instead of presenting what the failed iteration left.
+  void failedSwitchDisablesTheShowButton() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    CreateHelmertResultsWindow(w);
+    TPointTranslator& t = *w.gpTrans;
+    const TCommonPoints points = MakeCommonPoints(6, 0);
+    t.PointsCount = 6;
+    for (int i = 1; i <= 6; ++i) {
+      t.pNames[i] = points.names[static_cast<size_t>(i - 1)];
+      t.sPoints[i] = points.source[static_cast<size_t>(i - 1)];
+      t.dPoints[i] = points.dest[static_cast<size_t>(i - 1)];
+      t.pSynchro[i] = i != 6;
+    }
+    t.dPoints[6] = {1e18L, 1e18L, 1e18L};  // no set reaches this point
+    QCOMPARE(t.DefineHelmertCoeffs(), 0);
+    w.HelmertEnabled = true;  // as a successful run leaves it
+    w.spbShowHCoeffs->setEnabled(true);
+    ModalProbe probe([](QWidget* modal) {
+      auto* results = qobject_cast<TfHelmRes*>(modal);
+      if (!results) return;
+      QTableView* grid = results->stgResid;
+      const QPoint at = grid->visualRect(grid->model()->index(5, 4)).center();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    });
+    w.spbShowHCoeffs->click();
+    QVERIFY(probe.seen);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Cannot define Helmert coefficients"});
+    QVERIFY(!w.HelmertEnabled);
+    QVERIFY(!w.spbShowHCoeffs->isEnabled());
+  }
+
   // An affine run puts both sides on grid, north-east, metres and shows the report lines.
   void affineRunSetsPlaneSidesAndShowsTheReport() {
     WindowFixture f;

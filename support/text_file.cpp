@@ -159,9 +159,11 @@ bool TextLineReader::FillBuffer() {
     const int64_t got = source_(buffer_.data(), buffer_.size());
     if (got < 0) readError_ = true;
     len_ = got > 0 ? static_cast<size_t>(got) : 0;
+    consumed_ += static_cast<int64_t>(len_);
     return len_ > 0;
   }
   len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  consumed_ += static_cast<int64_t>(len_);
   if (len_ == 0 && std::ferror(file_)) readError_ = true;
   return len_ > 0;
 }

@@ -2,6 +2,7 @@
 // and writing files atomically (a temporary file in the same folder renamed over the target).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ class TextLineReader {
   // Next line as UTF-8 without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
   bool ReadError() const { return readError_; }
+  // Bytes consumed so far (for progress displays); counts whole buffers read ahead minus the rest.
+  int64_t BytesConsumed() const { return consumed_ - static_cast<int64_t>(len_ - pos_); }
 
  private:
   bool FillBuffer();
@@ -53,6 +56,7 @@ class TextLineReader {
   std::vector<unsigned char> buffer_;
   size_t pos_ = 0, len_ = 0;
   bool pendingCR_ = false;
+  int64_t consumed_ = 0;
 };
 
 // All lines of a text file; false when the file cannot be opened or read.

@@ -6,11 +6,22 @@
 namespace pelorin {
 
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const std::function<bool(const std::string&)>& emit) {
+                                        const std::function<bool(const std::string&)>& emit,
+                                        const TConversionProgress& progress) {
   TFileConversionResult result;
   translator.Error = errNone;
   std::string line, t;
+  // Often enough for a live display, rare enough to cost nothing per line.
+  constexpr int64_t kLinesPerReport = 4096;
+  int64_t linesSinceReport = 0;
   while (source.ReadLine(line)) {
+    if (progress && ++linesSinceReport == kLinesPerReport) {
+      linesSinceReport = 0;
+      if (!progress(source.BytesConsumed())) {
+        result.cancelled = true;
+        break;
+      }
+    }
     TrimInto(line, t);
     if (t.empty() || t[0] == ';') continue;
     translator.SetSourcePointText(t);
@@ -33,7 +44,8 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
 }
 
 TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
-                                              const std::string& resultPath, const std::string& lineEnd) {
+                                              const std::string& resultPath, const std::string& lineEnd,
+                                              const TConversionProgress& progress) {
   TFileConversionResult result;
   AtomicFileWriter writer;
   writer.SetLineEnd(lineEnd);
@@ -41,8 +53,8 @@ TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, Text
     result.resultWritten = false;
     return result;
   }
-  result = ConvertPointLines(translator, source, [&](const std::string& l) { return writer.WriteLine(l); });
-  if (!result.sourceRead || !result.resultWritten) {
+  result = ConvertPointLines(translator, source, [&](const std::string& l) { return writer.WriteLine(l); }, progress);
+  if (!result.sourceRead || !result.resultWritten || result.cancelled) {
     writer.Abandon();
     result.resultWritten = false;
     return result;
@@ -52,7 +64,8 @@ TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, Text
 }
 
 TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
-                                       const std::string& resultPath, const std::string& lineEnd) {
+                                       const std::string& resultPath, const std::string& lineEnd,
+                                       const TConversionProgress& progress) {
   TextLineReader source;
   if (!source.Open(sourcePath)) {
     TFileConversionResult result;
@@ -60,7 +73,7 @@ TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::
     result.resultWritten = false;
     return result;
   }
-  return ConvertPointLinesToFile(translator, source, resultPath, lineEnd);
+  return ConvertPointLinesToFile(translator, source, resultPath, lineEnd, progress);
 }
 
 }  // namespace pelorin

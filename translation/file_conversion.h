@@ -21,21 +21,28 @@ struct TFileConversionResult {
   int64_t Failed() const { return unreadable + noZone + noResult; }
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
+  bool cancelled = false;  // the progress callback stopped the run (the result file is untouched)
 };
+
+// Called every few thousand lines with the bytes of the source read so far; false stops the run.
+using TConversionProgress = std::function<bool(int64_t bytesRead)>;
 
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const std::function<bool(const std::string&)>& emit);
+                                        const std::function<bool(const std::string&)>& emit,
+                                        const TConversionProgress& progress = {});
 
 // Source lines to a result file: written to a temporary file beside the target and renamed over
 // it only when the whole run succeeded, so an existing result file survives a failed run.
 TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
-                                              const std::string& resultPath, const std::string& lineEnd = "\r\n");
+                                              const std::string& resultPath, const std::string& lineEnd = "\r\n",
+                                              const TConversionProgress& progress = {});
 
 // File to file: the result is written to a temporary file beside the target and renamed over it
 // only when the whole run succeeded, so an existing result file survives a failed run.
 TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
-                                       const std::string& resultPath, const std::string& lineEnd = "\r\n");
+                                       const std::string& resultPath, const std::string& lineEnd = "\r\n",
+                                       const TConversionProgress& progress = {});
 
 }  // namespace pelorin

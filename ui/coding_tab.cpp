@@ -1,19 +1,27 @@
-// The Coding and Add LCS tabs: layout of their controls and the region menu. Their behaviour
-// (listing and coding catalogue sections, choosing a regional system) is filled in here.
+// The Coding and Add LCS tabs: the catalogue's datums listed, a section viewed, coded or shown
+// decoded, and a regional system chosen from the region menu. The work on the catalogue file is
+// the engine's (the command line's catalogue and regional commands run the same functions).
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "geodesy/catalogue.h"
+#include "geodesy/catalogue_editing.h"
 #include "ui/main_window.h"
+#include "ui/text_window.h"
+#include "ui/ui_text.h"
 
 namespace pelorin {
 namespace {
-// Tag, caption and datum name of each regional system in menu order (tag 0: separator).
+// Tag and caption of each regional system in menu order (tag 0: separator). Tag k stands for the
+// k-th regional datum name of the catalogue ("MSK-01" ... "MSK-85").
 struct TRegionItem {
   int tag;
   const char* caption;
@@ -29,6 +37,23 @@ const TRegionItem kRegionItems[] = {
     {22, "Хмельницька (МСК-68)"},     {23, "Черкаська (МСК-71)"},       {24, "Чернівецька (МСК-73)"},
     {25, "Чернігівська (МСК-74)"},    {0, "-"},                         {26, "м. Київ (МСК-80)"},
     {27, "м. Севастополь (МСК-85)"}};
+
+constexpr int kRegionCount = 27;
+constexpr int kDefaultRegionIndex = 1;  // "Вінницька (МСК-05)" when nothing was chosen yet
+// Where the region menu opens, relative to the page control.
+const QPoint kRegionMenuOrigin(240, 25);
+
+// The datum view and the decoded view: 600 x 600, centred, no caption; read-only, since nothing
+// typed there is kept.
+void ShowSectionLines(QWidget* parent, const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << Q(line);
+  TFormMemo memo(parent);
+  memo.PlaceCentred(600, 600, true);
+  memo.SetLines(text);
+  memo.SetReadOnly(true);
+  memo.Execute(QString());
+}
 }  // namespace
 
 QWidget* TfPelorin::BuildCodingTab() {
@@ -83,11 +108,94 @@ QWidget* TfPelorin::BuildAddLcsTab() {
   return page;
 }
 
-void TfPelorin::FillCodingList() {}
-void TfPelorin::butShowClick() {}
-void TfPelorin::butCodeClick() {}
-void TfPelorin::ShowRegionMenu() {}
-void TfPelorin::N011Click() {}
-void TfPelorin::ShowDecodedDatum() {}
+void TfPelorin::FillCodingList() {
+  if (!QFileInfo(Q(DatumsName)).isFile()) {
+    stgList->setRowCount(0);
+    ShowComposed(Tr("File ~Файл ~~Файл ") + Q(DatumsName) + Tr(" not found~ не найден~~ не знайдено"));
+    return;
+  }
+  const int keptRow = stgList->currentRow();
+  const int rows = DatumCount();
+  stgList->setRowCount(rows);
+  for (int row = 1; row <= rows; ++row) {
+    stgList->setItem(row - 1, 0, new QTableWidgetItem(QString::number(row)));
+    stgList->setItem(row - 1, 1, new QTableWidgetItem(Q(Datum(row).Name)));
+  }
+  // Like the grid's own current row, a datum row stays selected whenever there is one.
+  if (rows > 0) stgList->selectRow(keptRow >= 0 && keptRow < rows ? keptRow : 0);
+}
+
+QString TfPelorin::SelectedCodingDatum() const {
+  const int row = stgList->currentRow();
+  if (row < 0 || !stgList->item(row, 1)) return {};
+  return stgList->item(row, 1)->text();
+}
+
+void TfPelorin::butShowClick() {
+  const QString name = SelectedCodingDatum();
+  std::vector<std::string> lines;
+  if (name.isEmpty() || !DatumSectionViewLines(DatumsName, S(name), lines)) return;
+  ShowSectionLines(this, lines);
+}
+
+void TfPelorin::butCodeClick() {
+  const QString name = SelectedCodingDatum();
+  if (name.isEmpty()) return;
+  const TCodingResult result = CodeDatumSection(DatumsName, S(name));
+  const std::string message = CodingResultText(result, DatumsName);
+  if (!message.empty()) ShowComposed(Q(message));
+  if (result == TCodingResult::Coded) FillCodingList();
+}
+
+void TfPelorin::ShowDecodedDatum() {
+  const QString name = SelectedCodingDatum();
+  std::vector<std::string> lines;
+  if (name.isEmpty() || !DecodedDatumSectionLines(DatumsName, S(name), lines) || lines.empty()) return;
+  ShowSectionLines(this, lines);
+}
+
+QAction* TfPelorin::RegionItem(int tag) const {
+  for (QAction* action : popRegions->actions())
+    if (action->data().toInt() == tag && !action->isSeparator()) return action;
+  return nullptr;
+}
+
+void TfPelorin::MarkRegionItem(int tag) {
+  QAction* action = RegionItem(tag);
+  if (!action) return;
+  action->setChecked(true);
+  popRegions->setDefaultAction(action);
+}
+
+void TfPelorin::ShowRegionMenu() {
+  gpTrans->LoadMSKItemIndex(ININame);
+  // Nothing stored (-1), or a value no item has, marks the default region.
+  if (gpTrans->MSKItemIndex < 0 || gpTrans->MSKItemIndex >= kRegionCount) gpTrans->MSKItemIndex = kDefaultRegionIndex;
+  MarkRegionItem(gpTrans->MSKItemIndex + 1);
+  popRegions->popup(PageCtrl->mapToGlobal(kRegionMenuOrigin));
+}
+
+void TfPelorin::N011Click() {
+  auto* action = qobject_cast<QAction*>(sender());
+  if (!action) return;
+  ChooseRegion(action->data().toInt());
+}
+
+void TfPelorin::ChooseRegion(int tag) {
+  if (tag < 1 || tag > kRegionCount) return;
+  const std::string& name = RegionalDatumNames()[static_cast<size_t>(tag - 1)];
+  const int rowsBefore = DatumCount();
+  if (FindOrCreateRegionalDatum(name) <= 0) {
+    // The menu has already moved its mark; the stored region stays the marked one.
+    MarkRegionItem(gpTrans->MSKItemIndex + 1);
+    ShowComposed(Q(name) + " - " + Tr("Datum not created~Датум не создан~~Датум не створено"));
+    return;
+  }
+  if (DatumCount() > rowsBefore) FillDatumLists();
+  gpTrans->MSKItemIndex = tag - 1;
+  MarkRegionItem(tag);
+  gpTrans->SaveMSKItemIndex(ININame);
+  PageCtrl->setCurrentIndex(tabSource);
+}
 
 }  // namespace pelorin

@@ -54,6 +54,22 @@ void ShowSectionLines(QWidget* parent, const std::vector<std::string>& lines) {
   memo.SetReadOnly(true);
   memo.Execute(QString());
 }
+// Holds back what is shown while it is installed (the catalogue reload's own messages) and
+// passes questions on, so that "Datum is coded" comes before what the reload has to say.
+class TDeferredMessages : public IMessageSink {
+ public:
+  explicit TDeferredMessages(IMessageSink& target) : target_(target) {}
+  void Show(const std::string& text) override { held_.push_back(text); }
+  bool Ask(const std::string& text) override { return target_.Ask(text); }
+  void Release() {
+    for (const std::string& text : held_) target_.Show(text);
+    held_.clear();
+  }
+
+ private:
+  IMessageSink& target_;
+  std::vector<std::string> held_;
+};
 }  // namespace
 
 QWidget* TfPelorin::BuildCodingTab() {
@@ -141,9 +157,16 @@ void TfPelorin::butShowClick() {
 void TfPelorin::butCodeClick() {
   const QString name = SelectedCodingDatum();
   if (name.isEmpty()) return;
-  const TCodingResult result = CodeDatumSection(DatumsName, S(name));
+  IMessageSink& sink = CurrentMessageSink();
+  TDeferredMessages reloadMessages(sink);
+  TCodingResult result;
+  {
+    ScopedMessageSink scope(&reloadMessages);
+    result = CodeDatumSection(DatumsName, S(name));
+  }
   const std::string message = CodingResultText(result, DatumsName);
-  if (!message.empty()) ShowComposed(Q(message));
+  if (!message.empty()) sink.Show(message);
+  reloadMessages.Release();
   if (result == TCodingResult::Coded) FillCodingList();
 }
 

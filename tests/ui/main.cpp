@@ -3,11 +3,14 @@
 #include <QTest>
 #include <clocale>
 
+#include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/window_tests.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  return RunWindowTests(argc, argv);
+  int status = RunWindowTests(argc, argv);
+  status |= RunCodingTabTests(argc, argv);
+  return status;
 }

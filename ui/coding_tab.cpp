@@ -79,24 +79,36 @@ QWidget* TfPelorin::BuildCodingTab() {
   labDatumList->setObjectName("labDatumList");
   layout->addWidget(labDatumList);
   auto* row = new QHBoxLayout;
-  stgList = new QTableWidget(1, 2, page);
+  stgList = new QTableWidget(0, 2, page);
   stgList->setObjectName("stgList");
   stgList->verticalHeader()->setVisible(false);
+  stgList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  stgList->verticalHeader()->setDefaultSectionSize(stgList->fontMetrics().height() + 8);
   stgList->setColumnWidth(0, 42);
   stgList->horizontalHeader()->setStretchLastSection(true);
+  stgList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  // The header texts carry their own leading blanks.
+  stgList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  stgList->horizontalHeader()->setHighlightSections(false);
+  // The buttons act on one datum, so one row is selected at a time.
   stgList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  stgList->setSelectionMode(QAbstractItemView::SingleSelection);
   stgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stgList->setWordWrap(false);
   labDatumList->setBuddy(stgList);
   row->addWidget(stgList, 1);
-  auto* buttons = new QVBoxLayout;
-  butShow = new QPushButton("View~Показать", page);
+  auto* panel = new QWidget(page);
+  panel->setFixedWidth(128);
+  auto* buttons = new QVBoxLayout(panel);
+  buttons->setContentsMargins(6, 0, 0, 0);
+  butShow = new QPushButton("View~Показать", panel);
   butShow->setObjectName("butShow");
-  butCode = new QPushButton("Coding~Кодировать", page);
+  butCode = new QPushButton("Coding~Кодировать", panel);
   butCode->setObjectName("butCode");
   buttons->addWidget(butShow);
   buttons->addWidget(butCode);
   buttons->addStretch(1);
-  row->addLayout(buttons);
+  row->addWidget(panel);
   layout->addLayout(row, 1);
   connect(butShow, &QPushButton::clicked, this, &TfPelorin::butShowClick);
   connect(butCode, &QPushButton::clicked, this, &TfPelorin::butCodeClick);
@@ -134,7 +146,11 @@ void TfPelorin::FillCodingList() {
   const int rows = DatumCount();
   stgList->setRowCount(rows);
   for (int row = 1; row <= rows; ++row) {
-    stgList->setItem(row - 1, 0, new QTableWidgetItem(QString::number(row)));
+    // The number column is fixed: drawn like the header and never selected.
+    auto* number = new QTableWidgetItem(QString::number(row));
+    number->setFlags(Qt::ItemIsEnabled);
+    number->setBackground(stgList->palette().button());
+    stgList->setItem(row - 1, 0, number);
     stgList->setItem(row - 1, 1, new QTableWidgetItem(Q(Datum(row).Name)));
   }
   // Like the grid's own current row, a datum row stays selected whenever there is one.

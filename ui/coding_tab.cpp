@@ -54,6 +54,7 @@ void ShowSectionLines(QWidget* parent, const std::vector<std::string>& lines) {
   memo.SetReadOnly(true);
   memo.Execute(QString());
 }
+
 // Holds back what is shown while it is installed (the catalogue reload's own messages) and
 // passes questions on, so that "Datum is coded" comes before what the reload has to say.
 class TDeferredMessages : public IMessageSink {

@@ -16,6 +16,7 @@
 #include "net/missing_file.h"
 #include "translation/point_translator.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -267,6 +268,12 @@ class TfPelorin : public QMainWindow {
   QString CentralMeridianText(const TSideAccess& access) const;
   bool BrowseOpen(QLineEdit* box);
   void EditCatalogue();
+
+  // Coding and Add LCS tabs (coding_tab.cpp).
+  QString SelectedCodingDatum() const;
+  QAction* RegionItem(int tag) const;
+  void MarkRegionItem(int tag);
+  void ChooseRegion(int tag);
 
   // Conversion runs.
   bool PrepareConversion();

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <clocale>
 
+#include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/window_tests.h"
 
@@ -10,5 +11,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  return RunWindowTests(argc, argv) | pelorin::test::RunEstimationTests(argc, argv);
+  int status = RunWindowTests(argc, argv);
+  status |= pelorin::test::RunEstimationTests(argc, argv);
+  status |= RunCodingTabTests(argc, argv);
+  return status;
 }

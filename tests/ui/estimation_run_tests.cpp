@@ -162,9 +162,6 @@ class EstimationRunTest : public QObject {
     f.window->chbHelmert->setChecked(true);
     ModalProbe probe([](QWidget*) {});
     f.window->spbExec->click();
-    // The elimination's singularity test judges pivots relative to the matrix; until it does,
-    // four copies of one point pass as a set.
-    QEXPECT_FAIL("", "needs the relative pivot test of the estimation", Abort);
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Helmert coefficients not defined"});
     QVERIFY(!f.window->HelmertEnabled);
     QVERIFY2(!probe.seen, "no results window for a refused set");

@@ -39,6 +39,7 @@ int RunWindowTests(int argc, char** argv) {
     WindowLayoutTest t;
     status |= QTest::qExec(&t, argc, argv);
   }
+  status |= RunScreenshots(argc, argv);
   return status;
 }
 

@@ -70,7 +70,8 @@ TDMSPoint DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>
 
 std::string Field13(Extended v, int decimals) { return FormatFixedWidth(v, 13, decimals); }
 
-std::string DmsText(const TDMSFormat& v) {
+std::string DmsText(const TDMSFormat& value) {
+  const TDMSFormat v = RoundedDms(value, 6);
   std::string s = (v.D < 0 || v.M < 0 || v.S < 0) ? "-" : "";
   s += std::to_string(std::abs(v.D));
   s += FormatFixedWidth(std::abs(v.M), 3, 0);

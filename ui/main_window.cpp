@@ -155,7 +155,7 @@ void TfPelorin::BuildWindow() {
   setCentralWidget(central);
   // A fixed window of its natural size, never below the designed 600 x 500 client area.
   central->setMinimumSize(600, 500);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
   ConnectConversionSide(src);
   ConnectConversionSide(dst);
   ConnectEstimationSide(hsrc);

@@ -8,6 +8,7 @@
 #include <clocale>
 
 #include "support/message_sink.h"
+#include "support/paths.h"
 #include "translation/startup.h"
 #include "ui/main_window.h"
 #include "ui/seams.h"
@@ -22,7 +23,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("pelorin");
   QApplication::setApplicationDisplayName("Pelorin");
   QApplication::setDesktopFileName("pelorin");
-  QApplication::setWindowIcon(QIcon::fromTheme("pelorin", QIcon(":/pelorin.svg")));
 
   QtMessageSink messages;
   SetMessageSink(&messages);
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     SetMessageSink(nullptr);
     return 1;
   }
+
+  QApplication::setWindowIcon(QIcon::fromTheme("pelorin", QIcon(QString::fromStdString(ProgramFolder() + "/pelorin.svg"))));
 
   int status = 0;
   {

@@ -1,8 +1,6 @@
 // Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
-#include <QComboBox>
 #include <QDir>
-#include <QWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,10 +26,6 @@ class ScreenshotRun : public QObject {
       QFile::copy(QString(PELORIN_BIN_DIR "/pelorin.lng"), f.QPath("pelorin.lng"));
       f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
       f.Start();
-      if (qEnvironmentVariableIsSet("PELORIN_SIZES")) {
-        auto* a = f.window->src.cbxAngle;
-        qInfo() << "before show" << a->minimumSizeHint() << a->sizeAdjustPolicy() << a->minimumContentsLength() << a->count() << a->itemText(0) << a->itemText(1) << a->itemText(2) << a->itemText(3) << f.window->dst.cbxAngle->minimumSizeHint();
-      }
       f.window->show();
       QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
       for (int tab = 0; tab < f.window->PageCtrl->count(); ++tab) {
@@ -42,10 +36,6 @@ class ScreenshotRun : public QObject {
         shot.save(QString("%1/%2-tab%3.png").arg(out, code).arg(tab));
       }
       qInfo() << code << f.window->size();
-      if (qEnvironmentVariableIsSet("PELORIN_SIZES"))
-        for (QWidget* w : f.window->findChildren<QWidget*>())
-          if (w->sizeHint().width() > 500 || w->minimumSizeHint().width() > 500)
-            qInfo() << w->metaObject()->className() << w->objectName() << w->sizeHint() << w->minimumSizeHint();
     }
   }
 };

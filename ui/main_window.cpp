@@ -257,6 +257,10 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
     row->addWidget(sec, 1);
     return row;
   };
+  // Created before the boxes: the keyboard reaches it first, as the eye does.
+  side.butClip = Named(new QPushButton(s ? "From Clip~Из буфера~~З буфера" : "To Clip~В буфер~~До буфера", coordGroup),
+                       s ? "butFromClip" : "butToClip");
+  coordGrid->addWidget(side.butClip, 2, 0);
   coordGrid->addLayout(makeValueRow(side.ediLatD, side.ediLatM, side.ediLatS, "Lat"), 2, 1);
   coordGrid->addLayout(makeValueRow(side.ediLongD, side.ediLongM, side.ediLongS, "Long"), 2, 2);
   side.ediAlt = Named(new QLineEdit(coordGroup), SideName("edi", s, "Alt"));
@@ -267,9 +271,6 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
   side.labAlt->setBuddy(side.ediAlt);
   side.ediData = Named(new QLineEdit(coordGroup), SideName("edi", s, "Data"));
   side.ediData->setVisible(false);
-  side.butClip = Named(new QPushButton(s ? "From Clip~Из буфера~~З буфера" : "To Clip~В буфер~~До буфера", coordGroup),
-                       s ? "butFromClip" : "butToClip");
-  coordGrid->addWidget(side.butClip, 2, 0);
   coordGrid->setColumnStretch(1, 3);
   coordGrid->setColumnStretch(2, 3);
   coordGrid->setColumnStretch(3, 2);

@@ -10,6 +10,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,7 +28,9 @@
 #include "support/ini_file.h"
 #include "support/languages.h"
 #include "tests/ui/fixture.h"
+#include "support/paths.h"
 #include "ui/radio_group.h"
+#include "ui/window_numbers.h"
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -93,6 +99,24 @@ class WindowControlsTest : public QObject {
     }
     QVERIFY(f.window->width() >= 600 && f.window->height() >= 500);
     QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+  }
+
+  void keyboardOrderFollowsTheReadingOrder() {
+    WindowFixture f;
+    f.Start();
+    QStringList chain;
+    QWidget* w = f.window->src.cbxDatum;
+    for (int i = 0; i < 200 && (i == 0 || w != f.window->src.cbxDatum); ++i, w = w->nextInFocusChain())
+      if (!w->objectName().isEmpty()) chain << w->objectName();
+    const QStringList reading{"cbxSDatum", "spbShowSDatum", "ediSZone", "rgpSType_0", "rgpSOrder_0", "rgpSHeight_0",
+                              "cbxSAngle", "cbxSPlane", "cbxSVertical", "rdbSFile", "ediSFile", "spbSFile",
+                              "rdbSInput", "butFromClip", "ediSLatD", "ediSLatS", "ediSLongD", "ediSAlt"};
+    qsizetype last = -1;
+    for (const QString& name : reading) {
+      const qsizetype at = chain.indexOf(name);
+      QVERIFY2(at > last, qPrintable(name));
+      last = at;
+    }
   }
 
   void starZoneFollowsThePointsOnBothSides() {
@@ -341,6 +365,42 @@ class ConversionRunTest : public QObject {
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result"));
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Operation canceled"});
     QVERIFY(f.window->spbExec->isEnabled());
+  }
+
+  // Windows show numbers with the desktop locale's separators; files keep the point.
+  void resultBoxesUseTheDesktopNumberFormat() {
+    const TNumberFormat saved = UserNumberFormat();
+    ApplyDesktopNumberFormat(QLocale(QLocale::Russian, QLocale::Russia));
+    QCOMPARE(QString::fromStdString(FormatNumber(1234567.25L, 2)), QString("1 234 567,25"));
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    TypeInto(w.dst.ediZone, "35");
+    w.src.ediLatD->setText("50");
+    w.src.ediLongD->setText("30");
+    w.spbExec->click();
+    UserNumberFormat() = saved;
+    QVERIFY2(w.dst.ediLatS->text().contains(',') && !w.dst.ediLatS->text().contains('.'),
+             qPrintable(w.dst.ediLatS->text()));
+    QVERIFY(w.dst.ediData->text().contains('.'));
+  }
+
+  void droppedFileBecomesTheSource() {
+    WindowFixture f;
+    f.Start();
+    f.WriteFile("dropped.txt", "A 1 2 3\r\n");
+    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(f.QPath("dropped.txt"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.window.get(), &drop);
+    QCOMPARE(f.window->src.ediFile->text(), f.QPath("dropped.txt"));
+    QVERIFY(f.window->src.rdbFile->isChecked() && f.window->dst.rdbFile->isChecked());
+    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabSource));
   }
 
   void executeOnTheCodingTabDoesNothing() {

@@ -13,8 +13,11 @@ TDownloadSettings ReadDownloadSection(const std::string& settingsFile) {
   const char* section = "Download";
   settings.DownloadEndpoint = ini.ReadString(section, "DownloadEndpoint", settings.DownloadEndpoint);
   settings.GridEndpoint = ini.ReadString(section, "GridEndpoint", settings.GridEndpoint);
-  settings.TimeoutSeconds = static_cast<int>(ini.ReadInteger(section, "TimeoutSeconds", settings.TimeoutSeconds));
-  settings.MaxBytes = ini.ReadInteger(section, "MaxBytes", settings.MaxBytes);
+  // Values out of range keep the defaults: a wait of a second to an hour, a positive size limit.
+  const int64_t timeout = ini.ReadInteger(section, "TimeoutSeconds", settings.TimeoutSeconds);
+  if (timeout >= 1 && timeout <= 3600) settings.TimeoutSeconds = static_cast<int>(timeout);
+  const int64_t maxBytes = ini.ReadInteger(section, "MaxBytes", settings.MaxBytes);
+  if (maxBytes > 0) settings.MaxBytes = maxBytes;
   return settings;
 }
 

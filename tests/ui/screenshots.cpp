@@ -1,6 +1,10 @@
 // Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +40,17 @@ class ScreenshotRun : public QObject {
         shot.save(QString("%1/%2-tab%3.png").arg(out, code).arg(tab));
       }
       qInfo() << code << f.window->size();
+      // The text window over a point file.
+      f.WriteFile("points.txt", "P1 50 27 12.5 30 31 0.25 180\r\n");
+      f.window->src.rdbFile->setChecked(true);
+      f.window->src.ediFile->setText(f.QPath("points.txt"));
+      const QString file = QString("%1/%2-text.png").arg(out, code);
+      OnTextWindow([file](TFormMemo& m) {
+        QTest::qWait(300);
+        m.screen()->grabWindow(m.winId()).save(file);
+        m.bibCancel->click();
+      });
+      f.window->src.spbShowFile->click();
     }
   }
 };

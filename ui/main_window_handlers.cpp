@@ -263,9 +263,13 @@ void TfPelorin::ZoneChange(TConversionSide& side) {
   side.ediZone->setText(text);
 }
 
+void TfPelorin::SetCoordTypePosition(const TSideAccess& access, int position) {
+  ((*gpTrans).*(access.SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+}
+
 void TfPelorin::TypeClick(TConversionSide& side) {
   const int position = side.rgpType->ItemIndex();
-  ((*gpTrans).*(side.access->SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+  SetCoordTypePosition(*side.access, position);
   const bool geographic = position == 0, grid = position == 1;
   side.cbxAngle->setEnabled(geographic);
   side.cbxPlane->setEnabled(!geographic);
@@ -485,7 +489,7 @@ void TfPelorin::EllZoneChange(TEstimationSide& side) {
 
 void TfPelorin::EllTypeChange(TEstimationSide& side) {
   const int position = side.cbxEllType->currentIndex();
-  ((*gpTrans).*(side.access->SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+  SetCoordTypePosition(*side.access, position);
   const bool geographic = position == 0, grid = position == 1;
   side.cbxEllAngle->setEnabled(geographic);
   side.cbxEllPlane->setEnabled(!geographic);

@@ -494,6 +494,7 @@ class SettingsTest : public QObject {
     QCOMPARE(w.hdst.ediEllZone->text(), QString("35"));
     QVERIFY(w.src.rdbTyped->isChecked() && w.dst.rdbTyped->isChecked());
     QCOMPARE(w.cbxLang->currentIndex(), 0);
+    QCOMPARE(w.pos(), QPoint(100, 100));
   }
 
   void everyChoiceSurvivesARestart() {
@@ -517,12 +518,15 @@ class SettingsTest : public QObject {
     w.src.rdbFile->setChecked(true);
     w.src.ediFile->setText("/data/points.txt");
     Choose(w.cbxLang, 2);
+    w.move(140, 120);
     f.Close();
     TIniFile ini;
     ini.Load(f.Path("pelorin.ini"));
     QCOMPARE(ini.ReadInteger("MSK parameters", "MSKItemIndex", -1), int64_t(4));
     QCOMPARE(ini.ReadInteger("Common parameters", "Language", -1), int64_t(2));
     QCOMPARE(ini.ReadInteger("Source parameters", "Zone", -1), int64_t(12));
+    QCOMPARE(ini.ReadInteger("Common parameters", "Left", -1), int64_t(140));
+    QCOMPARE(ini.ReadInteger("Common parameters", "Top", -1), int64_t(120));
     QVERIFY(ini.SectionExists("Download"));
     f.Start();
     TfPelorin& v = *f.window;
@@ -541,6 +545,7 @@ class SettingsTest : public QObject {
     QVERIFY(v.src.rdbFile->isChecked() && v.dst.rdbFile->isChecked());
     QCOMPARE(v.src.ediFile->text(), QString("/data/points.txt"));
     QCOMPARE(v.cbxLang->currentIndex(), 2);
+    QCOMPARE(v.pos(), QPoint(140, 120));
     QCOMPARE(v.PageCtrl->tabText(0), QString("Исходные данные"));
   }
 

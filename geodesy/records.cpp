@@ -64,6 +64,28 @@ TDMSFormat DegreesToDms(Extended x) {
   return r;
 }
 
+TDMSFormat RoundedDms(const TDMSFormat& v, int decimals) {
+  const bool negative = v.D < 0 || v.M < 0 || v.S < 0;
+  const Extended scale = std::pow(10.0L, static_cast<Extended>(decimals));
+  Extended seconds = std::round(std::fabs(v.S) * scale) / scale;
+  int64_t minutes = std::abs(static_cast<int64_t>(v.M));
+  int64_t degrees = std::abs(static_cast<int64_t>(v.D));
+  if (seconds >= 60) {
+    seconds -= 60;
+    ++minutes;
+  }
+  if (minutes >= 60) {
+    minutes -= 60;
+    ++degrees;
+  }
+  const int sign = negative ? -1 : 1;
+  TDMSFormat r;
+  r.D = static_cast<int32_t>(sign * degrees);
+  r.M = static_cast<int32_t>(sign * minutes);
+  r.S = sign * seconds;
+  return r;
+}
+
 T3D SwapXY(const T3D& p) { return {p.Y, p.X, p.Z}; }
 
 namespace {

@@ -130,6 +130,10 @@ Extended ReduceRadians(Extended x);
 
 Extended DmsToDegrees(const TDMSFormat& v);
 TDMSFormat DegreesToDms(Extended x);
+// The value as it is shown with `decimals` decimals of seconds: seconds that round to 60 carry into
+// the minutes, and minutes of 60 into the degrees (29' 59.9999999" shows as 30' 0"). Signs stay on
+// every part as DegreesToDms gives them.
+TDMSFormat RoundedDms(const TDMSFormat& v, int decimals);
 T3D SwapXY(const T3D& p);
 
 // Point-level variants: X and Y converted, Z kept.

@@ -104,7 +104,8 @@ void TfPelorin::ShowTypedResult() {
   const TGeoPoint p = gpTrans->GetDestPoint();
   const TGeoPointParams& d = gpTrans->dpParams;
   if (d.cType == 10 && d.fAngle == 1) {
-    auto showDms = [](const TDMSFormat& a, QLineEdit* deg, QLineEdit* min, QLineEdit* sec) {
+    auto showDms = [](const TDMSFormat& value, QLineEdit* deg, QLineEdit* min, QLineEdit* sec) {
+      const TDMSFormat a = RoundedDms(value, 6);
       const bool negative = a.D < 0 || a.M < 0 || a.S < 0;
       deg->setText((negative ? "-" : "") + QString::number(std::abs(static_cast<int64_t>(a.D))));
       min->setText(QString::number(std::abs(static_cast<int64_t>(a.M))));

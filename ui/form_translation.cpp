@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,9 @@ void TranslateForm(QWidget* form) {
 void TranslateComboItems(QComboBox* list) {
   for (int i = 0; i < list->count(); ++i)
     TranslateProperty([&] { return list->itemText(i); }, [&](const QString& t) { list->setItemText(i, t); });
+  // The list keeps the minimum width measured on its untranslated items until its style changes.
+  QEvent styleChange(QEvent::StyleChange);
+  QApplication::sendEvent(list, &styleChange);
 }
 
 }  // namespace pelorin

@@ -24,7 +24,7 @@
 
 #include "support/delimited_table.h"
 #include "support/paths.h"
-#include "ui/download_settings.h"
+#include "net/missing_file.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
 #include "ui/seams.h"
@@ -83,6 +83,8 @@ W* Named(W* widget, const char* name) {
 
 QComboBox* NewList(const char* name, const QStringList& items, QWidget* parent) {
   auto* list = Named(new QComboBox(parent), name);
+  // Measured again when the items are translated.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   list->addItems(items);
   return list;
 }
@@ -93,6 +95,16 @@ QToolButton* NewToolButton(const char* name, QStyle::StandardPixmap icon, const 
   else button->setIcon(parent->style()->standardIcon(icon));
   button->setToolTip(hint);
   return button;
+}
+
+// A box as wide as `sample` in its font; the window's natural width then comes from the captions,
+// not from the default width of every edit box.
+QLineEdit* SizedBox(QLineEdit* box, const char* sample, bool growing) {
+  const int width = box->fontMetrics().horizontalAdvance(sample) + 16;
+  box->setMinimumWidth(width);
+  if (growing) box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  else box->setFixedWidth(width);
+  return box;
 }
 
 QLabel* NewLabel(const char* text, QWidget* buddy, QWidget* parent) {
@@ -143,7 +155,7 @@ void TfPelorin::BuildWindow() {
   setCentralWidget(central);
   // A fixed window of its natural size, never below the designed 600 x 500 client area.
   central->setMinimumSize(600, 500);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
   ConnectConversionSide(src);
   ConnectConversionSide(dst);
   ConnectEstimationSide(hsrc);
@@ -167,22 +179,23 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
   auto* datumGrid = new QGridLayout(datumGroup);
   side.cbxDatum = Named(new QComboBox(datumGroup), SideName("cbx", s, "Datum"));
   side.cbxDatum->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  side.cbxDatum->setMinimumContentsLength(30);
+  side.cbxDatum->setMinimumContentsLength(24);
   side.spbShowDatum = NewToolButton(SideName("spbShow", s, "Datum"), QStyle::SP_FileDialogDetailedView,
                                     kCatalogueHint, datumGroup);
   datumGrid->addWidget(side.cbxDatum, 0, 0, 1, 4);
   datumGrid->addWidget(side.spbShowDatum, 0, 4);
-  side.ediZone = Named(new QLineEdit(datumGroup), SideName("edi", s, "Zone"));
-  side.ediZone->setMaximumWidth(60);
+  side.ediZone = SizedBox(Named(new QLineEdit(datumGroup), SideName("edi", s, "Zone")), "0000", false);
   side.labZone = NewLabel("Zone~Зона~~Зона", side.ediZone, datumGroup);
   side.labCMCaption = NewLabel("Central meridian = ~Осевой меридиан = ~~Осьовий меридіан = ", nullptr, datumGroup);
   side.labCM = Named(new QLabel(datumGroup), SideName("lab", s, "CM"));
-  side.labCM->setMinimumWidth(50);
-  datumGrid->addWidget(side.labZone, 1, 0);
-  datumGrid->addWidget(side.ediZone, 1, 1);
-  datumGrid->addWidget(side.labCMCaption, 1, 2, Qt::AlignRight);
-  datumGrid->addWidget(side.labCM, 1, 3);
-  datumGrid->setColumnStretch(3, 1);
+  auto* zoneRow = new QHBoxLayout;
+  zoneRow->addWidget(side.labZone);
+  zoneRow->addWidget(side.ediZone);
+  zoneRow->addSpacing(12);
+  zoneRow->addWidget(side.labCMCaption);
+  zoneRow->addWidget(side.labCM);
+  zoneRow->addStretch(1);
+  datumGrid->addLayout(zoneRow, 1, 0, 1, 4);
   pageLayout->addWidget(datumGroup);
 
   auto* formatGroup = new QGroupBox("Formatting~Форматирование~~Форматування", page);
@@ -212,7 +225,7 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
                                    page);
   auto* coordGrid = new QGridLayout(coordGroup);
   side.rdbFile = Named(new QRadioButton("File~Файл~~Файл", coordGroup), SideName("rdb", s, "File"));
-  side.ediFile = Named(new QLineEdit(coordGroup), SideName("edi", s, "File"));
+  side.ediFile = SizedBox(Named(new QLineEdit(coordGroup), SideName("edi", s, "File")), "/home/user/points.txt", true);
   side.spbFile = NewToolButton(SideName("spb", s, "File"), QStyle::SP_CustomBase, kBrowseHint, coordGroup);
   side.spbShowFile = NewToolButton(SideName("spbShow", s, "File"), QStyle::SP_FileDialogContentsView, kViewHint,
                                    coordGroup);
@@ -236,27 +249,28 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
     d = Named(new QLineEdit(coordGroup), SideName("edi", s, (QByteArray(what) + "D").constData()));
     m = Named(new QLineEdit(coordGroup), SideName("edi", s, (QByteArray(what) + "M").constData()));
     sec = Named(new QLineEdit(coordGroup), SideName("edi", s, (QByteArray(what) + "S").constData()));
-    d->setMaximumWidth(48);
-    m->setMaximumWidth(36);
-    sec->setMinimumWidth(80);
+    SizedBox(d, "-180", false);
+    SizedBox(m, "60", false);
+    SizedBox(sec, "-5540944.4680", true);
     row->addWidget(d);
     row->addWidget(m);
     row->addWidget(sec, 1);
     return row;
   };
+  // Created before the boxes: the keyboard reaches it first, as the eye does.
+  side.butClip = Named(new QPushButton(s ? "From Clip~Из буфера~~З буфера" : "To Clip~В буфер~~До буфера", coordGroup),
+                       s ? "butFromClip" : "butToClip");
+  coordGrid->addWidget(side.butClip, 2, 0);
   coordGrid->addLayout(makeValueRow(side.ediLatD, side.ediLatM, side.ediLatS, "Lat"), 2, 1);
   coordGrid->addLayout(makeValueRow(side.ediLongD, side.ediLongM, side.ediLongS, "Long"), 2, 2);
   side.ediAlt = Named(new QLineEdit(coordGroup), SideName("edi", s, "Alt"));
-  side.ediAlt->setMinimumWidth(80);
+  SizedBox(side.ediAlt, "-1000.000", true);
   coordGrid->addWidget(side.ediAlt, 2, 3);
   side.labLat->setBuddy(side.ediLatD);
   side.labLong->setBuddy(side.ediLongD);
   side.labAlt->setBuddy(side.ediAlt);
   side.ediData = Named(new QLineEdit(coordGroup), SideName("edi", s, "Data"));
   side.ediData->setVisible(false);
-  side.butClip = Named(new QPushButton(s ? "From Clip~Из буфера~~З буфера" : "To Clip~В буфер~~До буфера", coordGroup),
-                       s ? "butFromClip" : "butToClip");
-  coordGrid->addWidget(side.butClip, 2, 0);
   coordGrid->setColumnStretch(1, 3);
   coordGrid->setColumnStretch(2, 3);
   coordGrid->setColumnStretch(3, 2);
@@ -278,13 +292,12 @@ QWidget* TfPelorin::BuildEstimationGroup(TEstimationSide& side) {
   auto* grid = new QGridLayout(group);
   side.cbxEll = Named(new QComboBox(group), SideName("cbx", s, "Ell"));
   side.cbxEll->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  side.cbxEll->setMinimumContentsLength(18);
+  side.cbxEll->setMinimumContentsLength(16);
   side.spbShowEll = NewToolButton(SideName("spbShow", s, "Ell"), QStyle::SP_FileDialogDetailedView, kCatalogueHint,
                                   group);
   grid->addWidget(side.cbxEll, 0, 0, 1, 3);
   grid->addWidget(side.spbShowEll, 0, 3);
-  side.ediEllZone = Named(new QLineEdit(group), SideName("edi", s, "EllZone"));
-  side.ediEllZone->setMaximumWidth(60);
+  side.ediEllZone = SizedBox(Named(new QLineEdit(group), SideName("edi", s, "EllZone")), "0000", false);
   side.labEllCM = Named(new QLabel(group), SideName("lab", s, "EllCM"));
   auto* zoneRow = new QHBoxLayout;
   zoneRow->addWidget(side.ediEllZone);
@@ -292,7 +305,7 @@ QWidget* TfPelorin::BuildEstimationGroup(TEstimationSide& side) {
   zoneRow->addWidget(side.labEllCM, 1);
   grid->addWidget(NewLabel("Zone~Зона~~Зона", side.ediEllZone, group), 1, 0);
   grid->addLayout(zoneRow, 1, 1, 1, 3);
-  side.ediEllFile = Named(new QLineEdit(group), SideName("edi", s, "EllFile"));
+  side.ediEllFile = SizedBox(Named(new QLineEdit(group), SideName("edi", s, "EllFile")), "points.txt", true);
   side.spbEllFile = NewToolButton(SideName("spb", s, "EllFile"), QStyle::SP_CustomBase, kBrowseHint, group);
   side.spbShowEllFile = NewToolButton(SideName("spbShow", s, "EllFile"), QStyle::SP_FileDialogContentsView,
                                       s ? "View the file or type common points~Просмотр файла или ввод общих точек~~"
@@ -376,7 +389,7 @@ void TfPelorin::FormCreate() {
   gpTrans = std::make_unique<TPointTranslator>();
   BufferPoints.clear();
   PointsFromBuffer = false;
-  downloadSettings_ = ReadDownloadSection(ININame);
+  downloadSettings_ = LoadDownloadSettings(ININame);
   LoadWindowSettings();
   ApplyLanguageChoice();
   TranslateForm(this);

@@ -253,6 +253,8 @@ class TfPelorin : public QMainWindow {
   // Shared handler bodies.
   void DatumChange(TConversionSide& side);
   void ZoneChange(TConversionSide& side);
+  // Type lists and groups: position 0, 1, 2 are the types 10, 20, 30.
+  void SetCoordTypePosition(const TSideAccess& access, int position);
   void TypeClick(TConversionSide& side);
   void AngleChange(TConversionSide& side);
   void UnitChange(QComboBox* list, const TSideAccess& access, bool horizontal, TConversionSide* side);

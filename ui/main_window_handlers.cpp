@@ -142,8 +142,10 @@ void TfPelorin::FormShow() {
 
 void TfPelorin::RestoreSide(TConversionSide& side) {
   TGeoPointParams& p = Params(*side.access);
+  // The type's click may set the destination order; the group shows the stored one.
+  const int storedOrder = p.cOrder;
   side.rgpType->SetItemIndex(p.cType / 10 - 1);
-  side.rgpOrder->SetItemIndex(p.cOrder - 1);
+  side.rgpOrder->SetItemIndex(storedOrder - 1);
   if (!p.Datum || !p.Datum->GeoidPresent) p.zType = 1;
   side.rgpHeight->SetItemIndex(p.zType - 1);
   side.cbxAngle->setCurrentIndex(p.fAngle - 1);
@@ -261,9 +263,13 @@ void TfPelorin::ZoneChange(TConversionSide& side) {
   side.ediZone->setText(text);
 }
 
+void TfPelorin::SetCoordTypePosition(const TSideAccess& access, int position) {
+  ((*gpTrans).*(access.SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+}
+
 void TfPelorin::TypeClick(TConversionSide& side) {
   const int position = side.rgpType->ItemIndex();
-  ((*gpTrans).*(side.access->SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+  SetCoordTypePosition(*side.access, position);
   const bool geographic = position == 0, grid = position == 1;
   side.cbxAngle->setEnabled(geographic);
   side.cbxPlane->setEnabled(!geographic);
@@ -272,8 +278,12 @@ void TfPelorin::TypeClick(TConversionSide& side) {
   side.labAlt->setText(geographic ? Tr(texts::kAltitude) : "Z");
   side.rgpOrder->setEnabled(grid);
   side.ediZone->setEnabled(grid);
-  if (!side.source)
+  if (!side.source) {
+    // A geographic destination stores order 3, which the order group cannot show; a grid
+    // destination then starts on North-East instead of keeping that order unseen.
+    if (grid && side.rgpOrder->ItemIndex() < 0) side.rgpOrder->SetItemIndex(0);
     gpTrans->SetDestCoordOrder(grid ? static_cast<uint8_t>(side.rgpOrder->ItemIndex() + 1) : 3);
+  }
   ArrangeEdits(side);
 }
 
@@ -479,7 +489,7 @@ void TfPelorin::EllZoneChange(TEstimationSide& side) {
 
 void TfPelorin::EllTypeChange(TEstimationSide& side) {
   const int position = side.cbxEllType->currentIndex();
-  ((*gpTrans).*(side.access->SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+  SetCoordTypePosition(*side.access, position);
   const bool geographic = position == 0, grid = position == 1;
   side.cbxEllAngle->setEnabled(geographic);
   side.cbxEllPlane->setEnabled(!geographic);

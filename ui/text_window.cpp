@@ -80,8 +80,10 @@ void TFormMemo::PlaceCentred(int width, int height, bool horizontally) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const int top = std::max(area.top(), area.top() + (area.height() - height) / 2);
-  const int left = horizontally ? std::max(area.left(), area.left() + (area.width() - width) / 2) : x();
-  move(left, top);
+  // Not centred on the screen: centred over the window that opened it.
+  const int centre = !horizontally && parentWidget() ? parentWidget()->window()->geometry().center().x()
+                                                     : area.left() + area.width() / 2;
+  move(std::max(area.left(), centre - width / 2), top);
 }
 
 bool TFormMemo::eventFilter(QObject* watched, QEvent* event) {

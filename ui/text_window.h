@@ -23,8 +23,8 @@ class TFormMemo : public QDialog {
   QStringList Lines() const;
   bool Modified() const;
   void SetReadOnly(bool readOnly);
-  // Client size, placed centred on the screen: vertically always, horizontally when asked; never
-  // above or left of the screen's top-left corner.
+  // Client size, placed centred on the screen vertically, and horizontally on the screen when asked,
+  // else over the window that opened it; never above or left of the screen's top-left corner.
   void PlaceCentred(int width, int height, bool horizontally);
 
   // The text window being shown, if any (there is never more than one).

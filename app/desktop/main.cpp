@@ -8,6 +8,7 @@
 #include <clocale>
 
 #include "support/message_sink.h"
+#include "support/paths.h"
 #include "translation/startup.h"
 #include "ui/estimation_runs.h"
 #include "ui/main_window.h"
@@ -23,7 +24,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("pelorin");
   QApplication::setApplicationDisplayName("Pelorin");
   QApplication::setDesktopFileName("pelorin");
-  QApplication::setWindowIcon(QIcon::fromTheme("pelorin", QIcon(":/pelorin.svg")));
 
   QtMessageSink messages;
   SetMessageSink(&messages);
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     SetMessageSink(nullptr);
     return 1;
   }
+
+  QApplication::setWindowIcon(QIcon::fromTheme("pelorin", QIcon(QString::fromStdString(ProgramFolder() + "/pelorin.svg"))));
 
   int status = 0;
   {

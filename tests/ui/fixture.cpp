@@ -1,12 +1,17 @@
 #include "tests/ui/fixture.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "translation/startup.h"
+#include "ui/radio_group.h"
 
 namespace pelorin::test {
 
@@ -49,6 +54,25 @@ std::string WindowFixture::ReadFile(const std::string& name) const {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void TypeInto(QLineEdit* box, const QString& text) {
+  box->selectAll();
+  box->del();
+  QTest::keyClicks(box, text);
+}
+
+void Choose(QComboBox* list, int position) {
+  list->setCurrentIndex(position);
+  emit list->activated(position);
+}
+
+void ClickItem(TRadioGroup* group, int position) { group->Button(position)->click(); }
+
+void OnTextWindow(const std::function<void(TFormMemo&)>& act) {
+  QTimer::singleShot(0, [act] {
+    if (TFormMemo* memo = TFormMemo::Current()) act(*memo);
+  });
 }
 
 std::string RunCliConvert(const std::string& args) {

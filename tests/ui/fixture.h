@@ -4,12 +4,21 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "support/message_sink.h"
 #include "ui/main_window.h"
 #include "ui/seams.h"
+#include "ui/text_window.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace pelorin {
+class TRadioGroup;
+}
 
 namespace pelorin::test {
 
@@ -59,6 +68,13 @@ class WindowFixture {
  private:
   ScopedMessageSink scope_{&messages};
 };
+
+// What a person does with a control.
+void TypeInto(QLineEdit* box, const QString& text);
+void Choose(QComboBox* list, int position);
+void ClickItem(TRadioGroup* group, int position);
+// Runs `act` on the text window as soon as it is shown modally (then the caller opens it).
+void OnTextWindow(const std::function<void(TFormMemo&)>& act);
 
 // pelorin-cli convert on a file, with arguments; the result file's bytes.
 std::string RunCliConvert(const std::string& args);

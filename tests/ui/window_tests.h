@@ -2,3 +2,4 @@
 #pragma once
 
 int RunWindowTests(int argc, char** argv);
+int RunScreenshots(int argc, char** argv);

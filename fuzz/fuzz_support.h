@@ -28,22 +28,24 @@ inline void InstallQuietSink() {
   SetMessageSink(&sink);
 }
 
-// A folder of this process's own (shared memory when there is one, so the file costs no disk).
+// A folder of this process's own (shared memory when there is one, so the file costs no disk),
+// removed at exit. The name is never destroyed: the clean-up at exit still needs it.
 inline const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  static const std::string* const folder = [] {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
     std::filesystem::path dir = base / ("pelorin-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir, ec);
+    auto* name = new std::string(dir.string());
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(ScratchFolder(), ignored);
     });
-    return dir.string();
+    return name;
   }();
-  return folder;
+  return *folder;
 }
 
 // Writes the bytes to a scratch file with the given name and returns its path.

@@ -58,10 +58,10 @@ results="$root/fuzz/results-$(date +%F).md"
   echo "| --- | ---: | ---: | ---: | --- | ---: | --- |"
   for name in "${harnesses[@]}"; do
     log="$logs/$name.log"
-    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-    rate=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-    time_s=$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$log" | awk '{print $5}' | tail -1)
-    status=$(grep -E '^#[0-9]+' "$log" | tail -1)
+    execs=$(awk '/stat::number_of_executed_units:/ {n = $2} END {print n}' "$log")
+    rate=$(awk '/stat::average_exec_per_sec:/ {n = $2} END {print n}' "$log")
+    time_s=$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$log" | awk '{print $5}' | tail -1 || true)
+    status=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
     cov=$(sed -nE 's/.*cov: ([0-9]+) ft: ([0-9]+).*/\1 \/ \2/p' <<<"$status")
     corp=$(sed -nE 's/.*corp: ([0-9]+\/[0-9]+[a-zA-Z]*).*/\1/p' <<<"$status")
     found=$(find "$root/fuzz/findings/$name" -type f 2>/dev/null | wc -l)

@@ -81,15 +81,19 @@ def grid_seeds(cli):
                         put("ntv2", stem + "_gzu_raw", b"\x03" + zlib.compress(read(out)))
 
 
-def zipped(name, text):
+def zipped(name, text, method=zipfile.ZIP_DEFLATED, extra=()):
+    """A ZIP archive of the members (fixed dates, so that the seeds do not change when rebuilt)."""
     buf = io.BytesIO()
-    with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr(name, text)
+    with zipfile.ZipFile(buf, "w") as z:
+        for member, content in ((name, text),) + tuple(extra):
+            info = zipfile.ZipInfo(member, date_time=(2020, 1, 1, 0, 0, 0))
+            info.compress_type = method
+            z.writestr(info, content)
     return buf.getvalue()
 
 
 def geoid_seeds():
-    # shape: rows 3, cols 3, no title (2 + 8*2 = 18), one title line (18 + 64)
+    # shape: rows 3, cols 3 (2 + 8*2 = 18), no title line; + 64 one, + 128 two
     # origin: latitude 50 (13*10-80), longitude 20 (9*20-160) -> 13 + 16*9 = 157
     # steps: 0.25 degrees both ways (0); 0x80 metres; 0x40 zipped
     point_list = "".join(f"{50 - 0.25 * r:.2f} {20 + 0.25 * c:.2f} {30 + r + c / 10:.3f}\n"
@@ -100,9 +104,10 @@ def geoid_seeds():
         " ".join(f"{30 + r + c / 10:.3f}" for c in range(3)) + "\n" for r in range(3))
     put("geoid_text", "point_list", bytes([18, 157, 0x80]) + point_list.encode())
     put("geoid_text", "point_list_zip", bytes([18, 157, 0xC0]) + point_list.encode())
-    put("geoid_text", "header_grid", bytes([18, 157, 0]) + header.encode())
-    put("geoid_text", "header_grid_title", bytes([18 + 64, 157, 0]) + ("title\n" + header).encode())
-    put("geoid_text", "header_grid_south_west_zip", bytes([18, 157, 0x40]) + south_west.encode())
+    # The header line is the first of the TitleSize lines that precede the values.
+    put("geoid_text", "header_grid", bytes([18 + 64, 157, 0]) + header.encode())
+    put("geoid_text", "header_grid_title", bytes([18 + 128, 157, 0]) + header.replace("\n", "\ntitle\n", 1).encode())
+    put("geoid_text", "header_grid_south_west_zip", bytes([18 + 64, 157, 0x40]) + south_west.encode())
 
 
 def main():
@@ -150,12 +155,8 @@ def main():
         "[Source parameters]\n" + side.format(99, -4, 77, 9, 0) + "[Destination parameters]\n" + side.format(-1, 999999, 30, 1, 255))
 
     put("zip_stream", "text_member", zipped("a.txt", "line one\r\nline two\n"))
-    put("zip_stream", "two_members", zipped("dir/b.txt", "x" * 200) + b"")
-    buf = io.BytesIO()
-    with zipfile.ZipFile(buf, "w", zipfile.ZIP_STORED) as z:
-        z.writestr("stored.txt", "stored bytes")
-        z.writestr("Second.TXT", "second")
-    put("zip_stream", "stored", buf.getvalue())
+    put("zip_stream", "two_members", zipped("dir/b.txt", "x" * 200, extra=(("c.txt", "third\r\n"),)))
+    put("zip_stream", "stored", zipped("stored.txt", "stored bytes", zipfile.ZIP_STORED, (("Second.TXT", "second"),)))
 
     put("http_response", "content_length",
         b"\x10\x00HTTP/1.1 200 OK\r\nContent-Length: 5\r\nLast-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n\r\nhello")

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/catalogue.h"
 #include "support/message_sink.h"
 
 namespace pelorin::fuzz {
@@ -26,6 +27,16 @@ class QuietSink : public IMessageSink {
 inline void InstallQuietSink() {
   static QuietSink sink;
   SetMessageSink(&sink);
+}
+
+// Once per process: the quiet sink and the two built-in catalogue rows (no catalogue file).
+inline void UseBuiltInCatalogueOnce() {
+  static const bool once = [] {
+    InstallQuietSink();
+    SetCatalogueFileOverride("/nonexistent/Datums.ini");
+    return LoadDatumCatalogue();
+  }();
+  (void)once;
 }
 
 // A folder of this process's own (shared memory when there is one, so the file costs no disk),

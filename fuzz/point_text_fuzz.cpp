@@ -3,7 +3,6 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "geodesy/catalogue.h"
 #include "translation/point_translator.h"
 
 using namespace pelorin;
@@ -25,42 +24,42 @@ struct SideChoice {
   }
 };
 
-void ApplySource(TPointTranslator& t, const SideChoice& s) {
-  t.SetSourceCoordType(s.type);
-  t.SetspAngleFormat(s.angle);
-  t.SetSourceCoordOrder(s.order);
-  t.SetSourceXYUnits(s.xyUnits);
-  t.SetSourceZUnits(s.zUnits);
-  t.SetSourceHMode(s.heights);
-}
+// The setters of one conversion side.
+struct SideSetters {
+  void (TPointTranslator::*type)(uint8_t);
+  void (TPointTranslator::*angle)(uint8_t);
+  void (TPointTranslator::*order)(uint8_t);
+  void (TPointTranslator::*xyUnits)(uint8_t);
+  void (TPointTranslator::*zUnits)(uint8_t);
+  void (TPointTranslator::*heights)(uint8_t);
+};
 
-void ApplyDest(TPointTranslator& t, const SideChoice& s) {
-  t.SetDestCoordType(s.type);
-  t.SetdpAngleFormat(s.angle);
-  t.SetDestCoordOrder(s.order);
-  t.SetDestXYUnits(s.xyUnits);
-  t.SetDestZUnits(s.zUnits);
-  t.SetDestHMode(s.heights);
-}
+constexpr SideSetters kSource{&TPointTranslator::SetSourceCoordType, &TPointTranslator::SetspAngleFormat,
+                              &TPointTranslator::SetSourceCoordOrder, &TPointTranslator::SetSourceXYUnits,
+                              &TPointTranslator::SetSourceZUnits, &TPointTranslator::SetSourceHMode};
+constexpr SideSetters kDest{&TPointTranslator::SetDestCoordType, &TPointTranslator::SetdpAngleFormat,
+                            &TPointTranslator::SetDestCoordOrder, &TPointTranslator::SetDestXYUnits,
+                            &TPointTranslator::SetDestZUnits, &TPointTranslator::SetDestHMode};
+constexpr SideSetters kHelmSource{&TPointTranslator::SetHelmSourceCoordType, &TPointTranslator::SetspHelmAngleFormat,
+                                  &TPointTranslator::SetHelmSourceCoordOrder, &TPointTranslator::SetHelmSourceXYUnits,
+                                  &TPointTranslator::SetHelmSourceZUnits, &TPointTranslator::SetHelmSourceHMode};
+constexpr SideSetters kHelmDest{&TPointTranslator::SetHelmDestCoordType, &TPointTranslator::SetdpHelmAngleFormat,
+                                &TPointTranslator::SetHelmDestCoordOrder, &TPointTranslator::SetHelmDestXYUnits,
+                                &TPointTranslator::SetHelmDestZUnits, &TPointTranslator::SetHelmDestHMode};
 
-void ApplyPairSides(TPointTranslator& t, const SideChoice& s, const SideChoice& d) {
-  t.SetHelmSourceCoordType(s.type);
-  t.SetspHelmAngleFormat(s.angle);
-  t.SetHelmSourceCoordOrder(s.order);
-  t.SetHelmDestCoordType(d.type);
-  t.SetdpHelmAngleFormat(d.angle);
-  t.SetHelmDestCoordOrder(d.order);
+void Apply(TPointTranslator& t, const SideSetters& side, const SideChoice& s) {
+  (t.*side.type)(s.type);
+  (t.*side.angle)(s.angle);
+  (t.*side.order)(s.order);
+  (t.*side.xyUnits)(s.xyUnits);
+  (t.*side.zUnits)(s.zUnits);
+  (t.*side.heights)(s.heights);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool once = [] {
-    fuzz::InstallQuietSink();
-    SetCatalogueFileOverride("/nonexistent/Datums.ini");
-    return LoadDatumCatalogue();
-  }();
-  (void)once;
+  fuzz::UseBuiltInCatalogueOnce();
   fuzz::InputBytes in(data, size);
   const uint8_t mode = in.Byte();
   const SideChoice source(in), dest(in);
@@ -69,17 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.SetSourceDatumNumber(1 + (mode & 1));
   t.SetDestDatumNumber(1 + ((mode >> 1) & 1));
   if (mode & 4) {
-    ApplyPairSides(t, source, dest);
+    Apply(t, kHelmSource, source);
+    Apply(t, kHelmDest, dest);
     t.ReadPairText(line);
     return 0;
   }
-  ApplySource(t, source);
-  ApplyDest(t, dest);
+  Apply(t, kSource, source);
+  Apply(t, kDest, dest);
   t.SetSourcePointText(line);
   const std::string formatted = t.GetDestPointText();
   // The other way: the formatted text read under the destination's settings.
-  ApplySource(t, dest);
-  ApplyDest(t, source);
+  Apply(t, kSource, dest);
+  Apply(t, kDest, source);
   t.SetSourcePointText(formatted);
   return 0;
 }

@@ -3,18 +3,12 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "geodesy/catalogue.h"
 #include "translation/point_translator.h"
 
 using namespace pelorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool once = [] {
-    fuzz::InstallQuietSink();
-    SetCatalogueFileOverride("/nonexistent/Datums.ini");
-    return LoadDatumCatalogue();
-  }();
-  (void)once;
+  fuzz::UseBuiltInCatalogueOnce();
   const std::string path = fuzz::WriteScratchFile("settings.ini", {reinterpret_cast<const char*>(data), size});
   TPointTranslator t;
   t.LoadFromINIFile(path);

@@ -70,17 +70,18 @@ TEST_F(HostileSizes, AVeryLongPointLineIsCutToItsFirst255Characters) {
   EXPECT_LT(lines[0].size(), 256u);
 }
 
-TEST_F(HostileSizes, ACatalogueOf100000SectionsLoadsWhole) {
+// 20 000 sections keep the sanitizer build quick; bench/hostile_sizes.sh loads 100 000.
+TEST_F(HostileSizes, ACatalogueOf20000SectionsLoadsWhole) {
   std::vector<std::string> lines;
-  lines.reserve(700000);
-  for (int i = 0; i < 100000; ++i)
+  lines.reserve(120000);
+  for (int i = 0; i < 20000; ++i)
     for (const std::string& l : {"[Datum " + std::to_string(i) + "]", std::string("a=6378245"), std::string("f=298.3"),
                                  std::string("FalseEast=500000"), std::string("ZoneSize=6"), std::string("AddZone=1")})
       lines.push_back(l);
   EXPECT_TRUE(LoadDatumCatalogueFromLines(lines));
-  ASSERT_EQ(DatumCount(), 100000);
-  EXPECT_EQ(Datum(100000).Name, "Datum 99999");
-  EXPECT_EQ(FindDatum("Datum 54321"), 54322);
+  ASSERT_EQ(DatumCount(), 20000);
+  EXPECT_EQ(Datum(20000).Name, "Datum 19999");
+  EXPECT_EQ(FindDatum("Datum 14321"), 14322);
 }
 
 TEST_F(HostileSizes, ATiePointBlockOf10000RowsIsFittedAndStored) {

@@ -55,6 +55,13 @@ Extended DmsToDegrees(const TDMSFormat& v) { return v.D + (v.S + 60.0L * v.M) / 
 
 TDMSFormat DegreesToDms(Extended x) {
   TDMSFormat r;
+  // Degrees beyond the 32-bit range come only from nonsense input (a catalogue or point text
+  // fuzzed into absurd values); they saturate instead of overflowing the conversion, NaN gives 0.
+  constexpr Extended kLimit = 2147483647.0L;
+  if (!(std::fabs(x) <= kLimit)) {
+    r.D = std::isnan(x) ? 0 : (x < 0 ? -2147483647 : 2147483647);
+    return r;
+  }
   Extended d = TruncInt(x);
   Extended rest = (x - d) * 60.0L;
   Extended m = TruncInt(rest);
@@ -298,7 +305,12 @@ Extended ParseDegreesText(const std::string& text) {
 }
 
 int64_t RoundHalfEven(Extended x) {
-  if (!(std::fabs(x) < kIntegerRange)) return static_cast<int64_t>(std::nearbyint(x));
+  if (!(std::fabs(x) < kIntegerRange)) {
+    // Beyond 64 bits (nonsense input) the result saturates instead of overflowing; NaN gives 0.
+    if (std::isnan(x)) return 0;
+    if (std::fabs(x) >= 9223372036854775807.0L) return x < 0 ? INT64_MIN : INT64_MAX;
+    return static_cast<int64_t>(std::nearbyint(x));
+  }
   return std::llrint(x);
 }
 

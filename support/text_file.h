@@ -89,7 +89,17 @@ class AtomicFileWriter {
   std::string target_, temp_;
   std::string eol_ = "\r\n";
   bool failed_ = false;
+  int64_t written_ = 0;
 };
+
+// Test seam: the faults a full disk or an unwritable folder would cause, made to happen in the
+// atomic writer on demand (a root process cannot be kept out of a folder by its permissions).
+struct TWriteFaults {
+  bool tempFileFails = false;   // the temporary file cannot be created
+  int64_t diskFullAfter = -1;   // bytes a temporary file takes before the disk is full; -1 never
+  bool renameFails = false;     // the finished temporary file cannot replace the target
+};
+void SetWriteFaults(const TWriteFaults& faults);
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 // Lines joined with CR LF (each line ends with one).

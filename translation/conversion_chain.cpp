@@ -48,7 +48,12 @@ Extended AngleFromRadians(Extended v, uint8_t format) {
 
 bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
-int ZonePrefix(Extended easting) { return static_cast<int>(FloorInt(std::fabs(easting) / 1000000.0L)); }
+// Eastings beyond any zone (nonsense input) saturate instead of overflowing the conversion.
+int ZonePrefix(Extended easting) {
+  const Extended prefix = FloorInt(std::fabs(easting) / 1000000.0L);
+  if (std::isnan(prefix)) return 0;
+  return prefix < 2147483647.0L ? static_cast<int>(prefix) : 2147483647;
+}
 
 }  // namespace
 

@@ -167,9 +167,11 @@ class TPointTranslator {
   int DefineAffineCoeffs();
 
   // --- Settings file --------------------------------------------------------------------------
-  void SaveToINIFile(const std::string& iniName) const;
+  // False when the file could not be written (or exists but could not be read: it is then left
+  // alone rather than replaced by the translator's sections only).
+  bool SaveToINIFile(const std::string& iniName) const;
   void LoadFromINIFile(const std::string& iniName);
-  void SaveMSKItemIndex(const std::string& iniName) const;
+  bool SaveMSKItemIndex(const std::string& iniName) const;
   void LoadMSKItemIndex(const std::string& iniName);
 
   // Fields (public as in the design's record: windows and estimations read them directly).

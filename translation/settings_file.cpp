@@ -3,6 +3,7 @@
 // dropped without a message (the run goes on), as a read-only folder must not stop the program.
 #include "support/ini_file.h"
 #include "support/paths.h"
+#include "support/text_file.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -45,15 +46,15 @@ void ReadSide(const TIniFile& ini, const TSideDefaults& d, TGeoPointParams& p) {
 
 }  // namespace
 
-void TPointTranslator::SaveToINIFile(const std::string& iniName) const {
+bool TPointTranslator::SaveToINIFile(const std::string& iniName) const {
   DecimalSeparatorScope guard('.');
   TIniFile ini;
-  ini.Load(iniName);
+  if (!ini.Load(iniName) && FileExists(iniName)) return false;
   WriteSide(ini, kSource.section, spParams);
   WriteSide(ini, kDest.section, dpParams);
   WriteSide(ini, kHelmSource.section, spEllParams);
   WriteSide(ini, kHelmDest.section, dpEllParams);
-  ini.Save();
+  return ini.Save();
 }
 
 void TPointTranslator::LoadFromINIFile(const std::string& iniName) {
@@ -79,12 +80,12 @@ void TPointTranslator::LoadFromINIFile(const std::string& iniName) {
   }
 }
 
-void TPointTranslator::SaveMSKItemIndex(const std::string& iniName) const {
+bool TPointTranslator::SaveMSKItemIndex(const std::string& iniName) const {
   DecimalSeparatorScope guard('.');
   TIniFile ini;
-  ini.Load(iniName);
+  if (!ini.Load(iniName) && FileExists(iniName)) return false;
   ini.WriteInteger(kMskSection, "MSKItemIndex", MSKItemIndex);
-  ini.Save();
+  return ini.Save();
 }
 
 void TPointTranslator::LoadMSKItemIndex(const std::string& iniName) {

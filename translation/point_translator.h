@@ -19,6 +19,13 @@ namespace pelorin {
 
 class TEllipsoid;
 
+// A settings-file value the translator did not take as it stood: the text the file holds and the
+// value used instead (the key's default, or what the setter left, as for a zone the datum refuses).
+struct TSettingReplacement {
+  std::string section, key, stored;
+  int64_t used = 0;
+};
+
 // Order of the four output components; stored by the setters, read by nothing.
 using TDigitFormat = std::array<uint8_t, 4>;
 
@@ -167,8 +174,12 @@ class TPointTranslator {
   int DefineAffineCoeffs();
 
   // --- Settings file --------------------------------------------------------------------------
-  void SaveToINIFile(const std::string& iniName) const;
-  void LoadFromINIFile(const std::string& iniName);
+  // False when the file could not be written, or exists but could not be read (its other sections
+  // would be lost).
+  bool SaveToINIFile(const std::string& iniName) const;
+  // Every value goes through its setter; a value that is not one of its key's codes (or not a row of
+  // the catalogue) gives the key's default. Returns the values of the file that were replaced.
+  std::vector<TSettingReplacement> LoadFromINIFile(const std::string& iniName);
   void SaveMSKItemIndex(const std::string& iniName) const;
   void LoadMSKItemIndex(const std::string& iniName);
 

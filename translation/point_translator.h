@@ -248,4 +248,22 @@ class TPointTranslator {
   void ConvertGeocentricSource();
 };
 
+// The setters of one side, for code that treats the four sides alike (the settings file, the
+// command line).
+struct TSideAccess {
+  TGeoPointParams TPointTranslator::*params;
+  TEllipsoid* (TPointTranslator::*datumObject)() const;
+  void (TPointTranslator::*datum)(int32_t);
+  void (TPointTranslator::*zone)(int32_t);
+  void (TPointTranslator::*type)(uint8_t);
+  void (TPointTranslator::*order)(uint8_t);
+  void (TPointTranslator::*angle)(uint8_t);
+  void (TPointTranslator::*units)(uint8_t);
+  void (TPointTranslator::*zunits)(uint8_t);
+  void (TPointTranslator::*height)(uint8_t);
+  void (TPointTranslator::*separators)(const TCharSet&);
+};
+enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
+const TSideAccess& SideAccess(TSide side);
+
 }  // namespace pelorin

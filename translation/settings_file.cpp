@@ -88,44 +88,23 @@ std::vector<TSettingReplacement> TPointTranslator::LoadFromINIFile(const std::st
   DecimalSeparatorScope guard('.');
   TIniFile ini;
   ini.Load(iniName);
-  using T = TPointTranslator;
-  struct Step {
-    const TSideDefaults& defaults;
-    TGeoPointParams& side;
-    void (T::*datum)(int32_t);
-    void (T::*zone)(int32_t);
-    void (T::*type)(uint8_t);
-    void (T::*order)(uint8_t);
-    void (T::*angle)(uint8_t);
-    void (T::*units)(uint8_t);
-    void (T::*zunits)(uint8_t);
-    void (T::*height)(uint8_t);
-  };
-  const Step steps[] = {
-      {kSource, spParams, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
-       &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode},
-      {kDest, dpParams, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder,
-       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode},
-      {kHelmSource, spEllParams, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
-       &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits, &T::SetHelmSourceZUnits,
-       &T::SetHelmSourceHMode},
-      {kHelmDest, dpEllParams, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType,
-       &T::SetHelmDestCoordOrder, &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits,
-       &T::SetHelmDestHMode},
-  };
   std::vector<TSettingReplacement> replaced;
   const int rows = DatumCount();
-  for (const Step& s : steps) {
-    const TSectionReader read(ini, s.defaults.section, replaced);
+  const TSideDefaults* defaults[] = {&kSource, &kDest, &kHelmSource, &kHelmDest};
+  for (TSide sideIndex : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {
+    const TSideAccess& s = SideAccess(sideIndex);
+    const TSideDefaults& d = *defaults[sideIndex];
+    TGeoPointParams& side = this->*s.params;
+    const TSectionReader read(ini, d.section, replaced);
     auto code = [&](const char* key, int64_t def, const std::function<bool(int64_t)>& valid) {
       return static_cast<uint8_t>(read.Read(key, def, valid));
     };
-    (this->*s.datum)(static_cast<int32_t>(read.Read("DatumNumber", std::min(s.defaults.datum, rows), Between(1, rows))));
+    (this->*s.datum)(static_cast<int32_t>(read.Read("DatumNumber", std::min(d.datum, rows), Between(1, rows))));
     // The datum's own zone, when it has one, stands before the stored zone.
-    const auto storedZone = static_cast<int32_t>(read.Read("Zone", s.defaults.zone, Between(INT32_MIN, INT32_MAX)));
-    if (!s.side.Datum || s.side.Datum->CurrentZone() <= 0) s.side.Zone = storedZone;
-    if (s.side.Zone > 0) (this->*s.zone)(s.side.Zone);
-    if (storedZone > 0) read.NoteIfChanged("Zone", storedZone, s.side.Zone);
+    const auto storedZone = static_cast<int32_t>(read.Read("Zone", d.zone, Between(INT32_MIN, INT32_MAX)));
+    if (!side.Datum || side.Datum->CurrentZone() <= 0) side.Zone = storedZone;
+    if (side.Zone > 0) (this->*s.zone)(side.Zone);
+    if (storedZone > 0) read.NoteIfChanged("Zone", storedZone, side.Zone);
     (this->*s.type)(code("CoordinateType", ctGeographic, IsCoordinateType));
     (this->*s.order)(code("CoordinateOrder", coNorthEast, Between(coNorthEast, coEastNorth)));
     (this->*s.height)(code("HeightType", htEllipsoidal, Between(htEllipsoidal, htOrthometric)));

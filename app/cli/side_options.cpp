@@ -9,20 +9,6 @@
 namespace pelorin::cli {
 namespace {
 
-struct SideAccess {
-  TEllipsoid* (TPointTranslator::*datumObject)() const;
-  void (TPointTranslator::*datum)(int32_t);
-  void (TPointTranslator::*zone)(int32_t);
-  void (TPointTranslator::*type)(uint8_t);
-  void (TPointTranslator::*order)(uint8_t);
-  void (TPointTranslator::*angle)(uint8_t);
-  void (TPointTranslator::*units)(uint8_t);
-  void (TPointTranslator::*zunits)(uint8_t);
-  void (TPointTranslator::*height)(uint8_t);
-  void (TPointTranslator::*separators)(const TCharSet&);  // nullptr: the side reads no point texts
-  bool* zoneFromPoint;                                     // nullptr: no per-point zone
-};
-
 uint8_t Code(const std::string& option, const std::string& value, const std::map<std::string, uint8_t>& codes) {
   auto it = codes.find(value);
   if (it == codes.end()) {
@@ -52,7 +38,11 @@ TCharSet SeparatorSet(const std::string& option, const std::string& text) {
   return set;
 }
 
-void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, const SideAccess& side) {
+// zoneFromPoint: nullptr when the command has no per-point zone; readsPoints: false when the side
+// never reads a point text (its separators would change nothing).
+void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, TSide which, bool* zoneFromPoint,
+               bool readsPoints = true) {
+  const TSideAccess& side = SideAccess(which);
   std::string v;
   if (args.Option(prefix, v)) (t.*side.datum)(ResolveDatum(prefix, v));
   if (args.Option(prefix + "-type", v))
@@ -66,13 +56,13 @@ void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, const
   if (args.Option(prefix + "-height", v))
     (t.*side.height)(Code(prefix + "-height", v, {{"ell", htEllipsoidal}, {"orth", htOrthometric}}));
   if (args.Option(prefix + "-sep", v)) {
-    if (!side.separators) throw UsageError{prefix + "-sep: result lines are written with tabs"};
+    if (!readsPoints) throw UsageError{prefix + "-sep: result lines are written with tabs"};
     (t.*side.separators)(SeparatorSet(prefix + "-sep", v));
   }
   if (args.Option(prefix + "-zone", v)) {
     if (v == "*") {
-      if (!side.zoneFromPoint) throw UsageError{prefix + "-zone * belongs to convert"};
-      *side.zoneFromPoint = true;
+      if (!zoneFromPoint) throw UsageError{prefix + "-zone * belongs to convert"};
+      *zoneFromPoint = true;
       return;
     }
     // The translator would quietly put a zone outside the datum's numbering back to the datum's
@@ -97,27 +87,14 @@ void LoadSettings(Args& args, TPointTranslator& t) {
 
 void ApplyConversionSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  using T = TPointTranslator;
-  ApplySide(args, "--from", t,
-            {&T::SourceDatum, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
-             &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode,
-             &T::SetSourceSeparators, &t.sZoneFromPoint});
-  ApplySide(args, "--to", t,
-            {&T::DestDatum, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder, &T::SetdpAngleFormat,
-             &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, nullptr, &t.dZoneFromPoint});
+  ApplySide(args, "--from", t, sideSource, &t.sZoneFromPoint);
+  ApplySide(args, "--to", t, sideDest, &t.dZoneFromPoint, false);
 }
 
 void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  using T = TPointTranslator;
-  ApplySide(args, "--from", t,
-            {&T::HelmSourceDatum, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
-             &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits,
-             &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, &T::SetHelmSourceSeparators, nullptr});
-  ApplySide(args, "--to", t,
-            {&T::HelmDestDatum, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType, &T::SetHelmDestCoordOrder,
-             &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits, &T::SetHelmDestHMode,
-             &T::SetHelmDestSeparators, nullptr});
+  ApplySide(args, "--from", t, sideHelmSource, nullptr);
+  ApplySide(args, "--to", t, sideHelmDest, nullptr);
 }
 
 std::string SideOptionsHelp(const TSideDefaultsHelp& d) {

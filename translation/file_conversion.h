@@ -27,17 +27,26 @@ struct TFileConversionResult {
 // Called every few thousand lines with the bytes of the source read so far; false stops the run.
 using TConversionProgress = std::function<bool(int64_t bytesRead)>;
 
+// How the lines of a point file are laid out.
+struct TPointLineOptions {
+  // false: lines hold numbers only; each is read with an empty name and its result line carries
+  // no name field (a line copied unchanged is copied as it came).
+  bool names = true;
+};
+
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
                                         const std::function<bool(const std::string&)>& emit,
-                                        const TConversionProgress& progress = {});
+                                        const TConversionProgress& progress = {},
+                                        const TPointLineOptions& options = {});
 
 // Source lines to a result file: written to a temporary file beside the target and renamed over
 // it only when the whole run succeeded, so an existing result file survives a failed run.
 TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
                                               const std::string& resultPath, const std::string& lineEnd = "\r\n",
-                                              const TConversionProgress& progress = {});
+                                              const TConversionProgress& progress = {},
+                                              const TPointLineOptions& options = {});
 
 // File to file: the result is written to a temporary file beside the target and renamed over it
 // only when the whole run succeeded, so an existing result file survives a failed run.

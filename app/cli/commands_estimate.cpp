@@ -153,11 +153,30 @@ int RunEstimate(Args& args) {
   return Emit(HelmertReportLines(t), reportFile, allSwitched ? kExitOk : kExitFailure);
 }
 
+const TSideDefaultsHelp kEstimateDefaults{
+    "row 1 for --from, row 2 for --to",
+    "  --from-zone N            zone of grid points whose easting carries no zone (default 5)",
+    "  --to-zone N              the same on the destination side (default 35)",
+    "characters that end a point name in DST (default: tab, blank, ; and =)"};
+
+const std::string kEstimateHelp =
+    "SRC and DST are point files paired by name (letter case counts); --pairs FILE holds lines of a\n"
+    "name, then the source and the destination coordinates, both as the source side says.\n"
+    "The affine estimation reads plane coordinates in metres, north-east, whatever the sides say.\n\n"
+    "  --pairs FILE             common points as a file of pairs instead of SRC and DST\n"
+    "  --off NAME               switch the point off and estimate again (repeatable; Helmert only;\n"
+    "                           at least 4 points stay on; default: every point on)\n"
+    "  --yes                    answer the question about unreadable records with yes (default: no,\n"
+    "                           the command stops)\n"
+    "  --report FILE            also write the report to FILE (CR LF lines, written whole; default: none)\n"
+    "  --language en|ru|uk      language of the report and the messages (default en)\n" +
+    SideOptionsHelp(kEstimateDefaults);
+
 Registrar estimate({"estimate",
-                    "estimate helmert|affine (SRC DST | --pairs FILE) [--from D] [--to D] [--off NAME]... [--yes] "
-                    "[--report FILE] [--language en|ru|uk]",
-                    "estimate Helmert or affine parameters from common points; --report also writes the report "
-                    "to FILE (CR LF lines), --language sets the report's language (default en)", RunEstimate});
+                    "estimate helmert|affine (SRC DST | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
+                    "[side options] [--report FILE] [--language en|ru|uk]",
+                    "estimate Helmert or affine parameters from common points (options: estimate --help)",
+                    RunEstimate}, kEstimateHelp);
 
 }  // namespace
 }  // namespace pelorin::cli

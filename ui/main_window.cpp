@@ -34,23 +34,23 @@
 namespace pelorin {
 namespace {
 
-const TSideAccess kSourceAccess{&TPointTranslator::spParams,          &TPointTranslator::SetSourceDatumNumber,
+const TWindowSideAccess kSourceAccess{&TPointTranslator::spParams,          &TPointTranslator::SetSourceDatumNumber,
                                 &TPointTranslator::SetSourceZone,      &TPointTranslator::GetSourceCentralMeridian,
                                 &TPointTranslator::SetSourceCoordType, &TPointTranslator::SetSourceCoordOrder,
                                 &TPointTranslator::SetspAngleFormat,   &TPointTranslator::SetSourceXYUnits,
                                 &TPointTranslator::SetSourceZUnits};
-const TSideAccess kDestAccess{&TPointTranslator::dpParams,          &TPointTranslator::SetDestDatumNumber,
+const TWindowSideAccess kDestAccess{&TPointTranslator::dpParams,          &TPointTranslator::SetDestDatumNumber,
                               &TPointTranslator::SetDestZone,        &TPointTranslator::GetDestCentralMeridian,
                               &TPointTranslator::SetDestCoordType,   &TPointTranslator::SetDestCoordOrder,
                               &TPointTranslator::SetdpAngleFormat,   &TPointTranslator::SetDestXYUnits,
                               &TPointTranslator::SetDestZUnits};
-const TSideAccess kHelmSourceAccess{
+const TWindowSideAccess kHelmSourceAccess{
     &TPointTranslator::spEllParams,          &TPointTranslator::SetHelmSourceDatumNumber,
     &TPointTranslator::SetHelmSourceZone,      &TPointTranslator::GetHelmSourceCentralMeridian,
     &TPointTranslator::SetHelmSourceCoordType, &TPointTranslator::SetHelmSourceCoordOrder,
     &TPointTranslator::SetspHelmAngleFormat,   &TPointTranslator::SetHelmSourceXYUnits,
     &TPointTranslator::SetHelmSourceZUnits};
-const TSideAccess kHelmDestAccess{
+const TWindowSideAccess kHelmDestAccess{
     &TPointTranslator::dpEllParams,        &TPointTranslator::SetHelmDestDatumNumber,
     &TPointTranslator::SetHelmDestZone,      &TPointTranslator::GetHelmDestCentralMeridian,
     &TPointTranslator::SetHelmDestCoordType, &TPointTranslator::SetHelmDestCoordOrder,

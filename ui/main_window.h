@@ -36,7 +36,7 @@ class TRadioGroup;
 class TStringParams;
 
 // The translator's operations for one side, so that both sides share one handler body.
-struct TSideAccess {
+struct TWindowSideAccess {
   TGeoPointParams TPointTranslator::*params;
   void (TPointTranslator::*SetDatumNumber)(int32_t);
   void (TPointTranslator::*SetZone)(int32_t);
@@ -51,7 +51,7 @@ struct TSideAccess {
 // Controls of a conversion side (tab 0 source, tab 1 destination).
 struct TConversionSide {
   bool source = true;
-  const TSideAccess* access = nullptr;
+  const TWindowSideAccess* access = nullptr;
   QComboBox* cbxDatum = nullptr;
   QLineEdit* ediZone = nullptr;
   QLabel* labZone = nullptr;
@@ -90,7 +90,7 @@ struct TConversionSide {
 // Controls of an estimation side (tab 2).
 struct TEstimationSide {
   bool source = true;
-  const TSideAccess* access = nullptr;
+  const TWindowSideAccess* access = nullptr;
   QComboBox* cbxEll = nullptr;
   QLineEdit* ediEllZone = nullptr;
   QLabel* labEllCM = nullptr;
@@ -254,10 +254,10 @@ class TfPelorin : public QMainWindow {
   void DatumChange(TConversionSide& side);
   void ZoneChange(TConversionSide& side);
   // Type lists and groups: position 0, 1, 2 are the types 10, 20, 30.
-  void SetCoordTypePosition(const TSideAccess& access, int position);
+  void SetCoordTypePosition(const TWindowSideAccess& access, int position);
   void TypeClick(TConversionSide& side);
   void AngleChange(TConversionSide& side);
-  void UnitChange(QComboBox* list, const TSideAccess& access, bool horizontal, TConversionSide* side);
+  void UnitChange(QComboBox* list, const TWindowSideAccess& access, bool horizontal, TConversionSide* side);
   void ArrangeEdits(TConversionSide& side);
   void UpdateModeControls(TConversionSide& side);
   void EllChange(TEstimationSide& side);
@@ -267,7 +267,7 @@ class TfPelorin : public QMainWindow {
   void RestoreSide(TConversionSide& side);
   void RestoreEstimationSide(TEstimationSide& side);
   void SetZoneBoxAfterDatumChange(TConversionSide& side);
-  QString CentralMeridianText(const TSideAccess& access) const;
+  QString CentralMeridianText(const TWindowSideAccess& access) const;
   bool BrowseOpen(QLineEdit* box);
   void EditCatalogue();
 
@@ -285,8 +285,8 @@ class TfPelorin : public QMainWindow {
   void ShowTypedResult();
   void FillEmptyZoneBoxes();
 
-  TGeoPointParams& Params(const TSideAccess& a) { return (*gpTrans).*(a.params); }
-  const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }
+  TGeoPointParams& Params(const TWindowSideAccess& a) { return (*gpTrans).*(a.params); }
+  const TGeoPointParams& Params(const TWindowSideAccess& a) const { return (*gpTrans).*(a.params); }
 
   IFileDialogs* fileDialogs_;
   TDownloadSettings downloadSettings_;

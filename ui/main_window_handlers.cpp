@@ -93,7 +93,7 @@ void TfPelorin::ConnectConversionSide(TConversionSide& side) {
 
 void TfPelorin::ConnectEstimationSide(TEstimationSide& side) {
   TEstimationSide* p = &side;
-  const TSideAccess& a = *side.access;
+  const TWindowSideAccess& a = *side.access;
   connect(side.cbxEll, &QComboBox::activated, this, [this, p] { EllChange(*p); });
   connect(side.ediEllZone, &QLineEdit::textEdited, this, [this, p] { EllZoneChange(*p); });
   connect(side.cbxEllType, &QComboBox::activated, this, [this, p] { EllTypeChange(*p); });
@@ -197,7 +197,7 @@ void TfPelorin::FillDatumLists() {
 
 // --- Conversion sides -----------------------------------------------------------------------
 
-QString TfPelorin::CentralMeridianText(const TSideAccess& access) const {
+QString TfPelorin::CentralMeridianText(const TWindowSideAccess& access) const {
   const Extended cm = ((*gpTrans).*(access.GetCentralMeridian))();
   if (cm == 0) return {};
   return WindowNumberText(FormatFixedWidth(cm, 6, 1));
@@ -263,7 +263,7 @@ void TfPelorin::ZoneChange(TConversionSide& side) {
   side.ediZone->setText(text);
 }
 
-void TfPelorin::SetCoordTypePosition(const TSideAccess& access, int position) {
+void TfPelorin::SetCoordTypePosition(const TWindowSideAccess& access, int position) {
   ((*gpTrans).*(access.SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
 }
 
@@ -297,7 +297,7 @@ void TfPelorin::AngleChange(TConversionSide& side) {
   ArrangeEdits(side);
 }
 
-void TfPelorin::UnitChange(QComboBox* list, const TSideAccess& access, bool horizontal, TConversionSide* side) {
+void TfPelorin::UnitChange(QComboBox* list, const TWindowSideAccess& access, bool horizontal, TConversionSide* side) {
   int position = list->currentIndex();
   if (position < 0 || position > 2) {
     position = 0;
@@ -452,7 +452,7 @@ void TfPelorin::spbShowSDatumClick() {
   if (!EditFileInTextWindow(Q(DatumsName), 0)) return;
   LoadDatumCatalogue();
   const int rows = DatumCount();
-  for (const TSideAccess* access : {src.access, dst.access, hsrc.access, hdst.access})
+  for (const TWindowSideAccess* access : {src.access, dst.access, hsrc.access, hdst.access})
     ((*gpTrans).*(access->SetDatumNumber))(std::min(Params(*access).DatumNum, rows));
   FillDatumLists();
 }

@@ -154,8 +154,6 @@ class TPointTranslator {
   // --- Conversion chain -----------------------------------------------------------------------
   void SetSourcePoint(const TGeoPoint& p);
   void ConvertPoint();
-  // Before a run: the older side of a UCS-2000 pair gets the national grid and the UCS-2000 set.
-  void PrepareDatumPair();
 
   // --- Common points and estimations ---------------------------------------------------------
   // Reads the estimation source file into the point store (replacing it).

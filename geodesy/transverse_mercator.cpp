@@ -158,7 +158,7 @@ T3D TEllipsoid::TransverseMercatorInverse(const T3D& p) const {
 
   // Zone and reduced easting.
   Extended Y = p.Y;
-  const Extended zp = FloorInt(std::fabs(Y) / 1000000.0L);
+  const int zp = ZonePrefix(Y);
   int zone;
   Extended y;
   if (zp < 1) {

@@ -38,22 +38,7 @@ T3D GridToSource(TEllipsoid& d, const T3D& p) {
   return d.Grid->ToSourceGrid(p);
 }
 
-Extended AngleFromRadians(Extended v, uint8_t format) {
-  switch (format) {
-    case afRadians: return v;
-    case afGon: return RadToGon(v);
-    default: return RadToDeg(v);
-  }
-}
-
 bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
-
-// Eastings beyond any zone (nonsense input) saturate instead of overflowing the conversion.
-int ZonePrefix(Extended easting) {
-  const Extended prefix = FloorInt(std::fabs(easting) / 1000000.0L);
-  if (std::isnan(prefix)) return 0;
-  return prefix < 2147483647.0L ? static_cast<int>(prefix) : 2147483647;
-}
 
 }  // namespace
 
@@ -176,7 +161,7 @@ T3D TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool
 void TPointTranslator::DegreesFromGeodetic() {
   const T3D q = SwapXY(dP3);
   const Extended heightInUnit = q.Z / LengthUnitFactor(dpParams.ZUnits);
-  dpParams.P3 = {AngleFromRadians(q.X, dpParams.fAngle), AngleFromRadians(q.Y, dpParams.fAngle), q.Z};
+  dpParams.P3 = {RadiansToAngleUnit(q.X, dpParams.fAngle), RadiansToAngleUnit(q.Y, dpParams.fAngle), q.Z};
   dpParams.DMSPoint = {DegreesToDms(RadToDeg(q.X)), DegreesToDms(RadToDeg(q.Y)), heightInUnit};
 }
 

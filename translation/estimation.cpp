@@ -33,8 +33,6 @@ Extended& Param(THelmertCoeffs& c, int k) {
 Extended Component(const T3D& p, int c) { return c == 0 ? p.X : c == 1 ? p.Y : p.Z; }
 void SetComponent(T3D& p, int c, Extended v) { (c == 0 ? p.X : c == 1 ? p.Y : p.Z) = v; }
 
-bool IsPointLine(const std::string& t) { return !t.empty() && t[0] != ';'; }
-
 // The normal equations mix metres and radians (diagonal entries from the point count up to 1e13 and
 // more), so no fixed bound tells a singular matrix from a well-posed one. Scaled to a unit diagonal,
 // each pivot of a symmetric elimination that takes the largest remaining diagonal is the squared sine
@@ -67,14 +65,6 @@ bool DeterminesEveryParameter(const TMatrixReal& N) {
   return true;
 }
 
-Extended AngleToRadians(Extended v, uint8_t format) {
-  switch (format) {
-    case afRadians: return v;
-    case afGon: return GonToRad(v);
-    default: return DegToRad(v);  // DMS readings come back in decimal degrees
-  }
-}
-
 }  // namespace
 
 // A read point in the side's units to the store's coordinates: geocentric metres, or plane metres
@@ -88,7 +78,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
   switch (side.cType) {
     case ctGeographic: {
       if (!datum) return false;
-      const T3D lbh{AngleToRadians(p.Y, side.fAngle), AngleToRadians(p.X, side.fAngle), z};
+      const T3D lbh{AngleUnitToRadians(p.Y, side.fAngle), AngleUnitToRadians(p.X, side.fAngle), z};
       p = datum->GeodesiaToCenter(lbh);
       return true;
     }
@@ -101,7 +91,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
         return true;
       }
       if (!datum) return false;
-      const int zone = static_cast<int>(FloorInt(std::fabs(ne.Y) / 1000000.0L));
+      const int zone = ZonePrefix(ne.Y);
       if (zone >= 1) datum->SetCurrentZone(zone);
       else if (startZone < 1 && zoneRequired) {
         Error = errNoZone;
@@ -137,10 +127,9 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
 
   TextLineReader reader;
   if (!reader.Open(path)) return;
-  std::string line;
+  std::string line, t;
   while (reader.ReadLine(line)) {
-    const std::string t = Trim(line);
-    if (!IsPointLine(t)) continue;
+    if (!TrimPointLine(line, t)) continue;
     side.pText = CutToCharacters(t, kMaxPointText);
     if (!ReadPointText(side)) {
       ++errors;
@@ -226,9 +215,9 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   const int destZone = ZoneOf(dest);
   int32_t count = 0;
   PointsCount = 0;
+  std::string t;
   for (const std::string& raw : *list) {
-    const std::string t = Trim(raw);
-    if (!IsPointLine(t)) continue;
+    if (!TrimPointLine(raw, t)) continue;
     if (!ReadPairText(t)) {
       ++sErrCount;
       continue;

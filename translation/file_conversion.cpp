@@ -36,8 +36,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
         break;
       }
     }
-    TrimInto(line, t);
-    if (t.empty() || t[0] == ';') continue;
+    if (!TrimPointLine(line, t)) continue;
     if (!options.names) t.insert(t.begin(), NameSeparator(translator));
     translator.SetSourcePointText(t);
     // A point without a zone or without a finite result is a failed line: copied as it came, like

@@ -92,21 +92,18 @@ std::string DmsText(const TDMSFormat& v) {
   return s;
 }
 
-Extended AngleToDegrees(Extended v, uint8_t format) {
-  switch (format) {
-    case afRadians: return RadToDeg(v);
-    case afGon: return GonToDeg(v);
-    default: return v;
-  }
-}
-
 TDMSPoint DmsFromAngles(const T3D& p, uint8_t format) {
-  return {DegreesToDms(AngleToDegrees(p.X, format)), DegreesToDms(AngleToDegrees(p.Y, format)), p.Z};
+  return {DegreesToDms(AngleUnitToDegrees(p.X, format)), DegreesToDms(AngleUnitToDegrees(p.Y, format)), p.Z};
 }
 
 bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
 
 }  // namespace
+
+bool TrimPointLine(const std::string& line, std::string& trimmed) {
+  TrimInto(line, trimmed);
+  return !trimmed.empty() && trimmed[0] != ';';
+}
 
 int TPointTranslator::SplitNumbers(const std::string& text, int max, std::vector<Extended>& numbers,
                                    std::vector<bool>& signs) {

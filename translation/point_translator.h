@@ -66,6 +66,10 @@ inline constexpr int kCommonPointSlots = 1000;
 inline constexpr int kMaxCommonPoints = 999;
 inline constexpr size_t kMaxPointText = 255;
 
+// A line of a point file or list, trimmed into `trimmed`; false when it holds no point (empty, or a
+// comment beginning with ";").
+bool TrimPointLine(const std::string& line, std::string& trimmed);
+
 class TPointTranslator {
  public:
   TPointTranslator();
@@ -157,8 +161,6 @@ class TPointTranslator {
   // --- Conversion chain -----------------------------------------------------------------------
   void SetSourcePoint(const TGeoPoint& p);
   void ConvertPoint();
-  // Before a run: the older side of a UCS-2000 pair gets the national grid and the UCS-2000 set.
-  void PrepareDatumPair();
 
   // --- Common points and estimations ---------------------------------------------------------
   // Reads the estimation source file into the point store (replacing it).

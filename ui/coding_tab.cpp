@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "geodesy/catalogue.h"
-#include "geodesy/catalogue_editing.h"
+#include "translation/catalogue_coding.h"
 #include "ui/main_window.h"
 #include "ui/text_window.h"
 #include "ui/ui_text.h"

@@ -4,7 +4,7 @@
 namespace pelorin::texts {
 
 inline constexpr const char* kNotFound = " not found.~ не найден.~~ не знайдено.";
-inline constexpr const char* kFilePrefix = "File ~Файл ~Файл ";
+inline constexpr const char* kFilePrefix = "File ~Файл ~~Файл ";
 inline constexpr const char* kExistsContinue = " exists. Continue?~ уже есть. Продолжить?~~ вже є. Продовжити?";
 inline constexpr const char* kTransformationComplete =
     "Transformation complete.~Трансформация выполнена.~~Тансформація виконана.";

@@ -25,6 +25,8 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   TFileConversionResult result;
   translator.Error = errNone;
   std::string line, t, unnamed;
+  // Found once: the side's separators do not change during a run.
+  const char nameSeparator = options.names ? '\0' : NameSeparator(translator);
   // Often enough for a live display, rare enough to cost nothing per line.
   constexpr int64_t kLinesPerReport = 4096;
   int64_t linesSinceReport = 0;
@@ -37,7 +39,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
       }
     }
     if (!TrimPointLine(line, t)) continue;
-    if (!options.names) t.insert(t.begin(), NameSeparator(translator));
+    if (!options.names) t.insert(t.begin(), nameSeparator);
     translator.SetSourcePointText(t);
     // A point without a zone or without a finite result is a failed line: copied as it came, like
     // an unreadable one, so no wrong coordinate lands in the result.

@@ -555,8 +555,11 @@ bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines) {
   }
   for (auto& r : rows) {
     r.SecondaryNum = 0;
+    // Most rows name no other row; looking for the empty name among all rows made a catalogue of
+    // many sections take quadratic time.
+    if (r.SecondaryName.empty()) continue;
     for (size_t k = 0; k < rows.size(); ++k)
-      if (!r.SecondaryName.empty() && EqualsNoCase(rows[k].Name, r.SecondaryName)) r.SecondaryNum = static_cast<int32_t>(k + 1);
+      if (EqualsNoCase(rows[k].Name, r.SecondaryName)) r.SecondaryNum = static_cast<int32_t>(k + 1);
   }
   Rows() = std::move(rows);
   return complete;

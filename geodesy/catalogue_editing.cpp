@@ -8,8 +8,6 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum_coding.h"
-#include "support/languages.h"
-#include "support/message_sink.h"
 #include "support/strings.h"
 #include "support/text_file.h"
 
@@ -89,14 +87,14 @@ bool DatumSectionViewLines(const std::string& path, const std::string& name, std
   return true;
 }
 
-TCodingResult CodeDatumSection(const std::string& path, const std::string& name) {
+TCodingResult CodeDatumSection(const std::string& path, const std::string& name, const std::function<bool()>& confirm) {
   TLocatedSection s = Locate(path, name);
   TStringParams& table = *s.table;
   const TSectionRange range = s.range;
   if (!range.Found()) return TCodingResult::NotFound;
   if (range.Empty()) return TCodingResult::Empty;
   if (FindEncryptedLine(table, range.first, range.last) >= 0) return TCodingResult::AlreadyCoded;
-  if (!Ask("Coding datum?~Выполнить кодирование?~~Виконати кодування?")) return TCodingResult::Declined;
+  if (!confirm || !confirm()) return TCodingResult::Declined;
 
   // The key lines as they stand (untrimmed), each followed by CR LF.
   std::string plain;
@@ -115,23 +113,6 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name)
   return TCodingResult::Coded;
 }
 
-std::string CodingResultText(TCodingResult result, const std::string& path) {
-  switch (result) {
-    case TCodingResult::Coded:
-      return TranslateText("Datum is coded~Датум закодирован~~Датум закодовано");
-    case TCodingResult::Empty:
-      return TranslateText("Datum is empty~Датум пустой~~Датум порожній");
-    case TCodingResult::AlreadyCoded:
-      return TranslateText("Datum is coded~Датум уже закодирован~~Датум вже закодовано");
-    case TCodingResult::WriteFailed:
-      return TranslateText("File ~Файл ~~Файл ") + path +
-             TranslateText(" not written~ не записан~~ не записано");
-    case TCodingResult::NotFound:
-    case TCodingResult::Declined:
-      break;
-  }
-  return {};
-}
 
 bool DecodedDatumSectionLines(const std::string& path, const std::string& name, std::vector<std::string>& lines) {
   lines.clear();

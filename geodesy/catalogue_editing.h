@@ -3,6 +3,7 @@
 // Line indices are 0-based positions in the file's list of lines.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,14 +43,12 @@ enum class TCodingResult {
   Declined,      // the confirmation was answered No
   WriteFailed,   // the file could not be replaced; it is unchanged
 };
-// Codes the section as the Coding button does: refusals for an empty or coded section, the
-// confirmation through the message sink's Ask, the section's key lines (comments and empty
-// lines left out) joined with CR LF and encoded into one "Encrypted=" line directly under the
-// header, the file replaced atomically, and the catalogue reloaded. Shows nothing itself.
-TCodingResult CodeDatumSection(const std::string& path, const std::string& name);
-// The message for a result (multi-language; a write failure names the file); empty for NotFound
-// and Declined, which say nothing.
-std::string CodingResultText(TCodingResult result, const std::string& path);
+// Codes the section as the Coding button does: refusals for an empty or coded section, then
+// `confirm` (false declines), the section's key lines (comments and empty lines left out) joined
+// with CR LF and encoded into one "Encrypted=" line directly under the header, the file replaced
+// atomically, and the catalogue reloaded. Asks and shows nothing itself; the question and the
+// messages live with the translator (translation/catalogue_coding.h), shared by window and CLI.
+TCodingResult CodeDatumSection(const std::string& path, const std::string& name, const std::function<bool()>& confirm);
 
 // The decoded key lines of a coded section (the hidden decoded view). False when the section is
 // not there or not coded; lines may then be empty, as for a code that decodes to nothing.

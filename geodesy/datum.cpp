@@ -64,14 +64,6 @@ std::unique_ptr<TAngleProcessor>& AngleProcessorSlot() {
 
 }  // namespace
 
-Extended WrapLongitude(Extended radians) {
-  if (radians > kPi || radians <= -kPi) {
-    radians -= 2.0L * kPi * FloorInt((radians + kPi) / (2.0L * kPi));
-    if (radians <= -kPi) radians += 2.0L * kPi;  // rounding at the lower edge
-  }
-  return radians;
-}
-
 TEllipsoid::TEllipsoid() {
   fMode = pmGauss;
   if (DatumCount() >= kDefaultDatumRow) SetCurrent(kDefaultDatumRow);

@@ -288,9 +288,6 @@ class TEllipsoid {
   TParamTrans2D localTieToAfter_;
 };
 
-// Longitude brought into (-pi, pi] by whole turns; a value already inside is returned unchanged.
-Extended WrapLongitude(Extended radians);
-
 // --- process-wide datum objects ------------------------------------------------------------
 // Created at start-up (translation/startup.cpp) in this order: the UTM reference (built-in WGS 84
 // row as catalogue position 2, IsUTM true), then the Gauss-Krüger reference (built-in Krassovsky

@@ -23,8 +23,9 @@
 namespace pelorin {
 namespace {
 
-constexpr Extended kLatitudeTolerance = 1e-12L;  // radians
-constexpr int kMaxLatitudePasses = 11;
+// The geodetic latitude of a geocentric point: the change of latitude (radians) that ends the passes.
+constexpr Extended kGeodeticLatitudeTolerance = 1e-12L;
+constexpr int kMaxGeodeticLatitudePasses = 11;
 
 struct TEllipsoidShape {
   Extended a, e2, b;
@@ -100,10 +101,10 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   // whose argument is tiny near convergence, so the test needs no arctangent either.
   const Extended invRho = 1.0L / rho, oneMinusE2 = 1.0L - e2;
   Extended t = Z * invRho;  // tangent of the geocentric latitude, the start value
-  for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
+  for (int pass = 0; pass < kMaxGeodeticLatitudePasses; ++pass) {
     const Extended previous = t;
     t = (a * e2 * t / std::sqrt(1.0L + oneMinusE2 * t * t) + Z) * invRho;
-    if (std::fabs(t - previous) < kLatitudeTolerance * std::fabs(1.0L + t * previous)) break;
+    if (std::fabs(t - previous) < kGeodeticLatitudeTolerance * std::fabs(1.0L + t * previous)) break;
   }
   const Extended B = std::atan(t);
   const Extended c = 1.0L / std::sqrt(1.0L + t * t);  // cos B, positive for |B| < pi/2

@@ -32,8 +32,9 @@ namespace {
 
 constexpr Extended kHalfPi = kPi / 2.0L;
 constexpr Extended kQuarterPi = kPi / 4.0L;
-constexpr Extended kLatitudeTolerance = 1e-10L;  // radians
-constexpr int kMaxLatitudePasses = 50;           // the iterations converge in a handful of passes
+// Inverting the isometric or conformal latitude: the change (radians) that ends the passes.
+constexpr Extended kConformalInversionTolerance = 1e-10L;
+constexpr int kMaxConformalInversionPasses = 50;  // the iterations converge in a handful of passes
 
 Extended Sign(Extended v) { return v > 0 ? 1.0L : (v < 0 ? -1.0L : 0.0L); }
 
@@ -55,26 +56,26 @@ Extended ConformalLatitude(Extended phi, Extended e) {
 }
 
 // Latitude from t: phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^(e/2)), starting at
-// pi/2 - 2 atan t, until the change is at most 1e-10 rad (pass limit kMaxLatitudePasses).
+// pi/2 - 2 atan t, until the change is at most 1e-10 rad (pass limit kMaxConformalInversionPasses).
 Extended LatitudeFromT(Extended t, Extended e) {
   Extended phi = kHalfPi - 2.0L * std::atan(t);
-  for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
+  for (int pass = 0; pass < kMaxConformalInversionPasses; ++pass) {
     const Extended next = kHalfPi - 2.0L * std::atan(t * EccentricityFactor(Sin(phi), e));
-    const bool done = std::fabs(next - phi) <= kLatitudeTolerance;
+    const bool done = std::fabs(next - phi) <= kConformalInversionTolerance;
     phi = next;
     if (done) break;
   }
   return phi;
 }
 
-// Latitude from the conformal latitude chi, starting at chi (pass limit kMaxLatitudePasses).
+// Latitude from the conformal latitude chi, starting at chi (pass limit kMaxConformalInversionPasses).
 Extended LatitudeFromConformal(Extended chi, Extended e) {
   const Extended tanChi = Tan(kQuarterPi + chi / 2.0L);
   Extended phi = chi;
-  for (int pass = 0; pass < kMaxLatitudePasses; ++pass) {
+  for (int pass = 0; pass < kMaxConformalInversionPasses; ++pass) {
     const Extended s = Sin(phi);
     const Extended next = 2.0L * std::atan(tanChi * std::pow((1.0L + e * s) / (1.0L - e * s), e / 2.0L)) - kHalfPi;
-    const bool done = std::fabs(next - phi) <= kLatitudeTolerance;
+    const bool done = std::fabs(next - phi) <= kConformalInversionTolerance;
     phi = next;
     if (done) break;
   }

@@ -75,10 +75,25 @@ Extended CeilAwayInt(Extended x) { return x < 0 ? -std::ceil(-x) : std::ceil(x);
 Extended ReduceDegrees(Extended x) { return x - TruncInt(x / 180.0L) * 180.0L; }
 Extended ReduceRadians(Extended x) { return x - TruncInt(x / kPi) * kPi; }
 
+Extended WrapLongitude(Extended radians) {
+  if (radians > kPi || radians <= -kPi) {
+    radians -= 2.0L * kPi * FloorInt((radians + kPi) / (2.0L * kPi));
+    if (radians <= -kPi) radians += 2.0L * kPi;  // rounding at the lower edge
+  }
+  return radians;
+}
+
 Extended DmsToDegrees(const TDMSFormat& v) { return v.D + (v.S + 60.0L * v.M) / 3600.0L; }
 
 TDMSFormat DegreesToDms(Extended x) {
   TDMSFormat r;
+  // Degrees beyond the 32-bit range come only from nonsense input (a catalogue or point text
+  // fuzzed into absurd values); they saturate instead of overflowing the conversion, NaN gives 0.
+  constexpr Extended kLimit = 2147483647.0L;
+  if (!(std::fabs(x) <= kLimit)) {
+    r.D = std::isnan(x) ? 0 : (x < 0 ? -2147483647 : 2147483647);
+    return r;
+  }
   Extended d = TruncInt(x);
   Extended rest = (x - d) * 60.0L;
   Extended m = TruncInt(rest);
@@ -86,6 +101,33 @@ TDMSFormat DegreesToDms(Extended x) {
   r.M = static_cast<int32_t>(m);
   r.S = (rest - m) * 60.0L;
   return r;
+}
+
+TDMSFormat RoundedDms(const TDMSFormat& v, int decimals) {
+  const bool negative = v.D < 0 || v.M < 0 || v.S < 0;
+  const Extended scale = std::pow(10.0L, static_cast<Extended>(decimals));
+  Extended seconds = std::round(std::fabs(v.S) * scale) / scale;
+  int64_t minutes = std::abs(static_cast<int64_t>(v.M));
+  int64_t degrees = std::abs(static_cast<int64_t>(v.D));
+  if (seconds >= 60) {
+    seconds -= 60;
+    ++minutes;
+  }
+  if (minutes >= 60) {
+    minutes -= 60;
+    ++degrees;
+  }
+  const int sign = negative ? -1 : 1;
+  TDMSFormat r;
+  r.D = static_cast<int32_t>(sign * degrees);
+  r.M = static_cast<int32_t>(sign * minutes);
+  r.S = sign * seconds;
+  return r;
+}
+
+TEarthPointDMS EarthPointToDms(Extended latDeg, Extended lonDeg) {
+  auto safe = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L ? DegreesToDms(v) : TDMSFormat{}; };
+  return {safe(latDeg), safe(lonDeg)};
 }
 
 T3D SwapXY(const T3D& p) { return {p.Y, p.X, p.Z}; }
@@ -110,151 +152,6 @@ T3D MetresToSurveyFeet(const T3D& p) { return MapXY(p, [](Extended v) { return M
 
 T3D DmsPointToDegrees(const TDMSPoint& p) { return {DmsToDegrees(p.B), DmsToDegrees(p.L), p.H}; }
 TDMSPoint DegreesToDmsPoint(const T3D& p) { return {DegreesToDms(p.X), DegreesToDms(p.Y), p.Z}; }
-
-namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a text that already matched the number grammar. Up to 19 significant digits and a
-// decimal exponent within 27 are computed as one correctly rounded division or product of two
-// exact values, which is what strtold gives, only much faster (point files hold millions of them).
-Extended ReadScannedNumber(const char* begin, const char* end) {
-  const char* p = begin;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  uint64_t mantissa = 0;
-  int digits = 0, fractionDigits = 0;
-  bool afterPoint = false, exact = true;
-  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
-    if (*p == '.') {
-      afterPoint = true;
-      continue;
-    }
-    const int d = *p - '0';
-    if (afterPoint) ++fractionDigits;
-    if (mantissa == 0 && d == 0) continue;  // leading zeros
-    if (digits >= 19) {
-      exact = false;
-      break;
-    }
-    mantissa = mantissa * 10 + static_cast<uint64_t>(d);
-    ++digits;
-  }
-  int exponent = -fractionDigits;
-  if (exact && p < end) {
-    ++p;  // past the exponent letter; the grammar guarantees an optional sign and digits
-    const bool negativeExponent = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    int e = 0;
-    for (; p < end && e <= 1000; ++p) e = e * 10 + (*p - '0');
-    if (e > 1000) exact = false;
-    else exponent += negativeExponent ? -e : e;
-  }
-  if (!exact || exponent > 27 || exponent < -27) return std::strtold(std::string(begin, end).c_str(), nullptr);
-  static const Extended kPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                       1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-  Extended v = static_cast<Extended>(mantissa);
-  v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
-  return negative ? -v : v;
-}
-
-// One pass of the number grammar; returns the 1-based position of the first bad character, or 0.
-int ScanNumber(std::string_view s, Extended& value) {
-  size_t i = 0, n = s.size();
-  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-  size_t start = i;
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digits;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) {
-    value = 0;
-    return static_cast<int>(i < n ? i + 1 : n + 1);
-  }
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t expDigits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) {
-      value = 0;
-      return static_cast<int>(i < n ? i + 1 : n + 1);
-    }
-  }
-  if (i < n) {
-    value = 0;
-    return static_cast<int>(i + 1);
-  }
-  value = ReadScannedNumber(s.data() + start, s.data() + n);
-  return 0;
-}
-}  // namespace
-
-Extended ParseNumber(std::string_view text, int& errorPos) {
-  Extended value = 0;
-  errorPos = ScanNumber(text, value);
-  if (errorPos <= 1 || errorPos > static_cast<int>(text.size())) return value;
-  std::string retry(text);
-  retry[static_cast<size_t>(errorPos - 1)] = '.';
-  // A point put in place of the last character ends the number (one trailing blank is accepted).
-  if (errorPos == static_cast<int>(text.size())) retry.pop_back();
-  errorPos = ScanNumber(retry, value);
-  if (errorPos != 0 && errorPos > static_cast<int>(retry.size()) && retry.size() < text.size())
-    errorPos = static_cast<int>(text.size());
-  return value;
-}
-
-
-bool TryParseNumber(const std::string& text, Extended& value) {
-  int err = 0;
-  value = ParseNumber(text, err);
-  return err == 0;
-}
-
-bool TryParseInteger(const std::string& text, int64_t& value) {
-  size_t i = 0, n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i >= n) return false;
-  int64_t v = 0;
-  for (; i < n; ++i) {
-    if (!IsDigit(text[i])) return false;
-    if (v > (INT64_MAX - 9) / 10) return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
-int SplitTextPieces(const std::string& text, const TCharSet& separators, int max, std::vector<std::string>& pieces) {
-  pieces.clear();
-  std::string current;
-  for (char c : text) {
-    if (separators.Contains(static_cast<unsigned char>(c))) {
-      if (!current.empty() && static_cast<int>(pieces.size()) <= max) pieces.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (static_cast<int>(pieces.size()) <= max) pieces.push_back(current);
-  return static_cast<int>(pieces.size());
-}
-
-int SplitNumbersText(const std::string& text, const TCharSet& separators, int max, std::vector<Extended>& numbers) {
-  std::vector<std::string> pieces;
-  SplitTextPieces(text, separators, max, pieces);
-  numbers.clear();
-  for (const auto& p : pieces) {
-    int err = 0;
-    numbers.push_back(ParseNumber(p, err));
-  }
-  return static_cast<int>(numbers.size());
-}
 
 namespace {
 const TCharSet& NonDigits() {
@@ -300,7 +197,12 @@ Extended ParseDegreesText(const std::string& text) {
 }
 
 int64_t RoundHalfEven(Extended x) {
-  if (!(std::fabs(x) < kIntegerRange)) return static_cast<int64_t>(std::nearbyint(x));
+  if (!(std::fabs(x) < kIntegerRange)) {
+    // Beyond 64 bits (nonsense input) the result saturates instead of overflowing; NaN gives 0.
+    if (std::isnan(x)) return 0;
+    if (std::fabs(x) >= 9223372036854775807.0L) return x < 0 ? INT64_MIN : INT64_MAX;
+    return static_cast<int64_t>(std::nearbyint(x));
+  }
   return std::llrint(x);
 }
 

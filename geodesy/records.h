@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/text_numbers.h"
+
 namespace pelorin {
 
 using Extended = long double;
@@ -31,27 +33,6 @@ struct T3D {
 // Heap array of plane points; the catalogue's tie-point arrays hold two T2D per point.
 inline constexpr int kMaxT2DArray = 1000000;
 using T2DArray = std::vector<T2D>;
-
-// Separator set for text parsing (8-bit characters).
-class TCharSet {
- public:
-  TCharSet() = default;
-  TCharSet(std::initializer_list<unsigned char> chars) {
-    for (unsigned char c : chars) bits_.set(c);
-  }
-  void Add(unsigned char c) { bits_.set(c); }
-  void Remove(unsigned char c) { bits_.reset(c); }
-  bool Contains(unsigned char c) const { return bits_.test(c); }
-  static TCharSet AllExcept(const std::string& kept) {
-    TCharSet s;
-    s.bits_.set();
-    for (unsigned char c : kept) s.bits_.reset(c);
-    return s;
-  }
-
- private:
-  std::bitset<256> bits_;
-};
 
 // Every part carries the sign: -30.5 deg is D = -30, M = -30, S = 0.
 struct TDMSFormat {
@@ -132,9 +113,18 @@ Extended CeilAwayInt(Extended x);
 // Removes whole multiples of 180 deg toward zero: 190 -> 10, -190 -> -10.
 Extended ReduceDegrees(Extended x);
 Extended ReduceRadians(Extended x);
+// Longitude brought into (-pi, pi] by whole turns; a value already inside is returned unchanged.
+Extended WrapLongitude(Extended radians);
 
 Extended DmsToDegrees(const TDMSFormat& v);
 TDMSFormat DegreesToDms(Extended x);
+// The value as it is shown with `decimals` decimals of seconds: seconds that round to 60 carry into
+// the minutes, and minutes of 60 into the degrees (29' 59.9999999" shows as 30' 0"). Signs stay on
+// every part as DegreesToDms gives them.
+TDMSFormat RoundedDms(const TDMSFormat& v, int decimals);
+// Latitude and longitude in degrees to the point record's parts; an absurd or non-finite angle
+// gives zeros rather than overflowing the whole-number parts.
+TEarthPointDMS EarthPointToDms(Extended latDeg, Extended lonDeg);
 T3D SwapXY(const T3D& p);
 
 // Point-level variants: X and Y converted, Z kept.
@@ -153,22 +143,6 @@ T3D MetresToSurveyFeet(const T3D& p);
 // Latitude first: X = B, Y = L in decimal degrees, Z = H.
 T3D DmsPointToDegrees(const TDMSPoint& p);
 TDMSPoint DegreesToDmsPoint(const T3D& p);
-
-// Reads a decimal real (leading blanks, sign, digits, point, exponent). errorPos is 0 on success,
-// else the 1-based position of the offending character. A failure after the first character is
-// retried once with that character replaced by a point, so "12,5" reads as 12.5.
-Extended ParseNumber(std::string_view text, int& errorPos);
-// Convenience: true when the text is a number by ParseNumber's rules.
-bool TryParseNumber(const std::string& text, Extended& value);
-// Whole number in the manner of an integer Val: optional blanks and sign, then digits only.
-bool TryParseInteger(const std::string& text, int64_t& value);
-
-// Splits at separator characters and reads each piece with ParseNumber; at most max + 1 numbers
-// are stored; returns the count. The trailing piece is always read (empty -> 0) and counted.
-int SplitNumbersText(const std::string& text, const TCharSet& separators, int max,
-                     std::vector<Extended>& numbers);
-int SplitTextPieces(const std::string& text, const TCharSet& separators, int max,
-                    std::vector<std::string>& pieces);
 
 // Angle texts of the catalogue: "30 15 20.5", "34°30'", "-30 15 20.5"; result in degrees.
 Extended ParseDmsText(const std::string& text);

@@ -43,10 +43,6 @@ constexpr int64_t kMinHeaderGridAllowance = int64_t{1} << 20;
 
 bool Near(Extended a, Extended b) { return std::fabs(a - b) <= kCoordinateTolerance; }
 
-bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && EqualsNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
-}
-
 bool Number(const std::vector<std::string>& f, size_t index, Extended& v) {
   return index < f.size() && TryParseNumber(f[index], v);
 }
@@ -56,11 +52,6 @@ bool RoundedCount(Extended v, int64_t& out) {
   if (!std::isfinite(v) || std::fabs(v) > 2.0e9L) return false;
   out = static_cast<int64_t>(std::nearbyint(v));
   return true;
-}
-
-TEarthPointDMS ToDms(Extended latDeg, Extended lonDeg) {
-  auto safe = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L ? DegreesToDms(v) : TDMSFormat{}; };
-  return {safe(latDeg), safe(lonDeg)};
 }
 
 }  // namespace
@@ -200,7 +191,7 @@ int TGeoid::LoadText(const std::string& path) {
   TextLineReader plain;
   TZipTextLineReader zip;
   TGeoidLineSource next;
-  if (EndsWithNoCase(path, ".ZIP")) {
+  if (LowerExtension(path) == ".zip") {
     if (!zip.Open(path)) return kGeoidTextGrid;
     fZIP = true;
     next = [&zip](std::string& line) { return zip.ReadLine(line); };
@@ -319,10 +310,10 @@ int TGeoid::LoadHeaderGrid(const std::string& first, const std::vector<std::stri
 void TGeoid::SetEarthPoint(const T2D& point) {
   sPoint = point;
   if (spMode == 2) {
-    sPointDMS = ToDms(point.X, point.Y);
+    sPointDMS = EarthPointToDms(point.X, point.Y);
     ComputeAt(DegToRad(point.X), DegToRad(point.Y));
   } else {
-    sPointDMS = ToDms(RadToDeg(point.X), RadToDeg(point.Y));
+    sPointDMS = EarthPointToDms(RadToDeg(point.X), RadToDeg(point.Y));
     ComputeAt(point.X, point.Y);
   }
 }

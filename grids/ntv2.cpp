@@ -26,6 +26,7 @@
 
 #include "grids/ntv2_internal.h"
 #include "support/byte_stream.h"
+#include "support/paths.h"
 #include "support/strings.h"
 #include "support/text_file.h"
 
@@ -75,11 +76,6 @@ double UnitFactor(const std::string& gsType) {
   if (gsType == "MINUTES ") return 60.0;
   if (gsType == "DEGREES ") return 3600.0;
   return 0.0;
-}
-
-std::string PadTo8(std::string s) {
-  s.resize(8, ' ');
-  return s;
 }
 
 void SetOverviewField(TORec& o, int index, int64_t count, const std::string& text, double real) {
@@ -400,7 +396,7 @@ class AsciiReader {
       case Kind::Count:
         if (!TryParseInteger(f[1], count) || count <= 0) return -1;
         break;
-      case Kind::Text: text = PadTo8(f[1].substr(0, 8)); break;
+      case Kind::Text: text = ntv2::Exactly8(f[1]); break;
       case Kind::Real: {
         Extended v;
         if (!TryParseNumber(f[1], v)) return -1;
@@ -480,10 +476,7 @@ constexpr Variant kVariants[] = {{".gsb", ggfWestPositive, ggtBinary, false},
                                  {".gst", ggfEastPositive, ggtASCII, false}};
 
 const Variant* VariantOf(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
-  std::string ext = LowerAscii(path.substr(dot));
+  const std::string ext = LowerExtension(path);
   for (const auto& v : kVariants)
     if (ext == v.extension) return &v;
   return nullptr;

@@ -14,13 +14,6 @@ namespace {
 
 constexpr Extended kNoCandidateBound = 1e20L;
 
-// Degrees to degrees-minutes-seconds for the point record; absurd inputs give zeros rather than
-// overflowing the whole-number parts.
-TEarthPointDMS ToDms(Extended latDeg, Extended lonDeg) {
-  auto safe = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L ? DegreesToDms(v) : TDMSFormat{}; };
-  return {safe(latDeg), safe(lonDeg)};
-}
-
 T2D ArcSecPointToRadians(Extended lonSec, Extended latSec) { return {ArcSecToRad(lonSec), ArcSecToRad(latSec)}; }
 
 }  // namespace
@@ -93,7 +86,7 @@ void TGeoGrid::SetEarthPoint(const T2D& V) {
     latDeg = RadToDeg(V.X);
     lonDeg = RadToDeg(V.Y);
   }
-  sPointDMS = ToDms(latDeg, lonDeg);
+  sPointDMS = EarthPointToDms(latDeg, lonDeg);
   curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
   selected_ = SelectSubFile();
   if (selected_ > 0) {

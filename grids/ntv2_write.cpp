@@ -22,23 +22,12 @@
 #include "grids/ntv2.h"
 #include "grids/ntv2_internal.h"
 #include "support/number_format.h"
+#include "support/paths.h"
 #include "support/strings.h"
 #include "support/text_file.h"
 
 namespace pelorin {
 namespace {
-
-std::string Extension(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return LowerAscii(path.substr(dot));
-}
-
-std::string Exactly8(std::string s) {
-  s.resize(8, ' ');
-  return s;
-}
 
 // A sub-grid as it goes into a file of the given convention.
 // The node count written is the shift array's; accuracies missing from a hand-built grid are 0.
@@ -142,7 +131,7 @@ class BinaryWriter {
   void Key(const char* keyword8) { Put(keyword8, 8); }
   void Text(const char* keyword8, const std::string& value) {
     Key(keyword8);
-    std::string v = Exactly8(value);
+    std::string v = ntv2::Exactly8(value);
     Put(v.data(), 8);
   }
   void Count(const char* keyword8, int64_t v) {
@@ -210,7 +199,7 @@ void WriteBinary(BinaryWriter& b, const TNTV2Grid& g, int heldFormat, int fileFo
 
 int TGeoGrid::SaveToASCII(const std::string& gfName) {
   if (gfName.empty()) return kGridSaveEmptyName;
-  const std::string ext = Extension(gfName);
+  const std::string ext = LowerExtension(gfName);
   int fileFormat;
   if (ext == ".gst") fileFormat = ggfEastPositive;
   else if (ext == ".gsa") fileFormat = ggfWestPositive;
@@ -222,7 +211,7 @@ int TGeoGrid::SaveToASCII(const std::string& gfName) {
 
 int TGeoGrid::SaveToBinary(const std::string& gfName) {
   if (gfName.empty()) return kGridSaveEmptyName;
-  const std::string ext = Extension(gfName);
+  const std::string ext = LowerExtension(gfName);
   int fileFormat;
   if (ext == ".gsu") fileFormat = ggfEastPositive;
   else if (ext == ".gsb") fileFormat = ggfWestPositive;

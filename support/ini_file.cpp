@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "geodesy/records.h"
 #include "support/number_format.h"
 #include "support/strings.h"
+#include "support/text_numbers.h"
 #include "support/text_file.h"
 
 namespace pelorin {
@@ -109,7 +109,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 long double TIniFile::ReadFloat(const std::string& section, const std::string& key, long double def) const {
   const Entry* e = FindEntry(section, key);
   if (!e) return def;
-  Extended v;
+  long double v;
   std::string text = Trim(e->value);
   int err = 0;
   v = ParseNumber(text, err);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "geodesy/records.h"
 #include "support/strings.h"
+#include "support/text_numbers.h"
 #include "support/text_file.h"
 
 namespace pelorin {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "geodesy/records.h"
 #include "support/number_format.h"
 #include "support/strings.h"
+#include "support/text_numbers.h"
 #include "support/text_file.h"
 
 namespace pelorin {
@@ -25,6 +25,13 @@ std::string WithoutTrailingSeparator(std::string p) {
 
 bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 }  // namespace
+
+std::string LowerExtension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return LowerAscii(path.substr(dot));
+}
 
 std::string NativePath(std::string path) {
   for (char& c : path)

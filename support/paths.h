@@ -40,6 +40,8 @@ const std::string& UserDataFolder();
 // name begins with a separator ("\Datums.ini" or "/Datums.ini"): the user data folder's file when
 // it exists, else the program folder's path (whether or not that exists).
 std::string FindDataFile(const std::string& name);
+// The file name's extension with its dot, lower-cased (ASCII); empty when the name has none.
+std::string LowerExtension(const std::string& path);
 // Windows-style separators to '/'.
 std::string NativePath(std::string path);
 // Folder + "/" + file name, tolerating a leading separator on the name.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -159,9 +161,11 @@ bool TextLineReader::FillBuffer() {
     const int64_t got = source_(buffer_.data(), buffer_.size());
     if (got < 0) readError_ = true;
     len_ = got > 0 ? static_cast<size_t>(got) : 0;
+    consumed_ += static_cast<int64_t>(len_);
     return len_ > 0;
   }
   len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  consumed_ += static_cast<int64_t>(len_);
   if (len_ == 0 && std::ferror(file_)) readError_ = true;
   return len_ > 0;
 }
@@ -260,12 +264,20 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+namespace {
+TWriteFaults g_writeFaults;
+}  // namespace
+
+void SetWriteFaults(const TWriteFaults& faults) { g_writeFaults = faults; }
+
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
 bool AtomicFileWriter::Open(const std::string& path) {
   Abandon();
-  failed_ = false;
+  failed_ = g_writeFaults.tempFileFails;
+  written_ = 0;
   target_ = path;
+  if (failed_) return false;
   std::filesystem::path p(path);
   const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   std::string pattern = dir + "/." + p.filename().string() + ".tmpXXXXXX";
@@ -296,7 +308,11 @@ bool AtomicFileWriter::Open(const std::string& path) {
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_ || failed_) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  const int64_t room = g_writeFaults.diskFullAfter < 0 ? INT64_MAX : g_writeFaults.diskFullAfter - written_;
+  const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(room, 0)));
+  if (count > 0 && std::fwrite(bytes.data(), 1, count, file_) != count) failed_ = true;
+  written_ += static_cast<int64_t>(count);
+  if (count < bytes.size()) failed_ = true;
   return !failed_;
 }
 
@@ -307,7 +323,7 @@ bool AtomicFileWriter::Commit() {
   bool ok = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
-  if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (ok) ok = !g_writeFaults.renameFails && std::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) ::unlink(temp_.c_str());
   temp_.clear();
   failed_ = !ok;

@@ -2,6 +2,7 @@
 // and writing files atomically (a temporary file in the same folder renamed over the target).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ class TextLineReader {
   // Next line as UTF-8 without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
   bool ReadError() const { return readError_; }
+  // Bytes consumed so far (for progress displays); counts whole buffers read ahead minus the rest.
+  int64_t BytesConsumed() const { return consumed_ - static_cast<int64_t>(len_ - pos_); }
 
  private:
   bool FillBuffer();
@@ -53,6 +56,7 @@ class TextLineReader {
   std::vector<unsigned char> buffer_;
   size_t pos_ = 0, len_ = 0;
   bool pendingCR_ = false;
+  int64_t consumed_ = 0;
 };
 
 // All lines of a text file; false when the file cannot be opened or read.
@@ -85,7 +89,17 @@ class AtomicFileWriter {
   std::string target_, temp_;
   std::string eol_ = "\r\n";
   bool failed_ = false;
+  int64_t written_ = 0;
 };
+
+// Test seam: the faults a full disk or an unwritable folder would cause, made to happen in the
+// atomic writer on demand (a root process cannot be kept out of a folder by its permissions).
+struct TWriteFaults {
+  bool tempFileFails = false;   // the temporary file cannot be created
+  int64_t diskFullAfter = -1;   // bytes a temporary file takes before the disk is full; -1 never
+  bool renameFails = false;     // the finished temporary file cannot replace the target
+};
+void SetWriteFaults(const TWriteFaults& faults);
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 // Lines joined with CR LF (each line ends with one).

@@ -12,13 +12,15 @@ namespace {
 const std::string kRule(48, '=');
 
 std::string Cell(Extended v) { return FormatFixedWidth(v, 10, 3); }
-std::string Cells(const T3D& v) { return Cell(v.X) + Cell(v.Y) + Cell(v.Z); }
-
-std::string OnOffText(bool on) { return TranslateText(on ? "   On   ~  Вкл.  " : "   Off  ~  Выкл. "); }
 
 T3D Root(const T3D& sum, int n) {
   return {std::sqrt(sum.X / n), std::sqrt(sum.Y / n), std::sqrt(sum.Z / n)};
 }
+
+THelmertRow ValueRow(const std::string& label, const T3D& v) { return {label, Cell(v.X), Cell(v.Y), Cell(v.Z), ""}; }
+
+// An RMS row of the report: the label, a tab, then the value cells joined.
+std::string RmsReportLine(const THelmertRow& row) { return row[0] + "\t" + row[1] + row[2] + row[3] + row[4]; }
 
 }  // namespace
 
@@ -28,6 +30,8 @@ std::string HelmertLine(const THelmertCoeffs& c) {
          FormatFixed(c.RX * toArcSec, 7) + " " + FormatFixed(c.RY * toArcSec, 7) + " " + FormatFixed(c.RZ * toArcSec, 7) +
          " " + FormatFixed(c.Scale * 1000000.0L, 7);
 }
+
+std::string HelmertOnOffText(bool on) { return TranslateText(on ? "   On   ~  Вкл.  " : "   Off  ~  Выкл. "); }
 
 THelmertResiduals HelmertResiduals(const TPointTranslator& t) {
   THelmertResiduals r;
@@ -44,27 +48,47 @@ THelmertResiduals HelmertResiduals(const TPointTranslator& t) {
   return r;
 }
 
-std::vector<std::string> HelmertReportLines(const TPointTranslator& t) {
-  const THelmertResiduals r = HelmertResiduals(t);
+THelmertTable HelmertTable(const TPointTranslator& t) {
+  THelmertTable table;
+  table.header = {TranslateText("Point~Точка~~Точка"), TranslateText("   DX, m~   DX, м"),
+                  TranslateText("   DY, m~   DY, м"), TranslateText("   DZ, m~   DZ, м"),
+                  TranslateText("  On/Off~Вкл/Искл~~Вкл/Викл")};
+  for (int32_t i = 1; i <= t.PointsCount; ++i) {
+    THelmertRow row = ValueRow(t.pNames[i], t.hrPoints[i]);
+    row[4] = HelmertOnOffText(t.pSynchro[i]);
+    table.points.push_back(std::move(row));
+  }
+  const THelmertResiduals& r = table.stats = HelmertResiduals(t);
+  const std::string onLabel = TranslateText("RMS(On)~СКО(Вкл.)~~СКВ(Вкл.)");
+  const std::string offLabel = TranslateText("RMS(Off)~СКО(Искл.)~~СКВ(Викл.)");
+  const std::string allLabel = TranslateText("RMS(All)~СКО(Все)~~СКВ(Всі)");
+  table.rmsOn = r.onCount >= 1 ? ValueRow(onLabel, r.rmsOn) : THelmertRow{onLabel};
+  table.rmsOff = r.offCount >= 1 ? ValueRow(offLabel, r.rmsOff) : THelmertRow{offLabel};
+  table.rmsAll = t.PointsCount >= 1 ? ValueRow(allLabel, r.rmsAll) : THelmertRow{allLabel};
+  return table;
+}
+
+std::vector<std::string> HelmertReportLines(const std::string& helmertLine, const THelmertTable& table) {
   std::vector<std::string> lines;
   lines.push_back(TranslateText(
       "Helmert coefficients~Результаты расчета коэффициентов Хельмерта~~Результати розрахунку коефіцієнтів Гельмерта"));
   lines.push_back(kRule);
-  lines.push_back(HelmertLine(t.sHelmert));
+  lines.push_back(helmertLine);
   lines.push_back(kRule);
   lines.push_back(TranslateText(
       "Point\t    DX, m    DY, m    DZ, m  On/Off~Точка\t    DX, м    DY, м    DZ, м  Вкл/Искл~~Точка\t    DX, м    DY, м    "
       "DZ, м  Вкл/Викл"));
   lines.push_back("");
-  for (int32_t i = 1; i <= t.PointsCount; ++i)
-    lines.push_back(t.pNames[i] + Cells(t.hrPoints[i]) + OnOffText(t.pSynchro[i]));
+  for (const THelmertRow& row : table.points) lines.push_back(row[0] + row[1] + row[2] + row[3] + row[4]);
   lines.push_back(kRule);
-  const std::string onValues = r.onCount >= 1 ? Cells(r.rmsOn) : "";
-  lines.push_back(TranslateText("RMS(On)~СКО(Вкл.)~~СКВ(Вкл.)") + "\t" + onValues);
-  lines.push_back(r.offCount > 0 ? TranslateText("RMS(Off)~СКО(Искл.)~~СКВ(Викл.)") + "\t" + Cells(r.rmsOff) : "");
-  const std::string allValues = t.PointsCount >= 1 ? Cells(r.rmsAll) : "";
-  lines.push_back(TranslateText("RMS(All)~СКО(Все)~~СКВ(Всі)") + "\t" + allValues);
+  lines.push_back(RmsReportLine(table.rmsOn));
+  lines.push_back(table.stats.offCount > 0 ? RmsReportLine(table.rmsOff) : "");
+  lines.push_back(RmsReportLine(table.rmsAll));
   return lines;
+}
+
+std::vector<std::string> HelmertReportLines(const TPointTranslator& t) {
+  return HelmertReportLines(HelmertLine(t.sHelmert), HelmertTable(t));
 }
 
 TAffineKeys AffineKeys(const TParamTrans2D& p) {
@@ -102,6 +126,23 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t) {
   const Extended rmsH = t.PointsCount > 0 ? std::sqrt(sumH / t.PointsCount) : 0;
   lines.push_back(TranslateText("RMS~СКО~~СКВ") + "\t" + Cell(t.aRMS.X) + Cell(t.aRMS.Y) + Cell(rmsH));
   return lines;
+}
+
+std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t points, int32_t errors) {
+  return prefix + TranslateText(". Points count: ~. Точек принято: ~~. Точок прийнято: ") + std::to_string(points) +
+         TranslateText(" Errors count: ~ Ошибок: ~~ Помилок: ") + std::to_string(errors) +
+         TranslateText(". Continue?~. Продолжить?~~. Продовжити?");
+}
+
+void SetAffineEstimationSides(TPointTranslator& t) {
+  t.SetHelmSourceCoordType(ctGrid);
+  t.SetHelmDestCoordType(ctGrid);
+  t.SetHelmSourceCoordOrder(coNorthEast);
+  t.SetHelmDestCoordOrder(coNorthEast);
+  t.SetHelmSourceXYUnits(luMetre);
+  t.SetHelmDestXYUnits(luMetre);
+  t.SetHelmSourceZUnits(luMetre);
+  t.SetHelmDestZUnits(luMetre);
 }
 
 }  // namespace pelorin

@@ -1,7 +1,10 @@
-// The texts of the estimation results: the Helmert report (with its "Helmert=" line, residual
-// table and RMS rows) and the affine report. Shared by the command line and the windows.
+// What the estimation results say and how a run reads its points, shared by the results window, its
+// report file and the command line: the Helmert table (the "Helmert=" line, the residual rows and the
+// RMS rows) and the report built from it, the affine report, the run's messages and plane sides.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,25 @@ struct THelmertResiduals {
 };
 THelmertResiduals HelmertResiduals(const TPointTranslator& t);
 
-// The report lines of the Helmert results (translated texts; numbers with a point).
+// One row of the residual table: name (or RMS label), DX, DY, DZ (10 characters, 3 decimals, point
+// as separator) and the On/Off text; cells without a value are empty.
+using THelmertRow = std::array<std::string, 5>;
+
+// The residual table as the results window shows it, in the current interface language.
+struct THelmertTable {
+  THelmertRow header;              // "Point", "   DX, m", ..., "  On/Off"
+  std::vector<THelmertRow> points; // store order: points[i - 1] is point i
+  THelmertRow rmsOn, rmsOff, rmsAll;
+  THelmertResiduals stats;
+};
+THelmertTable HelmertTable(const TPointTranslator& t);
+
+// The On/Off cell text of a point.
+std::string HelmertOnOffText(bool on);
+
+// The report lines of the Helmert results (translated texts; numbers with a point). helmertLine is
+// the line as shown (the window keeps the last successful one).
+std::vector<std::string> HelmertReportLines(const std::string& helmertLine, const THelmertTable& table);
 std::vector<std::string> HelmertReportLines(const TPointTranslator& t);
 
 // Rotation and scale keys derived from the affine parameters, degrees and plain factors.
@@ -33,5 +54,26 @@ struct TAffineKeys {
 TAffineKeys AffineKeys(const TParamTrans2D& p);
 
 std::vector<std::string> AffineReportLines(const TPointTranslator& t);
+
+// Messages of an estimation run, shared by the window and the command line.
+namespace estimation_texts {
+inline constexpr const char* kFile = "File ~Файл ~~Файл";
+inline constexpr const char* kNotFound = " not found~ не найден~~ не знайдено";
+inline constexpr const char* kZoneNotDefined = " zone not defined.~ есть точки без номера зоны.~~ є точки без номеру зони.";
+inline constexpr const char* kFromBuffer = "Points from buffer. ~Точки из буфера. ~Точки з буферу. ";
+inline constexpr const char* kBufferZoneNotDefined =
+    " Zone not defined.~ Есть точки без номера зоны.~~ Є точки без номеру зони.";
+inline constexpr const char* kTooFewForHelmert = "Pounts count < 4~Количество точек < 4~~Кількість точок < 4";
+inline constexpr const char* kNoAffinePoints = "Points count = 0~Количество точек = 0~~Кількість точок = 0";
+inline constexpr const char* kCannotDefine =
+    "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";
+}  // namespace estimation_texts
+
+// The affine estimation works on plane points in metres: both estimation sides become grid,
+// north-east, metres, whatever they said.
+void SetAffineEstimationSides(TPointTranslator& t);
+
+// "<prefix>. Points count: N Errors count: E. Continue?" in the current interface language.
+std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t points, int32_t errors);
 
 }  // namespace pelorin

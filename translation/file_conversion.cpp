@@ -1,31 +1,67 @@
 #include "translation/file_conversion.h"
 
+#include <algorithm>
+
+#include "support/strings.h"
 #include "support/text_file.h"
 
 namespace pelorin {
 
-const std::string* ConvertPointLine(TPointTranslator& translator, const std::string& line, std::string& trimmed,
-                                    TFileConversionResult& counts) {
-  if (!TrimPointLine(line, trimmed)) return nullptr;
-  translator.SetSourcePointText(trimmed);
+namespace {
+
+// A line of numbers only reads with an empty name when it starts with a separator of its side.
+char NameSeparator(const TPointTranslator& translator) {
+  for (int c = 1; c < 128; ++c)
+    if (translator.spParams.Separators.Contains(static_cast<unsigned char>(c))) return static_cast<char>(c);
+  return '\t';
+}
+
+}  // namespace
+
+TPointLineConverter::TPointLineConverter(const TPointTranslator& translator, const TPointLineOptions& options)
+    : options_(options), nameSeparator_(options.names ? '\0' : NameSeparator(translator)) {}
+
+const std::string* TPointLineConverter::Convert(TPointTranslator& translator, const std::string& line,
+                                                TFileConversionResult& counts) {
+  if (!TrimPointLine(line, trimmed_)) return nullptr;
+  if (!options_.names) trimmed_.insert(trimmed_.begin(), nameSeparator_);
+  translator.SetSourcePointText(trimmed_);
   // A point without a zone or without a finite result is a failed line: copied as it came, like
   // an unreadable one, so no wrong coordinate lands in the result.
+  bool failed = true;
   switch (translator.Error) {
     case errPointText: ++counts.unreadable; break;
     case errNoZone: ++counts.noZone; break;
     case errNoResult: ++counts.noResult; break;
-    default: ++counts.converted; return &translator.GetDestPointText();
+    default: ++counts.converted; failed = false; break;
   }
-  return &translator.GetSourcePointText();
+  const std::string& out = failed ? translator.GetSourcePointText() : translator.GetDestPointText();
+  if (options_.names) return &out;
+  // Without names: the separator put in front, or the empty name and its two tabs, come off.
+  unnamed_.assign(out, std::min(out.size(), size_t{failed ? 1u : 2u}));
+  return &unnamed_;
 }
 
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const std::function<bool(const std::string&)>& emit) {
+                                        const std::function<bool(const std::string&)>& emit,
+                                        const TConversionProgress& progress,
+                                        const TPointLineOptions& options) {
   TFileConversionResult result;
   translator.Error = errNone;
-  std::string line, t;
+  TPointLineConverter converter(translator, options);
+  std::string line;
+  // Often enough for a live display, rare enough to cost nothing per line.
+  constexpr int64_t kLinesPerReport = 4096;
+  int64_t linesSinceReport = 0;
   while (source.ReadLine(line)) {
-    const std::string* out = ConvertPointLine(translator, line, t, result);
+    if (progress && ++linesSinceReport == kLinesPerReport) {
+      linesSinceReport = 0;
+      if (!progress(source.BytesConsumed())) {
+        result.cancelled = true;
+        break;
+      }
+    }
+    const std::string* out = converter.Convert(translator, line, result);
     if (out && !emit(*out)) {
       result.resultWritten = false;
       break;
@@ -36,7 +72,9 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
 }
 
 TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
-                                              const std::string& resultPath, const std::string& lineEnd) {
+                                              const std::string& resultPath, const std::string& lineEnd,
+                                              const TConversionProgress& progress,
+                                              const TPointLineOptions& options) {
   TFileConversionResult result;
   AtomicFileWriter writer;
   writer.SetLineEnd(lineEnd);
@@ -44,8 +82,9 @@ TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, Text
     result.resultWritten = false;
     return result;
   }
-  result = ConvertPointLines(translator, source, [&](const std::string& l) { return writer.WriteLine(l); });
-  if (!result.sourceRead || !result.resultWritten) {
+  result = ConvertPointLines(
+      translator, source, [&](const std::string& l) { return writer.WriteLine(l); }, progress, options);
+  if (!result.sourceRead || !result.resultWritten || result.cancelled) {
     writer.Abandon();
     result.resultWritten = false;
     return result;
@@ -55,7 +94,8 @@ TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, Text
 }
 
 TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
-                                       const std::string& resultPath, const std::string& lineEnd) {
+                                       const std::string& resultPath, const std::string& lineEnd,
+                                       const TConversionProgress& progress) {
   TextLineReader source;
   if (!source.Open(sourcePath)) {
     TFileConversionResult result;
@@ -63,7 +103,7 @@ TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::
     result.resultWritten = false;
     return result;
   }
-  return ConvertPointLinesToFile(translator, source, resultPath, lineEnd);
+  return ConvertPointLinesToFile(translator, source, resultPath, lineEnd, progress);
 }
 
 }  // namespace pelorin

@@ -21,28 +21,52 @@ struct TFileConversionResult {
   int64_t Failed() const { return unreadable + noZone + noResult; }
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
-  bool cancelled = false;  // stopped on request: no result file was written
+  bool cancelled = false;  // the progress callback stopped the run (the result file is untouched)
 };
 
-// One source line: nullptr when it is skipped (empty after trimming, or a ";" comment), else the
-// line to write (the result, or the source text of a failed line); the counts take the line.
-// `trimmed` is the caller's buffer, reused from line to line.
-const std::string* ConvertPointLine(TPointTranslator& translator, const std::string& line, std::string& trimmed,
-                                    TFileConversionResult& counts);
+// Called every few thousand lines with the bytes of the source read so far; false stops the run.
+using TConversionProgress = std::function<bool(int64_t bytesRead)>;
+
+// How the lines of a point file are laid out.
+struct TPointLineOptions {
+  // false: lines hold numbers only; each is read with an empty name and its result line carries
+  // no name field (a line copied unchanged is copied as it came).
+  bool names = true;
+};
+
+// One source line at a time, as a file run treats it. Built from the translator at the start of a
+// run: the separator that stands in for a missing name is found once.
+class TPointLineConverter {
+ public:
+  TPointLineConverter(const TPointTranslator& translator, const TPointLineOptions& options);
+  // nullptr when the line is skipped (empty after trimming, or a ";" comment), else the line to
+  // write: the result, or the source text of a failed line. `counts` takes the line.
+  const std::string* Convert(TPointTranslator& translator, const std::string& line, TFileConversionResult& counts);
+
+ private:
+  TPointLineOptions options_;
+  char nameSeparator_ = '\0';
+  std::string trimmed_, unnamed_;
+};
 
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const std::function<bool(const std::string&)>& emit);
+                                        const std::function<bool(const std::string&)>& emit,
+                                        const TConversionProgress& progress = {},
+                                        const TPointLineOptions& options = {});
 
 // Source lines to a result file: written to a temporary file beside the target and renamed over
 // it only when the whole run succeeded, so an existing result file survives a failed run.
 TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
-                                              const std::string& resultPath, const std::string& lineEnd = "\r\n");
+                                              const std::string& resultPath, const std::string& lineEnd = "\r\n",
+                                              const TConversionProgress& progress = {},
+                                              const TPointLineOptions& options = {});
 
 // File to file: the result is written to a temporary file beside the target and renamed over it
 // only when the whole run succeeded, so an existing result file survives a failed run.
 TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
-                                       const std::string& resultPath, const std::string& lineEnd = "\r\n");
+                                       const std::string& resultPath, const std::string& lineEnd = "\r\n",
+                                       const TConversionProgress& progress = {});
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geodesy/datum.h"
+#include "translation/datum_pair.h"
 #include "support/message_sink.h"
 #include "support/text_file.h"
 
@@ -75,17 +76,18 @@ struct TBlock {
   std::string text;           // result lines back to back
   std::vector<size_t> ends;   // end of each result line in `text`
   std::vector<LineKind> kinds;
+  int64_t bytesEnd = 0;       // source bytes read up to the block's end
   bool done = false;
 };
 
-void ConvertBlock(TPointTranslator& t, TBlock& b, std::string& trimmed) {
+void ConvertBlock(TPointTranslator& t, TPointLineConverter& converter, TBlock& b) {
   Restore(t, b.start);
   b.text.clear();
   b.ends.clear();
   b.kinds.clear();
   for (size_t i = 0; i < b.count; ++i) {
     TFileConversionResult c;
-    const std::string* out = ConvertPointLine(t, b.lines[i], trimmed, c);
+    const std::string* out = converter.Convert(t, b.lines[i], c);
     if (!out) continue;
     b.text += *out;
     b.ends.push_back(b.text.size());
@@ -99,21 +101,54 @@ bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
   b.done = false;
   if (b.lines.size() < blockLines) b.lines.resize(blockLines);
   while (b.count < blockLines && source.ReadLine(b.lines[b.count])) ++b.count;
+  b.bytesEnd = source.BytesConsumed();
   return b.count > 0;
+}
+
+// The conversion sides' settings, through the setters the window and the command line use.
+void CopySide(const TPointTranslator& from, TPointTranslator& to, TSide which) {
+  const TSideAccess& side = SideAccess(which);
+  const TGeoPointParams& p = from.*side.params;
+  (to.*side.datum)(p.DatumNum);
+  (to.*side.type)(p.cType);
+  (to.*side.order)(p.cOrder);
+  (to.*side.angle)(p.fAngle);
+  (to.*side.units)(p.XYUnits);
+  (to.*side.zunits)(p.ZUnits);
+  (to.*side.height)(p.zType);
+  (to.*side.separators)(p.Separators);
+}
+
+// A translator set up like `model`: its conversion sides, datum pair and mode, and the zones and
+// separators its last points left. What the copy says while it is built (a missing grid, say) is
+// dropped: the model has said it.
+std::unique_ptr<TPointTranslator> CopyOf(const TPointTranslator& model) {
+  RecordingMessageSink repeated;
+  ScopedMessageSink quiet(&repeated);
+  auto t = std::make_unique<TPointTranslator>();
+  CopySide(model, *t, sideSource);
+  CopySide(model, *t, sideDest);
+  t->sZoneFromPoint = model.sZoneFromPoint;
+  t->dZoneFromPoint = model.dZoneFromPoint;
+  PrepareDatumPair(*t);
+  t->Mode = modeConversion;
+  Restore(*t, Capture(model));
+  return t;
 }
 
 class TBlockRun {
  public:
-  TBlockRun(const TranslatorFactory& factory, const TParallelRunOptions& options)
-      : options_(options), own_(factory()) {
-    int workers = FileRunThreads(options.threads);
-    if (workers < 2 || UsesSharedModel(own_->spParams) || UsesSharedModel(own_->dpParams)) workers = 0;
-    trueState_ = latest_ = Capture(*own_);
-    maxInFlight_ = workers == 0 ? 1 : static_cast<size_t>(workers) * 4;
-    RecordingMessageSink repeated;  // the first translator has shown its messages already
-    ScopedMessageSink quiet(&repeated);
-    for (int i = 0; i < workers; ++i) translators_.push_back(factory());
-    for (auto& t : translators_) threads_.emplace_back([this, tr = t.get()] { Work(*tr); });
+  // The calling thread converts on `translator` again what a worker began from the wrong state.
+  TBlockRun(TPointTranslator& translator, int workers, const TParallelRunOptions& options)
+      : options_(options), own_(translator), ownConverter_(translator, options.lines) {
+    trueState_ = latest_ = Capture(own_);
+    maxInFlight_ = static_cast<size_t>(workers) * 4;
+    for (int i = 0; i < workers; ++i) {
+      translators_.push_back(CopyOf(translator));
+      converters_.push_back(std::make_unique<TPointLineConverter>(*translators_.back(), options.lines));
+    }
+    for (size_t i = 0; i < translators_.size(); ++i)
+      threads_.emplace_back([this, i] { Work(*translators_[i], *converters_[i]); });
   }
   ~TBlockRun() {
     {
@@ -127,7 +162,6 @@ class TBlockRun {
 
   TFileConversionResult Run(TextLineReader& source, const std::function<bool(std::string_view)>& emit) {
     TFileConversionResult result;
-    int64_t linesDone = 0;
     bool atEnd = false;
     while (true) {
       while (!atEnd && inFlight_.size() < maxInFlight_) atEnd = !Submit(source);
@@ -136,18 +170,15 @@ class TBlockRun {
       inFlight_.pop_front();
       Settle(*block);
       if (!Write(*block, emit, result)) break;
-      linesDone += static_cast<int64_t>(block->count);
+      const int64_t bytesDone = block->bytesEnd;
       spare_.push_back(std::move(block));
-      if (options_.progress) {
-        bool cancel = false;
-        options_.progress(linesDone, cancel);
-        if (cancel) {
-          result.cancelled = true;
-          break;
-        }
+      if (options_.progress && !options_.progress(bytesDone)) {
+        result.cancelled = true;
+        break;
       }
     }
     if (source.ReadError()) result.sourceRead = false;
+    Restore(own_, trueState_);
     return result;
   }
 
@@ -166,7 +197,7 @@ class TBlockRun {
     }
     TBlock* raw = block.get();
     inFlight_.push_back(std::move(block));
-    if (!threads_.empty()) {
+    {
       std::lock_guard lock(mutex_);
       todo_.push_back(raw);
     }
@@ -177,13 +208,13 @@ class TBlockRun {
   // Waits for the block's workers, then converts it again here if it began from a guessed state
   // that the block before it did not leave.
   void Settle(TBlock& b) {
-    if (!threads_.empty()) {
+    {
       std::unique_lock lock(mutex_);
       blockDone_.wait(lock, [&] { return b.done; });
     }
-    if (threads_.empty() || !(b.start == trueState_)) {
+    if (!(b.start == trueState_)) {
       b.start = trueState_;
-      ConvertBlock(*own_, b, trimmed_);
+      ConvertBlock(own_, ownConverter_, b);
     }
     trueState_ = b.end;
     std::lock_guard lock(mutex_);
@@ -203,8 +234,7 @@ class TBlockRun {
     return true;
   }
 
-  void Work(TPointTranslator& t) {
-    std::string trimmed;
+  void Work(TPointTranslator& t, TPointLineConverter& converter) {
     while (true) {
       TBlock* b = nullptr;
       {
@@ -215,7 +245,7 @@ class TBlockRun {
         todo_.pop_front();
         b->start = latest_;  // the best guess: the state after the last block written
       }
-      ConvertBlock(t, *b, trimmed);
+      ConvertBlock(t, converter, *b);
       {
         std::lock_guard lock(mutex_);
         b->done = true;
@@ -225,13 +255,14 @@ class TBlockRun {
   }
 
   const TParallelRunOptions& options_;
-  std::unique_ptr<TPointTranslator> own_;  // the calling thread's: single-threaded runs and re-conversions
+  TPointTranslator& own_;  // the caller's, for re-conversions on the calling thread
+  TPointLineConverter ownConverter_;
   std::vector<std::unique_ptr<TPointTranslator>> translators_;
+  std::vector<std::unique_ptr<TPointLineConverter>> converters_;
   std::vector<std::thread> threads_;
   std::deque<std::unique_ptr<TBlock>> inFlight_;  // in input order
   std::vector<std::unique_ptr<TBlock>> spare_;
   size_t maxInFlight_ = 1;
-  std::string trimmed_;
   TCarriedState trueState_;
 
   std::mutex mutex_;
@@ -240,7 +271,6 @@ class TBlockRun {
   TCarriedState latest_;
   bool stop_ = false;
 };
-
 }  // namespace
 
 int FileRunThreads(int requested) {
@@ -249,14 +279,19 @@ int FileRunThreads(int requested) {
   return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-TFileConversionResult ConvertPointLinesParallel(const TranslatorFactory& factory, TextLineReader& source,
+TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, TextLineReader& source,
                                                 const std::function<bool(std::string_view)>& emit,
                                                 const TParallelRunOptions& options) {
-  TBlockRun run(factory, options);
+  const int workers = FileRunThreads(options.threads);
+  if (workers < 2 || UsesSharedModel(translator.spParams) || UsesSharedModel(translator.dpParams))
+    return ConvertPointLines(
+        translator, source, [&](const std::string& line) { return emit(line); }, options.progress, options.lines);
+  translator.Error = errNone;
+  TBlockRun run(translator, workers, options);
   return run.Run(source, emit);
 }
 
-TFileConversionResult ConvertPointLinesToFileParallel(const TranslatorFactory& factory, TextLineReader& source,
+TFileConversionResult ConvertPointLinesToFileParallel(TPointTranslator& translator, TextLineReader& source,
                                                       const std::string& resultPath, const std::string& lineEnd,
                                                       const TParallelRunOptions& options) {
   TFileConversionResult result;
@@ -266,7 +301,7 @@ TFileConversionResult ConvertPointLinesToFileParallel(const TranslatorFactory& f
     result.resultWritten = false;
     return result;
   }
-  result = ConvertPointLinesParallel(factory, source, [&](std::string_view l) { return writer.WriteLine(l); },
+  result = ConvertPointLinesParallel(translator, source, [&](std::string_view l) { return writer.WriteLine(l); },
                                      options);
   if (!result.sourceRead || !result.resultWritten || result.cancelled) {
     writer.Abandon();
@@ -275,6 +310,19 @@ TFileConversionResult ConvertPointLinesToFileParallel(const TranslatorFactory& f
   }
   result.resultWritten = writer.Commit();
   return result;
+}
+
+TFileConversionResult ConvertPointFileParallel(TPointTranslator& translator, const std::string& sourcePath,
+                                               const std::string& resultPath, const std::string& lineEnd,
+                                               const TParallelRunOptions& options) {
+  TextLineReader source;
+  if (!source.Open(sourcePath)) {
+    TFileConversionResult result;
+    result.sourceRead = false;
+    result.resultWritten = false;
+    return result;
+  }
+  return ConvertPointLinesToFileParallel(translator, source, resultPath, lineEnd, options);
 }
 
 }  // namespace pelorin

@@ -73,4 +73,22 @@ void TPointTranslator::SetCoordOrder(TGeoPointParams& side, TDigitFormat& format
   format = v == coNorthEast ? TDigitFormat{1, 3, 2, 4} : TDigitFormat{1, 2, 3, 4};
 }
 
+const TSideAccess& SideAccess(TSide side) {
+  using T = TPointTranslator;
+  static const TSideAccess sides[] = {
+      {&T::spParams, &T::SourceDatum, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType,
+       &T::SetSourceCoordOrder, &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode,
+       &T::SetSourceSeparators},
+      {&T::dpParams, &T::DestDatum, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder,
+       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, &T::SetDestSeparators},
+      {&T::spEllParams, &T::HelmSourceDatum, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone,
+       &T::SetHelmSourceCoordType, &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits,
+       &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, &T::SetHelmSourceSeparators},
+      {&T::dpEllParams, &T::HelmDestDatum, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType,
+       &T::SetHelmDestCoordOrder, &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits,
+       &T::SetHelmDestHMode, &T::SetHelmDestSeparators},
+  };
+  return sides[side];
+}
+
 }  // namespace pelorin

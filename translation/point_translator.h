@@ -19,6 +19,13 @@ namespace pelorin {
 
 class TEllipsoid;
 
+// A settings-file value the translator did not take as it stood: the text the file holds and the
+// value used instead (the key's default, or what the setter left, as for a zone the datum refuses).
+struct TSettingReplacement {
+  std::string section, key, stored;
+  int64_t used = 0;
+};
+
 // Order of the four output components; stored by the setters, read by nothing.
 using TDigitFormat = std::array<uint8_t, 4>;
 
@@ -154,8 +161,6 @@ class TPointTranslator {
   // --- Conversion chain -----------------------------------------------------------------------
   void SetSourcePoint(const TGeoPoint& p);
   void ConvertPoint();
-  // Before a run: the older side of a UCS-2000 pair gets the national grid and the UCS-2000 set.
-  void PrepareDatumPair();
 
   // --- Common points and estimations ---------------------------------------------------------
   // Reads the estimation source file into the point store (replacing it).
@@ -171,9 +176,13 @@ class TPointTranslator {
   int DefineAffineCoeffs();
 
   // --- Settings file --------------------------------------------------------------------------
-  void SaveToINIFile(const std::string& iniName) const;
-  void LoadFromINIFile(const std::string& iniName);
-  void SaveMSKItemIndex(const std::string& iniName) const;
+  // False when the file could not be written, or exists but could not be read (its other sections
+  // would be lost).
+  bool SaveToINIFile(const std::string& iniName) const;
+  // Every value goes through its setter; a value that is not one of its key's codes (or not a row of
+  // the catalogue) gives the key's default. Returns the values of the file that were replaced.
+  std::vector<TSettingReplacement> LoadFromINIFile(const std::string& iniName);
+  bool SaveMSKItemIndex(const std::string& iniName) const;
   void LoadMSKItemIndex(const std::string& iniName);
 
   // Fields (public as in the design's record: windows and estimations read them directly).
@@ -240,5 +249,23 @@ class TPointTranslator {
   void ConvertGridSource();
   void ConvertGeocentricSource();
 };
+
+// The setters of one side, for code that treats the four sides alike (the settings file, the
+// command line).
+struct TSideAccess {
+  TGeoPointParams TPointTranslator::*params;
+  TEllipsoid* (TPointTranslator::*datumObject)() const;
+  void (TPointTranslator::*datum)(int32_t);
+  void (TPointTranslator::*zone)(int32_t);
+  void (TPointTranslator::*type)(uint8_t);
+  void (TPointTranslator::*order)(uint8_t);
+  void (TPointTranslator::*angle)(uint8_t);
+  void (TPointTranslator::*units)(uint8_t);
+  void (TPointTranslator::*zunits)(uint8_t);
+  void (TPointTranslator::*height)(uint8_t);
+  void (TPointTranslator::*separators)(const TCharSet&);
+};
+enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
+const TSideAccess& SideAccess(TSide side);
 
 }  // namespace pelorin

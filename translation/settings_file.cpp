@@ -1,8 +1,15 @@
 // The translator's part of the settings file: four coordinate-system sections and the regional
-// system last chosen. Every access runs under the decimal-separator guard; a write that fails is
-// dropped without a message (the run goes on), as a read-only folder must not stop the program.
+// system last chosen. Every access runs under the decimal-separator guard. A failed write only
+// returns false: the window goes on without a message (a read-only folder must not stop the
+// program), the command line says so.
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "geodesy/datum.h"
 #include "support/ini_file.h"
 #include "support/paths.h"
+#include "support/text_file.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -30,61 +37,90 @@ void WriteSide(TIniFile& ini, const char* section, const TGeoPointParams& p) {
   ini.WriteInteger(section, "ZUnits", p.ZUnits);
 }
 
-// Values are stored as they stand (a byte field keeps the low byte of what the file says).
-void ReadSide(const TIniFile& ini, const TSideDefaults& d, TGeoPointParams& p) {
-  auto byte = [&](const char* key, int def) { return static_cast<uint8_t>(ini.ReadInteger(d.section, key, def)); };
-  p.DatumNum = static_cast<int32_t>(ini.ReadInteger(d.section, "DatumNumber", d.datum));
-  p.Zone = static_cast<int32_t>(ini.ReadInteger(d.section, "Zone", d.zone));
-  p.cType = byte("CoordinateType", ctGeographic);
-  p.cOrder = byte("CoordinateOrder", coNorthEast);
-  p.zType = byte("HeightType", htEllipsoidal);
-  p.fAngle = byte("AngleFormat", afDMS);
-  p.XYUnits = byte("XYUnits", luMetre);
-  p.ZUnits = byte("ZUnits", luMetre);
+// Reads one section's keys; a value that is absent gives the default silently, one that is present
+// but not valid gives the default and is noted.
+class TSectionReader {
+ public:
+  TSectionReader(const TIniFile& ini, const char* section, std::vector<TSettingReplacement>& replaced)
+      : ini_(ini), section_(section), replaced_(replaced) {}
+
+  int64_t Read(const char* key, int64_t def, const std::function<bool(int64_t)>& valid) const {
+    if (!ini_.ValueExists(section_, key)) return def;
+    constexpr int64_t kNotInteger = std::numeric_limits<int64_t>::min();
+    const int64_t v = ini_.ReadInteger(section_, key, kNotInteger);
+    if (v != kNotInteger && valid(v)) return v;
+    Note(key, def);
+    return def;
+  }
+  // A value the setter itself put back (a zone the datum does not have).
+  void NoteIfChanged(const char* key, int64_t stored, int64_t used) const {
+    if (ini_.ValueExists(section_, key) && stored != used) Note(key, used);
+  }
+
+ private:
+  void Note(const char* key, int64_t used) const {
+    replaced_.push_back({section_, key, ini_.ReadString(section_, key, ""), used});
+  }
+  const TIniFile& ini_;
+  const char* section_;
+  std::vector<TSettingReplacement>& replaced_;
+};
+
+std::function<bool(int64_t)> Between(int64_t low, int64_t high) {
+  return [=](int64_t v) { return v >= low && v <= high; };
 }
+bool IsCoordinateType(int64_t v) { return v == ctGeographic || v == ctGrid || v == ctGeocentric; }
 
 }  // namespace
 
-void TPointTranslator::SaveToINIFile(const std::string& iniName) const {
+bool TPointTranslator::SaveToINIFile(const std::string& iniName) const {
   DecimalSeparatorScope guard('.');
   TIniFile ini;
-  ini.Load(iniName);
+  if (!ini.Load(iniName) && FileExists(iniName)) return false;
   WriteSide(ini, kSource.section, spParams);
   WriteSide(ini, kDest.section, dpParams);
   WriteSide(ini, kHelmSource.section, spEllParams);
   WriteSide(ini, kHelmDest.section, dpEllParams);
-  ini.Save();
+  return ini.Save();
 }
 
-void TPointTranslator::LoadFromINIFile(const std::string& iniName) {
+std::vector<TSettingReplacement> TPointTranslator::LoadFromINIFile(const std::string& iniName) {
   DecimalSeparatorScope guard('.');
   TIniFile ini;
   ini.Load(iniName);
-  struct Step {
-    const TSideDefaults& defaults;
-    TGeoPointParams& side;
-    void (TPointTranslator::*setDatum)(int32_t);
-    void (TPointTranslator::*setZone)(int32_t);
-  };
-  const Step steps[] = {
-      {kSource, spParams, &TPointTranslator::SetSourceDatumNumber, &TPointTranslator::SetSourceZone},
-      {kDest, dpParams, &TPointTranslator::SetDestDatumNumber, &TPointTranslator::SetDestZone},
-      {kHelmSource, spEllParams, &TPointTranslator::SetHelmSourceDatumNumber, &TPointTranslator::SetHelmSourceZone},
-      {kHelmDest, dpEllParams, &TPointTranslator::SetHelmDestDatumNumber, &TPointTranslator::SetHelmDestZone},
-  };
-  for (const Step& s : steps) {
-    ReadSide(ini, s.defaults, s.side);
-    (this->*s.setDatum)(s.side.DatumNum);
-    if (s.side.Zone > 0) (this->*s.setZone)(s.side.Zone);
+  std::vector<TSettingReplacement> replaced;
+  const int rows = DatumCount();
+  const TSideDefaults* defaults[] = {&kSource, &kDest, &kHelmSource, &kHelmDest};
+  for (TSide sideIndex : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {
+    const TSideAccess& s = SideAccess(sideIndex);
+    const TSideDefaults& d = *defaults[sideIndex];
+    TGeoPointParams& side = this->*s.params;
+    const TSectionReader read(ini, d.section, replaced);
+    auto code = [&](const char* key, int64_t def, const std::function<bool(int64_t)>& valid) {
+      return static_cast<uint8_t>(read.Read(key, def, valid));
+    };
+    (this->*s.datum)(static_cast<int32_t>(read.Read("DatumNumber", std::min(d.datum, rows), Between(1, rows))));
+    // The datum's own zone, when it has one, stands before the stored zone.
+    const auto storedZone = static_cast<int32_t>(read.Read("Zone", d.zone, Between(INT32_MIN, INT32_MAX)));
+    if (!side.Datum || side.Datum->CurrentZone() <= 0) side.Zone = storedZone;
+    if (side.Zone > 0) (this->*s.zone)(side.Zone);
+    if (storedZone > 0) read.NoteIfChanged("Zone", storedZone, side.Zone);
+    (this->*s.type)(code("CoordinateType", ctGeographic, IsCoordinateType));
+    (this->*s.order)(code("CoordinateOrder", coNorthEast, Between(coNorthEast, coEastNorth)));
+    (this->*s.height)(code("HeightType", htEllipsoidal, Between(htEllipsoidal, htOrthometric)));
+    (this->*s.angle)(code("AngleFormat", afDMS, Between(afDMS, afGon)));
+    (this->*s.units)(code("XYUnits", luMetre, Between(luMetre, luSurveyFoot)));
+    (this->*s.zunits)(code("ZUnits", luMetre, Between(luMetre, luSurveyFoot)));
   }
+  return replaced;
 }
 
-void TPointTranslator::SaveMSKItemIndex(const std::string& iniName) const {
+bool TPointTranslator::SaveMSKItemIndex(const std::string& iniName) const {
   DecimalSeparatorScope guard('.');
   TIniFile ini;
-  ini.Load(iniName);
+  if (!ini.Load(iniName) && FileExists(iniName)) return false;
   ini.WriteInteger(kMskSection, "MSKItemIndex", MSKItemIndex);
-  ini.Save();
+  return ini.Save();
 }
 
 void TPointTranslator::LoadMSKItemIndex(const std::string& iniName) {

@@ -54,7 +54,10 @@ std::map<std::string, Command>& Registry() {
   return registry;
 }
 
-Registrar::Registrar(Command c) { Registry()[c.name] = std::move(c); }
+Registrar::Registrar(Command c, std::string help) {
+  c.help = std::move(help);
+  Registry()[c.name] = std::move(c);
+}
 
 int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
                       const std::function<void(const std::vector<long double>&)>& onPoint) {
@@ -93,12 +96,40 @@ int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
   return status;
 }
 
+namespace {
+
+const char* const kSeeDatums = "; pelorin-cli datums lists the catalogue";
+
+std::vector<int> RowsWhere(const std::function<bool(const TEllipsoidParams&)>& fits) {
+  std::vector<int> rows;
+  for (int k = 1; k <= DatumCount(); ++k)
+    if (fits(Datum(k))) rows.push_back(k);
+  return rows;
+}
+
+}  // namespace
+
+int ResolveDatum(const std::string& option, const std::string& text) {
+  if (int row = FindDatumByNameOrRow(text)) return row;
+  std::vector<int> rows;
+  if (StartsWithNoCase(text, "EPSG:")) {
+    const std::string code = Trim(text.substr(5));
+    rows = RowsWhere([&](const TEllipsoidParams& r) { return !code.empty() && Trim(r.EPSGCode) == code; });
+    if (rows.empty()) throw UsageError{option + ": no catalogue row has EPSG code " + code + kSeeDatums};
+  } else {
+    rows = RowsWhere([&](const TEllipsoidParams& r) { return EqualsNoCase(r.Name, text); });
+    if (rows.empty()) throw UsageError{option + ": unknown datum \"" + text + "\"" + kSeeDatums};
+  }
+  if (rows.size() == 1) return rows[0];
+  std::string list;
+  for (int r : rows) list += (list.empty() ? "" : ", ") + std::to_string(r) + " \"" + Datum(r).Name + "\"";
+  throw UsageError{option + ": \"" + text + "\" fits rows " + list + "; give the row number"};
+}
+
 int RequireDatumRow(Args& args, const std::string& option) {
   std::string name;
   if (!args.Option(option, name)) throw UsageError{option + " is required"};
-  int row = FindDatumByNameOrRow(name);
-  if (row == 0) throw UsageError{"unknown datum \"" + name + "\""};
-  return row;
+  return ResolveDatum(option, name);
 }
 
 int RequireZoneOfDatum(const std::string& option, const std::string& text, const TEllipsoid& datum) {

@@ -41,12 +41,13 @@ struct Command {
   std::string usage;    // one line: "datums" / "project --datum NAME|ROW [--zone N] [--inverse]"
   std::string summary;  // what it does
   std::function<int(Args&)> run;
+  std::string help = {};  // the options in full, for "COMMAND --help"; set by the Registrar
 };
 
 // Commands register themselves from their own source files.
 std::map<std::string, Command>& Registry();
 struct Registrar {
-  explicit Registrar(Command c);
+  explicit Registrar(Command c, std::string help = "");
 };
 
 // Input lines of point commands: whitespace-separated decimal numbers; empty and ";" lines skipped.
@@ -54,6 +55,10 @@ struct Registrar {
 // Returns kExitFailure when any line was unreadable.
 int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
                       const std::function<void(const std::vector<long double>&)>& onPoint);
+
+// A datum option's value: a catalogue name (exact, else without regard to letter case when that
+// fits one row), a row number, or "EPSG:CODE". Throws UsageError naming the fault otherwise.
+int ResolveDatum(const std::string& option, const std::string& text);
 
 // "--datum NAME|ROW" resolved against the catalogue; throws UsageError when unknown.
 int RequireDatumRow(Args& args, const std::string& option = "--datum");

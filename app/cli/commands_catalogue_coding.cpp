@@ -3,7 +3,7 @@
 
 #include "app/cli/cli.h"
 #include "geodesy/catalogue.h"
-#include "geodesy/catalogue_editing.h"
+#include "translation/catalogue_coding.h"
 #include "support/languages.h"
 #include "support/message_sink.h"
 #include "support/text_file.h"

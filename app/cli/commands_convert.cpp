@@ -1,14 +1,11 @@
 // convert: a point file (or standard input) from the source system to the destination system.
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
+#include <filesystem>
 #include <string_view>
 
 #include "app/cli/cli.h"
 #include "app/cli/side_options.h"
 #include "support/languages.h"
-#include "support/message_sink.h"
 #include "support/text_file.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
@@ -18,14 +15,8 @@
 namespace pelorin::cli {
 namespace {
 
-void SetUpTranslator(Args& sides, TPointTranslator& translator) {
-  ApplyConversionSides(sides, translator);
-  PrepareDatumPair(translator);
-  translator.Mode = modeConversion;
-}
-
 // --threads N: 1 converts on this thread alone; more (default: one per core) convert blocks of
-// lines on workers, each with a translator set up from the same options.
+// lines on workers.
 int ThreadsOption(Args& args) {
   std::string value;
   if (!args.Option("--threads", value)) return FileRunThreads(0);
@@ -41,71 +32,112 @@ int ThreadsOption(Args& args) {
   return n;
 }
 
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return path != "-" && std::filesystem::is_directory(path, ec);
+}
+
+// Nothing of the run is reported as counted when its result was not written.
+void ReportRun(const TFileConversionResult& result, const std::string& input, const std::string& output) {
+  if (result.resultWritten) {
+    std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
+                 static_cast<long long>(result.unreadable));
+    if (result.noZone > 0)
+      std::fprintf(stderr, "%s: %lld points copied unchanged\n",
+                   TranslateText("Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена").c_str(),
+                   static_cast<long long>(result.noZone));
+    if (result.noResult > 0)
+      std::fprintf(stderr, "%lld points have no finite result in the destination system: copied unchanged\n",
+                   static_cast<long long>(result.noResult));
+  }
+  if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
+  else if (!result.resultWritten) std::fprintf(stderr, "cannot write %s\n", output.c_str());
+}
+
+// The input is opened before anything is written; false with the reason on standard error.
+bool OpenInput(TextLineReader& reader, const std::string& input) {
+  if (input == "-") {
+    reader.Attach(stdin);
+    return true;
+  }
+  if (IsFolder(input)) std::fprintf(stderr, "%s is a folder, not a point file\n", input.c_str());
+  else if (!FileExists(input)) std::fprintf(stderr, "%s not found.\n", input.c_str());
+  else if (!reader.Open(input)) std::fprintf(stderr, "cannot read %s\n", input.c_str());
+  else return true;
+  return false;
+}
+
 int RunConvert(Args& args) {
-  const Args sides = args;  // every worker's translator is set up from the same options
   TPointTranslator translator;
   ApplyConversionSides(args, translator);
-  const int threads = ThreadsOption(args);
-  std::string eol;
+  std::string eol, saveTo;
   const bool eolGiven = args.Option("--eol", eol);
   if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
+  if (args.Option("--save-settings", saveTo) && saveTo.empty()) throw UsageError{"--save-settings needs a file name"};
+  TParallelRunOptions run;
+  run.lines.names = !args.Flag("--no-names");
+  run.threads = ThreadsOption(args);
   auto files = args.Positionals();
   if (files.size() > 2) throw UsageError{"convert takes at most INPUT and OUTPUT"};
   const std::string input = files.size() > 0 ? files[0] : "-";
   const std::string output = files.size() > 1 ? files[1] : "-";
 
-  PrepareDatumPair(translator);
-  translator.Mode = modeConversion;
-  TParallelRunOptions options;
-  options.threads = threads;
-  const TranslatorFactory factory = [&sides] {
-    RecordingMessageSink repeated;  // `translator` has shown them
-    ScopedMessageSink quiet(&repeated);
-    auto t = std::make_unique<TPointTranslator>();
-    Args copy = sides;
-    SetUpTranslator(copy, *t);
-    return t;
-  };
-
-  TFileConversionResult result;
-  TextLineReader reader;
-  if (input == "-") {
-    reader.Attach(stdin);
-  } else if (!reader.Open(input)) {
-    std::fprintf(stderr, "%s not found.\n", input.c_str());
+  if (!saveTo.empty() && !translator.SaveToINIFile(saveTo)) {
+    std::fprintf(stderr, "cannot write settings file %s\n", saveTo.c_str());
     return kExitFailure;
   }
+  TextLineReader reader;
+  if (!OpenInput(reader, input)) return kExitFailure;
+  if (IsFolder(output)) {
+    std::fprintf(stderr, "cannot write %s: it is a folder\n", output.c_str());
+    return kExitFailure;
+  }
+
+  PrepareDatumPair(translator);
+  translator.Mode = modeConversion;
+  TFileConversionResult result;
   if (output == "-") {
     const std::string lineEnd = (eolGiven && eol == "crlf") ? "\r\n" : "\n";
-    auto writeLine = [&](std::string_view line) {
-      return std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
-             std::fwrite(lineEnd.data(), 1, lineEnd.size(), stdout) == lineEnd.size();
-    };
-    if (threads == 1) result = ConvertPointLines(translator, reader, writeLine);
-    else result = ConvertPointLinesParallel(factory, reader, writeLine, options);
+    result = ConvertPointLinesParallel(
+        translator, reader,
+        [&](std::string_view line) {
+          return std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+                 std::fwrite(lineEnd.data(), 1, lineEnd.size(), stdout) == lineEnd.size();
+        },
+        run);
     if (std::fflush(stdout) != 0) result.resultWritten = false;
   } else {
-    const std::string lineEnd = (eolGiven && eol == "lf") ? "\n" : "\r\n";
-    if (threads == 1) result = ConvertPointLinesToFile(translator, reader, output, lineEnd);
-    else result = ConvertPointLinesToFileParallel(factory, reader, output, lineEnd, options);
+    result = ConvertPointLinesToFileParallel(translator, reader, output, (eolGiven && eol == "lf") ? "\n" : "\r\n", run);
   }
-  std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
-               static_cast<long long>(result.unreadable));
-  if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
-  if (!result.resultWritten) std::fprintf(stderr, "cannot write %s\n", output.c_str());
-  if (result.noZone > 0)
-    std::fprintf(stderr, "%s: %lld points copied unchanged\n",
-                 TranslateText("Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена").c_str(),
-                 static_cast<long long>(result.noZone));
-  if (result.noResult > 0)
-    std::fprintf(stderr, "%lld points have no finite result in the destination system: copied unchanged\n",
-                 static_cast<long long>(result.noResult));
+  ReportRun(result, input, output);
   return (result.Failed() > 0 || !result.sourceRead || !result.resultWritten) ? kExitFailure : kExitOk;
 }
 
+const TSideDefaultsHelp kConvertDefaults{
+    "row 2 on both sides",
+    "  --from-zone N|*          zone of eastings that carry no zone in their millions (default: the\n"
+    "                           zone the datum row fixes, else none: such points are copied\n"
+    "                           unchanged); * changes nothing",
+    "  --to-zone N|*            zone to project into; * puts each point into its own zone (default:\n"
+    "                           the zone the datum row fixes, else each point's own zone)",
+    "refused: result lines are written with tabs"};
+
+const std::string kConvertHelp =
+    "INPUT and OUTPUT are files, or - (the default) for standard input and output. Lines hold a point\n"
+    "name, one separator, then the numbers; empty lines and lines beginning with ; are skipped.\n"
+    "Unreadable lines are copied to the result as they are read (trimmed, cut at 255 characters).\n\n"
+    "  --no-names               lines hold numbers only; result lines carry no name (default: names)\n"
+    "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output)\n"
+    "  --threads N              convert blocks of lines on N threads, written in input order: the\n"
+    "                           bytes of a one-thread run (default: one per core; 1 to 256)\n"
+    "  --save-settings FILE     write the settings of both sides, as these options leave them, into\n"
+    "                           the settings file FILE (other sections kept; default: not written)\n" +
+    SideOptionsHelp(kConvertDefaults);
+
 Registrar convert({"convert",
-                   "convert [INPUT [OUTPUT]] [--settings FILE] [--from D] [--from-type geo|grid|ecef] ... [--threads N]",
-                   "convert a point file between coordinate systems (see --help)", RunConvert});
+                   "convert [INPUT [OUTPUT]] [--no-names] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+                   "[side options]",
+                   "convert a point file between coordinate systems (options: convert --help)", RunConvert}, kConvertHelp);
 
 }  // namespace
 }  // namespace pelorin::cli

@@ -12,31 +12,26 @@
 namespace pelorin::cli {
 namespace {
 
-const char* kCannotDefine =
-    "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";
+namespace et = estimation_texts;
 
-// The design's "… Points count: N Errors count: E. Continue?" question; --yes answers it.
+// Composed messages go to the sink as they are: a file name may hold the "~" that separates the
+// language variants.
+// The "… Points count: N Errors count: E. Continue?" question; --yes answers it.
 bool ContinueDespiteErrors(const std::string& prefix, int32_t points, int32_t errors) {
-  if (errors <= 0) return true;
-  return Ask(prefix + TranslateText(". Points count: ~. Точек принято: ~~. Точок прийнято: ") + std::to_string(points) +
-             TranslateText(" Errors count: ~ Ошибок: ~~ Помилок: ") + std::to_string(errors) +
-             TranslateText(". Continue?~. Продолжить?~~. Продовжити?"));
+  return errors <= 0 || CurrentMessageSink().Ask(ContinueDespiteErrorsQuestion(prefix, points, errors));
 }
 
-std::string FileText(const std::string& name) { return TranslateText("File ~Файл ~~Файл") + name; }
-std::string ZoneNotDefinedText() {
-  return TranslateText(" zone not defined.~ есть точки без номера зоны.~~ є точки без номеру зони.");
-}
+std::string FileText(const std::string& name) { return TranslateText(et::kFile) + name; }
 
 bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destination) {
   if (!FileExists(path)) {
-    Show(FileText(path) + TranslateText(" not found~ не найден~~ не знайдено"));
+    CurrentMessageSink().Show(FileText(path) + TranslateText(et::kNotFound));
     return false;
   }
   if (destination) t.SetHelmDPointsFileName(path);
   else t.SetHelmSPointsFileName(path);
   if (t.Error == errNoZone) {
-    Show(FileText(path) + ZoneNotDefinedText());
+    CurrentMessageSink().Show(FileText(path) + TranslateText(et::kZoneNotDefined));
     return false;
   }
   return ContinueDespiteErrors(FileText(path), t.PointsCount, destination ? t.dErrCount : t.sErrCount);
@@ -44,20 +39,47 @@ bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destinatio
 
 bool ReadPairs(TPointTranslator& t, const std::string& path, std::vector<std::string>& lines) {
   if (!FileExists(path) || !ReadTextFileLines(path, lines)) {
-    Show(FileText(path) + TranslateText(" not found~ не найден~~ не знайдено"));
+    CurrentMessageSink().Show(FileText(path) + TranslateText(et::kNotFound));
     return false;
   }
   t.SetHelmFromStringList(&lines);
   // The pairs come from a file here, not from the window's buffer: the messages name the file.
   if (t.Error == errNoZone) {
-    Show(FileText(path) + ZoneNotDefinedText());
+    CurrentMessageSink().Show(FileText(path) + TranslateText(et::kZoneNotDefined));
     return false;
   }
   return ContinueDespiteErrors(FileText(path), t.PointsCount, t.sErrCount);
 }
 
-void PrintLines(const std::vector<std::string>& lines) {
+// The interface language of the messages and the report: English unless asked otherwise.
+void ApplyReportLanguage(Args& args) {
+  std::string language = "en";
+  args.Option("--language", language);
+  TLanguageState& st = LanguageState();
+  if (language == "en") {
+    st.RussianInterface = false;
+    st.LanguageIndex = 0;
+  } else if (language == "ru") {
+    st.RussianInterface = true;
+    st.LanguageIndex = 0;
+  } else if (language == "uk") {
+    // Ukrainian texts come from the texts themselves, and from the language file when it is loaded.
+    st.LanguageIndex = 4;
+    st.RussianInterface = st.dictionaryLoaded && st.LanguageFileMode == 2;
+  } else {
+    throw UsageError{"--language takes en, ru or uk"};
+  }
+}
+
+// The lines on standard output, and into the report file when one is asked for.
+int Emit(const std::vector<std::string>& lines, const std::string& reportFile, int status) {
   for (const auto& l : lines) std::printf("%s\n", l.c_str());
+  if (reportFile.empty()) return status;
+  if (!WriteTextLinesAtomic(reportFile, lines)) {
+    std::fprintf(stderr, "pelorin-cli: the report file could not be written: %s\n", reportFile.c_str());
+    return kExitFailure;
+  }
+  return status;
 }
 
 // Switches points off one by one as a double click in the results window does.
@@ -79,7 +101,7 @@ bool SwitchPointsOff(TPointTranslator& t, const std::vector<std::string>& names,
     }
     t.pSynchro[i] = false;
     enabled = t.DefineHelmertCoeffs() == 0;
-    if (!enabled) Show(kCannotDefine);
+    if (!enabled) Show(et::kCannotDefine);
   }
   return allDone;
 }
@@ -90,6 +112,9 @@ int RunEstimate(Args& args) {
   std::string pairsFile;
   const bool fromPairs = args.Option("--pairs", pairsFile);
   const std::vector<std::string> off = args.Repeated("--off");
+  std::string reportFile;
+  args.Option("--report", reportFile);
+  ApplyReportLanguage(args);
   if (args.Flag("--yes"))
     if (auto* sink = dynamic_cast<StderrMessageSink*>(&CurrentMessageSink())) sink->SetDefaultAnswer(true);
   const auto pos = args.Positionals();
@@ -98,17 +123,7 @@ int RunEstimate(Args& args) {
   if (fromPairs ? pos.size() != 1 : pos.size() != 3) throw UsageError{"estimate takes SRC DST or --pairs FILE"};
   if (affine && !off.empty()) throw UsageError{"--off switches points of a Helmert estimation"};
 
-  if (affine) {
-    // The affine estimation works on plane points in metres, whatever the sides said.
-    t.SetHelmSourceCoordType(ctGrid);
-    t.SetHelmDestCoordType(ctGrid);
-    t.SetHelmSourceCoordOrder(coNorthEast);
-    t.SetHelmDestCoordOrder(coNorthEast);
-    t.SetHelmSourceXYUnits(luMetre);
-    t.SetHelmDestXYUnits(luMetre);
-    t.SetHelmSourceZUnits(luMetre);
-    t.SetHelmDestZUnits(luMetre);
-  }
+  if (affine) SetAffineEstimationSides(t);
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
 
   std::vector<std::string> pairLines;
@@ -118,31 +133,50 @@ int RunEstimate(Args& args) {
 
   if (affine) {
     if (t.PointsCount < 1) {
-      Show("Points count = 0~Количество точек = 0~~Кількість точок = 0");
+      Show(et::kNoAffinePoints);
       return kExitFailure;
     }
     t.DefineAffineCoeffs();
-    PrintLines(AffineReportLines(t));
-    return kExitOk;
+    return Emit(AffineReportLines(t), reportFile, kExitOk);
   }
   if (t.PointsCount < 4) {
-    Show("Pounts count < 4~Количество точек < 4~~Кількість точок < 4");
+    Show(et::kTooFewForHelmert);
     return kExitFailure;
   }
   bool enabled = t.DefineHelmertCoeffs() == 0;
   if (!enabled) {
-    Show(kCannotDefine);
+    Show(et::kCannotDefine);
     return kExitFailure;
   }
   const bool allSwitched = SwitchPointsOff(t, off, enabled);
   if (!enabled) return kExitFailure;
-  PrintLines(HelmertReportLines(t));
-  return allSwitched ? kExitOk : kExitFailure;
+  return Emit(HelmertReportLines(t), reportFile, allSwitched ? kExitOk : kExitFailure);
 }
 
+const TSideDefaultsHelp kEstimateDefaults{
+    "row 1 for --from, row 2 for --to",
+    "  --from-zone N            zone of grid points whose easting carries no zone (default 5)",
+    "  --to-zone N              the same on the destination side (default 35)",
+    "characters that end a point name in DST (default: tab, blank, ; and =)"};
+
+const std::string kEstimateHelp =
+    "SRC and DST are point files paired by name (letter case counts); --pairs FILE holds lines of a\n"
+    "name, then the source and the destination coordinates, both as the source side says.\n"
+    "The affine estimation reads plane coordinates in metres, north-east, whatever the sides say.\n\n"
+    "  --pairs FILE             common points as a file of pairs instead of SRC and DST\n"
+    "  --off NAME               switch the point off and estimate again (repeatable; Helmert only;\n"
+    "                           at least 4 points stay on; default: every point on)\n"
+    "  --yes                    answer the question about unreadable records with yes (default: no,\n"
+    "                           the command stops)\n"
+    "  --report FILE            also write the report to FILE (CR LF lines, written whole; default: none)\n"
+    "  --language en|ru|uk      language of the report and the messages (default en)\n" +
+    SideOptionsHelp(kEstimateDefaults);
+
 Registrar estimate({"estimate",
-                    "estimate helmert|affine (SRC DST | --pairs FILE) [--from D] [--to D] [--off NAME]... [--yes]",
-                    "estimate Helmert or affine parameters from common points", RunEstimate});
+                    "estimate helmert|affine (SRC DST | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
+                    "[side options] [--report FILE] [--language en|ru|uk]",
+                    "estimate Helmert or affine parameters from common points (options: estimate --help)",
+                    RunEstimate}, kEstimateHelp);
 
 }  // namespace
 }  // namespace pelorin::cli

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     Args commandArgs(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()));
     if (commandArgs.Flag("--help")) {
       std::printf("Usage: pelorin-cli %s\n%s\n", it->second.usage.c_str(), it->second.summary.c_str());
+      if (!it->second.help.empty()) std::printf("\n%s", it->second.help.c_str());
       return kExitOk;
     }
     StderrMessageSink sink(false);

@@ -1,27 +1,13 @@
 #include "app/cli/side_options.h"
 
+#include <cstdio>
 #include <map>
 
-#include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
-#include "geodesy/records.h"
 #include "support/text_file.h"
 
 namespace pelorin::cli {
 namespace {
-
-struct SideAccess {
-  TEllipsoid* (TPointTranslator::*datumObject)() const;
-  void (TPointTranslator::*datum)(int32_t);
-  void (TPointTranslator::*zone)(int32_t);
-  void (TPointTranslator::*type)(uint8_t);
-  void (TPointTranslator::*order)(uint8_t);
-  void (TPointTranslator::*angle)(uint8_t);
-  void (TPointTranslator::*units)(uint8_t);
-  void (TPointTranslator::*zunits)(uint8_t);
-  void (TPointTranslator::*height)(uint8_t);
-  bool* zoneFromPoint;
-};
 
 uint8_t Code(const std::string& option, const std::string& value, const std::map<std::string, uint8_t>& codes) {
   auto it = codes.find(value);
@@ -33,13 +19,32 @@ uint8_t Code(const std::string& option, const std::string& value, const std::map
   return it->second;
 }
 
-void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, const SideAccess& side) {
-  std::string v;
-  if (args.Option(prefix, v)) {
-    int row = FindDatumByNameOrRow(v);
-    if (row == 0) throw UsageError{"unknown datum \"" + v + "\""};
-    (t.*side.datum)(row);
+// CHARS as typed, "\t" standing for a tab and "\\" for a backslash. Digits and the other characters
+// of numbers would cut a name or a number in two, and a byte of a UTF-8 sequence is no character.
+TCharSet SeparatorSet(const std::string& option, const std::string& text) {
+  TCharSet set;
+  bool any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == 't' || text[i + 1] == '\\')) c = text[++i] == 't' ? '\t' : '\\';
+    const bool numberChar = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+    const bool control = c < 0x20 && c != '\t';
+    if (c >= 0x80 || control || numberChar)
+      throw UsageError{option + " takes ASCII characters that are not part of numbers (\\t for a tab)"};
+    set.Add(c);
+    any = true;
   }
+  if (!any) throw UsageError{option + " needs at least one character"};
+  return set;
+}
+
+// zoneFromPoint: nullptr when the command has no per-point zone; readsPoints: false when the side
+// never reads a point text (its separators would change nothing).
+void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, TSide which, bool* zoneFromPoint,
+               bool readsPoints = true) {
+  const TSideAccess& side = SideAccess(which);
+  std::string v;
+  if (args.Option(prefix, v)) (t.*side.datum)(ResolveDatum(prefix, v));
   if (args.Option(prefix + "-type", v))
     (t.*side.type)(Code(prefix + "-type", v, {{"geo", ctGeographic}, {"grid", ctGrid}, {"ecef", ctGeocentric}}));
   if (args.Option(prefix + "-order", v)) (t.*side.order)(Code(prefix + "-order", v, {{"ne", coNorthEast}, {"en", coEastNorth}}));
@@ -50,9 +55,14 @@ void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, const
   if (args.Option(prefix + "-zunits", v)) (t.*side.zunits)(Code(prefix + "-zunits", v, units));
   if (args.Option(prefix + "-height", v))
     (t.*side.height)(Code(prefix + "-height", v, {{"ell", htEllipsoidal}, {"orth", htOrthometric}}));
+  if (args.Option(prefix + "-sep", v)) {
+    if (!readsPoints) throw UsageError{prefix + "-sep: result lines are written with tabs"};
+    (t.*side.separators)(SeparatorSet(prefix + "-sep", v));
+  }
   if (args.Option(prefix + "-zone", v)) {
     if (v == "*") {
-      if (side.zoneFromPoint) *side.zoneFromPoint = true;
+      if (!zoneFromPoint) throw UsageError{prefix + "-zone * belongs to convert"};
+      *zoneFromPoint = true;
       return;
     }
     // The translator would quietly put a zone outside the datum's numbering back to the datum's
@@ -67,32 +77,48 @@ void LoadSettings(Args& args, TPointTranslator& t) {
   std::string path;
   args.Option("--settings", path);
   if (!path.empty() && !FileExists(path)) throw UsageError{"settings file " + path + " not found"};
-  t.LoadFromINIFile(path);  // a missing file gives every default
+  // A missing file gives every default.
+  for (const TSettingReplacement& r : t.LoadFromINIFile(path))
+    std::fprintf(stderr, "settings file %s: [%s] %s=%s replaced by %lld\n", path.c_str(), r.section.c_str(),
+                 r.key.c_str(), r.stored.c_str(), static_cast<long long>(r.used));
 }
 
 }  // namespace
 
 void ApplyConversionSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  using T = TPointTranslator;
-  ApplySide(args, "--from", t,
-            {&T::SourceDatum, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
-             &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode, &t.sZoneFromPoint});
-  ApplySide(args, "--to", t,
-            {&T::DestDatum, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder, &T::SetdpAngleFormat,
-             &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, &t.dZoneFromPoint});
+  ApplySide(args, "--from", t, sideSource, &t.sZoneFromPoint);
+  ApplySide(args, "--to", t, sideDest, &t.dZoneFromPoint, false);
 }
 
 void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  using T = TPointTranslator;
-  ApplySide(args, "--from", t,
-            {&T::HelmSourceDatum, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
-             &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits,
-             &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, nullptr});
-  ApplySide(args, "--to", t,
-            {&T::HelmDestDatum, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType, &T::SetHelmDestCoordOrder,
-             &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits, &T::SetHelmDestHMode, nullptr});
+  ApplySide(args, "--from", t, sideHelmSource, nullptr);
+  ApplySide(args, "--to", t, sideHelmDest, nullptr);
+}
+
+std::string SideOptionsHelp(const TSideDefaultsHelp& d) {
+  return std::string(
+             "\nSide options: each --from-... has a --to-... twin. Without them the values of --settings FILE\n"
+             "apply, or the defaults named here; an option given overrides the file.\n"
+             "  --settings FILE          settings file to start from (default: none, the defaults below)\n"
+             "  --from DATUM, --to DATUM catalogue name (letter case free when it fits one row), row number,\n"
+             "                           or EPSG:CODE (default: ") +
+         d.datum +
+         ")\n"
+         "  --from-type geo|grid|ecef  geographic, grid (projected) or geocentric (default geo)\n"
+         "  --from-angle dms|deg|rad|gon  angle unit of geographic coordinates: degrees minutes seconds,\n"
+         "                           decimal degrees, radians, gons (default dms)\n"
+         "  --from-order ne|en       north-east or east-north order of grid coordinates (default ne)\n"
+         "  --from-units m|ft|usft   unit of grid and geocentric coordinates: metre, foot, US survey foot\n"
+         "                           (default m)\n"
+         "  --from-zunits m|ft|usft  unit of heights (default m)\n"
+         "  --from-height ell|orth   ellipsoidal or orthometric heights (default ell)\n" +
+         d.fromZone + "\n" + d.toZone + "\n" +
+         "  --from-sep CHARS         characters that end a point name (default: tab, blank, ; and =);\n"
+         "                           \\t is a tab, \\\\ a backslash; digits and + - . E e are refused\n"
+         "  --to-sep CHARS           " +
+         d.toSep + "\n";
 }
 
 }  // namespace pelorin::cli

@@ -1,4 +1,4 @@
-#include "geodesy/catalogue_editing.h"
+#include "translation/catalogue_coding.h"
 
 #include <gtest/gtest.h>
 

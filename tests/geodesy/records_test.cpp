@@ -44,6 +44,24 @@ TEST(Dms, SignIsCarriedByEveryPart) {
   EXPECT_NEAR(DmsToDegrees(d), -30.5L, 1e-15L);
 }
 
+// Shown seconds never read 60: a rounding carry moves into the minutes and the degrees.
+TEST(Dms, RoundedSecondsCarryIntoMinutesAndDegrees) {
+  struct Case {
+    Extended degrees;
+    int32_t D, M;
+    Extended S;
+  } cases[] = {{-0.5L + 1e-12L, 0, -30, 0},
+               {10 + 29 / 60.0L + 59.9999999L / 3600, 10, 30, 0},
+               {-(10 + 59 / 60.0L + 59.99999996L / 3600), -11, 0, 0},
+               {30 + 15 / 60.0L + 20.25L / 3600, 30, 15, 20.25L}};
+  for (const Case& c : cases) {
+    const TDMSFormat r = RoundedDms(DegreesToDms(c.degrees), 6);
+    EXPECT_EQ(r.D, c.D) << static_cast<double>(c.degrees);
+    EXPECT_EQ(r.M, c.M) << static_cast<double>(c.degrees);
+    EXPECT_NEAR(r.S, c.S, 1e-9L) << static_cast<double>(c.degrees);
+  }
+}
+
 TEST(Reductions, RemoveWholeHalfTurnsTowardZero) {
   EXPECT_EQ(ReduceDegrees(190), 10);
   EXPECT_EQ(ReduceDegrees(-190), -10);

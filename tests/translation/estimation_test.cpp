@@ -396,6 +396,22 @@ TEST(AffineEstimation, RecoversRotationScaleAndShift) {
   EXPECT_EQ(empty.DefineAffineCoeffs(), 255);
 }
 
+TEST(EstimateCli, AffineReportFile) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue) << "[K]\na=6378245\nf=298.3\n[W]\na=6378137\nf=298.257223563\n";
+  std::ofstream(dir.File("s.txt")) << "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\n";
+  std::ofstream(dir.File("d.txt")) << "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2605 12.5\n";
+  const CliResult r = RunCli({"--catalogue", catalogue, "estimate", "affine", dir.File("s.txt"), dir.File("d.txt"),
+                              "--from", "1", "--to", "2", "--report", dir.File("affine.txt")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dir.File("affine.txt"), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str().rfind("Coefficients: \r\n" + std::string(48, '=') + "\r\nAffTransN=10.000\r\nAffTransE=5.000\r\n"
+                              "AffTransH=0.500\r\n", 0), 0u) << bytes.str();
+}
+
 TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   TempDir dir;
   const std::string catalogue = dir.File("Datums.ini");
@@ -442,6 +458,33 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   r = RunCli(off);
   EXPECT_EQ(r.exitCode, 1) << "the third point would leave only 3 on";
   EXPECT_NE(r.out.find("   Off  "), std::string::npos);
+
+  // --report writes the printed lines with CR LF; the language follows --language (English by default).
+  for (auto [language, firstLine] : {std::pair{"", "Helmert coefficients"},
+                                     {"ru", "Результаты расчета коэффициентов Хельмерта"},
+                                     {"uk", "Результати розрахунку коефіцієнтів Гельмерта"}}) {
+    auto reported = withYes;
+    reported.insert(reported.end(), {"--report", dir.File("report.txt")});
+    if (*language) reported.insert(reported.end(), {"--language", language});
+    r = RunCli(reported);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string crlf;
+    for (size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+      crlf += r.out.substr(start, end - start) + "\r\n";
+    std::ifstream in(dir.File("report.txt"), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), crlf) << language;
+    EXPECT_EQ(bytes.str().rfind(std::string(firstLine) + "\r\n", 0), 0u) << language;
+  }
+  auto unwritable = withYes;
+  unwritable.insert(unwritable.end(), {"--report", dir.File("no-such-folder/report.txt")});
+  r = RunCli(unwritable);
+  EXPECT_EQ(r.exitCode, 1) << "a report that could not be written is a failure";
+  EXPECT_NE(r.err.find("could not be written"), std::string::npos);
+  auto badLanguage = withYes;
+  badLanguage.insert(badLanguage.end(), {"--language", "de"});
+  EXPECT_EQ(RunCli(badLanguage).exitCode, 2);
 
   std::ofstream(dir.File("three.txt")) << "A 1 2 3 1 2 3\nB 4 5 6 4 5 6\nC 7 8 9 7 8 9\n";
   auto three = base;

@@ -23,16 +23,18 @@ const std::string kShippedCatalogue = std::string(PELORIN_SOURCE_DIR) + "/data/D
 // Grid points of zones 4 and 5, points without a zone prefix (they take the zone of the point
 // before them, or have none at the start), unreadable lines, comments, blank lines, a line whose
 // comma becomes a separator for the lines after it, CR LF ends.
-std::string MixedSource() {
-  std::string s = "Z0 5540944.468 500000.000 1.0\r\n; comment\r\n\r\n";
+// `names`: false leaves the names out, for runs of lines that hold numbers only.
+std::string MixedSource(bool names) {
+  auto name = [names](const std::string& n) { return names ? n + " " : std::string(); };
+  std::string s = name("Z0") + "5540944.468 500000.000 1.0\r\n; comment\r\n\r\n";
   for (int i = 0; i < 60; ++i) {
     const int zone = (i / 7) % 2 == 0 ? 5 : 4;
-    s += "P" + std::to_string(i) + " " + std::to_string(5400000 + i * 1000) + ".125 " +
+    s += name("P" + std::to_string(i)) + std::to_string(5400000 + i * 1000) + ".125 " +
          std::to_string(zone * 1000000 + 450000 + i * 100) + ".5 " + std::to_string(i) + "\r\n";
-    if (i % 5 == 0) s += "Q" + std::to_string(i) + " 5500000.000 480000.000 2\r\n";
+    if (i % 5 == 0) s += name("Q" + std::to_string(i)) + "5500000.000 480000.000 2\r\n";
     if (i % 11 == 0) s += "not a point\r\n   \r\n;another comment\r\n";
-    if (i == 30) s += "C 5500000.5,5480000.25,3\r\n";
-    if (i > 30 && i % 3 == 0) s += "Name,with 5500000 5480000 4\r\n";
+    if (i == 30) s += name("C") + "5500000.5,5480000.25,3\r\n";
+    if (i > 30 && i % 3 == 0) s += (names ? "Name,with " : "") + std::string("5500000 5480000 4\r\n");
   }
   return s;
 }
@@ -57,18 +59,34 @@ std::unique_ptr<TPointTranslator> MakeTranslator(const TSides& sides) {
   return t;
 }
 
-TFileConversionResult OneThreadRun(const TSides& sides, const std::string& source, const std::string& result) {
+// A point without a zone prefix: converted after a run, it shows the zones the run left behind.
+const std::string kPointAfterRun = "After 5500000.000 480000.000 2";
+
+struct TRun {
+  TFileConversionResult counts;
+  std::string after;  // kPointAfterRun's result on the run's translator
+};
+
+TRun OneThreadRun(const TSides& sides, const std::string& source, const std::string& result,
+                  const TPointLineOptions& lines = {}) {
   TextLineReader reader;
   EXPECT_TRUE(reader.Open(source));
   auto t = MakeTranslator(sides);
-  return ConvertPointLinesToFile(*t, reader, result);
+  TRun run{ConvertPointLinesToFile(*t, reader, result, "\r\n", {}, lines), ""};
+  t->SetSourcePointText(kPointAfterRun);
+  run.after = t->GetDestPointText();
+  return run;
 }
 
-TFileConversionResult ParallelRun(const TSides& sides, const std::string& source, const std::string& result,
-                                  const TParallelRunOptions& options) {
+TRun ParallelRun(const TSides& sides, const std::string& source, const std::string& result,
+                 const TParallelRunOptions& options) {
   TextLineReader reader;
   EXPECT_TRUE(reader.Open(source));
-  return ConvertPointLinesToFileParallel([&] { return MakeTranslator(sides); }, reader, result, "\r\n", options);
+  auto t = MakeTranslator(sides);
+  TRun run{ConvertPointLinesToFileParallel(*t, reader, result, "\r\n", options), ""};
+  t->SetSourcePointText(kPointAfterRun);
+  run.after = t->GetDestPointText();
+  return run;
 }
 
 class ParallelFileRun : public ::testing::Test {
@@ -76,28 +94,38 @@ class ParallelFileRun : public ::testing::Test {
   void SetUp() override {
     SetCatalogueFileOverride(kShippedCatalogue);
     LoadDatumCatalogue();
-    WriteBytes(source, MixedSource());
+    WriteBytes(source, MixedSource(true));
+    WriteBytes(unnamed, MixedSource(false));
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   TempDir dir;
   const std::string source = dir.File("source.txt");
+  const std::string unnamed = dir.File("unnamed.txt");
 };
 
 TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
   for (const TSides sides : {TSides{35}, TSides{0}}) {
-    const TFileConversionResult one = OneThreadRun(sides, source, dir.File("one.txt"));
+   for (const bool names : {true, false}) {
+    TPointLineOptions lines;
+    lines.names = names;
+    const std::string& from = names ? source : unnamed;
+    const TRun oneRun = OneThreadRun(sides, from, dir.File("one.txt"), lines);
+    const TFileConversionResult& one = oneRun.counts;
     ASSERT_TRUE(one.resultWritten);
     ASSERT_GT(one.unreadable, 0);
     ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
     const std::string expected = ReadBytes(dir.File("one.txt"));
     for (int threads : {1, 2, 4}) {
       for (size_t blockLines : {size_t{1}, size_t{3}, size_t{4096}}) {
-        SCOPED_TRACE(::testing::Message() << "dest zone " << sides.destZone << ", " << threads << " threads, blocks of "
-                                        << blockLines);
+        SCOPED_TRACE(::testing::Message() << "dest zone " << sides.destZone << (names ? "" : ", no names") << ", "
+                                        << threads << " threads, blocks of " << blockLines);
         TParallelRunOptions options;
         options.threads = threads;
         options.blockLines = blockLines;
-        const TFileConversionResult r = ParallelRun(sides, source, dir.File("many.txt"), options);
+        options.lines = lines;
+        const TRun run = ParallelRun(sides, from, dir.File("many.txt"), options);
+        const TFileConversionResult& r = run.counts;
+        EXPECT_EQ(run.after, oneRun.after) << "the translator is left as a one-thread run leaves it";
         EXPECT_TRUE(r.resultWritten);
         EXPECT_EQ(ReadBytes(dir.File("many.txt")), expected);
         EXPECT_EQ(r.converted, one.converted);
@@ -106,6 +134,7 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
         EXPECT_EQ(r.noResult, one.noResult);
       }
     }
+   }
   }
 }
 
@@ -115,15 +144,17 @@ TEST_F(ParallelFileRun, CancelledRunLeavesTheResultFileAlone) {
   TParallelRunOptions options;
   options.threads = 2;
   options.blockLines = 4;
-  int64_t seen = 0;
-  options.progress = [&](int64_t linesDone, bool& cancel) {
-    seen = linesDone;
-    cancel = linesDone >= 8;
+  int calls = 0;
+  int64_t lastBytes = 0;
+  options.progress = [&](int64_t bytesRead) {
+    EXPECT_GT(bytesRead, lastBytes);
+    lastBytes = bytesRead;
+    return ++calls < 3;
   };
-  const TFileConversionResult r = ParallelRun(TSides{35}, source, result, options);
+  const TFileConversionResult r = ParallelRun(TSides{35}, source, result, options).counts;
   EXPECT_TRUE(r.cancelled);
   EXPECT_FALSE(r.resultWritten);
-  EXPECT_EQ(seen, 8);
+  EXPECT_EQ(calls, 3);
   EXPECT_EQ(ReadBytes(result), "precious\r\n");
 }
 

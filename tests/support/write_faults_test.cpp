@@ -1,0 +1,258 @@
+// Every file the program writes, under the faults a disk or a folder can throw at it: the
+// temporary file cannot be created, the disk fills up part-way, the finished file cannot replace
+// the target, the target's folder is not a folder, the target is a folder. Each write must be
+// reported as failed and leave what was there byte for byte, with no temporary file left behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "geodesy/catalogue.h"
+#include "translation/catalogue_coding.h"
+#include "grids/ntv2.h"
+#include "support/ini_file.h"
+#include "support/message_sink.h"
+#include "support/text_file.h"
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
+#include "translation/file_conversion.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kShippedCatalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
+
+std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  ReadBinaryFile(path, bytes);
+  return bytes;
+}
+
+void PutFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::set<std::string> FolderNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class YesSink : public IMessageSink {
+ public:
+  void Show(const std::string&) override {}
+  bool Ask(const std::string&) override { return true; }
+};
+
+// A small east-positive grid of one 2 x 2 sub-grid, for the grid writers.
+TGeoGrid SmallGrid() {
+  TGeoGrid grid;
+  TORec o;
+  o.Num_ORec = 11;
+  o.Num_SRec = 11;
+  o.Num_File = 1;
+  o.GS_TYPE = "SECONDS";
+  grid.SetGridParams(o);
+  grid.CreateSubFiles();
+  TSRec s;
+  s.Sub_Name = "SUB";
+  s.Parent = "NONE";
+  s.S_Lat = 180000, s.N_Lat = 180060, s.E_Long = 108060, s.W_Long = 108000;
+  s.Lat_Inc = 60, s.Long_Inc = 60, s.GS_Count = 4;
+  grid.CreateSubFile(1, s);
+  return grid;
+}
+
+// A writer under test: writes to the path and says whether it reported success.
+struct Writer {
+  const char* name;
+  const char* file;  // the target's name in the test folder
+  std::function<bool(const std::string& path)> write;
+};
+
+// The old content every target holds before the faulty write: a valid file of its kind.
+std::string OldContent(const Writer& w) {
+  const std::string name = w.file;
+  if (name == "Datums.ini") return FileBytes(kShippedCatalogue);
+  if (name == "grid.gsu" || name == "grid.gst") return std::string(300, '\x01') + "old grid";
+  return "[Old]\r\nKey=old value\r\n";
+}
+
+std::vector<Writer> Writers(const std::string& folder) {
+  return {
+      {"catalogue, regional section appended", "Datums.ini",
+       [](const std::string& path) {
+         SetCatalogueFileOverride(path);
+         LoadDatumCatalogue();
+         return FindOrCreateRegionalDatum("MSK-01") != 0;
+       }},
+      {"catalogue, section coded", "Datums.ini",
+       [](const std::string& path) { return CodeDatumSection(path, "UTM (WGS 84)") == TCodingResult::Coded; }},
+      {"settings file", "pelorin.ini",
+       [](const std::string& path) {
+         TPointTranslator t;
+         return t.SaveToINIFile(path);
+       }},
+      {"settings file, regional item", "pelorin.ini",
+       [](const std::string& path) {
+         TPointTranslator t;
+         t.MSKItemIndex = 4;
+         return t.SaveMSKItemIndex(path);
+       }},
+      {"INI file", "any.ini",
+       [](const std::string& path) {
+         TIniFile ini;
+         ini.WriteString("New", "Key", "new value");
+         return ini.SaveAs(path);
+       }},
+      {"binary grid", "grid.gsu", [](const std::string& path) { return SmallGrid().SaveToBinary(path) == kGridSaved; }},
+      {"text grid", "grid.gst", [](const std::string& path) { return SmallGrid().SaveToASCII(path) == kGridSaved; }},
+      {"result file", "result.txt",
+       [folder](const std::string& path) {
+         const std::string source = folder + "/source.txt";
+         PutFile(source, "P1 5540944.467603 5500000 100\nP2 5540000 5500000 100\n");
+         TPointTranslator t;
+         t.SetSourceDatumNumber(1);
+         t.SetDestDatumNumber(1);
+         t.SetSourceCoordType(ctGrid);
+         t.SetDestCoordType(ctGrid);
+         const TFileConversionResult r = ConvertPointFile(t, source, path);
+         return r.resultWritten && r.sourceRead;
+       }},
+  };
+}
+
+struct Fault {
+  const char* name;
+  TWriteFaults faults;
+};
+
+const Fault kSeamFaults[] = {
+    {"temporary file cannot be created", {true, -1, false}},
+    {"disk full at once", {false, 0, false}},
+    {"disk full after 20 bytes", {false, 20, false}},
+    {"rename fails", {false, -1, true}},
+};
+
+class WriteFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageSink(&sink_);
+    SetCatalogueFileOverride(kShippedCatalogue);
+    LoadDatumCatalogue();
+  }
+  void TearDown() override {
+    SetWriteFaults({});
+    SetCatalogueFileOverride("");
+    LoadDatumCatalogue();
+    SetMessageSink(nullptr);
+  }
+  YesSink sink_;
+  TempDir dir_;
+};
+
+TEST_F(WriteFaults, EveryWriterSucceedsWithoutAFault) {
+  for (const Writer& w : Writers(dir_.Path())) {
+    SCOPED_TRACE(w.name);
+    const std::string target = dir_.File(w.file);
+    PutFile(target, OldContent(w));
+    EXPECT_TRUE(w.write(target));
+    EXPECT_NE(FileBytes(target), OldContent(w)) << "the write replaced the file";
+    LoadDatumCatalogue();
+  }
+}
+
+TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  for (const Fault& f : kSeamFaults) {
+    for (const Writer& w : Writers(dir_.Path())) {
+      SCOPED_TRACE(std::string(w.name) + ": " + f.name);
+      const std::string target = dir_.File(w.file);
+      PutFile(target, OldContent(w));
+      std::set<std::string> before = FolderNames(dir_.Path());
+      SetWriteFaults(f.faults);
+      EXPECT_FALSE(w.write(target));
+      SetWriteFaults({});
+      EXPECT_EQ(FileBytes(target), OldContent(w));
+      std::set<std::string> after = FolderNames(dir_.Path());
+      for (auto* names : {&before, &after}) names->erase("source.txt");  // the result writer's input
+      EXPECT_EQ(after, before) << "no temporary file stays behind";
+      LoadDatumCatalogue();
+    }
+  }
+}
+
+TEST_F(WriteFaults, ATargetFolderThatIsAFileOrATargetThatIsAFolderFails) {
+  for (const Writer& w : Writers(dir_.Path())) {
+    SCOPED_TRACE(w.name);
+    // The folder is a file: nothing can be created in it, and the file stays as it was.
+    const std::string blocker = dir_.File("blocker");
+    PutFile(blocker, "not a folder");
+    EXPECT_FALSE(w.write(blocker + "/" + w.file));
+    EXPECT_EQ(FileBytes(blocker), "not a folder");
+    // The target is a folder: it stays a folder, with its contents.
+    const std::string folderTarget = dir_.File(std::string("folder-") + w.file);
+    fs::create_directories(folderTarget);
+    PutFile(folderTarget + "/inside.txt", "kept");
+    EXPECT_FALSE(w.write(folderTarget));
+    EXPECT_TRUE(fs::is_directory(folderTarget));
+    EXPECT_EQ(FileBytes(folderTarget + "/inside.txt"), "kept");
+    EXPECT_EQ(FolderNames(folderTarget), std::set<std::string>{"inside.txt"});
+    LoadDatumCatalogue();
+  }
+}
+
+// The command line reports a failed write with exit status 1, under a real full disk (a file-size
+// limit the shell sets) as well as with an impossible target.
+int RunCliInShell(const std::string& shellPrefix, const std::vector<std::string>& args) {
+  std::string command = shellPrefix + " exec '" + std::string(PELORIN_CLI) + "'";
+  for (const auto& a : args) command += " '" + a + "'";
+  const int status = std::system(("sh -c \"" + command + "\" >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WriteFaults, CommandLineWritersExitWithStatusOne) {
+  const std::string source = dir_.File("points.txt");
+  std::string points;
+  for (int i = 0; i < 200; ++i) points += "P" + std::to_string(i) + " 5540944.467603 5500000 100\n";
+  PutFile(source, points);
+  const std::string oldResult(2000, 'r');
+  const std::string result = dir_.File("result.txt");
+  const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from", "1", "--from-type",
+                                            "grid", "--to", "1", "--to-type", "grid", source};
+  auto with = [](std::vector<std::string> args, const std::string& out) {
+    args.push_back(out);
+    return args;
+  };
+  PutFile(result, oldResult);
+  ASSERT_EQ(RunCliInShell("", with(convert, dir_.File("fresh.txt"))), 0) << "the run itself is sound";
+  // 1 block of 512 bytes: the result of 200 points does not fit.
+  EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", with(convert, result)), 1);
+  EXPECT_EQ(FileBytes(result), oldResult);
+  EXPECT_EQ(RunCliInShell("", with(convert, dir_.File("result.txt/below"))), 1);
+  EXPECT_EQ(RunCliInShell("", with(convert, dir_.Path())), 1);
+  EXPECT_EQ(FileBytes(result), oldResult);
+
+  const std::string catalogue = dir_.File("Datums.ini");
+  PutFile(catalogue, FileBytes(kShippedCatalogue));
+  EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"--catalogue", catalogue, "regional", "MSK-01"}), 1);
+  EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"}), 1);
+  EXPECT_EQ(FileBytes(catalogue), FileBytes(kShippedCatalogue));
+
+  const std::string grid = dir_.File("grid.gsu");
+  ASSERT_EQ(SmallGrid().SaveToBinary(grid), kGridSaved);
+  const std::string oldGrid = std::string(5000, 'g');
+  const std::string gridTarget = dir_.File("old.gst");
+  PutFile(gridTarget, oldGrid);
+  EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"grid", "convert", grid, gridTarget}), 1);
+  EXPECT_EQ(RunCliInShell("", {"grid", "convert", grid, dir_.Path()}), 1);
+  EXPECT_EQ(FileBytes(gridTarget), oldGrid);
+  EXPECT_EQ(FolderNames(dir_.Path()),
+            (std::set<std::string>{"Datums.ini", "fresh.txt", "grid.gsu", "old.gst", "points.txt", "result.txt"}));
+}
+
+}  // namespace
+}  // namespace pelorin

@@ -1,0 +1,347 @@
+#include "tests/ui/coding_tab_tests.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "geodesy/catalogue.h"
+#include "tests/ui/fixture.h"
+#include "ui/text_window.h"
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+const std::string kCodingFixture = PELORIN_SOURCE_DIR "/tests/data/coding/Datums.ini";
+const std::string kTieFixture = PELORIN_SOURCE_DIR "/tests/data/tie_points/Datums.ini";
+
+// What a text window opened by an action showed; the window is closed with OK.
+struct TShownText {
+  bool shown = false;
+  QStringList lines;
+  QString caption;
+  bool readOnly = false;
+  QSize size;
+};
+
+TShownText CaptureTextWindow(const std::function<void()>& open) {
+  TShownText seen;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&seen] {
+    TFormMemo* memo = TFormMemo::Current();
+    if (!memo) return;
+    seen.shown = true;
+    seen.lines = memo->Lines();
+    seen.caption = memo->windowTitle();
+    seen.readOnly = memo->Memo->isReadOnly();
+    seen.size = memo->size();
+    memo->bibOK->click();
+  });
+  timer.start(0);
+  open();
+  return seen;
+}
+
+// The catalogue rows as the command line loads them from a file: every field of every row, and
+// the exit code (1 when the loading stopped early).
+QString CliDatums(const std::string& catalogue) {
+  QProcess cli;
+  cli.start(PELORIN_CLI, {"--catalogue", QString::fromStdString(catalogue), "datums"});
+  cli.waitForFinished(60000);
+  return QString::fromUtf8(cli.readAllStandardOutput()) + "exit " + QString::number(cli.exitCode());
+}
+
+void CopyCatalogue(WindowFixture& f, const std::string& source) {
+  QFile::remove(f.QPath("Datums.ini"));
+  QVERIFY(QFile::copy(QString::fromStdString(source), f.QPath("Datums.ini")));
+}
+
+QTableWidget* Grid(WindowFixture& f) { return f.Find<QTableWidget>("stgList"); }
+
+// Opens the Coding tab (which fills the list) and selects the row of a datum name.
+bool SelectCodingDatum(WindowFixture& f, const QString& name) {
+  f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+  const auto found = Grid(f)->findItems(name, Qt::MatchExactly);
+  for (QTableWidgetItem* item : found) {
+    if (item->column() != 1) continue;
+    Grid(f)->setCurrentCell(item->row(), 1);
+    return true;
+  }
+  return false;
+}
+
+QStringList GridNames(WindowFixture& f) {
+  QStringList names;
+  for (int row = 0; row < Grid(f)->rowCount(); ++row) names << Grid(f)->item(row, 1)->text();
+  return names;
+}
+
+QString SettingsText(WindowFixture& f) {
+  QFile file(QString::fromStdString(f.window->ININame));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+QAction* RegionAction(WindowFixture& f, int tag) {
+  return f.Find<QAction>(QString("N%1").arg(tag, 3, 10, QChar('0')).toUtf8().constData());
+}
+
+void OpenRegionTab(WindowFixture& f) {
+  f.window->PageCtrl->setCurrentIndex(TfPelorin::tabSource);
+  f.window->PageCtrl->setCurrentIndex(TfPelorin::tabAddLcs);
+}
+
+// The region chosen in the open menu, as a click does it (the menu closes, then the item fires).
+void ChooseRegionItem(WindowFixture& f, int tag) {
+  f.window->popRegions->hide();
+  RegionAction(f, tag)->trigger();
+}
+
+}  // namespace
+
+class CodingTabTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void listShowsEveryCatalogueRowNumbered() {
+    WindowFixture f;
+    f.Start();
+    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+    QCOMPARE(Grid(f)->rowCount(), DatumCount());
+    for (int row = 1; row <= DatumCount(); ++row) {
+      QCOMPARE(Grid(f)->item(row - 1, 0)->text(), QString::number(row));
+      QCOMPARE(Grid(f)->item(row - 1, 1)->text(), QString::fromStdString(Datum(row).Name));
+    }
+    QCOMPARE(Grid(f)->currentRow(), 0);
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  void missingCatalogueLeavesTheListEmptyWithAMessage() {
+    WindowFixture f;
+    f.Start();
+    QVERIFY(QFile::remove(f.QPath("Datums.ini")));
+    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+    QCOMPARE(Grid(f)->rowCount(), 0);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("Datums.ini") + " not found"});
+    // View, Coding and the decoded view then do nothing.
+    f.messages.shown.clear();
+    f.window->butCodeClick();
+    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    QVERIFY(!view.shown);
+    QVERIFY(f.messages.shown.empty() && f.messages.asked.empty());
+  }
+
+  void viewListsTheSectionWithoutCommentsAndBlankLines() {
+    WindowFixture f;
+    CopyCatalogue(f, kCodingFixture);
+    f.Start();
+    QVERIFY(SelectCodingDatum(f, "SK-42 zone 6"));
+    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    QVERIFY(view.shown);
+    QCOMPARE(view.lines, QStringList({"[SK-42 zone 6]", "a=6378245", "f=298.3",
+                                      "   Helmert=25 -141 -78.5 0 -0.35 -0.736 0", "EPSG=28406"}));
+    QCOMPARE(view.caption, QString());
+    QCOMPARE(view.size, QSize(600, 600));
+    QVERIFY(view.readOnly);
+  }
+
+  // Every section coded from the tab, one after another: the file then loads into exactly the
+  // rows it loaded into before, the window's list is unchanged, and Ctrl+D gives back the key
+  // lines that View showed.
+  void codingEverySectionKeepsTheCatalogueRows() {
+    for (const std::string& fixture : {std::string(PELORIN_BIN_DIR "/Datums.ini"), kCodingFixture, kTieFixture}) {
+      WindowFixture f;
+      CopyCatalogue(f, fixture);
+      f.Start();
+      f.window->show();
+      QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+      const QString rowsBefore = CliDatums(f.Path("Datums.ini"));
+      f.messages.shown.clear();
+      LoadDatumCatalogue();
+      const std::vector<std::string> loadMessages = f.messages.shown;
+      f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+      const QStringList names = GridNames(f);
+      QVERIFY(names.size() >= 5);
+      f.messages.defaultAnswer = true;
+      for (const QString& name : names) {
+        QVERIFY(SelectCodingDatum(f, name));
+        const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+        f.messages.shown.clear();
+        f.messages.asked.clear();
+        f.window->butCodeClick();
+        if (view.lines.size() == 1) {  // a section without lines
+          QCOMPARE(f.messages.shown, std::vector<std::string>{"Datum is empty"});
+          continue;
+        }
+        QCOMPARE(f.messages.asked, std::vector<std::string>{"Coding datum?"});
+        // The reload's own warnings (tie-point residuals) follow the message.
+        std::vector<std::string> expected{"Datum is coded"};
+        expected.insert(expected.end(), loadMessages.begin(), loadMessages.end());
+        QCOMPARE(f.messages.shown, expected);
+        QVERIFY(SelectCodingDatum(f, name));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const TShownText decoded =
+            CaptureTextWindow([&] { QTest::keyClick(Grid(f), Qt::Key_D, Qt::ControlModifier); });
+        QVERIFY2(decoded.shown, qPrintable(name));
+        QCOMPARE(decoded.lines, view.lines.mid(1));
+        QCOMPARE(decoded.size, QSize(600, 600));
+      }
+      QVERIFY(QString::fromStdString(f.ReadFile("Datums.ini")).count("Encrypted=") >= names.size() - 1);
+      QCOMPARE(CliDatums(f.Path("Datums.ini")), rowsBefore);
+      QCOMPARE(GridNames(f), names);
+    }
+  }
+
+  void codingIsRefusedOrDeclinedWithoutTouchingTheFile() {
+    WindowFixture f;
+    CopyCatalogue(f, kCodingFixture);
+    f.locale = "ru";
+    f.Start();
+    const std::string original = f.ReadFile("Datums.ini");
+    QVERIFY(SelectCodingDatum(f, "UTM 35N"));
+    f.messages.answers = {false};
+    f.window->butCodeClick();
+    QCOMPARE(f.messages.asked, std::vector<std::string>{"Выполнить кодирование?"});
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(f.ReadFile("Datums.ini"), original);
+
+    QVERIFY(SelectCodingDatum(f, "Empty"));
+    f.window->butCodeClick();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Датум пустой"});
+
+    QVERIFY(SelectCodingDatum(f, "UTM 35N"));
+    f.messages.answers = {true};
+    f.window->butCodeClick();
+    const std::string coded = f.ReadFile("Datums.ini");
+    QVERIFY(coded != original);
+    f.messages.shown.clear();
+    f.messages.asked.clear();
+    f.window->butCodeClick();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Датум уже закодирован"});
+    QVERIFY(f.messages.asked.empty());
+    QCOMPARE(f.ReadFile("Datums.ini"), coded);
+    // View on a coded datum shows its header and its coded line.
+    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    QCOMPARE(view.lines.size(), 2);
+    QCOMPARE(view.lines[0], QString("[UTM 35N]"));
+    QVERIFY(view.lines[1].startsWith("Encrypted="));
+  }
+
+  void decodedViewShowsNothingForAPlainSection() {
+    WindowFixture f;
+    CopyCatalogue(f, kCodingFixture);
+    f.Start();
+    QVERIFY(SelectCodingDatum(f, "UTM 35N"));
+    const TShownText decoded = CaptureTextWindow([&] { f.window->ShowDecodedDatum(); });
+    QVERIFY(!decoded.shown);
+  }
+
+  void regionMenuHasItsItemsAndMarksTheSecondByDefault() {
+    WindowFixture f;
+    f.Start();
+    QMenu* menu = f.window->popRegions;
+    QStringList captions;
+    QList<int> tags;
+    for (QAction* action : menu->actions()) {
+      captions << (action->isSeparator() ? QString("-") : action->text());
+      if (!action->isSeparator()) tags << action->data().toInt();
+    }
+    QCOMPARE(captions.size(), 28);
+    QCOMPARE(captions[25], QString("-"));
+    QCOMPARE(captions[0], QString("АР Крим (МСК-01)"));
+    QCOMPARE(captions[27], QString("м. Севастополь (МСК-85)"));
+    for (int k = 0; k < 27; ++k) QCOMPARE(tags[k], k + 1);
+
+    OpenRegionTab(f);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(f.window->windowTitle(), QString("LCS regions selection"));
+    QVERIFY(RegionAction(f, 2)->isChecked());
+    QCOMPARE(menu->defaultAction(), RegionAction(f, 2));
+    QCOMPARE(RegionAction(f, 2)->text(), QString("Вінницька (МСК-05)"));
+  }
+
+  // "м. Севастополь (МСК-85)" creates its section, refills the datum lists, stores 26 at once and
+  // is marked at the next opening, also after a restart; choosing it again adds no row and
+  // leaves the lists alone.
+  void choosingARegionStoresAndMarksIt() {
+    WindowFixture f;
+    f.Start();
+    auto* sourceDatums = f.Find<QComboBox>("cbxSDatum");
+    const int rowsBefore = DatumCount();
+    QSignalSpy refills(sourceDatums->model(), &QAbstractItemModel::rowsInserted);
+    OpenRegionTab(f);
+    ChooseRegionItem(f, 27);
+    QCOMPARE(DatumCount(), rowsBefore + 1);
+    QCOMPARE(FindDatum("MSK-85"), rowsBefore + 1);
+    QCOMPARE(sourceDatums->count(), rowsBefore + 1);
+    QVERIFY(refills.count() > 0);
+    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QCOMPARE(f.window->gpTrans->MSKItemIndex, 26);
+    QVERIFY(SettingsText(f).contains("MSKItemIndex=26"));
+    QVERIFY(f.messages.shown.empty());
+    const std::string catalogue = f.ReadFile("Datums.ini");
+    QVERIFY(catalogue.find("[MSK-85]") != std::string::npos);
+
+    OpenRegionTab(f);
+    QVERIFY(RegionAction(f, 27)->isChecked());
+    QCOMPARE(f.window->popRegions->defaultAction(), RegionAction(f, 27));
+    refills.clear();
+    ChooseRegionItem(f, 27);
+    QCOMPARE(refills.count(), 0);
+    QCOMPARE(DatumCount(), rowsBefore + 1);
+    QCOMPARE(f.ReadFile("Datums.ini"), catalogue);
+
+    f.Restart();
+    OpenRegionTab(f);
+    QVERIFY(RegionAction(f, 27)->isChecked());
+    QVERIFY(!RegionAction(f, 2)->isChecked());
+  }
+
+  void aRegionThatCannotBeCreatedChangesNothing() {
+    WindowFixture f;
+    f.Start();
+    // The catalogue's place is taken by a folder: the section cannot be written.
+    QVERIFY(QFile::remove(f.QPath("Datums.ini")));
+    QVERIFY(QDir(f.folder.path()).mkdir("Datums.ini"));
+    const int rowsBefore = DatumCount();
+    OpenRegionTab(f);
+    ChooseRegionItem(f, 27);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"MSK-85 - Datum not created"});
+    QCOMPARE(DatumCount(), rowsBefore);
+    QVERIFY(RegionAction(f, 2)->isChecked());
+    QVERIFY(!SettingsText(f).contains("MSKItemIndex"));
+    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabAddLcs));
+  }
+
+  void clickingTheActiveTabOpensTheMenuAgain() {
+    WindowFixture f;
+    f.Start();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    OpenRegionTab(f);
+    f.window->popRegions->hide();
+    QTabBar* bar = f.window->PageCtrl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfPelorin::tabAddLcs).center());
+    QVERIFY(f.window->popRegions->isVisible());
+  }
+};
+
+int RunCodingTabTests(int argc, char** argv) {
+  CodingTabTest t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "coding_tab_tests.moc"

@@ -1,0 +1,299 @@
+// Execute on the Helmert tab through the real main window: the messages of the design in their
+// order, the results window against the command line, the affine report.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "geodesy/datum.h"
+#include "tests/common/run_cli.h"
+#include "tests/ui/estimation_tests.h"
+#include "tests/ui/fixture.h"
+#include "translation/estimation_report.h"
+#include "ui/estimation_runs.h"
+#include "ui/helmert_results_window.h"
+#include "ui/text_window.h"
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+const std::string kDefineMode =
+    "Define mode: Helmert coefficients | Affine transformation";
+
+void ChooseListItem(QComboBox* list, int position) {
+  list->setCurrentIndex(position);
+  emit list->activated(position);
+}
+
+// Both estimation sides geocentric in metres, point files named, the Helmert tab active.
+void PrepareGeocentricFiles(WindowFixture& f, const TCommonPoints& points) {
+  TfPelorin& w = *f.window;
+  w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+  for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
+    ChooseListItem(side->cbxEllType, 2);
+    ChooseListItem(side->cbxEllPlane, 0);
+    ChooseListItem(side->cbxEllVertical, 0);
+  }
+  f.WriteFile("s.txt", PointFileText(points.names, points.source));
+  f.WriteFile("d.txt", PointFileText(points.names, points.dest));
+  w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
+  w.hdst.ediEllFile->setText(f.QPath("d.txt"));
+}
+
+std::vector<std::string> CliEstimate(WindowFixture& f, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--data-dir", f.Path(""), "estimate", "helmert", f.Path("s.txt"), f.Path("d.txt"),
+                                   "--from-type", "ecef", "--to-type", "ecef"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const CliResult r = RunCli(args);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(r.out.substr(start, end - start));
+  return lines;
+}
+
+std::string Line(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const auto& l : lines)
+    if (l.rfind(prefix, 0) == 0) return l;
+  return {};
+}
+
+}  // namespace
+
+class EstimationRunTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void neitherModeAsksForOne() {
+    WindowFixture f;
+    f.Start();
+    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{kDefineMode});
+  }
+
+  // The design's refusals, each stopping the run before an estimation.
+  void refusalsInTheirOrder() {
+    struct Case {
+      const char* what;
+      int points;
+      bool nameSource, nameDest;
+      std::string expected;
+    };
+    const Case cases[] = {
+        {"no source name", 6, false, true, "Define source file name"},
+        {"no destination name", 6, true, false, "Define destination file name"},
+        {"three points", 3, true, true, "Pounts count < 4"},
+    };
+    for (const Case& c : cases) {
+      WindowFixture f;
+      f.Start();
+      PrepareGeocentricFiles(f, MakeCommonPoints(c.points, 0));
+      if (!c.nameSource) f.window->hsrc.ediEllFile->clear();
+      if (!c.nameDest) f.window->hdst.ediEllFile->clear();
+      f.window->chbHelmert->setChecked(true);
+      f.window->spbExec->click();
+      QVERIFY2(f.messages.shown == std::vector<std::string>{c.expected}, c.what);
+      QVERIFY2(!f.window->HelmertEnabled, c.what);
+    }
+  }
+
+  void missingFileIsNamed() {
+    WindowFixture f;
+    f.Start();
+    PrepareGeocentricFiles(f, MakeCommonPoints(6, 0));
+    f.window->hdst.ediEllFile->setText(f.QPath("absent.txt"));
+    f.window->chbHelmert->setChecked(true);
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("absent.txt") + " not found"});
+  }
+
+  // Rejected records ask with the counts; No stops the run.
+  void errorCountsAreConfirmed() {
+    WindowFixture f;
+    f.Start();
+    const TCommonPoints points = MakeCommonPoints(6, 0);
+    PrepareGeocentricFiles(f, points);
+    f.WriteFile("s.txt", PointFileText(points.names, points.source) + "broken record\n");
+    f.window->chbHelmert->setChecked(true);
+    f.messages.answers = {false};
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.asked,
+             std::vector<std::string>{"File " + f.Path("s.txt") + ". Points count: 6 Errors count: 1. Continue?"});
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(!f.window->HelmertEnabled);
+  }
+
+  void bufferedPointsWithoutZoneEstimateNothing() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    // A Gauss-Krüger datum that has no current zone yet.
+    w.gpTrans->spEllParams.Zone = 0;
+    w.gpTrans->SetHelmSourceDatumNumber(0);
+    ChooseListItem(w.hsrc.cbxEll, 0);
+    ChooseListItem(w.hsrc.cbxEllType, 1);
+    QCOMPARE(w.gpTrans->HelmSourceDatum()->CurrentZone(), 0);
+    w.BufferPoints = {"A 5540000 500000 100 5540000 500000 100", "B 5541000 501000 100 5541000 501000 100"};
+    w.PointsFromBuffer = true;
+    w.chbHelmert->setChecked(true);
+    w.spbExec->click();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Points from buffer.  Zone not defined."});
+    QVERIFY(!w.HelmertEnabled);
+  }
+
+  // Four copies of one point: no set can be told from them.
+  void degenerateSetIsRefused() {
+    WindowFixture f;
+    f.Start();
+    TCommonPoints points = MakeCommonPoints(4, 0);
+    for (size_t i = 1; i < 4; ++i) {
+      points.source[i] = points.source[0];
+      points.dest[i] = points.dest[0];
+    }
+    PrepareGeocentricFiles(f, points);
+    f.window->chbHelmert->setChecked(true);
+    ModalProbe probe([](QWidget*) {});
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Helmert coefficients not defined"});
+    QVERIFY(!f.window->HelmertEnabled);
+    QVERIFY2(!probe.seen, "no results window for a refused set");
+  }
+
+  // The window's "Helmert=" line and RMS rows are the command line's, before and after a point is
+  // switched off by a double click on its On/Off cell.
+  void resultsWindowMatchesTheCommandLine() {
+    WindowFixture f;
+    f.Start();
+    CreateHelmertResultsWindow(*f.window);
+    PrepareGeocentricFiles(f, MakeCommonPoints(7, 3));
+    f.window->chbHelmert->setChecked(true);
+    QString before, after, rmsOnBefore, rmsOn, rmsOff;
+    bool red = false;
+    ModalProbe probe([&](QWidget* modal) {
+      auto* results = qobject_cast<TfHelmRes*>(modal);
+      if (!results) return;
+      before = results->ediHelm->text();
+      f.dialogs.saveAnswers << f.QPath("window-report.txt");
+      results->spbReport->click();
+      rmsOnBefore = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
+                    results->CellText(9, 3);
+      QTableView* grid = results->stgResid;
+      const QModelIndex cell = grid->model()->index(2, 4);  // point 3, unsorted
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+      after = results->ediHelm->text();
+      red = results->RowDrawnRed(3);
+      rmsOn = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
+              results->CellText(9, 3);
+      rmsOff = results->CellText(10, 0) + "\t" + results->CellText(10, 1) + results->CellText(10, 2) +
+               results->CellText(10, 3);
+    });
+    f.window->spbExec->click();
+    QVERIFY(probe.seen);
+    QVERIFY(f.messages.shown.empty());
+    const auto cli = CliEstimate(f, {});
+    const auto cliOff = CliEstimate(f, {"--off", "P3"});
+    CliEstimate(f, {"--report", f.Path("cli-report.txt")});
+    QVERIFY(!f.ReadFile("window-report.txt").empty());
+    QCOMPARE(f.ReadFile("window-report.txt"), f.ReadFile("cli-report.txt"));
+    QCOMPARE(before.toStdString(), Line(cli, "Helmert="));
+    QCOMPARE(rmsOnBefore.toStdString(), Line(cli, "RMS(On)"));
+    QCOMPARE(after.toStdString(), Line(cliOff, "Helmert="));
+    QCOMPARE(rmsOn.toStdString(), Line(cliOff, "RMS(On)"));
+    QCOMPARE(rmsOff.toStdString(), Line(cliOff, "RMS(Off)"));
+    QVERIFY(before != after);
+    QVERIFY(red);
+    QVERIFY(f.window->HelmertEnabled);
+    QVERIFY2(!f.window->gpTrans->pSynchro[3], "the switch stays as the user left it");
+  }
+
+  // A switch that failed in the results window leaves no set to show: the show button refuses
+  // afterwards instead of presenting what the failed iteration left.
+  void failedSwitchDisablesTheShowButton() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    CreateHelmertResultsWindow(w);
+    TPointTranslator& t = *w.gpTrans;
+    const TCommonPoints points = MakeCommonPoints(6, 0);
+    t.PointsCount = 6;
+    for (int i = 1; i <= 6; ++i) {
+      t.pNames[i] = points.names[static_cast<size_t>(i - 1)];
+      t.sPoints[i] = points.source[static_cast<size_t>(i - 1)];
+      t.dPoints[i] = points.dest[static_cast<size_t>(i - 1)];
+      t.pSynchro[i] = i != 6;
+    }
+    t.dPoints[6] = {1e18L, 1e18L, 1e18L};  // no set reaches this point
+    QCOMPARE(t.DefineHelmertCoeffs(), 0);
+    w.HelmertEnabled = true;  // as a successful run leaves it
+    w.spbShowHCoeffs->setEnabled(true);
+    ModalProbe probe([](QWidget* modal) {
+      auto* results = qobject_cast<TfHelmRes*>(modal);
+      if (!results) return;
+      QTableView* grid = results->stgResid;
+      const QPoint at = grid->visualRect(grid->model()->index(5, 4)).center();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    });
+    w.spbShowHCoeffs->click();
+    QVERIFY(probe.seen);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Cannot define Helmert coefficients"});
+    QVERIFY(!w.HelmertEnabled);
+    QVERIFY(!w.spbShowHCoeffs->isEnabled());
+  }
+
+  // An affine run puts both sides on grid, north-east, metres and shows the report lines.
+  void affineRunSetsPlaneSidesAndShowsTheReport() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
+      ChooseListItem(side->cbxEllType, 0);
+      ChooseListItem(side->cbxEllVertical, 1);
+    }
+    f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\n");
+    f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2605 12.5\n");
+    w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
+    w.hdst.ediEllFile->setText(f.QPath("d.txt"));
+    w.chbAffine->setChecked(true);
+    QStringList shown;
+    ModalProbe probe([&](QWidget*) {
+      if (TFormMemo* memo = TFormMemo::Current()) shown = memo->Memo->toPlainText().split('\n');
+    });
+    w.spbExec->click();
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(w.AffineEnabled);
+    QVERIFY(w.spbShowACoeffs->isEnabled());
+    QStringList expected;
+    for (const std::string& line : AffineReportLines(*w.gpTrans)) expected << QString::fromStdString(line);
+    QCOMPARE(shown, expected);
+    QVERIFY(shown.contains("AffTransN=10.000"));
+    QVERIFY(shown.contains("AffTransH=0.500"));
+    for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
+      QCOMPARE(side->cbxEllType->currentIndex(), 1);
+      QCOMPARE(side->cbxEllOrder->currentIndex(), 0);
+      QCOMPARE(side->cbxEllPlane->currentIndex(), 0);
+      QCOMPARE(side->cbxEllVertical->currentIndex(), 0);
+      QVERIFY(!side->cbxEllAngle->isEnabled());
+    }
+    QCOMPARE(w.gpTrans->spEllParams.cType, uint8_t{ctGrid});
+    QCOMPARE(w.gpTrans->dpEllParams.ZUnits, uint8_t{luMetre});
+    QVERIFY2(!w.HelmertEnabled, "the new point store has no Helmert results");
+  }
+};
+
+int pelorin::test::RunEstimationRunTests(int argc, char** argv) {
+  EstimationRunTest t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "estimation_run_tests.moc"

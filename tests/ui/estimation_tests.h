@@ -1,0 +1,45 @@
+// The estimation tests: the Helmert tab's runs through the main window, and the Helmert results
+// window itself. Shared helpers: common-point sets and a probe that answers the next modal window.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geodesy/catalogue.h"
+#include "geodesy/records.h"
+
+namespace pelorin::test {
+
+int RunEstimationTests(int argc, char** argv);
+int RunEstimationRunTests(int argc, char** argv);
+int RunResultsWindowTests(int argc, char** argv);
+
+// A known set over Ukraine-sized distances, geocentric source points and their destination
+// partners with small, unequal errors and one blunder of 0.8 m in X on point `blunder` (1-based,
+// 0 for none).
+struct TCommonPoints {
+  std::vector<std::string> names;
+  std::vector<T3D> source, dest;
+};
+TCommonPoints MakeCommonPoints(int count, int blunder);
+// "NAME X Y Z" lines, metres with 4 decimals.
+std::string PointFileText(const std::vector<std::string>& names, const std::vector<T3D>& points);
+
+// Runs `inspect` on the next modal window once it is up, then closes that window. A probe that
+// never saw a modal window stops watching when it is destroyed.
+class ModalProbe {
+ public:
+  explicit ModalProbe(std::function<void(QWidget*)> inspect);
+  ~ModalProbe();
+  bool seen = false;
+
+ private:
+  QTimer timer_;
+  std::function<void(QWidget*)> inspect_;
+};
+
+}  // namespace pelorin::test

@@ -1,0 +1,90 @@
+#include "tests/ui/fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "translation/startup.h"
+#include "ui/radio_group.h"
+
+namespace pelorin::test {
+
+WindowFixture::WindowFixture() {
+  for (const char* name : {"Datums.ini", "Geoids.ini"})
+    QFile::copy(QString(PELORIN_BIN_DIR "/") + name, QPath(name));
+}
+
+WindowFixture::~WindowFixture() {
+  Close();
+  ShutDown();
+}
+
+void WindowFixture::Start() {
+  TStartupOptions options;
+  options.programFolder = folder.path().toStdString();
+  options.locale.userUkrainian = locale == "uk";
+  options.locale.systemRussian = locale == "ru";
+  options.documentsFolder = [this] { return Path("Documents"); };
+  StartUp(options);
+  TWindowEnvironment environment;
+  environment.fileDialogs = &dialogs;
+  window = std::make_unique<TfPelorin>(environment);
+}
+
+void WindowFixture::Close() {
+  if (!window) return;
+  window->close();
+  window.reset();
+}
+
+std::string WindowFixture::Path(const std::string& name) const { return folder.path().toStdString() + "/" + name; }
+
+void WindowFixture::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream(Path(name), std::ios::binary) << bytes;
+}
+
+std::string WindowFixture::ReadFile(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void TypeInto(QLineEdit* box, const QString& text) {
+  box->selectAll();
+  box->del();
+  QTest::keyClicks(box, text);
+}
+
+void Choose(QComboBox* list, int position) {
+  list->setCurrentIndex(position);
+  emit list->activated(position);
+}
+
+void ClickItem(TRadioGroup* group, int position) { group->Button(position)->click(); }
+
+void OnTextWindow(const std::function<void(TFormMemo&)>& act) {
+  QTimer::singleShot(0, [act] {
+    if (TFormMemo* memo = TFormMemo::Current()) act(*memo);
+  });
+}
+
+std::string RunCliConvert(const std::string& args) {
+  const std::string command = std::string(PELORIN_CLI) + " --data-dir " PELORIN_BIN_DIR " convert " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+}  // namespace pelorin::test

@@ -1,0 +1,82 @@
+// A started program in a temporary program folder with the shipped catalogue, the main window
+// over it, and the seams answering for a person: recorded messages and scripted file dialogs.
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "support/message_sink.h"
+#include "ui/main_window.h"
+#include "ui/seams.h"
+#include "ui/text_window.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace pelorin {
+class TRadioGroup;
+}
+
+namespace pelorin::test {
+
+class ScriptedFileDialogs : public IFileDialogs {
+ public:
+  QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&, const QString&) override {
+    titles << title;
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+  }
+  QString SaveFileName(QWidget*, const QString& title, const QString&, const QString&, const QString&) override {
+    titles << title;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+  }
+  QStringList openAnswers, saveAnswers, titles;
+};
+
+class WindowFixture {
+ public:
+  WindowFixture();
+  ~WindowFixture();
+
+  // Start-up of the process-wide state, then the window (FormCreate and FormShow).
+  void Start();
+  // Closes the window (saving its settings) and releases it.
+  void Close();
+  void Restart() {
+    Close();
+    Start();
+  }
+
+  std::string Path(const std::string& name) const;
+  QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+
+  template <typename T>
+  T* Find(const char* name) const {
+    return window->findChild<T*>(name);
+  }
+
+  QTemporaryDir folder;
+  RecordingMessageSink messages;
+  ScriptedFileDialogs dialogs;
+  std::unique_ptr<TfPelorin> window;
+  std::string locale;  // "ru", "uk" or empty: the desktop's language for the next Start
+
+ private:
+  ScopedMessageSink scope_{&messages};
+};
+
+// What a person does with a control.
+void TypeInto(QLineEdit* box, const QString& text);
+void Choose(QComboBox* list, int position);
+void ClickItem(TRadioGroup* group, int position);
+// Runs `act` on the text window as soon as it is shown modally (then the caller opens it).
+void OnTextWindow(const std::function<void(TFormMemo&)>& act);
+
+// pelorin-cli convert on a file, with arguments; the result file's bytes.
+std::string RunCliConvert(const std::string& args);
+
+}  // namespace pelorin::test

@@ -1,0 +1,18 @@
+// The window tests under the offscreen platform with the "C" number point, as the program runs.
+#include <QApplication>
+#include <QTest>
+#include <clocale>
+
+#include "tests/ui/coding_tab_tests.h"
+#include "tests/ui/estimation_tests.h"
+#include "tests/ui/window_tests.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  int status = RunWindowTests(argc, argv);
+  status |= pelorin::test::RunEstimationTests(argc, argv);
+  status |= RunCodingTabTests(argc, argv);
+  return status;
+}

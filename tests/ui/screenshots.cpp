@@ -1,0 +1,63 @@
+// Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
+// display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+
+#include "tests/ui/fixture.h"
+#include "tests/ui/window_tests.h"
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+class ScreenshotRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void everyTabInEveryLanguage() {
+    const QString out = qEnvironmentVariable("PELORIN_SCREENSHOTS");
+    if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
+    QDir().mkpath(out);
+    const std::pair<int, const char*> languages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
+    for (const auto& [choice, code] : languages) {
+      WindowFixture f;
+      QFile::copy(QString(PELORIN_BIN_DIR "/pelorin.lng"), f.QPath("pelorin.lng"));
+      f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
+      f.Start();
+      f.window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+      for (int tab = 0; tab < f.window->PageCtrl->count(); ++tab) {
+        if (tab == TfPelorin::tabAddLcs) continue;  // its menu pops up modally
+        f.window->PageCtrl->setCurrentIndex(tab);
+        QTest::qWait(200);
+        const QPixmap shot = f.window->screen()->grabWindow(f.window->winId());
+        shot.save(QString("%1/%2-tab%3.png").arg(out, code).arg(tab));
+      }
+      qInfo() << code << f.window->size();
+      // The text window over a point file.
+      f.WriteFile("points.txt", "P1 50 27 12.5 30 31 0.25 180\r\n");
+      f.window->src.rdbFile->setChecked(true);
+      f.window->src.ediFile->setText(f.QPath("points.txt"));
+      const QString file = QString("%1/%2-text.png").arg(out, code);
+      OnTextWindow([file](TFormMemo& m) {
+        QTest::qWait(300);
+        m.screen()->grabWindow(m.winId()).save(file);
+        m.bibCancel->click();
+      });
+      f.window->src.spbShowFile->click();
+    }
+  }
+};
+
+int RunScreenshots(int argc, char** argv) {
+  ScreenshotRun t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "screenshots.moc"

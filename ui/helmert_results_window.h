@@ -1,0 +1,86 @@
+// TfHelmRes, the Helmert results window: the estimated set as one catalogue "Helmert=" line, the
+// residuals of every common point with the RMS rows, the point counts, switching a point off or on
+// (a double click on its On/Off cell estimates again at once) and the report file.
+//
+// Beyond the classic grid: the residual rows can be sorted by any column (RMS rows stay below them),
+// and a double click always switches the point it shows, whatever the order.
+#pragma once
+
+#include <QDialog>
+
+#include "geodesy/records.h"
+#include "translation/estimation_report.h"
+
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace pelorin {
+
+class IFileDialogs;
+class TPointTranslator;
+class TResidualSortModel;
+
+class TfHelmRes : public QDialog {
+  Q_OBJECT
+ public:
+  TfHelmRes(IFileDialogs& fileDialogs, QWidget* parent = nullptr);
+  ~TfHelmRes() override;
+
+  // Shows the translator's results modally; the translator's pSynchro flags and parameters stay as
+  // the user leaves them.
+  void Execute(TPointTranslator& translator);
+
+  TPointTranslator* gpTrans = nullptr;  // not owned
+  int OnCount = 0, OffCount = 0;
+  int maxIDSize = 0;  // pixel width of the name column
+  T3D RMSAll, RMSOn, RMSOff;
+  bool HelmertEnabled = false;
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* ediHelm = nullptr;
+  QLabel* labUsed = nullptr;
+  QLabel* labOn = nullptr;
+  QLabel* labOff = nullptr;
+  QTableView* stgResid = nullptr;
+  QPushButton* spbReport = nullptr;
+  QPushButton* spbExit = nullptr;
+
+  // Text of a grid cell in the store's numbering: row 0 the header, 1 … n the points, n + 2 … n + 4
+  // RMS(On), RMS(Off), RMS(All); the order the user sorted the view in does not matter.
+  QString CellText(int row, int column) const;
+  // Whether point row `row` (1 … n) is drawn in red.
+  bool RowDrawnRed(int row) const;
+
+ public slots:
+  // Double click on a grid cell (an index of the view, sorted or not).
+  void stgResidDblClick(const QModelIndex& viewIndex);
+  void spbReportClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void FormShow();
+  void SetNameColumnWidth();
+  void FillHelmertLine();
+  void ShowCounts();
+  void FillGrid();
+  void SetPointRow(int point, const THelmertRow& cells, bool used);
+  static void SetValueRow(QStandardItemModel& model, int row, const THelmertRow& cells);
+  // The report file's starting place: the program folder, or the user data folder when the
+  // program folder cannot be written.
+  static QString ReportStartName();
+
+  IFileDialogs& fileDialogs_;
+  QStandardItemModel* model_ = nullptr;
+  TResidualSortModel* sorted_ = nullptr;
+  THelmertTable table_;  // what the grid shows
+};
+
+}  // namespace pelorin

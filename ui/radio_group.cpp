@@ -1,0 +1,38 @@
+#include "ui/radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace pelorin {
+
+TRadioGroup::TRadioGroup(const QString& objectName, const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
+  setObjectName(objectName);
+  auto* layout = new QVBoxLayout(this);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    button->setObjectName(objectName + "_" + QString::number(i));
+    group_->addButton(button, i);
+    layout->addWidget(button);
+    buttons_.push_back(button);
+  }
+  layout->addStretch(1);
+  connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit Click(); });
+}
+
+int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (index == ItemIndex()) return;
+  if (index < 0 || index >= Count()) {
+    group_->setExclusive(false);
+    for (auto* b : buttons_) b->setChecked(false);
+    group_->setExclusive(true);
+  } else {
+    buttons_[static_cast<size_t>(index)]->setChecked(true);
+  }
+  emit Click();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,55 @@
+#include "ui/seams.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "ui/ui_text.h"
+
+namespace pelorin {
+namespace {
+QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& start,
+                      const QString& filter, const QString& defaultSuffix) {
+  QFileDialog dialog(parent, title, start, QtFileFilter(filter));
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (!start.isEmpty()) dialog.selectFile(start);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+}  // namespace
+
+QString QtFileFilter(const QString& designFilter) {
+  const QStringList parts = designFilter.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString pattern = parts[i + 1];
+    pattern.replace(';', ' ');
+    if (pattern == "*.*") pattern = "*";
+    filters << parts[i] + " (" + pattern + ")";
+  }
+  return filters.join(";;");
+}
+
+QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                                    const QString& defaultSuffix) {
+  return RunFileDialog(parent, QFileDialog::AcceptOpen, title, start, filter, defaultSuffix);
+}
+
+QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                                    const QString& defaultSuffix) {
+  return RunFileDialog(parent, QFileDialog::AcceptSave, title, start, filter, defaultSuffix);
+}
+
+void QtMessageSink::Show(const std::string& text) {
+  QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), Q(text));
+}
+
+bool QtMessageSink::Ask(const std::string& text) {
+  return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(), Q(text),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,44 @@
+// What the windows ask of a person, behind seams a test answers: message boxes (the core's message
+// sink) and file dialogs.
+#pragma once
+
+#include <QString>
+
+#include "support/message_sink.h"
+
+class QWidget;
+
+namespace pelorin {
+
+// File dialogs. Titles are translated; filters are in the design's "Name|*.ext|..." form. An empty
+// result means the user cancelled.
+class IFileDialogs {
+ public:
+  virtual ~IFileDialogs() = default;
+  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& start,
+                               const QString& filter, const QString& defaultSuffix) = 0;
+  // The dialog itself asks before a name of an existing file is accepted.
+  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& start,
+                               const QString& filter, const QString& defaultSuffix) = 0;
+};
+
+// The platform's file dialogs.
+class QtFileDialogs : public IFileDialogs {
+ public:
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                       const QString& defaultSuffix) override;
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                       const QString& defaultSuffix) override;
+};
+
+// "Text Files|*.txt|All Files|*.*" to Qt's "Text Files (*.txt);;All Files (*)".
+QString QtFileFilter(const QString& designFilter);
+
+// Message boxes over the active window: OK for messages, Yes/No for questions.
+class QtMessageSink : public IMessageSink {
+ public:
+  void Show(const std::string& text) override;
+  bool Ask(const std::string& text) override;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,101 @@
+#include "ui/text_window.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "ui/form_translation.h"
+
+namespace pelorin {
+namespace {
+TFormMemo* g_current = nullptr;
+}
+
+TFormMemo::TFormMemo(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormMemo");
+  setWindowTitle("Text~Текст");
+  auto* layout = new QVBoxLayout(this);
+  Memo = new QPlainTextEdit(this);
+  Memo->setObjectName("Memo");
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->setTabChangesFocus(false);
+  Memo->installEventFilter(this);
+  layout->addWidget(Memo, 1);
+  auto* panel = new QHBoxLayout;
+  panel->addStretch(1);
+  bibOK = new QPushButton("&OK", this);
+  bibOK->setObjectName("bibOK");
+  bibOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  bibCancel = new QPushButton("&Cancel~Отмена", this);
+  bibCancel->setObjectName("bibCancel");
+  bibCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  panel->addWidget(bibOK);
+  panel->addWidget(bibCancel);
+  layout->addLayout(panel);
+  connect(bibOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(bibCancel, &QPushButton::clicked, this, &QDialog::reject);
+  resize(456, 352);
+  TranslateForm(this);
+  Memo->setAccessibleName(windowTitle());
+  g_current = this;
+}
+
+TFormMemo::~TFormMemo() {
+  if (g_current == this) g_current = nullptr;
+}
+
+TFormMemo* TFormMemo::Current() { return g_current; }
+
+bool TFormMemo::Execute(const QString& title) {
+  setWindowTitle(title);
+  bibCancel->setEnabled(!Memo->isReadOnly());
+  Memo->setFocus();
+  return exec() == QDialog::Accepted;
+}
+
+void TFormMemo::SetLines(const QStringList& lines) {
+  Memo->setPlainText(lines.join('\n'));
+  Memo->document()->setModified(false);
+}
+
+QStringList TFormMemo::Lines() const {
+  QString text = Memo->toPlainText();
+  if (text.isEmpty()) return {};
+  if (text.endsWith('\n')) text.chop(1);
+  return text.split('\n');
+}
+
+bool TFormMemo::Modified() const { return Memo->document()->isModified(); }
+
+void TFormMemo::SetReadOnly(bool readOnly) { Memo->setReadOnly(readOnly); }
+
+void TFormMemo::PlaceCentred(int width, int height, bool horizontally) {
+  resize(width, height);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const int top = std::max(area.top(), area.top() + (area.height() - height) / 2);
+  // Not centred on the screen: centred over the window that opened it.
+  const int centre = !horizontally && parentWidget() ? parentWidget()->window()->geometry().center().x()
+                                                     : area.left() + area.width() / 2;
+  move(std::max(area.left(), centre - width / 2), top);
+}
+
+bool TFormMemo::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+Enter confirms like OK.
+  if (watched == Memo && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+      bibOK->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pelorin

@@ -1,0 +1,26 @@
+// Multi-language texts of the main window that more than one file uses.
+#pragma once
+
+namespace pelorin::texts {
+
+inline constexpr const char* kNotFound = " not found.~ не найден.~~ не знайдено.";
+inline constexpr const char* kFilePrefix = "File ~Файл ~~Файл ";
+inline constexpr const char* kExistsContinue = " exists. Continue?~ уже есть. Продолжить?~~ вже є. Продовжити?";
+inline constexpr const char* kTransformationComplete =
+    "Transformation complete.~Трансформация выполнена.~~Тансформація виконана.";
+inline constexpr const char* kFormatError =
+    "Source data format error.~Ошибка в формате исходных данных.~~Помилка в форматі вхідних даних.";
+inline constexpr const char* kZoneNotDefined =
+    "Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена";
+inline constexpr const char* kOpenTitle = "Source data file name~Имя файла исходных данных~~Ім'я файлу вихідних даних";
+inline constexpr const char* kSaveTitle = "Result data file name~Имя файла результатов~~Ім'я файлу результатів";
+inline constexpr const char* kFileFilter = "Text Files|*.txt|Data Files|*.dat|All Files|*.*";
+inline constexpr const char* kCannotWrite =
+    "The file could not be written: ~Не удалось записать файл: ~~Не вдалося записати файл: ";
+inline constexpr const char* kCannotRead =
+    "The file could not be read: ~Не удалось прочитать файл: ~~Не вдалося прочитати файл: ";
+inline constexpr const char* kLatitude = "Latitude~Широта~~Широта";
+inline constexpr const char* kLongitude = "Longtitude~Долгота~~Довгота";
+inline constexpr const char* kAltitude = "Altitude~Высота~~Висота";
+
+}  // namespace pelorin::texts

@@ -1,0 +1,118 @@
+// The main window's own settings ("Common parameters"), the interface-language choice and the help.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "support/ini_file.h"
+#include "support/languages.h"
+#include "support/paths.h"
+#include "ui/main_window.h"
+#include "ui/texts.h"
+#include "ui/ui_text.h"
+
+namespace pelorin {
+namespace {
+const char* const kCommon = "Common parameters";
+
+// A stored position that no screen shows any more (a monitor was removed) falls back to the
+// primary screen's corner, so the fixed-size window never opens out of reach.
+QPoint VisiblePosition(int left, int top) {
+  const QPoint wanted(left, top);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().contains(wanted)) return wanted;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  return primary ? primary->availableGeometry().topLeft() + QPoint(100, 100) : wanted;
+}
+}  // namespace
+
+void TfPelorin::LoadWindowSettings() {
+  {
+    DecimalSeparatorScope guard('.');
+    TIniFile ini;
+    ini.Load(ININame);
+    move(VisiblePosition(static_cast<int>(ini.ReadInteger(kCommon, "Left", 100)),
+                         static_cast<int>(ini.ReadInteger(kCommon, "Top", 100))));
+    src.rdbFile->setChecked(ini.ReadBool(kCommon, "Source", false));
+    src.ediFile->setText(Q(ini.ReadString(kCommon, "sFileName", "")));
+    const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
+    Language = language >= 0 && language <= 4 ? static_cast<int>(language) : 0;
+  }
+  gpTrans->LoadFromINIFile(ININame);
+  src.rdbTyped->setChecked(!src.rdbFile->isChecked());
+  UpdateSourceModeControls();
+}
+
+void TfPelorin::SaveWindowSettings() {
+  {
+    DecimalSeparatorScope guard('.');
+    TIniFile ini;
+    ini.Load(ININame);
+    ini.WriteInteger(kCommon, "Left", x());
+    ini.WriteInteger(kCommon, "Top", y());
+    ini.WriteBool(kCommon, "Source", src.rdbFile->isChecked());
+    ini.WriteString(kCommon, "sFileName", S(src.ediFile->text()));
+    ini.WriteInteger(kCommon, "Language", Language);
+    ini.Save();  // a settings file that cannot be written is dropped silently
+  }
+  gpTrans->SaveToINIFile(ININame);
+}
+
+// Settles the language state from the saved choice; from here on it does not change in this run.
+void TfPelorin::ApplyLanguageChoice() {
+  TLanguageState& st = LanguageState();
+  st.RussianInterface = DetectRussian();  // no system menu to look at on this desktop
+  if (Language < 0 || Language > 4) Language = 0;
+  auto useDictionary = [&st] {
+    st.LanguageIndex = 4;
+    st.RussianInterface = st.LanguageFileMode == 2;
+  };
+  switch (Language) {
+    case 1:
+      st.RussianInterface = false;
+      break;
+    case 2:
+      st.RussianInterface = true;
+      break;
+    case 3:  // Spanish variants are never shown: English, saved as Automatic
+      st.RussianInterface = false;
+      Language = 0;
+      break;
+    case 4:
+      st.RussianInterface = false;
+      if (st.dictionaryLoaded) {
+        useDictionary();
+        break;
+      }
+      st.RussianInterface = true;  // Russian stands in until the language file arrives
+      {
+        const std::string languageFile = JoinPath(ProgramFolder(), "pelorin.lng");
+        if (FetchMissingFile(languageFile, TFetchSource::Download, downloadSettings_)) {
+          LoadLanguageFile(languageFile);
+          if (st.dictionaryLoaded) useDictionary();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TfPelorin::ShowHelp() {
+  QString help = helpFile_;
+  // An installed program keeps its help in the shared documentation folder.
+  if (!QFileInfo::exists(help)) {
+    const QString installed = Q(JoinPath(ProgramFolder(), "../share/doc/pelorin/Pelorin.html"));
+    if (QFileInfo::exists(installed)) help = installed;
+  }
+  if (!QFileInfo::exists(help)) {
+    ShowComposed(Tr(texts::kFilePrefix) + help + Tr(texts::kNotFound));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
+}
+
+}  // namespace pelorin

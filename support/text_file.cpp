@@ -186,9 +186,40 @@ void TextLineReader::DetectBom() {
   else if (at(0) == 0xFE && at(1) == 0xFF) { encoding_ = Encoding::Utf16BE; pos_ += 2; }
 }
 
+namespace {
+bool IsBlankUnit(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankUnit(char16_t c) { return c <= u' '; }
+}  // namespace
+
+template <typename Text>
+bool TextLineReader::LineFull(Text& line) const {
+  if (lineLimit_ == 0 || line.size() < lineLimit_) return false;
+  // Leading blanks are trimmed away by the caller in any case.
+  line.erase(line.begin(), std::find_if(line.begin(), line.end(), [](auto c) { return !IsBlankUnit(c); }));
+  if (line.size() < lineLimit_) return false;
+  line.resize(lineLimit_);
+  return true;
+}
+
+namespace {
+// A line cut inside a character loses that character's first bytes too.
+void DropPartialCharacter(std::string& s) {
+  size_t start = s.size();
+  while (start > 0 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80) --start;
+  if (start == 0) return;
+  const unsigned char lead = static_cast<unsigned char>(s[start - 1]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (s.size() - (start - 1) < length) s.resize(start - 1);
+}
+
+void DropPartialCharacter(std::u16string& s) {
+  if (!s.empty() && s.back() >= 0xD800 && s.back() <= 0xDBFF) s.pop_back();
+}
+}  // namespace
+
 bool TextLineReader::ReadRawLine(std::string& raw) {
   raw.clear();
-  bool any = false;
+  bool any = false, full = false, ended = false;
   while (pos_ < len_ || FillBuffer()) {
     if (pendingCR_) {
       pendingCR_ = false;
@@ -202,16 +233,21 @@ bool TextLineReader::ReadRawLine(std::string& raw) {
     const unsigned char* end = buffer_.data() + len_;
     const unsigned char* stop = begin;
     while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
-    raw.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(stop - begin));
+    if (!full) {
+      raw.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(stop - begin));
+      full = LineFull(raw);
+    }
     any = any || stop > begin;
     pos_ = static_cast<size_t>(stop - buffer_.data());
     if (stop < end) {
       pendingCR_ = *stop == '\r';
       ++pos_;
-      return true;
+      ended = true;
+      break;
     }
   }
-  return any;
+  if (full) DropPartialCharacter(raw);
+  return any || ended;
 }
 
 bool TextLineReader::ReadLine(std::string& line) {
@@ -219,6 +255,11 @@ bool TextLineReader::ReadLine(std::string& line) {
   if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
     std::u16string units;
     unsigned char b0, b1;
+    bool full = false, any = false;
+    auto finish = [&] {
+      if (full) DropPartialCharacter(units);
+      line = Utf16ToUtf8(units);
+    };
     while (NextRawByte(b0)) {
       if (!NextRawByte(b1)) break;
       char16_t u = encoding_ == Encoding::Utf16LE ? char16_t(b0 | (b1 << 8)) : char16_t((b0 << 8) | b1);
@@ -226,12 +267,16 @@ bool TextLineReader::ReadLine(std::string& line) {
         pendingCR_ = false;
         if (u == u'\n') continue;
       }
-      if (u == u'\r') { pendingCR_ = true; line = Utf16ToUtf8(units); return true; }
-      if (u == u'\n') { line = Utf16ToUtf8(units); return true; }
-      units += u;
+      if (u == u'\r') { pendingCR_ = true; finish(); return true; }
+      if (u == u'\n') { finish(); return true; }
+      any = true;
+      if (!full) {
+        units += u;
+        full = LineFull(units);
+      }
     }
-    line = Utf16ToUtf8(units);
-    return !units.empty();
+    finish();
+    return any;
   }
   if (!ReadRawLine(line)) return false;
   if (encoding_ != Encoding::Utf8 && !IsValidUtf8(line)) line = Cp1251ToUtf8(line);

@@ -37,6 +37,12 @@ class TextLineReader {
   void AttachSource(ByteSource source);
   // Next line as UTF-8 without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
+  // For callers that use only the beginning of a trimmed line: of a line that grows to `bytes`,
+  // the blanks and control characters before its first other character are dropped, and of the
+  // rest the first `bytes` (whole characters; UTF-16 files count code units) are kept; the line
+  // still ends at its own line end. Memory then stays bounded however long a line of the file is.
+  // 0: no limit.
+  void LimitLineBytes(size_t bytes) { lineLimit_ = bytes; }
   bool ReadError() const { return readError_; }
   // Bytes consumed so far (for progress displays); counts whole buffers read ahead minus the rest.
   int64_t BytesConsumed() const { return consumed_ - static_cast<int64_t>(len_ - pos_); }
@@ -45,6 +51,9 @@ class TextLineReader {
   bool FillBuffer();
   bool NextRawByte(unsigned char& c);
   bool ReadRawLine(std::string& raw);
+  // Applies lineLimit_ to a growing line; true when the rest of the line is to be skipped.
+  template <typename Text>
+  bool LineFull(Text& line) const;
   void DetectBom();
 
   std::FILE* file_ = nullptr;
@@ -57,6 +66,7 @@ class TextLineReader {
   size_t pos_ = 0, len_ = 0;
   bool pendingCR_ = false;
   int64_t consumed_ = 0;
+  size_t lineLimit_ = 0;
 };
 
 // All lines of a text file; false when the file cannot be opened or read.

@@ -49,6 +49,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   TFileConversionResult result;
   translator.Error = errNone;
   TPointLineConverter converter(translator, options);
+  source.LimitLineBytes(kPointLineReadBytes);
   std::string line;
   // Often enough for a live display, rare enough to cost nothing per line.
   constexpr int64_t kLinesPerReport = 4096;

@@ -49,6 +49,10 @@ class TPointLineConverter {
   std::string trimmed_, unnamed_;
 };
 
+// A point line is trimmed and cut to kMaxPointText characters (at most four bytes each); of a
+// longer line the reader keeps this much, so a file of one endless line needs no endless memory.
+inline constexpr size_t kPointLineReadBytes = 64 * 1024;
+
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,

@@ -287,6 +287,7 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
     return ConvertPointLines(
         translator, source, [&](const std::string& line) { return emit(line); }, options.progress, options.lines);
   translator.Error = errNone;
+  source.LimitLineBytes(kPointLineReadBytes);
   TBlockRun run(translator, workers, options);
   return run.Run(source, emit);
 }

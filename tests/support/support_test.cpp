@@ -42,6 +42,36 @@ TEST(TextFile, EncodingsAndLineEnds) {
   EXPECT_FALSE(ReadTextFileLines(dir.File("missing.txt"), lines));
 }
 
+// With a line limit of 8: leading blanks do not count, whole characters are kept, the line still
+// ends at its own line end, and lines within the limit are read as they are.
+TEST(TextFile, LineLimitKeepsTheBeginningOfEachLine) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"long line cut", "abcdefghijkl\nnext", {"abcdefgh", "next"}},
+      {"CR LF after the cut", "abcdefghijk\r\n\r\nz", {"abcdefgh", "", "z"}},
+      {"leading blanks dropped", std::string(20, ' ') + "\t\t   ab\n", {"ab"}},
+      {"short lines untouched", "  ab  \n\nabcdefgh\n", {"  ab  ", "", "abcdefgh"}},
+      {"character across the cut", "abcdefg\xD0\x96xyz\n", {"abcdefg"}},
+      {"utf16le", std::string("\xFF\xFE" "a\0b\0c\0d\0e\0f\0g\0h\0i\0\n\0z\0", 24), {"abcdefgh", "z"}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.File("t.txt");
+    WriteBytes(path, c.bytes);
+    TextLineReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    reader.LimitLineBytes(8);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
 TEST(TextFile, AtomicWriteKeepsTargetUntilCommit) {
   TempDir dir;
   std::string path = dir.File("result.txt");

@@ -70,6 +70,22 @@ TEST_F(HostileSizes, AVeryLongPointLineIsCutToItsFirst255Characters) {
   EXPECT_LT(lines[0].size(), 256u);
 }
 
+TEST_F(HostileSizes, APointAfterMegabytesOfBlanksIsStillRead) {
+  const std::string source = dir.File("blanks.txt"), result = dir.File("result.txt");
+  {
+    std::ofstream out(source, std::ios::binary);
+    out << std::string(3 << 20, ' ') << "P1 5540944.467603 5500000 100" << std::string(1 << 20, ' ') << "\n";
+  }
+  TPointTranslator t;
+  t.SetSourceDatumNumber(1);
+  t.SetDestDatumNumber(1);
+  t.SetSourceCoordType(ctGrid);
+  t.SetDestCoordType(ctGrid);
+  const TFileConversionResult r = ConvertPointFile(t, source, result);
+  EXPECT_EQ(r.converted, 1);
+  EXPECT_EQ(r.unreadable, 0);
+}
+
 // 20 000 sections keep the sanitizer build quick; bench/hostile_sizes.sh loads 100 000.
 TEST_F(HostileSizes, ACatalogueOf20000SectionsLoadsWhole) {
   std::vector<std::string> lines;

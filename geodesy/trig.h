@@ -43,8 +43,7 @@ inline Extended Reduce(Extended x, int& quadrant) {
 
 // Sine and cosine of a reduced argument (|r| <= pi/4 and a little) from their Taylor series in
 // r^2, cut where the next term is below 2^-70 of the result: within an ulp of extended precision,
-// like the library's kernels, at about a third of their cost (two independent Horner chains
-// instead of table lookups and two calls).
+// like the library's kernels, at a fraction of their cost (no table lookups, one call for both).
 inline constexpr Extended InverseFactorial(int n) {
   Extended f = 1.0L;
   for (int k = 2; k <= n; ++k) f *= k;
@@ -58,9 +57,10 @@ inline void SinCosReduced(Extended r, Extended& s, Extended& c) {
   constexpr Extended c4 = InverseFactorial(4), c6 = -InverseFactorial(6), c8 = InverseFactorial(8),
                      c10 = -InverseFactorial(10), c12 = InverseFactorial(12), c14 = -InverseFactorial(14),
                      c16 = InverseFactorial(16), c18 = -InverseFactorial(18), c20 = InverseFactorial(20);
-  const Extended z = r * r;
-  const Extended ps = s3 + z * (s5 + z * (s7 + z * (s9 + z * (s11 + z * (s13 + z * (s15 + z * (s17 + z * s19)))))));
-  const Extended pc = c4 + z * (c6 + z * (c8 + z * (c10 + z * (c12 + z * (c14 + z * (c16 + z * (c18 + z * c20)))))));
+  const Extended z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+  // Estrin's scheme: the pairs are independent, so the x87 works on several at once.
+  const Extended ps = ((s3 + z * s5) + z2 * (s7 + z * s9)) + z4 * ((s11 + z * s13) + z2 * (s15 + z * s17)) + z8 * s19;
+  const Extended pc = ((c4 + z * c6) + z2 * (c8 + z * c10)) + z4 * ((c12 + z * c14) + z2 * (c16 + z * c18)) + z8 * c20;
   // The rounding error of z, and that of 1 - z/2 which carries most of the cosine, go into the
   // small parts.
   const Extended split = r * 4294967297.0L;  // 2^32 + 1: r = rHigh + rLow, each of 32 bits
@@ -69,7 +69,7 @@ inline void SinCosReduced(Extended r, Extended& s, Extended& c) {
   s = r + r * (z * ps + zLow * s3);
   const Extended half = 0.5L * z;
   const Extended high = 1.0L - half;
-  c = high + ((((1.0L - high) - half) - 0.5L * zLow) + z * z * pc);
+  c = high + ((((1.0L - high) - half) - 0.5L * zLow) + z2 * pc);
 }
 }  // namespace trig_detail
 

@@ -21,18 +21,21 @@ std::string FormatLongDouble(const char* format, long double value) {
 }
 
 namespace {
-// Fixed-point text through integer arithmetic: the value times 10^decimals rounded to the nearest
-// integer (ties away from zero). printf's exact binary-to-decimal expansion is many times slower
-// and differs only when the scaled value lands exactly on a tie after rounding to 64 bits.
-bool FormatFixedFast(long double value, int decimals, std::string& out) {
+constexpr size_t kFixedBuffer = 48;
+
+// Fixed-point text through integer arithmetic, written to end at `end`: the value times
+// 10^decimals rounded to the nearest integer (ties away from zero). printf's exact binary-to-decimal
+// expansion is many times slower and differs only when the scaled value lands exactly on a tie
+// after rounding to 64 bits. nullptr when the value needs printf.
+char* FormatFixedFast(long double value, int decimals, char* end) {
   static const long double kPowers[19] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
                                           1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
-  if (decimals < 0 || decimals > 18 || !std::isfinite(value)) return false;
+  if (decimals < 0 || decimals > 18 || !std::isfinite(value)) return nullptr;
   const long double scaled = std::fabs(value) * kPowers[decimals];
-  if (!(scaled < 9.0e18L)) return false;
+  if (!(scaled < 9.0e18L)) return nullptr;
   uint64_t n = static_cast<uint64_t>(scaled + 0.5L);  // ties away from zero; truncation is cheap
-  char text[48];
-  char* p = text + sizeof text;
+  const bool negative = std::signbit(value) && n != 0;  // a value that rounds to zero has no minus
+  char* p = end;
   int written = 0;
   do {
     if (written == decimals && decimals > 0) *--p = '.';
@@ -40,29 +43,41 @@ bool FormatFixedFast(long double value, int decimals, std::string& out) {
     n /= 10;
     ++written;
   } while (n > 0 || written <= decimals);
-  if (std::signbit(value)) *--p = '-';
-  out.assign(p, static_cast<size_t>(text + sizeof text - p));
-  return true;
+  if (negative) *--p = '-';
+  return p;
+}
+
+std::string FormatFixedSlow(long double value, int decimals) {
+  char fmt[16];
+  std::snprintf(fmt, sizeof fmt, "%%.%dLf", decimals);
+  std::string text = FormatLongDouble(fmt, value);
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+  return text;
 }
 }  // namespace
 
+void AppendFixedWidth(std::string& out, long double value, int width, int decimals) {
+  char buffer[kFixedBuffer];
+  char* const end = buffer + kFixedBuffer;
+  const char* text = FormatFixedFast(value, decimals, end);
+  std::string slow;
+  if (!text) {
+    slow = FormatFixedSlow(value, decimals);
+    text = slow.data();
+  }
+  const size_t length = slow.empty() ? static_cast<size_t>(end - text) : slow.size();
+  if (static_cast<int>(length) < width) out.append(static_cast<size_t>(width) - length, ' ');
+  out.append(text, length);
+}
+
 std::string FormatFixedWidth(long double value, int width, int decimals) {
-  std::string text = FormatFixed(value, decimals);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  std::string text;
+  AppendFixedWidth(text, value, width, decimals);
   return text;
 }
 
 // A value that rounds to zero prints without a minus ("-0.000" would read as a real negative).
-std::string FormatFixed(long double value, int decimals) {
-  std::string text;
-  if (!FormatFixedFast(value, decimals, text)) {
-    char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%.%dLf", decimals);
-    text = FormatLongDouble(fmt, value);
-  }
-  if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
-  return text;
-}
+std::string FormatFixed(long double value, int decimals) { return FormatFixedWidth(value, 0, decimals); }
 
 std::string FormatSignificant(long double value, int digits) {
   char fmt[16];

@@ -10,6 +10,8 @@ namespace pelorin {
 std::string FormatFixed(long double value, int decimals);
 // Right-aligned in `width` characters (wider texts are kept whole): FormatFixedWidth(1.5, 6, 2) == "  1.50".
 std::string FormatFixedWidth(long double value, int width, int decimals);
+// The same appended to `out` (a file run formats millions).
+void AppendFixedWidth(std::string& out, long double value, int width, int decimals);
 // printf-style %.*Lg with the given significant digits.
 std::string FormatSignificant(long double value, int digits);
 // The shortest text that reads back to the same long double (up to 21 significant digits).

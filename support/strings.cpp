@@ -78,15 +78,27 @@ std::vector<std::string> SplitAll(std::string_view s, char separator) {
   }
 }
 
-std::string CutToCharacters(std::string_view s, size_t maxChars) {
-  if (s.size() <= maxChars) return std::string(s);  // never more characters than bytes
+void CutToCharactersInto(std::string_view s, size_t maxChars, std::string& out) {
+  if (s.size() <= maxChars) {  // never more characters than bytes
+    out.assign(s);
+    return;
+  }
   size_t characters = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     if (IsContinuationByte(s[i])) continue;
-    if (characters == maxChars) return std::string(s.substr(0, i));
+    if (characters == maxChars) {
+      out.assign(s.substr(0, i));
+      return;
+    }
     ++characters;
   }
-  return std::string(s);
+  out.assign(s);
+}
+
+std::string CutToCharacters(std::string_view s, size_t maxChars) {
+  std::string out;
+  CutToCharactersInto(s, maxChars, out);
+  return out;
 }
 
 }  // namespace pelorin

@@ -24,5 +24,7 @@ std::vector<std::string> SplitAll(std::string_view s, char separator);
 // The first maxChars characters of a UTF-8 text, never splitting a character; the one cut for
 // every text that has a length limit in characters (point lines, grid text lines).
 std::string CutToCharacters(std::string_view s, size_t maxChars);
+// The same into `out`, whose storage is reused (a file run cuts every line).
+void CutToCharactersInto(std::string_view s, size_t maxChars, std::string& out);
 
 }  // namespace pelorin

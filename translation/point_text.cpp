@@ -70,8 +70,6 @@ TDMSPoint DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>
   return p;
 }
 
-std::string Field13(Extended v, int decimals) { return FormatFixedWidth(v, 13, decimals); }
-
 // The angle is rounded to the printed microseconds before it is split, so 59.9999999 seconds carry
 // into the minute instead of printing as 60.000000, and an angle that rounds to zero has no minus.
 // A magnitude beyond the integer range (never a real angle) is printed part by part.
@@ -258,7 +256,7 @@ bool TPointTranslator::ReadPairText(const std::string& line) {
 }
 
 void TPointTranslator::SetSourcePointText(const std::string& line) {
-  spParams.pText = CutToCharacters(line, kMaxPointText);
+  CutToCharactersInto(line, kMaxPointText, spParams.pText);
   if (!ReadPointText(spParams)) {
     dpParams.pText = spParams.pText;
     Error = errPointText;
@@ -295,17 +293,16 @@ void TPointTranslator::FormatDestText() {
     line += "\t\t";
     line += DmsText(d.DMSPoint.L);
     line += "\t\t";
-    line += Field13(d.DMSPoint.H, 3);
+    AppendFixedWidth(line, d.DMSPoint.H, 13, 3);
   } else {
     const int decimals = d.cType == ctGeographic ? 8 : 3;
-    line += Field13(d.P3.X, decimals);
+    AppendFixedWidth(line, d.P3.X, 13, decimals);
     line += "\t\t";
-    line += Field13(d.P3.Y, decimals);
+    AppendFixedWidth(line, d.P3.Y, 13, decimals);
     line += "\t\t";
-    line += Field13(d.P3.Z, decimals);
+    AppendFixedWidth(line, d.P3.Z, 13, decimals);
   }
-  if (line.size() > kMaxPointText) line = CutToCharacters(line, kMaxPointText);
-  dpParams.pText.assign(line);
+  CutToCharactersInto(line, kMaxPointText, dpParams.pText);
 }
 
 }  // namespace pelorin

@@ -64,7 +64,12 @@ std::string Utf16ToUtf8(const std::u16string& units) {
 
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;  // plain ASCII runs
+  // Plain ASCII runs, eight bytes at a time.
+  for (uint64_t word; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra;
@@ -231,8 +236,10 @@ bool TextLineReader::ReadRawLine(std::string& raw) {
     // Copy up to the next line end in one go; any of CR LF, LF, CR ends a line.
     const unsigned char* begin = buffer_.data() + pos_;
     const unsigned char* end = buffer_.data() + len_;
-    const unsigned char* stop = begin;
-    while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+    const void* lf = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
+    const unsigned char* stop = lf ? static_cast<const unsigned char*>(lf) : end;
+    if (const void* cr = std::memchr(begin, '\r', static_cast<size_t>(stop - begin)))
+      stop = static_cast<const unsigned char*>(cr);
     if (!full) {
       raw.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(stop - begin));
       full = LineFull(raw);

@@ -9,46 +9,35 @@ namespace pelorin {
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a text that already matched the number grammar. Up to 19 significant digits and a
-// decimal exponent within 27 are computed as one correctly rounded division or product of two
-// exact values, which is what strtold gives, only much faster (point files hold millions of them).
-long double ReadScannedNumber(const char* begin, const char* end) {
-  const char* p = begin;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
+// The value is gathered while the text is checked against the number grammar. Up to 19
+// significant digits and a decimal exponent within 27 are computed as one correctly rounded
+// division or product of two exact values, which is what strtold gives, only much faster (point
+// files hold millions of them); anything else goes to strtold.
+struct TDecimalDigits {
   uint64_t mantissa = 0;
-  int digits = 0, fractionDigits = 0;
-  bool afterPoint = false, exact = true;
-  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
-    if (*p == '.') {
-      afterPoint = true;
-      continue;
-    }
-    const int d = *p - '0';
-    if (afterPoint) ++fractionDigits;
-    if (mantissa == 0 && d == 0) continue;  // leading zeros
-    if (digits >= 19) {
+  int significant = 0, fractionDigits = 0;
+  bool exact = true;
+
+  void Take(char c, bool fraction) {
+    if (!exact) return;
+    if (fraction) ++fractionDigits;
+    const int d = c - '0';
+    if (mantissa == 0 && d == 0) return;  // leading zeros
+    if (significant >= 19) {
       exact = false;
-      break;
+      return;
     }
     mantissa = mantissa * 10 + static_cast<uint64_t>(d);
-    ++digits;
+    ++significant;
   }
-  int exponent = -fractionDigits;
-  if (exact && p < end) {
-    ++p;  // past the exponent letter; the grammar guarantees an optional sign and digits
-    const bool negativeExponent = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    int e = 0;
-    for (; p < end && e <= 1000; ++p) e = e * 10 + (*p - '0');
-    if (e > 1000) exact = false;
-    else exponent += negativeExponent ? -e : e;
-  }
-  if (!exact || exponent > 27 || exponent < -27) return std::strtold(std::string(begin, end).c_str(), nullptr);
+};
+
+long double DecimalValue(const TDecimalDigits& digits, int exponent, bool negative, std::string_view text) {
+  if (!digits.exact || exponent > 27 || exponent < -27) return std::strtold(std::string(text).c_str(), nullptr);
   static const long double kPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-  long double v = static_cast<long double>(mantissa);
+  long double v = static_cast<long double>(digits.mantissa);
   v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
   return negative ? -v : v;
 }
@@ -57,33 +46,33 @@ long double ReadScannedNumber(const char* begin, const char* end) {
 int ScanNumber(std::string_view s, long double& value) {
   size_t i = 0, n = s.size();
   while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-  size_t start = i;
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  const size_t start = i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  TDecimalDigits digits;
+  size_t count = 0;
+  for (; i < n && IsDigit(s[i]); ++i, ++count) digits.Take(s[i], false);
   if (i < n && s[i] == '.') {
     ++i;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    for (; i < n && IsDigit(s[i]); ++i, ++count) digits.Take(s[i], true);
   }
-  if (digits == 0) {
-    value = 0;
-    return static_cast<int>(i < n ? i + 1 : n + 1);
-  }
+  value = 0;
+  if (count == 0) return static_cast<int>(i < n ? i + 1 : n + 1);
+  int exponent = -digits.fractionDigits;
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
+    const bool negativeExponent = i < n && s[i] == '-';
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t expDigits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) {
-      value = 0;
-      return static_cast<int>(i < n ? i + 1 : n + 1);
-    }
+    int e = 0;
+    for (; i < n && IsDigit(s[i]); ++i, ++expDigits)
+      if (e <= 1000) e = e * 10 + (s[i] - '0');
+    if (expDigits == 0) return static_cast<int>(i < n ? i + 1 : n + 1);
+    if (e > 1000) digits.exact = false;
+    else exponent += negativeExponent ? -e : e;
   }
-  if (i < n) {
-    value = 0;
-    return static_cast<int>(i + 1);
-  }
-  value = ReadScannedNumber(s.data() + start, s.data() + n);
+  if (i < n) return static_cast<int>(i + 1);
+  value = DecimalValue(digits, exponent, negative, s.substr(start));
   return 0;
 }
 }  // namespace

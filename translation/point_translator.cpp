@@ -78,15 +78,15 @@ const TSideAccess& SideAccess(TSide side) {
   static const TSideAccess sides[] = {
       {&T::spParams, &T::SourceDatum, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType,
        &T::SetSourceCoordOrder, &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode,
-       &T::SetSourceSeparators},
+       &T::SetSourceSeparators, &T::GetSourceCentralMeridian},
       {&T::dpParams, &T::DestDatum, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder,
-       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, &T::SetDestSeparators},
+       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, &T::SetDestSeparators, &T::GetDestCentralMeridian},
       {&T::spEllParams, &T::HelmSourceDatum, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone,
        &T::SetHelmSourceCoordType, &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits,
-       &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, &T::SetHelmSourceSeparators},
+       &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, &T::SetHelmSourceSeparators, &T::GetHelmSourceCentralMeridian},
       {&T::dpEllParams, &T::HelmDestDatum, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType,
        &T::SetHelmDestCoordOrder, &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits,
-       &T::SetHelmDestHMode, &T::SetHelmDestSeparators},
+       &T::SetHelmDestHMode, &T::SetHelmDestSeparators, &T::GetHelmDestCentralMeridian},
   };
   return sides[side];
 }

@@ -264,6 +264,7 @@ struct TSideAccess {
   void (TPointTranslator::*zunits)(uint8_t);
   void (TPointTranslator::*height)(uint8_t);
   void (TPointTranslator::*separators)(const TCharSet&);
+  Extended (TPointTranslator::*centralMeridian)() const;
 };
 enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
 const TSideAccess& SideAccess(TSide side);

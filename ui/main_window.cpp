@@ -34,29 +34,6 @@
 namespace pelorin {
 namespace {
 
-const TWindowSideAccess kSourceAccess{&TPointTranslator::spParams,          &TPointTranslator::SetSourceDatumNumber,
-                                &TPointTranslator::SetSourceZone,      &TPointTranslator::GetSourceCentralMeridian,
-                                &TPointTranslator::SetSourceCoordType, &TPointTranslator::SetSourceCoordOrder,
-                                &TPointTranslator::SetspAngleFormat,   &TPointTranslator::SetSourceXYUnits,
-                                &TPointTranslator::SetSourceZUnits};
-const TWindowSideAccess kDestAccess{&TPointTranslator::dpParams,          &TPointTranslator::SetDestDatumNumber,
-                              &TPointTranslator::SetDestZone,        &TPointTranslator::GetDestCentralMeridian,
-                              &TPointTranslator::SetDestCoordType,   &TPointTranslator::SetDestCoordOrder,
-                              &TPointTranslator::SetdpAngleFormat,   &TPointTranslator::SetDestXYUnits,
-                              &TPointTranslator::SetDestZUnits};
-const TWindowSideAccess kHelmSourceAccess{
-    &TPointTranslator::spEllParams,          &TPointTranslator::SetHelmSourceDatumNumber,
-    &TPointTranslator::SetHelmSourceZone,      &TPointTranslator::GetHelmSourceCentralMeridian,
-    &TPointTranslator::SetHelmSourceCoordType, &TPointTranslator::SetHelmSourceCoordOrder,
-    &TPointTranslator::SetspHelmAngleFormat,   &TPointTranslator::SetHelmSourceXYUnits,
-    &TPointTranslator::SetHelmSourceZUnits};
-const TWindowSideAccess kHelmDestAccess{
-    &TPointTranslator::dpEllParams,        &TPointTranslator::SetHelmDestDatumNumber,
-    &TPointTranslator::SetHelmDestZone,      &TPointTranslator::GetHelmDestCentralMeridian,
-    &TPointTranslator::SetHelmDestCoordType, &TPointTranslator::SetHelmDestCoordOrder,
-    &TPointTranslator::SetdpHelmAngleFormat, &TPointTranslator::SetHelmDestXYUnits,
-    &TPointTranslator::SetHelmDestZUnits};
-
 const QStringList kTypeItems{"Geographic~Геодезические~~Геодезичні", "Grid~Прямоугольные~~Прямокутні",
                              "ECEF~Геоцентрические~~Геоцентричні"};
 const QStringList kOrderItems{"North-East~Север-Восток~~Північ-Схід", "East-North~Восток-Север~~Схід-Північ"};
@@ -125,13 +102,13 @@ TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
   setObjectName("fPelorin");
   ININame = environment.settingsFile.empty() ? JoinPath(UserDataFolder(), "pelorin.ini") : environment.settingsFile;
   src.source = true;
-  src.access = &kSourceAccess;
+  src.access = &SideAccess(sideSource);
   dst.source = false;
-  dst.access = &kDestAccess;
+  dst.access = &SideAccess(sideDest);
   hsrc.source = true;
-  hsrc.access = &kHelmSourceAccess;
+  hsrc.access = &SideAccess(sideHelmSource);
   hdst.source = false;
-  hdst.access = &kHelmDestAccess;
+  hdst.access = &SideAccess(sideHelmDest);
   BuildWindow();
   FormCreate();
 }

@@ -35,23 +35,10 @@ class IFileDialogs;
 class TRadioGroup;
 class TStringParams;
 
-// The translator's operations for one side, so that both sides share one handler body.
-struct TWindowSideAccess {
-  TGeoPointParams TPointTranslator::*params;
-  void (TPointTranslator::*SetDatumNumber)(int32_t);
-  void (TPointTranslator::*SetZone)(int32_t);
-  Extended (TPointTranslator::*GetCentralMeridian)() const;
-  void (TPointTranslator::*SetCoordType)(uint8_t);
-  void (TPointTranslator::*SetCoordOrder)(uint8_t);
-  void (TPointTranslator::*SetAngleFormat)(uint8_t);
-  void (TPointTranslator::*SetXYUnits)(uint8_t);
-  void (TPointTranslator::*SetZUnits)(uint8_t);
-};
-
 // Controls of a conversion side (tab 0 source, tab 1 destination).
 struct TConversionSide {
   bool source = true;
-  const TWindowSideAccess* access = nullptr;
+  const TSideAccess* access = nullptr;  // the translator's operations for this side
   QComboBox* cbxDatum = nullptr;
   QLineEdit* ediZone = nullptr;
   QLabel* labZone = nullptr;
@@ -90,7 +77,7 @@ struct TConversionSide {
 // Controls of an estimation side (tab 2).
 struct TEstimationSide {
   bool source = true;
-  const TWindowSideAccess* access = nullptr;
+  const TSideAccess* access = nullptr;
   QComboBox* cbxEll = nullptr;
   QLineEdit* ediEllZone = nullptr;
   QLabel* labEllCM = nullptr;
@@ -254,10 +241,10 @@ class TfPelorin : public QMainWindow {
   void DatumChange(TConversionSide& side);
   void ZoneChange(TConversionSide& side);
   // Type lists and groups: position 0, 1, 2 are the types 10, 20, 30.
-  void SetCoordTypePosition(const TWindowSideAccess& access, int position);
+  void SetCoordTypePosition(const TSideAccess& access, int position);
   void TypeClick(TConversionSide& side);
   void AngleChange(TConversionSide& side);
-  void UnitChange(QComboBox* list, const TWindowSideAccess& access, bool horizontal, TConversionSide* side);
+  void UnitChange(QComboBox* list, const TSideAccess& access, bool horizontal, TConversionSide* side);
   void ArrangeEdits(TConversionSide& side);
   void UpdateModeControls(TConversionSide& side);
   void EllChange(TEstimationSide& side);
@@ -267,7 +254,7 @@ class TfPelorin : public QMainWindow {
   void RestoreSide(TConversionSide& side);
   void RestoreEstimationSide(TEstimationSide& side);
   void SetZoneBoxAfterDatumChange(TConversionSide& side);
-  QString CentralMeridianText(const TWindowSideAccess& access) const;
+  QString CentralMeridianText(const TSideAccess& access) const;
   bool BrowseOpen(QLineEdit* box);
   void EditCatalogue();
 
@@ -285,8 +272,8 @@ class TfPelorin : public QMainWindow {
   void ShowTypedResult();
   void FillEmptyZoneBoxes();
 
-  TGeoPointParams& Params(const TWindowSideAccess& a) { return (*gpTrans).*(a.params); }
-  const TGeoPointParams& Params(const TWindowSideAccess& a) const { return (*gpTrans).*(a.params); }
+  TGeoPointParams& Params(const TSideAccess& a) { return (*gpTrans).*(a.params); }
+  const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }
 
   IFileDialogs* fileDialogs_;
   TDownloadSettings downloadSettings_;

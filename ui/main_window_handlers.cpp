@@ -93,14 +93,14 @@ void TfPelorin::ConnectConversionSide(TConversionSide& side) {
 
 void TfPelorin::ConnectEstimationSide(TEstimationSide& side) {
   TEstimationSide* p = &side;
-  const TWindowSideAccess& a = *side.access;
+  const TSideAccess& a = *side.access;
   connect(side.cbxEll, &QComboBox::activated, this, [this, p] { EllChange(*p); });
   connect(side.ediEllZone, &QLineEdit::textEdited, this, [this, p] { EllZoneChange(*p); });
   connect(side.cbxEllType, &QComboBox::activated, this, [this, p] { EllTypeChange(*p); });
   connect(side.cbxEllOrder, &QComboBox::activated, this,
-          [this, &a](int position) { ((*gpTrans).*(a.SetCoordOrder))(static_cast<uint8_t>(position + 1)); });
+          [this, &a](int position) { ((*gpTrans).*(a.order))(static_cast<uint8_t>(position + 1)); });
   connect(side.cbxEllAngle, &QComboBox::activated, this,
-          [this, &a](int position) { ((*gpTrans).*(a.SetAngleFormat))(position == 1 ? 2 : 1); });
+          [this, &a](int position) { ((*gpTrans).*(a.angle))(position == 1 ? 2 : 1); });
   connect(side.cbxEllPlane, &QComboBox::activated, this, [this, p] { UnitChange(p->cbxEllPlane, *p->access, true, nullptr); });
   connect(side.cbxEllVertical, &QComboBox::activated, this,
           [this, p] { UnitChange(p->cbxEllVertical, *p->access, false, nullptr); });
@@ -197,8 +197,8 @@ void TfPelorin::FillDatumLists() {
 
 // --- Conversion sides -----------------------------------------------------------------------
 
-QString TfPelorin::CentralMeridianText(const TWindowSideAccess& access) const {
-  const Extended cm = ((*gpTrans).*(access.GetCentralMeridian))();
+QString TfPelorin::CentralMeridianText(const TSideAccess& access) const {
+  const Extended cm = ((*gpTrans).*(access.centralMeridian))();
   if (cm == 0) return {};
   return WindowNumberText(FormatFixedWidth(cm, 6, 1));
 }
@@ -206,7 +206,7 @@ QString TfPelorin::CentralMeridianText(const TWindowSideAccess& access) const {
 void TfPelorin::SetZoneBoxAfterDatumChange(TConversionSide& side) {
   TGeoPointParams& p = Params(*side.access);
   if (p.Zone > 0 && !side.zoneFromPoint) {
-    ((*gpTrans).*(side.access->SetZone))(p.Zone);
+    ((*gpTrans).*(side.access->zone))(p.Zone);
     side.ediZone->setText(QString::number(p.Zone));
   } else {
     side.ediZone->setText(side.zoneFromPoint ? "*" : "");
@@ -214,7 +214,7 @@ void TfPelorin::SetZoneBoxAfterDatumChange(TConversionSide& side) {
 }
 
 void TfPelorin::DatumChange(TConversionSide& side) {
-  ((*gpTrans).*(side.access->SetDatumNumber))(side.cbxDatum->currentIndex() + 1);
+  ((*gpTrans).*(side.access->datum))(side.cbxDatum->currentIndex() + 1);
   const TGeoPointParams& p = Params(*side.access);
   if (p.Datum) {
     side.ediZone->setEnabled(p.cType == kGrid);
@@ -255,7 +255,7 @@ void TfPelorin::ZoneChange(TConversionSide& side) {
     side.zoneFromPoint = false;
     text = WithoutTrailingNonDigit(text);
     if (!text.isEmpty()) {
-      ((*gpTrans).*(side.access->SetZone))(LeadingInteger(S(text)));
+      ((*gpTrans).*(side.access->zone))(LeadingInteger(S(text)));
       text = QString::number(Params(*side.access).Zone);
       side.labCM->setText(CentralMeridianText(*side.access));
     }
@@ -263,8 +263,8 @@ void TfPelorin::ZoneChange(TConversionSide& side) {
   side.ediZone->setText(text);
 }
 
-void TfPelorin::SetCoordTypePosition(const TWindowSideAccess& access, int position) {
-  ((*gpTrans).*(access.SetCoordType))(static_cast<uint8_t>(10 * (position + 1)));
+void TfPelorin::SetCoordTypePosition(const TSideAccess& access, int position) {
+  ((*gpTrans).*(access.type))(static_cast<uint8_t>(10 * (position + 1)));
 }
 
 void TfPelorin::TypeClick(TConversionSide& side) {
@@ -293,17 +293,17 @@ void TfPelorin::rgpSHeightClick() { gpTrans->SetSourceHMode(static_cast<uint8_t>
 void TfPelorin::rgpDHeightClick() { gpTrans->SetDestHMode(static_cast<uint8_t>(dst.rgpHeight->ItemIndex() + 1)); }
 
 void TfPelorin::AngleChange(TConversionSide& side) {
-  ((*gpTrans).*(side.access->SetAngleFormat))(AngleFormatOf(side.cbxAngle->currentIndex()));
+  ((*gpTrans).*(side.access->angle))(AngleFormatOf(side.cbxAngle->currentIndex()));
   ArrangeEdits(side);
 }
 
-void TfPelorin::UnitChange(QComboBox* list, const TWindowSideAccess& access, bool horizontal, TConversionSide* side) {
+void TfPelorin::UnitChange(QComboBox* list, const TSideAccess& access, bool horizontal, TConversionSide* side) {
   int position = list->currentIndex();
   if (position < 0 || position > 2) {
     position = 0;
     list->setCurrentIndex(0);
   }
-  ((*gpTrans).*(horizontal ? access.SetXYUnits : access.SetZUnits))(static_cast<uint8_t>(position + 1));
+  ((*gpTrans).*(horizontal ? access.units : access.zunits))(static_cast<uint8_t>(position + 1));
   if (side) ArrangeEdits(*side);
 }
 
@@ -452,15 +452,15 @@ void TfPelorin::spbShowSDatumClick() {
   if (!EditFileInTextWindow(Q(DatumsName), 0)) return;
   LoadDatumCatalogue();
   const int rows = DatumCount();
-  for (const TWindowSideAccess* access : {src.access, dst.access, hsrc.access, hdst.access})
-    ((*gpTrans).*(access->SetDatumNumber))(std::min(Params(*access).DatumNum, rows));
+  for (const TSideAccess* access : {src.access, dst.access, hsrc.access, hdst.access})
+    ((*gpTrans).*(access->datum))(std::min(Params(*access).DatumNum, rows));
   FillDatumLists();
 }
 
 // --- Estimation sides -------------------------------------------------------------------------
 
 void TfPelorin::EllChange(TEstimationSide& side) {
-  ((*gpTrans).*(side.access->SetDatumNumber))(side.cbxEll->currentIndex() + 1);
+  ((*gpTrans).*(side.access->datum))(side.cbxEll->currentIndex() + 1);
   TGeoPointParams& p = Params(*side.access);
   if (!p.Datum || p.Datum->Disabled) {
     side.ediEllZone->setEnabled(false);
@@ -469,7 +469,7 @@ void TfPelorin::EllChange(TEstimationSide& side) {
   }
   side.ediEllZone->setEnabled(p.cType == kGrid);
   if (p.Zone > 0) {
-    ((*gpTrans).*(side.access->SetZone))(p.Zone);
+    ((*gpTrans).*(side.access->zone))(p.Zone);
     side.ediEllZone->setText(QString::number(p.Zone));
   } else {
     side.ediEllZone->clear();
@@ -480,7 +480,7 @@ void TfPelorin::EllChange(TEstimationSide& side) {
 void TfPelorin::EllZoneChange(TEstimationSide& side) {
   QString text = WithoutTrailingNonDigit(side.ediEllZone->text().trimmed());
   if (!text.isEmpty()) {
-    ((*gpTrans).*(side.access->SetZone))(LeadingInteger(S(text)));
+    ((*gpTrans).*(side.access->zone))(LeadingInteger(S(text)));
     text = QString::number(Params(*side.access).Zone);
   }
   side.ediEllZone->setText(text);

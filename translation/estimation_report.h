@@ -57,7 +57,7 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t);
 
 // Messages of an estimation run, shared by the window and the command line.
 namespace estimation_texts {
-inline constexpr const char* kFile = "File ~Файл ~~Файл";
+inline constexpr const char* kFile = "File ~Файл ~~Файл ";
 inline constexpr const char* kNotFound = " not found~ не найден~~ не знайдено";
 inline constexpr const char* kZoneNotDefined = " zone not defined.~ есть точки без номера зоны.~~ є точки без номеру зони.";
 inline constexpr const char* kFromBuffer = "Points from buffer. ~Точки из буфера. ~Точки з буферу. ";

@@ -1,10 +1,12 @@
 // Multi-language texts of the main window that more than one file uses.
 #pragma once
 
+#include "translation/estimation_report.h"
+
 namespace pelorin::texts {
 
 inline constexpr const char* kNotFound = " not found.~ не найден.~~ не знайдено.";
-inline constexpr const char* kFilePrefix = "File ~Файл ~~Файл ";
+inline constexpr const char* kFilePrefix = estimation_texts::kFile;
 inline constexpr const char* kExistsContinue = " exists. Continue?~ уже есть. Продолжить?~~ вже є. Продовжити?";
 inline constexpr const char* kTransformationComplete =
     "Transformation complete.~Трансформация выполнена.~~Тансформація виконана.";

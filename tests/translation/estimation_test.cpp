@@ -485,6 +485,14 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   auto badLanguage = withYes;
   badLanguage.insert(badLanguage.end(), {"--language", "de"});
   EXPECT_EQ(RunCli(badLanguage).exitCode, 2);
+  // A message about a file names it after the word for "file" and a blank, in every language.
+  for (auto [language, word] : {std::pair{"en", "File "}, {"ru", "Файл "}, {"uk", "Файл "}}) {
+    auto missing = base;
+    missing.back() = dir.File("missing.txt");
+    missing.insert(missing.end(), {"--language", language});
+    r = RunCli(missing);
+    EXPECT_NE((r.out + r.err).find(std::string(word) + dir.File("missing.txt")), std::string::npos) << language << r.err;
+  }
 
   std::ofstream(dir.File("three.txt")) << "A 1 2 3 1 2 3\nB 4 5 6 4 5 6\nC 7 8 9 7 8 9\n";
   auto three = base;

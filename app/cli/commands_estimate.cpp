@@ -112,8 +112,9 @@ int RunEstimate(Args& args) {
   std::string pairsFile;
   const bool fromPairs = args.Option("--pairs", pairsFile);
   const std::vector<std::string> off = args.Repeated("--off");
-  std::string reportFile;
+  std::string reportFile, saveTo;
   args.Option("--report", reportFile);
+  if (args.Option("--save-settings", saveTo) && saveTo.empty()) throw UsageError{"--save-settings needs a file name"};
   ApplyReportLanguage(args);
   if (args.Flag("--yes"))
     if (auto* sink = dynamic_cast<StderrMessageSink*>(&CurrentMessageSink())) sink->SetDefaultAnswer(true);
@@ -125,6 +126,10 @@ int RunEstimate(Args& args) {
 
   if (affine) SetAffineEstimationSides(t);
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
+  if (!saveTo.empty() && !t.SaveToINIFile(saveTo)) {
+    std::fprintf(stderr, "cannot write settings file %s\n", saveTo.c_str());
+    return kExitFailure;
+  }
 
   std::vector<std::string> pairLines;
   const bool read = fromPairs ? ReadPairs(t, pairsFile, pairLines)
@@ -169,12 +174,15 @@ const std::string kEstimateHelp =
     "  --yes                    answer the question about unreadable records with yes (default: no,\n"
     "                           the command stops)\n"
     "  --report FILE            also write the report to FILE (CR LF lines, written whole; default: none)\n"
-    "  --language en|ru|uk      language of the report and the messages (default en)\n" +
+    "  --language en|ru|uk      language of the report and the messages (default en)\n"
+    "  --save-settings FILE     write the settings of both sides, as this run uses them (an affine run\n"
+    "                           sets grid, north-east, metres), into the settings file FILE before\n"
+    "                           the points are read (other sections kept; default: not written)\n" +
     SideOptionsHelp(kEstimateDefaults);
 
 Registrar estimate({"estimate",
                     "estimate helmert|affine (SRC DST | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
-                    "[side options] [--report FILE] [--language en|ru|uk]",
+                    "[--save-settings FILE] [side options] [--report FILE] [--language en|ru|uk]",
                     "estimate Helmert or affine parameters from common points (options: estimate --help)",
                     RunEstimate}, kEstimateHelp);
 

@@ -74,6 +74,25 @@ TEST(ConvertOptions, SavedSettingsReadBackAndKeepOtherSections) {
   EXPECT_TRUE(Has(unwritable.err, "cannot write settings file")) << unwritable.err;
 }
 
+// estimate saves the estimation sides it runs with; convert reads its own sides back untouched.
+TEST(ConvertOptions, EstimateSavesItsSides) {
+  TempDir dir;
+  const std::string ini = dir.File("pelorin.ini");
+  std::ofstream(dir.File("pairs.txt")) << "A 1 2 3 1 2 3\n";
+  const CliResult saved = Cli({"estimate", "helmert", "--pairs", dir.File("pairs.txt"), "--from", "1", "--from-type",
+                               "grid", "--from-zone", "7", "--to-angle", "deg", "--save-settings", ini});
+  EXPECT_EQ(saved.exitCode, 1) << "one pair is too few, the settings are written all the same";
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextFileLines(ini, lines));
+  const auto section = std::find(lines.begin(), lines.end(), "[Helmert source parameters]");
+  ASSERT_NE(section, lines.end());
+  for (const char* kept : {"DatumNumber=1", "CoordinateType=20", "Zone=7"})
+    EXPECT_NE(std::find(section, lines.end(), kept), lines.end()) << kept;
+  EXPECT_EQ(Cli({"estimate", "affine", "--pairs", dir.File("pairs.txt"), "--save-settings", dir.File("no/x.ini")})
+                .exitCode,
+            1);
+}
+
 TEST(ConvertOptions, LinesWithoutNamesAndNamesWithBlanks) {
   struct Case {
     std::vector<std::string> options;
@@ -139,7 +158,7 @@ TEST(ConvertOptions, HelpListsEveryOption) {
   }
   for (const char* option : {"--no-names", "--eol lf|crlf", "--save-settings FILE"})
     EXPECT_TRUE(Has(convert.out, std::string("\n  ") + option)) << option;
-  for (const char* option : {"--pairs FILE", "--off NAME", "--yes"})
+  for (const char* option : {"--pairs FILE", "--off NAME", "--yes", "--save-settings FILE"})
     EXPECT_TRUE(Has(estimate.out, std::string("\n  ") + option)) << option;
   EXPECT_TRUE(Has(convert.out, "dms|deg|rad|gon  ")) << "values are listed";
   EXPECT_TRUE(Has(convert.out, "(default dms)"));

@@ -1,5 +1,6 @@
 #include "support/number_format.h"
 
+#include <array>
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,31 @@ std::string FormatLongDouble(const char* format, long double value) {
 namespace {
 constexpr size_t kFixedBuffer = 48;
 
+// The last one or two digits of n, written before p; n loses them.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+char* PutTwoDigits(char* p, uint64_t& n) {
+  const size_t pair = static_cast<size_t>(n % 100) * 2;
+  n /= 100;
+  p -= 2;
+  p[0] = kDigitPairs[pair];
+  p[1] = kDigitPairs[pair + 1];
+  return p;
+}
+
+char* PutDigit(char* p, uint64_t& n) {
+  *--p = static_cast<char>('0' + n % 10);
+  n /= 10;
+  return p;
+}
+
 // Fixed-point text through integer arithmetic, written to end at `end`: the value times
 // 10^decimals rounded to the nearest integer (ties away from zero). printf's exact binary-to-decimal
 // expansion is many times slower and differs only when the scaled value lands exactly on a tie
@@ -36,13 +62,12 @@ char* FormatFixedFast(long double value, int decimals, char* end) {
   uint64_t n = static_cast<uint64_t>(scaled + 0.5L);  // ties away from zero; truncation is cheap
   const bool negative = std::signbit(value) && n != 0;  // a value that rounds to zero has no minus
   char* p = end;
-  int written = 0;
-  do {
-    if (written == decimals && decimals > 0) *--p = '.';
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-    ++written;
-  } while (n > 0 || written <= decimals);
+  int fraction = decimals;
+  for (; fraction >= 2; fraction -= 2) p = PutTwoDigits(p, n);
+  if (fraction == 1) p = PutDigit(p, n);
+  if (decimals > 0) *--p = '.';
+  while (n >= 100) p = PutTwoDigits(p, n);
+  p = n >= 10 ? PutTwoDigits(p, n) : PutDigit(p, n);  // at least one digit before the point
   if (negative) *--p = '-';
   return p;
 }

@@ -355,14 +355,26 @@ bool AtomicFileWriter::Open(const std::string& path) {
     failed_ = true;
     return false;
   }
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);  // result files are written in large pieces
   return true;
 }
+
+namespace {
+// The writer's stream belongs to one thread; glibc's lock per call is a tenth of a short line's cost.
+size_t WriteUnlocked(const char* data, size_t count, std::FILE* file) {
+#ifdef __GLIBC__
+  return fwrite_unlocked(data, 1, count, file);
+#else
+  return std::fwrite(data, 1, count, file);
+#endif
+}
+}  // namespace
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_ || failed_) return false;
   const int64_t room = g_writeFaults.diskFullAfter < 0 ? INT64_MAX : g_writeFaults.diskFullAfter - written_;
   const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(room, 0)));
-  if (count > 0 && std::fwrite(bytes.data(), 1, count, file_) != count) failed_ = true;
+  if (count > 0 && WriteUnlocked(bytes.data(), count, file_) != count) failed_ = true;
   written_ += static_cast<int64_t>(count);
   if (count < bytes.size()) failed_ = true;
   return !failed_;

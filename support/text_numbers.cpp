@@ -15,22 +15,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // files hold millions of them); anything else goes to strtold.
 struct TDecimalDigits {
   uint64_t mantissa = 0;
-  int significant = 0, fractionDigits = 0;
+  int fractionDigits = 0;
   bool exact = true;
-
-  void Take(char c, bool fraction) {
-    if (!exact) return;
-    if (fraction) ++fractionDigits;
-    const int d = c - '0';
-    if (mantissa == 0 && d == 0) return;  // leading zeros
-    if (significant >= 19) {
-      exact = false;
-      return;
-    }
-    mantissa = mantissa * 10 + static_cast<uint64_t>(d);
-    ++significant;
-  }
 };
+
+// The digits of s[intBegin, intEnd) and s[fracBegin, fracEnd) as one integer and the count of
+// fraction digits; inexact beyond 19 significant digits.
+TDecimalDigits GatherDigits(std::string_view s, size_t intBegin, size_t intEnd, size_t fracBegin, size_t fracEnd) {
+  TDecimalDigits d;
+  d.fractionDigits = static_cast<int>(fracEnd - fracBegin);
+  size_t i = intBegin, f = fracBegin;
+  while (i < intEnd && s[i] == '0') ++i;  // leading zeros
+  if (i == intEnd)
+    while (f < fracEnd && s[f] == '0') ++f;
+  if ((intEnd - i) + (fracEnd - f) > 19) {
+    d.exact = false;
+    return d;
+  }
+  uint64_t m = 0;
+  for (; i < intEnd; ++i) m = m * 10 + static_cast<uint64_t>(s[i] - '0');
+  for (; f < fracEnd; ++f) m = m * 10 + static_cast<uint64_t>(s[f] - '0');
+  d.mantissa = m;
+  return d;
+}
 
 long double DecimalValue(const TDecimalDigits& digits, int exponent, bool negative, std::string_view text) {
   if (!digits.exact || exponent > 27 || exponent < -27) return std::strtold(std::string(text).c_str(), nullptr);
@@ -49,15 +56,18 @@ int ScanNumber(std::string_view s, long double& value) {
   const size_t start = i;
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  TDecimalDigits digits;
-  size_t count = 0;
-  for (; i < n && IsDigit(s[i]); ++i, ++count) digits.Take(s[i], false);
+  const size_t intBegin = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  const size_t intEnd = i;
+  size_t fracBegin = i, fracEnd = i;
   if (i < n && s[i] == '.') {
-    ++i;
-    for (; i < n && IsDigit(s[i]); ++i, ++count) digits.Take(s[i], true);
+    fracBegin = ++i;
+    while (i < n && IsDigit(s[i])) ++i;
+    fracEnd = i;
   }
   value = 0;
-  if (count == 0) return static_cast<int>(i < n ? i + 1 : n + 1);
+  if (intEnd == intBegin && fracEnd == fracBegin) return static_cast<int>(i < n ? i + 1 : n + 1);
+  TDecimalDigits digits = GatherDigits(s, intBegin, intEnd, fracBegin, fracEnd);
   int exponent = -digits.fractionDigits;
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     ++i;

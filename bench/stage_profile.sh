@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Where a file run's processor time goes, stage by stage: samples `pelorin-cli convert --threads 1`
+# on the benchmark pipeline of compare_cs2cs.sh (Gauss-Krüger zone 5 with a Helmert set -> UTM 35)
+# with perf and adds up the share of each function into the stage it belongs to.
+# Usage: bench/stage_profile.sh [BUILD_DIR] [POINTS]     (perf from Debian's linux-perf)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+count=${2:-1000000}
+cli=$build/bin/pelorin-cli
+[ -x "$cli" ] || { echo "build pelorin-cli first (./run --help builds $root/build/release)" >&2; exit 2; }
+command -v perf >/dev/null || { echo "perf missing (Debian linux-perf)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+awk -v n="$count" 'BEGIN { srand(42); for (i = 1; i <= n; i++)
+  printf "P%d %.3f %.3f %.3f\n", i, 5000000 + rand() * 800000, 5300000 + rand() * 400000, rand() * 500 }' \
+  > "$work/points.txt"
+cat > "$work/Datums.ini" <<'INI'
+[SK-42 GK]
+a=6378245
+f=298.3
+Helmert=25 -141 -78.5 0 -0.35 -0.736 0
+[UTM]
+a=6378137
+f=298.257223563
+Scale=0.9996
+PrimeMeridian=-180
+AddZone=0
+INI
+
+perf record -q -o "$work/perf.data" "$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid \
+  --to 2 --to-type grid --to-zone 35 --threads 1 "$work/points.txt" "$work/out.txt" 2>/dev/null
+perf report -i "$work/perf.data" --no-children --sort symbol --stdio 2>/dev/null |
+  awk '/^ +[0-9.]+%/ {
+    share = $1; sub("%", "", share); $1 = ""; $2 = ""; symbol = $0
+    if (symbol ~ /\[k\]/) stage = "system calls and page cache (kernel)"
+    else if (symbol ~ /ReadLine|ReadRawLine|IsValidUtf8|FillBuffer|memchr|_IO_file_read|fread/) stage = "read and split lines"
+    else if (symbol ~ /Trim|CutToCharacters|PointLineConverter|SetSourcePointText/) stage = "trim, cut, hand over"
+    else if (symbol ~ /ScanNumber|ParseNumber|SplitNumbers|SplitName|TakeLetter|ReadPointText|SplitGeoPoint/) stage = "parse name and numbers"
+    else if (symbol ~ /SinCos|sincos|sinl|cosl|Sin\(|Cos\(/) stage = "chain: sines and cosines"
+    else if (symbol ~ /atan/) stage = "chain: arctangents"
+    else if (symbol ~ /TransverseMercator|Gauss|MeridianArc/) stage = "chain: transverse Mercator (series)"
+    else if (symbol ~ /Geocentric|Helmert|GeodesiaToCenter|CenterToGeodesia/) stage = "chain: Helmert set (geocentric both ways)"
+    else if (symbol ~ /FormatDestText|AppendFixed|FormatFixed|DmsText/) stage = "format the result line"
+    else if (symbol ~ /WriteLine|fwrite|xsputn|_IO_|write/) stage = "write"
+    else if (symbol ~ /memmove|memcpy|malloc|free|basic_string|_M_/) stage = "copies and allocations"
+    else stage = "chain: zones, units, DMS, the rest"
+    total[stage] += share
+  }
+  END { for (s in total) printf "%6.1f %%  %s\n", total[s], s }' | sort -rn

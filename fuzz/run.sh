@@ -52,6 +52,7 @@ results="$root/fuzz/results-$(date +%F).md"
   echo "# Fuzz run $(date '+%F %H:%M %Z')"
   echo
   echo "Command: \`fuzz/run.sh -t $seconds -n $runs -j $parallel ${*:-}\` (clang $(clang++ -dumpversion), ASan + UBSan)."
+  echo "Source: commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' with local changes')."
   echo "Coverage is libFuzzer's count of covered edges (cov) and features (ft) at the end of the run."
   echo
   echo "| Harness | Executions | Exec/s | Seconds | Coverage (cov / ft) | Corpus | Findings |"

@@ -33,8 +33,8 @@ perf record -q -o "$work/perf.data" "$cli" --catalogue "$work/Datums.ini" conver
   --to 2 --to-type grid --to-zone 35 --threads 1 "$work/points.txt" "$work/out.txt" 2>/dev/null
 perf report -i "$work/perf.data" --no-children --sort symbol --stdio 2>/dev/null |
   awk '/^ +[0-9.]+%/ {
-    share = $1; sub("%", "", share); $1 = ""; $2 = ""; symbol = $0
-    if (symbol ~ /\[k\]/) stage = "system calls and page cache (kernel)"
+    share = $1; sub("%", "", share); kernel = $2 == "[k]"; $1 = ""; $2 = ""; symbol = $0
+    if (kernel) stage = "system calls and page cache (kernel)"
     else if (symbol ~ /ReadLine|ReadRawLine|IsValidUtf8|FillBuffer|memchr|_IO_file_read|fread/) stage = "read and split lines"
     else if (symbol ~ /Trim|CutToCharacters|PointLineConverter|SetSourcePointText/) stage = "trim, cut, hand over"
     else if (symbol ~ /ScanNumber|ParseNumber|SplitNumbers|SplitName|TakeLetter|ReadPointText|SplitGeoPoint/) stage = "parse name and numbers"

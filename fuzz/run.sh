@@ -21,6 +21,9 @@ shift $((OPTIND - 1))
 all=(catalogue point_text ntv2 ntv2_ascii geoid_text zip_stream ini language delimited_table settings http_response)
 harnesses=("${@:-${all[@]}}")
 
+# The commit fuzzed, taken before anything is built (the results file is written at the end).
+source_commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$root" diff --quiet HEAD 2>/dev/null || source_commit="$source_commit with local changes"
 build="$root/build/fuzz"
 export CCACHE_BASEDIR=/work CCACHE_NOHASHDIR=1
 launcher=()
@@ -52,7 +55,7 @@ results="$root/fuzz/results-$(date +%F).md"
   echo "# Fuzz run $(date '+%F %H:%M %Z')"
   echo
   echo "Command: \`fuzz/run.sh -t $seconds -n $runs -j $parallel ${*:-}\` (clang $(clang++ -dumpversion), ASan + UBSan)."
-  echo "Source: commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo ' with local changes')."
+  echo "Source: commit $source_commit."
   echo "Coverage is libFuzzer's count of covered edges (cov) and features (ft) at the end of the run."
   echo
   echo "| Harness | Executions | Exec/s | Seconds | Coverage (cov / ft) | Corpus | Findings |"

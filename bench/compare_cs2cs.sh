@@ -16,24 +16,9 @@ command -v cs2cs >/dev/null || { echo "cs2cs missing (Debian proj-bin)" >&2; exi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Points spread over zone 5: northing 5 000 000 .. 5 800 000, easting 5 300 000 .. 5 700 000.
-awk -v n="$count" 'BEGIN { srand(42); for (i = 1; i <= n; i++)
-  printf "P%d %.3f %.3f %.3f\n", i, 5000000 + rand() * 800000, 5300000 + rand() * 400000, rand() * 500 }' \
-  > "$work/points.txt"
+source "$root/bench/pipeline.sh"
+write_pipeline_input "$work" "$count"
 awk '{ print $3, $2, $4 }' "$work/points.txt" > "$work/points_en.txt"
-
-cat > "$work/Datums.ini" <<'INI'
-[SK-42 GK]
-a=6378245
-f=298.3
-Helmert=25 -141 -78.5 0 -0.35 -0.736 0
-[UTM]
-a=6378137
-f=298.257223563
-Scale=0.9996
-PrimeMeridian=-180
-AddZone=0
-INI
 
 # The same operation for cs2cs: +towgs84 takes the position-vector convention, so the
 # coordinate-frame rotations enter with their signs changed.
@@ -50,8 +35,7 @@ measure() {  # label, command...: prints seconds and peak kB
 }
 
 # Run by GNU time, so a command and not a shell function.
-pelorin=("$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid --to 2 --to-type grid --to-zone 35
-  "$work/points.txt" "$work/out_pelorin.txt")
+pelorin=("$cli" --catalogue "$work/Datums.ini" "${pipeline_options[@]}" "$work/points.txt" "$work/out_pelorin.txt")
 read -r p1t p1m < <(measure pelorin1 "${pelorin[@]}" --threads 1 2>/dev/null)
 cp "$work/out_pelorin.txt" "$work/out_pelorin1.txt"
 read -r pdt pdm < <(measure pelorin "${pelorin[@]}" 2>/dev/null)

@@ -13,24 +13,11 @@ command -v perf >/dev/null || { echo "perf missing (Debian linux-perf)" >&2; exi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk -v n="$count" 'BEGIN { srand(42); for (i = 1; i <= n; i++)
-  printf "P%d %.3f %.3f %.3f\n", i, 5000000 + rand() * 800000, 5300000 + rand() * 400000, rand() * 500 }' \
-  > "$work/points.txt"
-cat > "$work/Datums.ini" <<'INI'
-[SK-42 GK]
-a=6378245
-f=298.3
-Helmert=25 -141 -78.5 0 -0.35 -0.736 0
-[UTM]
-a=6378137
-f=298.257223563
-Scale=0.9996
-PrimeMeridian=-180
-AddZone=0
-INI
+source "$root/bench/pipeline.sh"
+write_pipeline_input "$work" "$count"
 
-perf record -q -o "$work/perf.data" "$cli" --catalogue "$work/Datums.ini" convert --from 1 --from-type grid \
-  --to 2 --to-type grid --to-zone 35 --threads 1 "$work/points.txt" "$work/out.txt" 2>/dev/null
+perf record -q -o "$work/perf.data" "$cli" --catalogue "$work/Datums.ini" "${pipeline_options[@]}" --threads 1 \
+  "$work/points.txt" "$work/out.txt" 2>/dev/null
 perf report -i "$work/perf.data" --no-children --sort symbol --stdio 2>/dev/null |
   awk '/^ +[0-9.]+%/ {
     share = $1; sub("%", "", share); kernel = $2 == "[k]"; $1 = ""; $2 = ""; symbol = $0

@@ -43,7 +43,7 @@ const std::string* TPointLineConverter::Convert(TPointTranslator& translator, co
 }
 
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const std::function<bool(const std::string&)>& emit,
+                                        const TLineSink& emit,
                                         const TConversionProgress& progress,
                                         const TPointLineOptions& options) {
   TFileConversionResult result;
@@ -72,10 +72,8 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   return result;
 }
 
-TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
-                                              const std::string& resultPath, const std::string& lineEnd,
-                                              const TConversionProgress& progress,
-                                              const TPointLineOptions& options) {
+TFileConversionResult WriteResultFile(const std::string& resultPath, const std::string& lineEnd,
+                                      const std::function<TFileConversionResult(const TLineSink&)>& run) {
   TFileConversionResult result;
   AtomicFileWriter writer;
   writer.SetLineEnd(lineEnd);
@@ -83,8 +81,7 @@ TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, Text
     result.resultWritten = false;
     return result;
   }
-  result = ConvertPointLines(
-      translator, source, [&](const std::string& l) { return writer.WriteLine(l); }, progress, options);
+  result = run([&](std::string_view line) { return writer.WriteLine(line); });
   if (!result.sourceRead || !result.resultWritten || result.cancelled) {
     writer.Abandon();
     result.resultWritten = false;
@@ -94,9 +91,8 @@ TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, Text
   return result;
 }
 
-TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
-                                       const std::string& resultPath, const std::string& lineEnd,
-                                       const TConversionProgress& progress) {
+TFileConversionResult WithSourceFile(const std::string& sourcePath,
+                                     const std::function<TFileConversionResult(TextLineReader&)>& run) {
   TextLineReader source;
   if (!source.Open(sourcePath)) {
     TFileConversionResult result;
@@ -104,7 +100,24 @@ TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::
     result.resultWritten = false;
     return result;
   }
-  return ConvertPointLinesToFile(translator, source, resultPath, lineEnd, progress);
+  return run(source);
+}
+
+TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
+                                              const std::string& resultPath, const std::string& lineEnd,
+                                              const TConversionProgress& progress,
+                                              const TPointLineOptions& options) {
+  return WriteResultFile(resultPath, lineEnd, [&](const TLineSink& sink) {
+    return ConvertPointLines(translator, source, sink, progress, options);
+  });
+}
+
+TFileConversionResult ConvertPointFile(TPointTranslator& translator, const std::string& sourcePath,
+                                       const std::string& resultPath, const std::string& lineEnd,
+                                       const TConversionProgress& progress) {
+  return WithSourceFile(sourcePath, [&](TextLineReader& source) {
+    return ConvertPointLinesToFile(translator, source, resultPath, lineEnd, progress);
+  });
 }
 
 }  // namespace pelorin

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "translation/point_translator.h"
 
@@ -53,12 +54,26 @@ class TPointLineConverter {
 // longer line the reader keeps this much, so a file of one endless line needs no endless memory.
 inline constexpr size_t kPointLineReadBytes = 64 * 1024;
 
+// Where a run's result lines go; false when writing failed.
+using TLineSink = std::function<bool(std::string_view)>;
+
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const std::function<bool(const std::string&)>& emit,
+                                        const TLineSink& emit,
                                         const TConversionProgress& progress = {},
                                         const TPointLineOptions& options = {});
+
+// The lines `run` emits, written to a temporary file beside `resultPath` and renamed over it only
+// when the run read its whole source, wrote every line and was not cancelled; else the target is
+// left as it was and resultWritten is false.
+TFileConversionResult WriteResultFile(const std::string& resultPath, const std::string& lineEnd,
+                                      const std::function<TFileConversionResult(const TLineSink&)>& run);
+
+// `run` on the opened source file; a source that cannot be opened gives sourceRead and
+// resultWritten false without running.
+TFileConversionResult WithSourceFile(const std::string& sourcePath,
+                                     const std::function<TFileConversionResult(TextLineReader&)>& run);
 
 // Source lines to a result file: written to a temporary file beside the target and renamed over
 // it only when the whole run succeeded, so an existing result file survives a failed run.

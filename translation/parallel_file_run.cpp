@@ -160,7 +160,7 @@ class TBlockRun {
     for (auto& th : threads_) th.join();
   }
 
-  TFileConversionResult Run(TextLineReader& source, const std::function<bool(std::string_view)>& emit) {
+  TFileConversionResult Run(TextLineReader& source, const TLineSink& emit) {
     TFileConversionResult result;
     bool atEnd = false;
     while (true) {
@@ -221,7 +221,7 @@ class TBlockRun {
     latest_ = trueState_;
   }
 
-  static bool Write(const TBlock& b, const std::function<bool(std::string_view)>& emit, TFileConversionResult& r) {
+  static bool Write(const TBlock& b, const TLineSink& emit, TFileConversionResult& r) {
     size_t from = 0;
     for (size_t i = 0; i < b.ends.size(); ++i) {
       Count(b.kinds[i], r);
@@ -280,12 +280,11 @@ int FileRunThreads(int requested) {
 }
 
 TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, TextLineReader& source,
-                                                const std::function<bool(std::string_view)>& emit,
+                                                const TLineSink& emit,
                                                 const TParallelRunOptions& options) {
   const int workers = FileRunThreads(options.threads);
   if (workers < 2 || UsesSharedModel(translator.spParams) || UsesSharedModel(translator.dpParams))
-    return ConvertPointLines(
-        translator, source, [&](const std::string& line) { return emit(line); }, options.progress, options.lines);
+    return ConvertPointLines(translator, source, emit, options.progress, options.lines);
   translator.Error = errNone;
   source.LimitLineBytes(kPointLineReadBytes);
   TBlockRun run(translator, workers, options);
@@ -295,35 +294,17 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
 TFileConversionResult ConvertPointLinesToFileParallel(TPointTranslator& translator, TextLineReader& source,
                                                       const std::string& resultPath, const std::string& lineEnd,
                                                       const TParallelRunOptions& options) {
-  TFileConversionResult result;
-  AtomicFileWriter writer;
-  writer.SetLineEnd(lineEnd);
-  if (!writer.Open(resultPath)) {
-    result.resultWritten = false;
-    return result;
-  }
-  result = ConvertPointLinesParallel(translator, source, [&](std::string_view l) { return writer.WriteLine(l); },
-                                     options);
-  if (!result.sourceRead || !result.resultWritten || result.cancelled) {
-    writer.Abandon();
-    result.resultWritten = false;
-    return result;
-  }
-  result.resultWritten = writer.Commit();
-  return result;
+  return WriteResultFile(resultPath, lineEnd, [&](const TLineSink& sink) {
+    return ConvertPointLinesParallel(translator, source, sink, options);
+  });
 }
 
 TFileConversionResult ConvertPointFileParallel(TPointTranslator& translator, const std::string& sourcePath,
                                                const std::string& resultPath, const std::string& lineEnd,
                                                const TParallelRunOptions& options) {
-  TextLineReader source;
-  if (!source.Open(sourcePath)) {
-    TFileConversionResult result;
-    result.sourceRead = false;
-    result.resultWritten = false;
-    return result;
-  }
-  return ConvertPointLinesToFileParallel(translator, source, resultPath, lineEnd, options);
+  return WithSourceFile(sourcePath, [&](TextLineReader& source) {
+    return ConvertPointLinesToFileParallel(translator, source, resultPath, lineEnd, options);
+  });
 }
 
 }  // namespace pelorin

@@ -29,7 +29,7 @@ int FileRunThreads(int requested);
 // geoid model or a shift grid (shared models keep the last point they were asked about), this is
 // ConvertPointLines on `translator` itself.
 TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, TextLineReader& source,
-                                                const std::function<bool(std::string_view)>& emit,
+                                                const TLineSink& emit,
                                                 const TParallelRunOptions& options = {});
 
 // Source lines to a result file written atomically (the target survives a failed or cancelled run).

@@ -193,6 +193,10 @@ void TEllipsoid::SetDatumKind(const std::string& name) {
 void TEllipsoid::SetZones(const TEllipsoidParams& r) {
   ZoneSizeD = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
   ZoneSizeR = DegToRad(ZoneSizeD);
+  countedZoneSizeD_ = ZoneSizeD;
+  zoneCountD_ = ZoneCountFor(360.0L, ZoneSizeD);
+  countedZoneSizeR_ = ZoneSizeR;
+  zoneCountR_ = ZoneCountFor(2.0L * kPi, ZoneSizeR);
   const bool zoneWasFixedByRow = fFixZone;
   fFixZone = false;
   if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
@@ -234,7 +238,9 @@ void TEllipsoid::SetCurrentZone(int zone) {
   if (!fFixZone) fCurZone = zone;
 }
 
-int TEllipsoid::ZoneCount() const { return ZoneCountFor(360.0L, ZoneSizeD); }
+int TEllipsoid::ZoneCount() const {
+  return ZoneSizeD == countedZoneSizeD_ ? zoneCountD_ : ZoneCountFor(360.0L, ZoneSizeD);
+}
 
 Extended TEllipsoid::GetCentralMeridian() const { return (fCurZone - 0.5L) * ZoneSizeD + PrimeMeridian; }
 
@@ -245,7 +251,8 @@ int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) {
 }
 
 int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
-  return WrapZone(longitudeRad, PrimeMeridianR, ZoneSizeR, ZoneCountFor(2.0L * kPi, ZoneSizeR));
+  const int count = ZoneSizeR == countedZoneSizeR_ ? zoneCountR_ : ZoneCountFor(2.0L * kPi, ZoneSizeR);
+  return WrapZone(longitudeRad, PrimeMeridianR, ZoneSizeR, count);
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {

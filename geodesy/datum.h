@@ -277,6 +277,10 @@ class TEllipsoid {
   int fCurZone = 0;
   bool fFixZone = false;
   int zoneBeforeFixedRow_ = 0;  // the zone to return to when a row that fixes none follows
+  // The zone counts of the sizes SetZones last set (a division each, asked for at every point);
+  // worked out again when the public size has been changed since.
+  Extended countedZoneSizeD_ = -1, countedZoneSizeR_ = -1;
+  int zoneCountD_ = 0, zoneCountR_ = 0;
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

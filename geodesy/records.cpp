@@ -248,6 +248,7 @@ int ZonePrefix(Extended easting) { return ClampToInt(FloorInt(std::fabs(easting)
 
 int WrapZoneIndex(Extended zoneIndex, int zoneCount) {
   if (zoneCount < 1 || !std::isfinite(zoneIndex)) return 1;
+  if (zoneIndex >= 0 && zoneIndex < zoneCount) return static_cast<int>(zoneIndex) + 1;  // what fmod gives
   Extended r = std::fmod(zoneIndex, static_cast<Extended>(zoneCount));
   if (r < 0) r += zoneCount;
   return std::min(static_cast<int>(r), zoneCount - 1) + 1;

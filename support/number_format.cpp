@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace pelorin {
 
@@ -84,14 +85,24 @@ std::string FormatFixedSlow(long double value, int decimals) {
 void AppendFixedWidth(std::string& out, long double value, int width, int decimals) {
   char buffer[kFixedBuffer];
   char* const end = buffer + kFixedBuffer;
-  const char* text = FormatFixedFast(value, decimals, end);
-  std::string slow;
+  char* text = FormatFixedFast(value, decimals, end);
   if (!text) {
-    slow = FormatFixedSlow(value, decimals);
-    text = slow.data();
+    const std::string slow = FormatFixedSlow(value, decimals);
+    if (static_cast<int>(slow.size()) < width) out.append(static_cast<size_t>(width) - slow.size(), ' ');
+    out += slow;
+    return;
   }
-  const size_t length = slow.empty() ? static_cast<size_t>(end - text) : slow.size();
-  if (static_cast<int>(length) < width) out.append(static_cast<size_t>(width) - length, ' ');
+  size_t length = static_cast<size_t>(end - text);
+  if (static_cast<int>(length) < width) {
+    const size_t blanks = static_cast<size_t>(width) - length;
+    if (static_cast<size_t>(width) <= kFixedBuffer) {  // in front of the text, one append for both
+      text -= blanks;
+      std::memset(text, ' ', blanks);
+      length += blanks;
+    } else {
+      out.append(blanks, ' ');
+    }
+  }
   out.append(text, length);
 }
 

@@ -22,12 +22,14 @@ std::string TrimRight(std::string_view s) {
 
 std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
-void TrimInto(std::string_view s, std::string& out) {
+std::string_view TrimmedView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsTrimmed(s[b])) ++b;
   while (e > b && IsTrimmed(s[e - 1])) --e;
-  out.assign(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
+
+void TrimInto(std::string_view s, std::string& out) { out.assign(TrimmedView(s)); }
 
 std::string UpperAscii(std::string_view s) {
   std::string r(s);
@@ -78,22 +80,22 @@ std::vector<std::string> SplitAll(std::string_view s, char separator) {
   }
 }
 
-void CutToCharactersInto(std::string_view s, size_t maxChars, std::string& out) {
-  if (s.size() <= maxChars) {  // never more characters than bytes
-    out.assign(s);
-    return;
-  }
+size_t CharacterCutLength(std::string_view s, size_t maxChars) {
+  if (s.size() <= maxChars) return s.size();  // never more characters than bytes
   size_t characters = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     if (IsContinuationByte(s[i])) continue;
-    if (characters == maxChars) {
-      out.assign(s.substr(0, i));
-      return;
-    }
+    if (characters == maxChars) return i;
     ++characters;
   }
-  out.assign(s);
+  return s.size();
 }
+
+void CutToCharactersInto(std::string_view s, size_t maxChars, std::string& out) {
+  out.assign(s.substr(0, CharacterCutLength(s, maxChars)));
+}
+
+void CutToCharactersInPlace(std::string& s, size_t maxChars) { s.resize(CharacterCutLength(s, maxChars)); }
 
 std::string CutToCharacters(std::string_view s, size_t maxChars) {
   std::string out;

@@ -11,6 +11,8 @@ namespace pelorin {
 std::string Trim(std::string_view s);
 // Trim into an existing string (keeps its storage; for per-line loops).
 void TrimInto(std::string_view s, std::string& out);
+// The trimmed part of s, without a copy.
+std::string_view TrimmedView(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string UpperAscii(std::string_view s);
@@ -26,5 +28,8 @@ std::vector<std::string> SplitAll(std::string_view s, char separator);
 std::string CutToCharacters(std::string_view s, size_t maxChars);
 // The same into `out`, whose storage is reused (a file run cuts every line).
 void CutToCharactersInto(std::string_view s, size_t maxChars, std::string& out);
+void CutToCharactersInPlace(std::string& s, size_t maxChars);
+// The bytes of s's first maxChars UTF-8 characters.
+size_t CharacterCutLength(std::string_view s, size_t maxChars);
 
 }  // namespace pelorin

@@ -2,6 +2,7 @@
 // separator, whatever the user's format).
 #include "support/text_numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -85,10 +86,44 @@ int ScanNumber(std::string_view s, long double& value) {
   value = DecimalValue(digits, exponent, negative, s.substr(start));
   return 0;
 }
+
+// The common case of a point file, sign, digits and at most one point, read in one pass: the same
+// value as ScanNumber's. False for anything else (blanks, an exponent, more than 19 significant
+// digits, more than 27 decimals), which ScanNumber then reads.
+bool ReadPlainDecimal(std::string_view s, long double& value) {
+  size_t i = 0;
+  const size_t n = s.size();
+  const bool negative = n > 0 && s[0] == '-';
+  if (n > 0 && (s[0] == '-' || s[0] == '+')) ++i;
+  uint64_t mantissa = 0;
+  int significant = 0, digits = 0, fractionDigits = -1;  // -1: no point yet
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (IsDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      significant += mantissa != 0;
+      ++digits;
+      if (fractionDigits >= 0) ++fractionDigits;
+    } else if (c == '.' && fractionDigits < 0) {
+      fractionDigits = 0;
+    } else {
+      return false;
+    }
+    if (significant > 19) return false;
+  }
+  if (digits == 0 || fractionDigits > 27) return false;
+  value = DecimalValue(TDecimalDigits{mantissa, std::max(fractionDigits, 0), true}, -std::max(fractionDigits, 0),
+                       negative, s);
+  return true;
+}
 }  // namespace
 
 long double ParseNumber(std::string_view text, int& errorPos) {
   long double value = 0;
+  if (ReadPlainDecimal(text, value)) {
+    errorPos = 0;
+    return value;
+  }
   errorPos = ScanNumber(text, value);
   if (errorPos <= 1 || errorPos > static_cast<int>(text.size())) return value;
   std::string retry(text);

@@ -38,6 +38,11 @@ T3D GridToSource(TEllipsoid& d, const T3D& p) {
   return d.Grid->ToSourceGrid(p);
 }
 
+// A geodetic point (latitude first, radians and metres) in DMS form, its height in the side's unit.
+TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
+  return {DegreesToDms(RadToDeg(q.X)), DegreesToDms(RadToDeg(q.Y)), q.Z / LengthUnitFactor(heightUnit)};
+}
+
 bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
 }  // namespace
@@ -69,11 +74,18 @@ void TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
   if (spParams.cType == ctGeographic && spParams.fAngle == afDMS) {
     spParams.DMSPoint = p.dmsP;
     spParams.P3 = DmsPointToDegrees(p.dmsP);
+  } else {
+    spParams.P3 = p.P3;
+  }
+  ConvertSourceReading();
+}
+
+void TPointTranslator::ConvertSourceReading() {
+  if (spParams.cType == ctGeographic && spParams.fAngle == afDMS) {
     const T3D& q = spParams.P3;
     sP3 = SwapXY({ReduceRadians(DegToRad(q.X)), ReduceRadians(DegToRad(q.Y)), q.Z * LengthUnitFactor(spParams.ZUnits)});
   } else {
-    spParams.P3 = p.P3;
-    sP3 = SourceUnitsToMetres(p.P3);
+    sP3 = SourceUnitsToMetres(spParams.P3);
     if (spParams.zType == htOrthometric) spParams.OrthoH = dpParams.OrthoH = sP3.Z;
     else spParams.EllipsH = sP3.Z;
     if (spParams.cType == ctGeographic) {
@@ -157,12 +169,26 @@ T3D TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool
   return {tie->Before().Y + oE, tie->Before().X + oN, p.Z - datum->ShiftZ};
 }
 
-// Destination numbers of a geodetic dP3 for every geographic format: P3 latitude first.
+// Destination numbers of a geodetic dP3 for every geographic format: P3 latitude first. A grid
+// destination's P3 is the projected point, written after this.
 void TPointTranslator::DegreesFromGeodetic() {
   const T3D q = SwapXY(dP3);
-  const Extended heightInUnit = q.Z / LengthUnitFactor(dpParams.ZUnits);
-  dpParams.P3 = {RadiansToAngleUnit(q.X, dpParams.fAngle), RadiansToAngleUnit(q.Y, dpParams.fAngle), q.Z};
-  dpParams.DMSPoint = {DegreesToDms(RadToDeg(q.X)), DegreesToDms(RadToDeg(q.Y)), heightInUnit};
+  if (dpParams.cType != ctGrid)
+    dpParams.P3 = {RadiansToAngleUnit(q.X, dpParams.fAngle), RadiansToAngleUnit(q.Y, dpParams.fAngle), q.Z};
+  if (textRun_ && dpParams.cType != ctGeographic) {
+    pendingDestGeodetic_ = q;
+    destDmsPending_ = true;
+    return;
+  }
+  destDmsPending_ = false;
+  dpParams.DMSPoint = GeodeticDms(q, dpParams.ZUnits);
+}
+
+void TPointTranslator::SettleDestDms() {
+  if (!destDmsPending_) return;
+  destDmsPending_ = false;
+  const T3D& q = pendingDestGeodetic_;
+  dpParams.DMSPoint = GeodeticDms(q, dpParams.ZUnits);
 }
 
 void TPointTranslator::GridDestination() {
@@ -251,6 +277,7 @@ void TPointTranslator::ConvertGridSource() {
 
 void TPointTranslator::ConvertPoint() {
   Error = errNone;
+  destDmsPending_ = false;
   dpParams.DMSPoint = TDMSPoint{};
   dpParams.P3 = T3D{};
   dpParams.pName = spParams.pName;
@@ -275,6 +302,7 @@ void TPointTranslator::ConvertPoint() {
     // better than NaN or infinity in a result.
     Error = errNoResult;
     dpParams.P3 = T3D{};
+    destDmsPending_ = false;
     dpParams.DMSPoint = TDMSPoint{};
     dpParams.pText = spParams.pText;
     return;

@@ -23,9 +23,14 @@ TPointLineConverter::TPointLineConverter(const TPointTranslator& translator, con
 
 const std::string* TPointLineConverter::Convert(TPointTranslator& translator, const std::string& line,
                                                 TFileConversionResult& counts) {
-  if (!TrimPointLine(line, trimmed_)) return nullptr;
-  if (!options_.names) trimmed_.insert(trimmed_.begin(), nameSeparator_);
-  translator.SetSourcePointText(trimmed_);
+  std::string_view text;
+  if (!TrimPointLine(line, text)) return nullptr;
+  if (!options_.names) {
+    unnamed_.assign(1, nameSeparator_);
+    unnamed_ += text;
+    text = unnamed_;
+  }
+  translator.SetSourcePointText(text);
   // A point without a zone or without a finite result is a failed line: copied as it came, like
   // an unreadable one, so no wrong coordinate lands in the result.
   bool failed = true;
@@ -49,6 +54,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   TFileConversionResult result;
   translator.Error = errNone;
   TPointLineConverter converter(translator, options);
+  TPointTranslator::TTextRun textRun(translator);
   source.LimitLineBytes(kPointLineReadBytes);
   std::string line;
   // Often enough for a live display, rare enough to cost nothing per line.

@@ -47,7 +47,7 @@ class TPointLineConverter {
  private:
   TPointLineOptions options_;
   char nameSeparator_ = '\0';
-  std::string trimmed_, unnamed_;
+  std::string unnamed_;  // a nameless line with the separator put in front, then its result without it
 };
 
 // A point line is trimmed and cut to kMaxPointText characters (at most four bytes each); of a

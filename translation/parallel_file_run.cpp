@@ -81,6 +81,7 @@ struct TBlock {
 };
 
 void ConvertBlock(TPointTranslator& t, TPointLineConverter& converter, TBlock& b) {
+  TPointTranslator::TTextRun textRun(t);
   Restore(t, b.start);
   b.text.clear();
   b.ends.clear();

@@ -4,7 +4,11 @@
 // Departures for soundness: a run of number characters without a digit (the "e" of a word, a lone
 // sign) is no number at all rather than a 0, so words in a name cannot shift the coordinates; lines
 // are cut by characters, not bytes; angles are rounded before they are split into their parts.
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "support/number_format.h"
 #include "support/strings.h"
@@ -13,24 +17,42 @@
 namespace pelorin {
 namespace {
 
-bool IsNumberChar(char c, bool commaInNumbers) {
-  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' ||
-         (commaInNumbers && c == ',');
-}
+// The characters a number can hold; the comma only in a text without a point (with a point, a comma
+// separates).
+struct TNumberCharTable {
+  std::array<bool, 256> withoutComma{}, withComma{};
+  constexpr TNumberCharTable() {
+    for (unsigned char c : std::string_view("0123456789+-.Ee")) withoutComma[c] = withComma[c] = true;
+    withComma[static_cast<unsigned char>(',')] = true;
+  }
+};
+constexpr TNumberCharTable kNumberChars;
 
-bool HasDigit(std::string_view piece) {
-  for (char c : piece)
-    if (c >= '0' && c <= '9') return true;
-  return false;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Name up to the first separator; the rest after that one separator character.
-void SplitName(const std::string& text, const TCharSet& separators, std::string& name, std::string& rest) {
+void SplitName(std::string_view text, const TCharSet& separators, std::string_view& name, std::string_view& rest) {
   size_t i = 0;
   while (i < text.size() && !separators.Contains(static_cast<unsigned char>(text[i]))) ++i;
   name = text.substr(0, i);
-  if (i < text.size()) rest.assign(text, i + 1, std::string::npos);
-  else rest.clear();
+  rest = i < text.size() ? text.substr(i + 1) : std::string_view{};
+}
+
+bool HasHemisphereLetter(std::string_view text) {
+  // Numbers and blanks lie below 0x40, the letters above: eight bytes at a time that hold none of
+  // those are passed over with one test.
+  constexpr uint64_t kHighBits = 0xC0C0C0C0C0C0C0C0ull;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & kHighBits) break;
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == 'N' || c == 'S' || c == 'E' || c == 'W') return true;
+  }
+  return false;
 }
 
 // Removes the first occurrence of the letter; true when there was one.
@@ -98,27 +120,36 @@ bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic 
 
 }  // namespace
 
-bool TrimPointLine(const std::string& line, std::string& trimmed) {
-  TrimInto(line, trimmed);
+bool TrimPointLine(std::string_view line, std::string_view& trimmed) {
+  trimmed = TrimmedView(line);
   return !trimmed.empty() && trimmed[0] != ';';
 }
 
-int TPointTranslator::SplitNumbers(const std::string& text, int max, std::vector<Extended>& numbers,
+bool TrimPointLine(const std::string& line, std::string& trimmed) {
+  std::string_view view;
+  const bool point = TrimPointLine(line, view);
+  trimmed.assign(view);
+  return point;
+}
+
+int TPointTranslator::SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers,
                                    std::vector<bool>& signs) {
   numbers.clear();
   signs.clear();
-  const bool hasPoint = text.find('.') != std::string::npos;
-  if (hasPoint && text.find(',') != std::string::npos && !spParams.Separators.Contains(','))
+  const bool hasPoint = text.find('.') != std::string_view::npos;
+  if (hasPoint && text.find(',') != std::string_view::npos && !spParams.Separators.Contains(','))
     spParams.Separators.Add(',');  // lasts for later lines
-  const std::string_view view(text);
+  const std::array<bool, 256>& isNumberChar = hasPoint ? kNumberChars.withoutComma : kNumberChars.withComma;
+  auto numberChar = [&](size_t i) { return isNumberChar[static_cast<unsigned char>(text[i])]; };
   size_t i = 0;
-  while (i < view.size() && static_cast<int>(numbers.size()) < max) {
-    while (i < view.size() && !IsNumberChar(view[i], !hasPoint)) ++i;
+  while (i < text.size() && static_cast<int>(numbers.size()) < max) {
+    while (i < text.size() && !numberChar(i)) ++i;
     const size_t start = i;
-    while (i < view.size() && IsNumberChar(view[i], !hasPoint)) ++i;
+    bool hasDigit = false;
+    for (; i < text.size() && numberChar(i); ++i) hasDigit = hasDigit || IsDigit(text[i]);
     if (i == start) break;
-    const std::string_view piece = view.substr(start, i - start);
-    if (!HasDigit(piece)) continue;  // the "e" of a word, a lone sign: not a number at all
+    if (!hasDigit) continue;  // the "e" of a word, a lone sign: not a number at all
+    const std::string_view piece = text.substr(start, i - start);
     int err = 0;
     const Extended v = ParseNumber(piece, err);
     numbers.push_back(err == 0 ? v : 0);
@@ -135,15 +166,21 @@ TGeoPointParams& TPointTranslator::ReadingSide() {
   return spParams;
 }
 
-TGeoPoint TPointTranslator::SplitGeoPointComponents(const std::string& text, const TCharSet& separators) {
+TGeoPoint TPointTranslator::SplitGeoPointComponents(std::string_view text, const TCharSet& separators) {
   TGeoPoint result;
-  std::string& rest = scratchText_;
-  SplitName(text, separators, result.Name, rest);
+  std::string_view name, rest;
+  SplitName(text, separators, name, rest);
+  result.Name.assign(name);
   THemisphere h;
-  if (TakeLetter(rest, 'N')) h.latitude = +1;
-  if (TakeLetter(rest, 'S')) h.latitude = -1;
-  if (TakeLetter(rest, 'E')) h.longitude = +1;
-  if (TakeLetter(rest, 'W')) h.longitude = -1;
+  if (HasHemisphereLetter(rest)) {
+    std::string& letters = scratchText_;
+    letters.assign(rest);
+    if (TakeLetter(letters, 'N')) h.latitude = +1;
+    if (TakeLetter(letters, 'S')) h.latitude = -1;
+    if (TakeLetter(letters, 'E')) h.longitude = +1;
+    if (TakeLetter(letters, 'W')) h.longitude = -1;
+    rest = letters;
+  }
   if (rest.empty()) {
     Error = errPointText;
     return result;
@@ -169,10 +206,14 @@ TGeoPoint TPointTranslator::SplitGeoPointComponents(const std::string& text, con
   return result;
 }
 
-TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(const std::string& text, const TCharSet& separators) {
+TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, const TCharSet& separators) {
   TGeoPoint2 result;
+  std::string_view name;
+  std::string_view restView;
+  SplitName(text, separators, name, restView);
+  result.Name.assign(name);
   std::string& rest = scratchText_;
-  SplitName(text, separators, result.Name, rest);
+  rest.assign(restView);
   THemisphere first, second;
   if (TakeLetter(rest, 'N')) first.latitude = +1;
   if (TakeLetter(rest, 'N')) second.latitude = +1;
@@ -217,7 +258,7 @@ bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
   side.P3 = T3D{};
   TGeoPoint p = SplitGeoPointComponents(side.pText, side.Separators);
   if (Error != errNone) return false;
-  side.pName = p.Name;
+  side.pName.swap(p.Name);
   const bool markedDms = p.cType == 1;
   if (side.cType != ctGeographic) {
     side.P3 = markedDms ? T3D{} : p.P3;
@@ -255,14 +296,14 @@ bool TPointTranslator::ReadPairText(const std::string& line) {
   return true;
 }
 
-void TPointTranslator::SetSourcePointText(const std::string& line) {
+void TPointTranslator::SetSourcePointText(std::string_view line) {
   CutToCharactersInto(line, kMaxPointText, spParams.pText);
   if (!ReadPointText(spParams)) {
     dpParams.pText = spParams.pText;
     Error = errPointText;
     return;
   }
-  SetSourcePoint(GetSourcePoint());
+  ConvertSourceReading();  // the point as ReadPointText left it, as SetSourcePoint would store it
 }
 
 TGeoPoint TPointTranslator::GetSourcePoint() const {
@@ -284,25 +325,26 @@ TGeoPoint TPointTranslator::GetDestPoint() const {
 }
 
 void TPointTranslator::FormatDestText() {
+  constexpr std::string_view kFieldGap = "\t\t";
   const TGeoPointParams& d = dpParams;
-  std::string& line = scratchLine_;
+  std::string& line = dpParams.pText;
   line.assign(d.pName);
-  line += "\t\t";
+  line += kFieldGap;
   if (d.cType == ctGeographic && d.fAngle == afDMS) {
     line += DmsText(d.DMSPoint.B);
-    line += "\t\t";
+    line += kFieldGap;
     line += DmsText(d.DMSPoint.L);
-    line += "\t\t";
+    line += kFieldGap;
     AppendFixedWidth(line, d.DMSPoint.H, 13, 3);
   } else {
     const int decimals = d.cType == ctGeographic ? 8 : 3;
     AppendFixedWidth(line, d.P3.X, 13, decimals);
-    line += "\t\t";
+    line += kFieldGap;
     AppendFixedWidth(line, d.P3.Y, 13, decimals);
-    line += "\t\t";
+    line += kFieldGap;
     AppendFixedWidth(line, d.P3.Z, 13, decimals);
   }
-  CutToCharactersInto(line, kMaxPointText, dpParams.pText);
+  CutToCharactersInPlace(line, kMaxPointText);
 }
 
 }  // namespace pelorin

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/catalogue.h"
@@ -69,6 +70,7 @@ inline constexpr size_t kMaxPointText = 255;
 // A line of a point file or list, trimmed into `trimmed`; false when it holds no point (empty, or a
 // comment beginning with ";").
 bool TrimPointLine(const std::string& line, std::string& trimmed);
+bool TrimPointLine(std::string_view line, std::string_view& trimmed);
 
 class TPointTranslator {
  public:
@@ -146,12 +148,12 @@ class TPointTranslator {
 
   // --- Point texts ----------------------------------------------------------------------------
   // Numbers of a text with their signs (true unless the piece starts with '-'); up to max numbers.
-  int SplitNumbers(const std::string& text, int max, std::vector<Extended>& numbers, std::vector<bool>& signs);
-  TGeoPoint SplitGeoPointComponents(const std::string& text, const TCharSet& separators);
-  TGeoPoint2 SplitGeoPointComponents2(const std::string& text, const TCharSet& separators);
+  int SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers, std::vector<bool>& signs);
+  TGeoPoint SplitGeoPointComponents(std::string_view text, const TCharSet& separators);
+  TGeoPoint2 SplitGeoPointComponents2(std::string_view text, const TCharSet& separators);
   bool ReadPointText(TGeoPointParams& side);
   bool ReadPairText(const std::string& line);
-  void SetSourcePointText(const std::string& line);
+  void SetSourcePointText(std::string_view line);
   const std::string& GetSourcePointText() const { return spParams.pText; }
   const std::string& GetDestPointText() const { return dpParams.pText; }
   TGeoPoint GetSourcePoint() const;
@@ -161,6 +163,24 @@ class TPointTranslator {
   // --- Conversion chain -----------------------------------------------------------------------
   void SetSourcePoint(const TGeoPoint& p);
   void ConvertPoint();
+
+  // While one lasts, a grid or geocentric destination's geodetic point gets its DMS form
+  // (dpParams.DMSPoint, shown by no result line) only for the last point, when the run ends: a file
+  // run converts millions of points whose DMS forms nobody reads.
+  class TTextRun {
+   public:
+    explicit TTextRun(TPointTranslator& t) : t_(t), outer_(t.textRun_) { t.textRun_ = true; }
+    ~TTextRun() {
+      t_.textRun_ = outer_;
+      t_.SettleDestDms();
+    }
+    TTextRun(const TTextRun&) = delete;
+    TTextRun& operator=(const TTextRun&) = delete;
+
+   private:
+    TPointTranslator& t_;
+    bool outer_;
+  };
 
   // --- Common points and estimations ---------------------------------------------------------
   // Reads the estimation source file into the point store (replacing it).
@@ -214,6 +234,8 @@ class TPointTranslator {
 
  private:
   void SetDatumNumber(TGeoPointParams& side, int32_t v);
+  // Converts the source point that spParams holds (P3, or DMSPoint for a DMS source).
+  void ConvertSourceReading();
   void SetZone(TGeoPointParams& side, int32_t v);
   Extended CentralMeridian(const TGeoPointParams& side) const;
   static void SetAngleFormat(TGeoPointParams& side, uint8_t v);
@@ -223,9 +245,15 @@ class TPointTranslator {
   TGeoPointParams& ReadingSide();
 
   // Buffers reused from point to point (a file run converts millions of lines).
-  std::string scratchText_, scratchLine_;
+  std::string scratchText_;
   std::vector<Extended> scratchNumbers_;
   std::vector<bool> scratchSigns_;
+
+  // The deferred DMS form of a text run (see TTextRun).
+  bool textRun_ = false;
+  bool destDmsPending_ = false;
+  T3D pendingDestGeodetic_;  // latitude first, metres
+  void SettleDestDms();
 
   // Estimation reading.
   bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,

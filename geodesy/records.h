@@ -30,6 +30,15 @@ struct T3D {
   Extended X = 0, Y = 0, Z = 0;
 };
 
+// A point copied value by value. The x87 stores an extended value as 10 bytes, and a copy of the
+// whole struct reads 16 at a time, which has to wait until such stores have reached the cache; the
+// values' own loads take them straight from the stores. For points written just before the copy.
+inline void CopyPoint(T3D& to, const T3D& from) {
+  to.X = from.X;
+  to.Y = from.Y;
+  to.Z = from.Z;
+}
+
 // Heap array of plane points; the catalogue's tie-point arrays hold two T2D per point.
 inline constexpr int kMaxT2DArray = 1000000;
 using T2DArray = std::vector<T2D>;

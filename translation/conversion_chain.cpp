@@ -48,7 +48,8 @@ bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && s
 }  // namespace
 
 T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
-  T3D r = p;
+  T3D r;
+  CopyPoint(r, p);
   if (spParams.cType == ctGrid || spParams.cType == ctGeocentric) {
     const Extended k = LengthUnitFactor(spParams.XYUnits);
     r.X *= k;
@@ -58,14 +59,19 @@ T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
   return r;
 }
 
+// Metres stay as they are without the divisions by 1.
 T3D TPointTranslator::MetresToDestUnits(const T3D& p) const {
-  T3D r = p;
+  T3D r;
+  CopyPoint(r, p);
   if (dpParams.cType == ctGrid || dpParams.cType == ctGeocentric) {
     const Extended k = LengthUnitFactor(dpParams.XYUnits);
-    r.X /= k;
-    r.Y /= k;
+    if (k != 1) {
+      r.X /= k;
+      r.Y /= k;
+    }
   }
-  r.Z /= LengthUnitFactor(dpParams.ZUnits);
+  const Extended kz = LengthUnitFactor(dpParams.ZUnits);
+  if (kz != 1) r.Z /= kz;
   return r;
 }
 
@@ -102,71 +108,67 @@ void TPointTranslator::ConvertSourceReading() {
   ConvertPoint();
 }
 
-T3D TPointTranslator::SourceHeightToEllipsoidal(const T3D& p) {
+void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
   TEllipsoid* s = SourceDatum();
-  if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return p;
-  T3D r = p;
+  if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return;
   spParams.OrthoH = dpParams.OrthoH = p.Z;
-  r.Z = GeoidEllipsoidalHeight(*s, p);
-  spParams.EllipsH = dpParams.EllipsH = r.Z;
-  return r;
+  p.Z = GeoidEllipsoidalHeight(*s, p);
+  spParams.EllipsH = dpParams.EllipsH = p.Z;
 }
 
-T3D TPointTranslator::DestHeightToOrthometric(const T3D& p) {
+void TPointTranslator::DestHeightToOrthometric(T3D& p) {
   TEllipsoid* d = DestDatum();
-  if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return p;
-  T3D r = p;
-  r.Z = GeoidOrthometricHeight(*d, p);
-  dpParams.OrthoH = r.Z;
-  return r;
+  if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return;
+  p.Z = GeoidOrthometricHeight(*d, p);
+  dpParams.OrthoH = p.Z;
 }
 
-T3D TPointTranslator::ShiftToWGS84(TEllipsoid* datum, const T3D& p) {
-  if (!Usable(datum)) return p;
-  T3D r = p;
-  if (datum->GridPresent && datum->Grid) r = datum->GridReverse ? GridToSource(*datum, r) : GridFromSource(*datum, r);
-  if (datum->HelmertEnabled) r = datum->ApplyBackHelmert(r);
-  return r;
+void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
+  if (!Usable(datum)) return;
+  if (datum->GridPresent && datum->Grid) CopyPoint(p, datum->GridReverse ? GridToSource(*datum, p) : GridFromSource(*datum, p));
+  if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyBackHelmert(p));
 }
 
-T3D TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, const T3D& p) {
-  if (!Usable(datum)) return p;
-  T3D r = p;
-  if (datum->HelmertEnabled) r = datum->ApplyDirectHelmert(r);
-  if (datum->GridPresent && datum->Grid) r = datum->GridReverse ? GridFromSource(*datum, r) : GridToSource(*datum, r);
-  return r;
+void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
+  if (!Usable(datum)) return;
+  if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyDirectHelmert(p));
+  if (datum->GridPresent && datum->Grid) CopyPoint(p, datum->GridReverse ? GridFromSource(*datum, p) : GridToSource(*datum, p));
 }
 
+// The points go through CopyPoint: each step's result was stored just before (see there).
 void TPointTranslator::DatumShiftCore() {
-  sP3 = SourceHeightToEllipsoidal(sP3);
-  dP3 = sP3;
-  dP3 = ShiftToWGS84(SourceDatum(), dP3);
-  dP3 = ShiftFromWGS84(DestDatum(), dP3);
-  dP3 = DestHeightToOrthometric(dP3);
+  SourceHeightToEllipsoidal(sP3);
+  CopyPoint(dP3, sP3);
+  ShiftToWGS84(SourceDatum(), dP3);
+  ShiftFromWGS84(DestDatum(), dP3);
+  DestHeightToOrthometric(dP3);
 }
 
-T3D TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool forward) {
-  if (!datum || !(datum->TieTrans() || datum->LocalMQ)) return p;
+// A point without a plane correction is left as it is.
+void TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forward) {
+  if (!datum || !(datum->TieTrans() || datum->LocalMQ)) return;
   const Extended oN = datum->ShiftsUse ? datum->FalseNorthing : 0;
   const Extended oE = datum->ShiftsUse ? datum->FalseEasting : 0;
   const T3D grid{p.Y, p.X, p.Z};  // northing first, as the datum keeps grid points
   if (forward) {
     if (datum->LocalMQ) datum->CreateLocalMQ(grid);
     TMetrology* tie = datum->TieTrans();
-    if (!tie) return p;
+    if (!tie) return;
     tie->SetBefore({p.Y - oN, p.X - oE});
-    return {tie->After().Y, tie->After().X, p.Z + datum->ShiftZ};
+    p = {tie->After().Y, tie->After().X, p.Z + datum->ShiftZ};
+    return;
   }
   if (datum->LocalMQ) {
     datum->CreateRevLocalMQ(grid);
     TMetrology* rev = datum->RevTieTrans();
-    if (!rev) return p;
+    if (!rev) return;
     rev->SetBefore({p.Y, p.X});
-    return {rev->After().Y, rev->After().X, p.Z - datum->ShiftZ};
+    p = {rev->After().Y, rev->After().X, p.Z - datum->ShiftZ};
+    return;
   }
   TMetrology* tie = datum->TieTrans();
   tie->SetAfter({p.Y, p.X});
-  return {tie->Before().Y + oE, tie->Before().X + oN, p.Z - datum->ShiftZ};
+  p = {tie->Before().Y + oE, tie->Before().X + oN, p.Z - datum->ShiftZ};
 }
 
 // Destination numbers of a geodetic dP3 for every geographic format: P3 latitude first. A grid
@@ -176,7 +178,7 @@ void TPointTranslator::DegreesFromGeodetic() {
   if (dpParams.cType != ctGrid)
     dpParams.P3 = {RadiansToAngleUnit(q.X, dpParams.fAngle), RadiansToAngleUnit(q.Y, dpParams.fAngle), q.Z};
   if (textRun_ && dpParams.cType != ctGeographic) {
-    pendingDestGeodetic_ = q;
+    CopyPoint(pendingDestGeodetic_, q);
     destDmsPending_ = true;
     return;
   }
@@ -197,7 +199,8 @@ void TPointTranslator::GridDestination() {
     if (dpParams.Zone < 1 || dZoneFromPoint) SetDestZone(d->ZoneFromRadiansPMPi(dP3.X));
     dP3 = SwapXY(d->GeodesiaToGauss(dP3, dpParams.Zone));
   }
-  dpParams.P3 = ApplyPlaneCorrection(d, dP3, true);
+  CopyPoint(dpParams.P3, dP3);
+  ApplyPlaneCorrection(d, dpParams.P3, true);
   if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);
 }
 
@@ -234,7 +237,7 @@ void TPointTranslator::ConvertGeocentricSource() {
 void TPointTranslator::ConvertGridSource() {
   TEllipsoid* s = SourceDatum();
   TEllipsoid* d = DestDatum();
-  sP3 = ApplyPlaneCorrection(s, sP3, false);
+  ApplyPlaneCorrection(s, sP3, false);
   dP3 = sP3;
   auto zoneFromEasting = [&](bool testUTM) {
     const int z = ZonePrefix(sP3.X);
@@ -264,7 +267,8 @@ void TPointTranslator::ConvertGridSource() {
       if (Usable(d)) dpParams.P3 = d->GeodesiaToCenter(dP3);
       break;
     case ctGrid: {
-      dpParams.P3 = ApplyPlaneCorrection(d, sP3, true);
+      CopyPoint(dpParams.P3, sP3);
+      ApplyPlaneCorrection(d, dpParams.P3, true);
       if (d && ZonePrefix(dpParams.P3.X) == 0 && d->AddZone && d->CurrentZone() > 0)
         dpParams.P3.X += d->CurrentZone() * 1000000.0L;
       if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);

@@ -166,43 +166,49 @@ TGeoPointParams& TPointTranslator::ReadingSide() {
   return spParams;
 }
 
-TGeoPoint TPointTranslator::SplitGeoPointComponents(std::string_view text, const TCharSet& separators) {
-  TGeoPoint result;
-  std::string_view name, rest;
-  SplitName(text, separators, name, rest);
-  result.Name.assign(name);
-  THemisphere h;
+TPointTranslator::TPointTextParts TPointTranslator::SplitPointText(std::string_view text, const TCharSet& separators) {
+  TPointTextParts parts;
+  std::string_view rest;
+  SplitName(text, separators, parts.name, rest);
   if (HasHemisphereLetter(rest)) {
     std::string& letters = scratchText_;
     letters.assign(rest);
-    if (TakeLetter(letters, 'N')) h.latitude = +1;
-    if (TakeLetter(letters, 'S')) h.latitude = -1;
-    if (TakeLetter(letters, 'E')) h.longitude = +1;
-    if (TakeLetter(letters, 'W')) h.longitude = -1;
+    if (TakeLetter(letters, 'N')) parts.latitudeSign = +1;
+    if (TakeLetter(letters, 'S')) parts.latitudeSign = -1;
+    if (TakeLetter(letters, 'E')) parts.longitudeSign = +1;
+    if (TakeLetter(letters, 'W')) parts.longitudeSign = -1;
     rest = letters;
   }
   if (rest.empty()) {
     Error = errPointText;
-    return result;
+    return parts;
   }
-  Error = errNone;
-  std::vector<Extended>& n = scratchNumbers_;
-  std::vector<bool>& sign = scratchSigns_;
-  int count = SplitNumbers(rest, 10, n, sign);
-  if (!IsDmsSide(ReadingSide())) {
-    if (count < 2) {
-      Error = errPointText;
-      return result;
-    }
-    result.P3 = {n[0], n[1], count > 2 ? n[2] : 0};
-    return result;
+  parts.count = SplitNumbers(rest, 10, scratchNumbers_, scratchSigns_);
+  parts.dms = IsDmsSide(ReadingSide());
+  Error = parts.count < (parts.dms ? 7 : 2) ? errPointText : errNone;
+  return parts;
+}
+
+T3D TPointTranslator::PlainReading(const TPointTextParts& parts) const {
+  const std::vector<Extended>& n = scratchNumbers_;
+  return {n[0], n[1], parts.count > 2 ? n[2] : 0};
+}
+
+TDMSPoint TPointTranslator::DmsReading(const TPointTextParts& parts) const {
+  return DmsFromNumbers(scratchNumbers_, scratchSigns_, 0, THemisphere{parts.latitudeSign, parts.longitudeSign});
+}
+
+TGeoPoint TPointTranslator::SplitGeoPointComponents(std::string_view text, const TCharSet& separators) {
+  TGeoPoint result;
+  const TPointTextParts parts = SplitPointText(text, separators);
+  result.Name.assign(parts.name);
+  if (Error != errNone) return result;
+  if (!parts.dms) {
+    result.P3 = PlainReading(parts);
+  } else {
+    result.dmsP = DmsReading(parts);
+    result.cType = 1;  // marks a DMS reading
   }
-  if (count < 7) {
-    Error = errPointText;
-    return result;
-  }
-  result.dmsP = DmsFromNumbers(n, sign, 0, h);
-  result.cType = 1;  // marks a DMS reading
   return result;
 }
 
@@ -253,20 +259,21 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, con
   return result;
 }
 
+// Straight from the parts into the side: no point record in between, whose copies cost more than
+// the reading itself in a file run.
 bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
   side.DMSPoint = TDMSPoint{};
   side.P3 = T3D{};
-  TGeoPoint p = SplitGeoPointComponents(side.pText, side.Separators);
+  const TPointTextParts parts = SplitPointText(side.pText, side.Separators);
   if (Error != errNone) return false;
-  side.pName.swap(p.Name);
-  const bool markedDms = p.cType == 1;
+  side.pName.assign(parts.name);
   if (side.cType != ctGeographic) {
-    side.P3 = markedDms ? T3D{} : p.P3;
+    if (!parts.dms) side.P3 = PlainReading(parts);
   } else if (side.fAngle != afDMS) {
-    side.P3 = p.P3;
-    side.DMSPoint = DmsFromAngles(p.P3, side.fAngle);
+    if (!parts.dms) side.P3 = PlainReading(parts);
+    side.DMSPoint = DmsFromAngles(side.P3, side.fAngle);
   } else {
-    side.DMSPoint = markedDms ? p.dmsP : TDMSPoint{};
+    if (parts.dms) side.DMSPoint = DmsReading(parts);
     side.P3 = DmsPointToDegrees(side.DMSPoint);
   }
   return true;

@@ -241,6 +241,18 @@ class TPointTranslator {
   static void SetAngleFormat(TGeoPointParams& side, uint8_t v);
   static void SetCoordType(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
   static void SetCoordOrder(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
+  // A point text taken apart: its name (a view into the text) and the count of its numbers, which
+  // are in scratchNumbers_ and scratchSigns_; dms when they are read as degrees, minutes, seconds.
+  struct TPointTextParts {
+    std::string_view name;
+    int count = 0;
+    int latitudeSign = 0, longitudeSign = 0;  // from the letters N/S and E/W; 0 without one
+    bool dms = false;
+  };
+  // Sets Error: errPointText when the text holds no point.
+  TPointTextParts SplitPointText(std::string_view text, const TCharSet& separators);
+  T3D PlainReading(const TPointTextParts& parts) const;
+  TDMSPoint DmsReading(const TPointTextParts& parts) const;
   // The side a single point text is read for (conversion source, or an estimation side).
   TGeoPointParams& ReadingSide();
 
@@ -263,13 +275,13 @@ class TPointTranslator {
   void RemoveUnpairedPoints();
 
   // Chain steps.
-  T3D ApplyPlaneCorrection(TEllipsoid* datum, const T3D& p, bool forward);
-  T3D ShiftToWGS84(TEllipsoid* datum, const T3D& p);
-  T3D ShiftFromWGS84(TEllipsoid* datum, const T3D& p);
+  void ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forward);
+  void ShiftToWGS84(TEllipsoid* datum, T3D& p);
+  void ShiftFromWGS84(TEllipsoid* datum, T3D& p);
   T3D SourceUnitsToMetres(const T3D& p) const;
   T3D MetresToDestUnits(const T3D& p) const;
-  T3D SourceHeightToEllipsoidal(const T3D& p);
-  T3D DestHeightToOrthometric(const T3D& p);
+  void SourceHeightToEllipsoidal(T3D& p);
+  void DestHeightToOrthometric(T3D& p);
   void DatumShiftCore();
   void GeodeticToDestination();
   void DegreesFromGeodetic();

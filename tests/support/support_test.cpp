@@ -211,6 +211,13 @@ TEST(NumberFormat, FixedTextAgreesWithPrintf) {
     }
   EXPECT_EQ(FormatFixedWidth(0, 13, 3), "        0.000");
   EXPECT_EQ(FormatFixedWidth(-12345678901.5L, 5, 1), "-12345678901.5");
+  // Blanks in front up to the width, on the fast path and on the printf path (1e30), for widths
+  // around the fast path's buffer.
+  for (long double v : {1.5L, -98765.4321L, 1e30L})
+    for (int width : {0, 12, 13, 47, 48, 49, 80}) {
+      const std::string expected = FormatLongDouble(("%" + std::to_string(width) + ".3Lf").c_str(), v);
+      EXPECT_EQ(FormatFixedWidth(v, width, 3), expected) << width;
+    }
 }
 
 // A value that prints as zero prints without a minus, on the fast path and the printf path alike.

@@ -158,5 +158,35 @@ TEST_F(ParallelFileRun, CancelledRunLeavesTheResultFileAlone) {
   EXPECT_EQ(ReadBytes(result), "precious\r\n");
 }
 
+// After a file run the translator describes the run's last converted point as it does after that
+// point typed alone, the DMS form of a grid destination's geodetic point included (which a run works
+// out only at its end); an unreadable last line leaves the point before it.
+TEST_F(ParallelFileRun, LastPointIsDescribedAsAfterATypedPoint) {
+  const std::string lastPoint = "B 5600000.125 5450000.5 7";
+  auto typed = MakeTranslator(TSides{0});
+  typed->SetSourcePointText(lastPoint);
+  ASSERT_EQ(typed->Error, errNone);
+  const TDMSPoint expected = typed->dpParams.DMSPoint;
+  ASSERT_NE(expected.B.D, 0);
+  for (const std::string tail : {"", "not a point\n"}) {
+    SCOPED_TRACE(tail);
+    WriteBytes(source, "A 5540944.468 5500000.000 1.0\n" + lastPoint + "\n" + tail);
+    TextLineReader reader;
+    ASSERT_TRUE(reader.Open(source));
+    auto t = MakeTranslator(TSides{0});
+    ConvertPointLinesToFile(*t, reader, dir.File("result.txt"), "\n");
+    const TDMSPoint& dms = t->dpParams.DMSPoint;
+    EXPECT_EQ(dms.B.D, expected.B.D);
+    EXPECT_EQ(dms.B.M, expected.B.M);
+    EXPECT_EQ(dms.B.S, expected.B.S);
+    EXPECT_EQ(dms.L.D, expected.L.D);
+    EXPECT_EQ(dms.L.M, expected.L.M);
+    EXPECT_EQ(dms.L.S, expected.L.S);
+    EXPECT_EQ(dms.H, expected.H);
+    EXPECT_EQ(t->dpParams.P3.X, typed->dpParams.P3.X);
+    EXPECT_EQ(t->dpParams.pName, "B");
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

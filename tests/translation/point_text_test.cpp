@@ -132,6 +132,22 @@ TEST_F(PointText, NamesHemispheresAndDms) {
   EXPECT_EQ(t.Error, errPointText);
 }
 
+// A hemisphere letter is found wherever it stands: the letters are looked for eight characters at
+// a time, so the letter is moved across those steps.
+TEST_F(PointText, HemisphereLetterAtAnyPosition) {
+  Sides(ctGeographic, ctGeographic, afDMS);
+  for (size_t blanks = 0; blanks <= 17; ++blanks) {
+    const std::string pad(blanks, ' ');
+    t.SetSourcePointText("P " + pad + "50 15 0 30 30 0 7 S");
+    ASSERT_EQ(t.Error, errNone) << blanks;
+    EXPECT_EQ(t.dpParams.DMSPoint.B.D, -50) << blanks;
+    EXPECT_EQ(t.dpParams.DMSPoint.L.D, 30) << blanks;
+    t.SetSourcePointText("P 50 15 0 " + pad + "30 30 0 W 7");
+    EXPECT_EQ(t.dpParams.DMSPoint.B.D, 50) << blanks;
+    EXPECT_EQ(t.dpParams.DMSPoint.L.D, -30) << blanks;
+  }
+}
+
 TEST_F(PointText, DestinationLineLayouts) {
   Sides(ctGrid, ctGrid);
   t.dpParams.pName = "P1";

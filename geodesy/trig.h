@@ -50,7 +50,7 @@ inline constexpr Extended InverseFactorial(int n) {
   return 1.0L / f;
 }
 
-inline void SinCosReduced(Extended r, Extended& s, Extended& c) {
+[[gnu::always_inline]] inline void SinCosReduced(Extended r, Extended& s, Extended& c) {
   constexpr Extended s3 = -InverseFactorial(3), s5 = InverseFactorial(5), s7 = -InverseFactorial(7),
                      s9 = InverseFactorial(9), s11 = -InverseFactorial(11), s13 = InverseFactorial(13),
                      s15 = -InverseFactorial(15), s17 = InverseFactorial(17), s19 = -InverseFactorial(19);
@@ -104,7 +104,8 @@ inline Extended Cos(Extended x) {
 inline Extended Tan(Extended x) { return Sin(x) / Cos(x); }
 
 // Both at once from one reduction (the series evaluate sine and cosine of the same latitude).
-inline void SinCos(Extended x, Extended& s, Extended& c) {
+// Always inlined: the two series of a point (latitude and longitude) then run side by side.
+[[gnu::always_inline]] inline void SinCos(Extended x, Extended& s, Extended& c) {
   if (!(std::fabs(x) < trig_detail::kReductionLimit)) {
     s = std::sin(x);
     c = std::cos(x);

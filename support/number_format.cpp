@@ -82,28 +82,29 @@ std::string FormatFixedSlow(long double value, int decimals) {
 }
 }  // namespace
 
-void AppendFixedWidth(std::string& out, long double value, int width, int decimals) {
+size_t FixedWidthInto(char* out, long double value, int width, int decimals) {
   char buffer[kFixedBuffer];
   char* const end = buffer + kFixedBuffer;
-  char* text = FormatFixedFast(value, decimals, end);
-  if (!text) {
-    const std::string slow = FormatFixedSlow(value, decimals);
-    if (static_cast<int>(slow.size()) < width) out.append(static_cast<size_t>(width) - slow.size(), ' ');
-    out += slow;
+  const char* text = FormatFixedFast(value, decimals, end);
+  if (!text) return 0;
+  const size_t length = static_cast<size_t>(end - text);
+  const size_t blanks = static_cast<int>(length) < width ? static_cast<size_t>(width) - length : 0;
+  if (blanks + length > kFixedWidthRoom) return 0;
+  std::memset(out, ' ', blanks);
+  std::memcpy(out + blanks, text, length);
+  return blanks + length;
+}
+
+void AppendFixedWidth(std::string& out, long double value, int width, int decimals) {
+  char text[kFixedWidthRoom];
+  const size_t length = FixedWidthInto(text, value, width, decimals);
+  if (length > 0) {
+    out.append(text, length);
     return;
   }
-  size_t length = static_cast<size_t>(end - text);
-  if (static_cast<int>(length) < width) {
-    const size_t blanks = static_cast<size_t>(width) - length;
-    if (static_cast<size_t>(width) <= kFixedBuffer) {  // in front of the text, one append for both
-      text -= blanks;
-      std::memset(text, ' ', blanks);
-      length += blanks;
-    } else {
-      out.append(blanks, ' ');
-    }
-  }
-  out.append(text, length);
+  const std::string slow = FormatFixedSlow(value, decimals);
+  if (static_cast<int>(slow.size()) < width) out.append(static_cast<size_t>(width) - slow.size(), ' ');
+  out += slow;
 }
 
 std::string FormatFixedWidth(long double value, int width, int decimals) {

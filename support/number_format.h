@@ -1,6 +1,7 @@
 // Locale-independent number texts for files, reports and the command line (always a point).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace pelorin {
@@ -12,6 +13,10 @@ std::string FormatFixed(long double value, int decimals);
 std::string FormatFixedWidth(long double value, int width, int decimals);
 // The same appended to `out` (a file run formats millions).
 void AppendFixedWidth(std::string& out, long double value, int width, int decimals);
+// The text AppendFixedWidth appends, written to `out` (room for kFixedWidthRoom characters); its
+// length, or 0 when it takes printf or more room (for lines built in one buffer).
+inline constexpr size_t kFixedWidthRoom = 48;
+size_t FixedWidthInto(char* out, long double value, int width, int decimals);
 // printf-style %.*Lg with the given significant digits.
 std::string FormatSignificant(long double value, int digits);
 // The shortest text that reads back to the same long double (up to 21 significant digits).

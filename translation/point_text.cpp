@@ -4,6 +4,7 @@
 // Departures for soundness: a run of number characters without a digit (the "e" of a word, a lone
 // sign) is no number at all rather than a 0, so words in a name cannot shift the coordinates; lines
 // are cut by characters, not bytes; angles are rounded before they are split into their parts.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -114,6 +115,29 @@ std::string DmsText(const TDMSFormat& v) {
 
 TDMSPoint DmsFromAngles(const T3D& p, uint8_t format) {
   return {DegreesToDms(AngleUnitToDegrees(p.X, format)), DegreesToDms(AngleUnitToDegrees(p.Y, format)), p.Z};
+}
+
+// Between the fields of a result line.
+constexpr std::string_view kFieldGap = "\t\t";
+
+// The three numbers of a result line, 13 characters wide and two tabs apart, put together in one
+// buffer and appended at once (a file run formats millions of them).
+void AppendNumberFields(std::string& line, const T3D& p, int decimals) {
+  char fields[3 * kFixedWidthRoom + 2 * kFieldGap.size()];
+  char* end = fields;
+  const Extended values[] = {p.X, p.Y, p.Z};
+  for (const Extended& v : values) {
+    if (&v != values) end = std::copy(kFieldGap.begin(), kFieldGap.end(), end);
+    const size_t length = FixedWidthInto(end, v, 13, decimals);
+    if (length == 0) {  // a value printf writes
+      line.append(fields, static_cast<size_t>(end - fields));
+      AppendFixedWidth(line, v, 13, decimals);
+      end = fields;
+      continue;
+    }
+    end += length;
+  }
+  line.append(fields, static_cast<size_t>(end - fields));
 }
 
 bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
@@ -332,7 +356,6 @@ TGeoPoint TPointTranslator::GetDestPoint() const {
 }
 
 void TPointTranslator::FormatDestText() {
-  constexpr std::string_view kFieldGap = "\t\t";
   const TGeoPointParams& d = dpParams;
   std::string& line = dpParams.pText;
   line.assign(d.pName);
@@ -345,11 +368,7 @@ void TPointTranslator::FormatDestText() {
     AppendFixedWidth(line, d.DMSPoint.H, 13, 3);
   } else {
     const int decimals = d.cType == ctGeographic ? 8 : 3;
-    AppendFixedWidth(line, d.P3.X, 13, decimals);
-    line += kFieldGap;
-    AppendFixedWidth(line, d.P3.Y, 13, decimals);
-    line += kFieldGap;
-    AppendFixedWidth(line, d.P3.Z, 13, decimals);
+    AppendNumberFields(line, d.P3, decimals);
   }
   CutToCharactersInPlace(line, kMaxPointText);
 }

@@ -154,6 +154,10 @@ TEST_F(PointText, DestinationLineLayouts) {
   t.dpParams.P3 = {5575575, 621222, 0};
   t.FormatDestText();
   EXPECT_EQ(t.GetDestPointText(), "P1\t\t  5575575.000\t\t   621222.000\t\t        0.000");
+  t.dpParams.P3 = {1e30L, 5, -1e25L};  // beyond the fast formatter: printf writes them
+  t.FormatDestText();
+  EXPECT_EQ(t.GetDestPointText(), "P1\t\t" + FormatLongDouble("%.3Lf", 1e30L) + "\t\t        5.000\t\t" +
+                                      FormatLongDouble("%.3Lf", -1e25L));
 
   Sides(ctGrid, ctGeographic, afDMS);
   t.dpParams.DMSPoint = {{50, 5, 3.5L}, {-30, -0, -0.25L}, 12.5L};

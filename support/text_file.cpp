@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -327,7 +328,8 @@ AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 bool AtomicFileWriter::Open(const std::string& path) {
   Abandon();
   failed_ = g_writeFaults.tempFileFails;
-  written_ = 0;
+  written_ = inFile_ = writebackStarted_ = 0;
+  buffered_ = 0;
   target_ = path;
   if (failed_) return false;
   std::filesystem::path p(path);
@@ -347,34 +349,52 @@ bool AtomicFileWriter::Open(const std::string& path) {
   if (stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
   else fchmod(fd, 0666 & ~mask);
   temp_ = name.data();
-  file_ = fdopen(fd, "wb");
-  if (!file_) {
-    ::close(fd);
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    failed_ = true;
-    return false;
-  }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);  // result files are written in large pieces
+  fd_ = fd;
+  buffer_.resize(size_t{1} << 18);  // result files are written in large pieces
   return true;
 }
 
-namespace {
-// The writer's stream belongs to one thread; glibc's lock per call is a tenth of a short line's cost.
-size_t WriteUnlocked(const char* data, size_t count, std::FILE* file) {
-#ifdef __GLIBC__
-  return fwrite_unlocked(data, 1, count, file);
-#else
-  return std::fwrite(data, 1, count, file);
+bool AtomicFileWriter::WriteToFile(const char* data, size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd_, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<size_t>(n);
+    inFile_ += n;
+  }
+  StartWriteback();
+  return true;
+}
+
+// The disk writes of a big result start while the run goes on, so that the sync at the end
+// waits only for the last few megabytes instead of the whole file.
+void AtomicFileWriter::StartWriteback() {
+#ifdef __linux__
+  constexpr int64_t kWritebackStep = int64_t{8} << 20;
+  if (inFile_ - writebackStarted_ < kWritebackStep) return;
+  sync_file_range(fd_, writebackStarted_, inFile_ - writebackStarted_, SYNC_FILE_RANGE_WRITE);
+  writebackStarted_ = inFile_;
 #endif
 }
-}  // namespace
+
+bool AtomicFileWriter::FlushBuffer() {
+  if (buffered_ > 0 && !WriteToFile(buffer_.data(), buffered_)) failed_ = true;
+  buffered_ = 0;
+  return !failed_;
+}
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
-  if (!file_ || failed_) return false;
+  if (fd_ < 0 || failed_) return false;
   const int64_t room = g_writeFaults.diskFullAfter < 0 ? INT64_MAX : g_writeFaults.diskFullAfter - written_;
   const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(room, 0)));
-  if (count > 0 && WriteUnlocked(bytes.data(), count, file_) != count) failed_ = true;
+  if (buffered_ + count > buffer_.size() && !FlushBuffer()) return false;
+  if (count >= buffer_.size()) {
+    if (!WriteToFile(bytes.data(), count)) failed_ = true;
+  } else {
+    std::memcpy(buffer_.data() + buffered_, bytes.data(), count);
+    buffered_ += count;
+  }
   written_ += static_cast<int64_t>(count);
   if (count < bytes.size()) failed_ = true;
   return !failed_;
@@ -383,10 +403,10 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 bool AtomicFileWriter::WriteLine(std::string_view line) { return Write(line) && Write(eol_); }
 
 bool AtomicFileWriter::Commit() {
-  if (!file_) return false;
-  bool ok = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  ok = (std::fclose(file_) == 0) && ok;
-  file_ = nullptr;
+  if (fd_ < 0) return false;
+  bool ok = !failed_ && FlushBuffer() && fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
   if (ok) ok = !g_writeFaults.renameFails && std::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) ::unlink(temp_.c_str());
   temp_.clear();
@@ -395,10 +415,11 @@ bool AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Abandon() {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
+  buffered_ = 0;
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();

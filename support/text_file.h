@@ -95,11 +95,19 @@ class AtomicFileWriter {
   bool Failed() const { return failed_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  bool FlushBuffer();
+  bool WriteToFile(const char* data, size_t count);
+  void StartWriteback();
+
+  int fd_ = -1;
   std::string target_, temp_;
   std::string eol_ = "\r\n";
   bool failed_ = false;
-  int64_t written_ = 0;
+  int64_t written_ = 0;           // bytes taken by Write
+  std::vector<char> buffer_;      // what has not gone to the file yet
+  size_t buffered_ = 0;
+  int64_t inFile_ = 0;            // bytes handed to the file
+  int64_t writebackStarted_ = 0;  // bytes the system was asked to start writing to the disk
 };
 
 // Test seam: the faults a full disk or an unwritable folder would cause, made to happen in the

@@ -92,6 +92,35 @@ TEST(TextFile, AtomicWriteKeepsTargetUntilCommit) {
   EXPECT_FALSE(WriteTextLinesAtomic(dir.File("no/such/folder/f.txt"), {"x"}));
 }
 
+// Pieces smaller than the writer's buffer, as big as it and bigger, in every order, and a file
+// past the size from which the writer starts the disk writes early: the bytes arrive as written.
+TEST(TextFile, AtomicWriterKeepsEveryPieceInOrder) {
+  TempDir dir;
+  const std::string path = dir.File("result.txt");
+  const size_t buffer = size_t{1} << 18;
+  auto piece = [](size_t size, char c) { return std::string(size, c); };
+  const std::vector<std::vector<std::string>> cases = {
+      {"a", piece(buffer, 'b'), "c"},
+      {piece(buffer - 1, 'a'), "bb", piece(3 * buffer + 5, 'c')},
+      {piece(buffer + 1, 'a'), piece(buffer + 1, 'b')},
+      std::vector<std::string>(40, piece(buffer - 3, 'x')),  // 10 MB
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(path));
+    std::string expected;
+    char tag = 'A';
+    for (const std::string& p : cases[i]) {
+      ASSERT_TRUE(w.WriteLine(p + tag));
+      expected += p + tag++ + "\r\n";
+    }
+    ASSERT_TRUE(w.Commit());
+    std::string bytes;
+    ASSERT_TRUE(ReadBinaryFile(path, bytes));
+    EXPECT_TRUE(bytes == expected) << "case " << i << ": " << bytes.size() << " bytes, " << expected.size() << " written";
+  }
+}
+
 TEST(IniFile, CaseInsensitiveAndKeepsOtherContent) {
   TempDir dir;
   std::string path = dir.File("s.ini");

@@ -83,16 +83,21 @@ std::string FormatFixedSlow(long double value, int decimals) {
 }  // namespace
 
 size_t FixedWidthInto(char* out, long double value, int width, int decimals) {
-  char buffer[kFixedBuffer];
+  // The text is written to end at `end` in a buffer of blanks, and the field (blanks and text)
+  // copied out as a whole block that a short field reads past its end into the slack: one fixed
+  // copy instead of a blank fill and a copy of varying length (3 fields a result line).
+  constexpr size_t kBlock = 32;
+  char buffer[kFixedBuffer + kBlock];
+  std::memset(buffer, ' ', sizeof buffer);
   char* const end = buffer + kFixedBuffer;
   const char* text = FormatFixedFast(value, decimals, end);
   if (!text) return 0;
   const size_t length = static_cast<size_t>(end - text);
-  const size_t blanks = static_cast<int>(length) < width ? static_cast<size_t>(width) - length : 0;
-  if (blanks + length > kFixedWidthRoom) return 0;
-  std::memset(out, ' ', blanks);
-  std::memcpy(out + blanks, text, length);
-  return blanks + length;
+  const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
+  if (field > kFixedWidthRoom || field > kFixedBuffer) return 0;
+  if (field <= kBlock) std::memcpy(out, end - field, kBlock);
+  else std::memcpy(out, end - field, field);
+  return field;
 }
 
 void AppendFixedWidth(std::string& out, long double value, int width, int decimals) {

@@ -13,8 +13,9 @@ std::string FormatFixed(long double value, int decimals);
 std::string FormatFixedWidth(long double value, int width, int decimals);
 // The same appended to `out` (a file run formats millions).
 void AppendFixedWidth(std::string& out, long double value, int width, int decimals);
-// The text AppendFixedWidth appends, written to `out` (room for kFixedWidthRoom characters); its
-// length, or 0 when it takes printf or more room (for lines built in one buffer).
+// The text AppendFixedWidth appends, written to `out` (room for kFixedWidthRoom characters, which
+// may all be written to); its length, or 0 when it takes printf or more room (for lines built in
+// one buffer).
 inline constexpr size_t kFixedWidthRoom = 48;
 size_t FixedWidthInto(char* out, long double value, int width, int decimals);
 // printf-style %.*Lg with the given significant digits.

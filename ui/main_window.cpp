@@ -420,4 +420,9 @@ void TfPelorin::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+QIcon ProgramIcon() {
+  const QIcon icon(QString::fromStdString(JoinPath(ProgramFolder(), "pelorin.png")));
+  return icon.availableSizes().isEmpty() ? QIcon::fromTheme("pelorin") : icon;
+}
+
 }  // namespace pelorin

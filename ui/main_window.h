@@ -6,6 +6,7 @@
 // call a translator setter or an engine function that the command line shares.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -282,5 +283,9 @@ class TfPelorin : public QMainWindow {
   bool runActive_ = false;
   QString helpFile_;
 };
+
+// The program's icon: the PNG beside the program, which Qt draws without its SVG support (a
+// separate package on Debian), else the desktop theme's "pelorin".
+QIcon ProgramIcon();
 
 }  // namespace pelorin

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QApplication::setWindowIcon(QIcon::fromTheme("pelorin", QIcon(QString::fromStdString(ProgramFolder() + "/pelorin.svg"))));
+  QApplication::setWindowIcon(ProgramIcon());
 
   int status = 0;
   {

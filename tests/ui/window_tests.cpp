@@ -101,6 +101,16 @@ class WindowControlsTest : public QObject {
     QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
   }
 
+  // The icon is drawn from the PNG beside the program: Debian's Qt reads no SVG without an extra package.
+  void programIconIsDrawn() {
+    WindowFixture f;
+    QVERIFY(QFile::copy(PELORIN_BIN_DIR "/pelorin.png", QString::fromStdString(f.Path("pelorin.png"))));
+    f.Start();
+    const QIcon icon = ProgramIcon();
+    QVERIFY(!icon.pixmap(32, 32).isNull());
+    QCOMPARE(icon.pixmap(32, 32).toImage().pixelColor(16, 16).alpha(), 255);
+  }
+
   void keyboardOrderFollowsTheReadingOrder() {
     WindowFixture f;
     f.Start();

@@ -24,6 +24,7 @@ std::string WithoutTrailingSeparator(std::string p) {
 }
 
 bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+TFolderWritable g_folderWritable;
 }  // namespace
 
 std::string LowerExtension(const std::string& path) {
@@ -60,6 +61,7 @@ TFolderSettings ReadFolderSettings(const std::string& programFolder) {
 void SetupFolders(const std::string& programFolder, const std::function<std::string()>& documentsFolder,
                   const TFolderWritable& folderWritable) {
   g_programFolder = WithoutTrailingSeparator(NativePath(programFolder));
+  g_folderWritable = folderWritable;
   TFolderSettings s = ReadFolderSettings(g_programFolder);
   switch (s.mode) {
     case 0:
@@ -115,6 +117,12 @@ std::string ExecutableFolder() {
 }
 
 const std::string& ProgramFolder() { return g_programFolder; }
+
+bool ProgramFolderWritable() {
+  std::error_code ec;
+  return std::filesystem::is_directory(g_programFolder, ec) &&
+         (g_folderWritable ? g_folderWritable : FolderWritable)(g_programFolder);
+}
 const std::string& UserDataFolder() { return g_userDataFolder; }
 
 std::string FindDataFile(const std::string& name) {

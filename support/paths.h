@@ -24,6 +24,9 @@ TFolderSettings ReadFolderSettings(const std::string& programFolder);
 using TFolderWritable = std::function<bool(const std::string& folder)>;
 void SetupFolders(const std::string& programFolder, const std::function<std::string()>& documentsFolder,
                   const TFolderWritable& folderWritable = nullptr);
+// Whether files can be written into the program folder, by the `folderWritable` SetupFolders was
+// given, else by the file system.
+bool ProgramFolderWritable();
 // The platform's per-user data folder: $XDG_DATA_HOME/Morvane/Pelorin, else ~/.local/share/Morvane/Pelorin.
 std::string PerUserDataFolder();
 // The program folder of an executable: its own folder when the shipped files lie beside it (a build

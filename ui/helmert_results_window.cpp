@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -311,9 +310,7 @@ void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {
 }
 
 QString TfHelmRes::ReportStartName() {
-  const QString programFolder = Q(ProgramFolder());
-  const QFileInfo folder(programFolder);
-  const QString base = folder.isDir() && folder.isWritable() ? programFolder : Q(UserDataFolder());
+  const QString base = Q(ProgramFolderWritable() ? ProgramFolder() : UserDataFolder());
   return QDir(base).filePath("HelmertReport.txt");
 }
 

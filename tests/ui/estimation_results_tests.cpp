@@ -111,6 +111,25 @@ class ResultsWindowTest : public QObject {
  private slots:
   void cleanup() { ResetLanguageState(); }
 
+  // The report is offered in the program folder, or in the user's data folder when the program
+  // folder takes no files (an installed program).
+  void reportStartsInAFolderThatTakesFiles() {
+    Harness h;
+    TPointTranslator t;
+    FillByHand(t);
+    h.Show(t);
+    QTemporaryDir userData;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", userData.path().toUtf8());
+    SetupFolders(h.folder.path().toStdString(), nullptr, [](const std::string&) { return false; });
+    QTest::mouseClick(h.window.spbReport, Qt::LeftButton);
+    SetupFolders(h.folder.path().toStdString(), nullptr);
+    QTest::mouseClick(h.window.spbReport, Qt::LeftButton);
+    qputenv("XDG_DATA_HOME", before);
+    QCOMPARE(h.dialogs.starts, (QStringList{userData.path() + "/Morvane/Pelorin/HelmertReport.txt",
+                                            h.folder.filePath("HelmertReport.txt")}));
+  }
+
   void gridAndReportBytes() {
     Harness h;
     TPointTranslator t;

@@ -23,7 +23,7 @@ std::string FormatLongDouble(const char* format, long double value) {
 }
 
 namespace {
-constexpr size_t kFixedBuffer = 48;
+constexpr size_t kFixedBuffer = kFixedWidthRoom;
 
 // The last one or two digits of n, written before p; n loses them.
 constexpr auto kDigitPairs = [] {
@@ -94,7 +94,7 @@ size_t FixedWidthInto(char* out, long double value, int width, int decimals) {
   if (!text) return 0;
   const size_t length = static_cast<size_t>(end - text);
   const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
-  if (field > kFixedWidthRoom || field > kFixedBuffer) return 0;
+  if (field > kFixedBuffer) return 0;
   if (field <= kBlock) std::memcpy(out, end - field, kBlock);
   else std::memcpy(out, end - field, field);
   return field;

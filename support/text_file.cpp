@@ -328,7 +328,7 @@ AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 bool AtomicFileWriter::Open(const std::string& path) {
   Abandon();
   failed_ = g_writeFaults.tempFileFails;
-  written_ = inFile_ = writebackStarted_ = 0;
+  inFile_ = writebackStarted_ = 0;
   buffered_ = 0;
   target_ = path;
   if (failed_) return false;
@@ -386,7 +386,8 @@ bool AtomicFileWriter::FlushBuffer() {
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return false;
-  const int64_t room = g_writeFaults.diskFullAfter < 0 ? INT64_MAX : g_writeFaults.diskFullAfter - written_;
+  const int64_t taken = inFile_ + static_cast<int64_t>(buffered_);  // bytes Write has taken so far
+  const int64_t room = g_writeFaults.diskFullAfter < 0 ? INT64_MAX : g_writeFaults.diskFullAfter - taken;
   const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(room, 0)));
   if (buffered_ + count > buffer_.size() && !FlushBuffer()) return false;
   if (count >= buffer_.size()) {
@@ -395,7 +396,6 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
     std::memcpy(buffer_.data() + buffered_, bytes.data(), count);
     buffered_ += count;
   }
-  written_ += static_cast<int64_t>(count);
   if (count < bytes.size()) failed_ = true;
   return !failed_;
 }

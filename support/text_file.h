@@ -103,7 +103,6 @@ class AtomicFileWriter {
   std::string target_, temp_;
   std::string eol_ = "\r\n";
   bool failed_ = false;
-  int64_t written_ = 0;           // bytes taken by Write
   std::vector<char> buffer_;      // what has not gone to the file yet
   size_t buffered_ = 0;
   int64_t inFile_ = 0;            // bytes handed to the file

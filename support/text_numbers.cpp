@@ -2,7 +2,6 @@
 // separator, whatever the user's format).
 #include "support/text_numbers.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -10,34 +9,22 @@ namespace pelorin {
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value is gathered while the text is checked against the number grammar. Up to 19
+// The value is gathered in the pass that checks the text against the number grammar. Up to 19
 // significant digits and a decimal exponent within 27 are computed as one correctly rounded
 // division or product of two exact values, which is what strtold gives, only much faster (point
 // files hold millions of them); anything else goes to strtold.
 struct TDecimalDigits {
   uint64_t mantissa = 0;
-  int fractionDigits = 0;
-  bool exact = true;
+  int significant = 0;     // digits from the first one that is not 0
+  int fractionDigits = 0;  // digits after the point
+  bool exact = true;       // false beyond 19 significant digits
 };
 
-// The digits of s[intBegin, intEnd) and s[fracBegin, fracEnd) as one integer and the count of
-// fraction digits; inexact beyond 19 significant digits.
-TDecimalDigits GatherDigits(std::string_view s, size_t intBegin, size_t intEnd, size_t fracBegin, size_t fracEnd) {
-  TDecimalDigits d;
-  d.fractionDigits = static_cast<int>(fracEnd - fracBegin);
-  size_t i = intBegin, f = fracBegin;
-  while (i < intEnd && s[i] == '0') ++i;  // leading zeros
-  if (i == intEnd)
-    while (f < fracEnd && s[f] == '0') ++f;
-  if ((intEnd - i) + (fracEnd - f) > 19) {
-    d.exact = false;
-    return d;
-  }
-  uint64_t m = 0;
-  for (; i < intEnd; ++i) m = m * 10 + static_cast<uint64_t>(s[i] - '0');
-  for (; f < fracEnd; ++f) m = m * 10 + static_cast<uint64_t>(s[f] - '0');
-  d.mantissa = m;
-  return d;
+void AddDigit(TDecimalDigits& d, char c, bool fraction) {
+  if (fraction) ++d.fractionDigits;
+  if (!d.exact) return;
+  d.mantissa = d.mantissa * 10 + static_cast<uint64_t>(c - '0');
+  if (d.mantissa != 0 && ++d.significant > 19) d.exact = false;
 }
 
 long double DecimalValue(const TDecimalDigits& digits, int exponent, bool negative, std::string_view text) {
@@ -57,18 +44,13 @@ int ScanNumber(std::string_view s, long double& value) {
   const size_t start = i;
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  const size_t intBegin = i;
-  while (i < n && IsDigit(s[i])) ++i;
-  const size_t intEnd = i;
-  size_t fracBegin = i, fracEnd = i;
-  if (i < n && s[i] == '.') {
-    fracBegin = ++i;
-    while (i < n && IsDigit(s[i])) ++i;
-    fracEnd = i;
-  }
+  TDecimalDigits digits;
+  size_t digitCount = 0;
+  for (; i < n && IsDigit(s[i]); ++i, ++digitCount) AddDigit(digits, s[i], false);
+  if (i < n && s[i] == '.')
+    for (++i; i < n && IsDigit(s[i]); ++i, ++digitCount) AddDigit(digits, s[i], true);
   value = 0;
-  if (intEnd == intBegin && fracEnd == fracBegin) return static_cast<int>(i < n ? i + 1 : n + 1);
-  TDecimalDigits digits = GatherDigits(s, intBegin, intEnd, fracBegin, fracEnd);
+  if (digitCount == 0) return static_cast<int>(i < n ? i + 1 : n + 1);
   int exponent = -digits.fractionDigits;
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
@@ -86,44 +68,10 @@ int ScanNumber(std::string_view s, long double& value) {
   value = DecimalValue(digits, exponent, negative, s.substr(start));
   return 0;
 }
-
-// The common case of a point file, sign, digits and at most one point, read in one pass: the same
-// value as ScanNumber's. False for anything else (blanks, an exponent, more than 19 significant
-// digits, more than 27 decimals), which ScanNumber then reads.
-bool ReadPlainDecimal(std::string_view s, long double& value) {
-  size_t i = 0;
-  const size_t n = s.size();
-  const bool negative = n > 0 && s[0] == '-';
-  if (n > 0 && (s[0] == '-' || s[0] == '+')) ++i;
-  uint64_t mantissa = 0;
-  int significant = 0, digits = 0, fractionDigits = -1;  // -1: no point yet
-  for (; i < n; ++i) {
-    const char c = s[i];
-    if (IsDigit(c)) {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      significant += mantissa != 0;
-      ++digits;
-      if (fractionDigits >= 0) ++fractionDigits;
-    } else if (c == '.' && fractionDigits < 0) {
-      fractionDigits = 0;
-    } else {
-      return false;
-    }
-    if (significant > 19) return false;
-  }
-  if (digits == 0 || fractionDigits > 27) return false;
-  value = DecimalValue(TDecimalDigits{mantissa, std::max(fractionDigits, 0), true}, -std::max(fractionDigits, 0),
-                       negative, s);
-  return true;
-}
 }  // namespace
 
 long double ParseNumber(std::string_view text, int& errorPos) {
   long double value = 0;
-  if (ReadPlainDecimal(text, value)) {
-    errorPos = 0;
-    return value;
-  }
   errorPos = ScanNumber(text, value);
   if (errorPos <= 1 || errorPos > static_cast<int>(text.size())) return value;
   std::string retry(text);

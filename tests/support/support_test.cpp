@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/ini_file.h"
 #include "support/number_format.h"
@@ -17,27 +18,39 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST(TextFile, EncodingsAndLineEnds) {
+// A file's bytes and the lines a reader gives back.
+struct TLinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+// `read` gets each case's bytes as a file and returns its lines.
+void ExpectLines(const std::vector<TLinesCase>& cases,
+                 const std::function<std::vector<std::string>(const std::string& path)>& read) {
   TempDir dir;
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"utf8 with mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-      {"utf8 bom", "\xEF\xBB\xBF\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\r\n", {"Київ"}},
-      {"windows-1251 fallback", "\xCA\xE8\xBF\xE2\r\n", {"Київ"}},
-      {"utf16le bom", std::string("\xFF\xFE" "a\0\r\0\n\0\x1A\x04", 10), {"a", "К"}},
-      {"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-  };
   for (const auto& c : cases) {
-    std::string path = dir.File("t.txt");
+    const std::string path = dir.File("t.txt");
     WriteBytes(path, c.bytes);
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadTextFileLines(path, lines)) << c.name;
-    EXPECT_EQ(lines, c.lines) << c.name;
+    EXPECT_EQ(read(path), c.lines) << c.name;
   }
+}
+
+TEST(TextFile, EncodingsAndLineEnds) {
+  ExpectLines(
+      {
+          {"utf8 with mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+          {"utf8 bom", "\xEF\xBB\xBF\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\r\n", {"Київ"}},
+          {"windows-1251 fallback", "\xCA\xE8\xBF\xE2\r\n", {"Київ"}},
+          {"utf16le bom", std::string("\xFF\xFE" "a\0\r\0\n\0\x1A\x04", 10), {"a", "К"}},
+          {"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+      },
+      [](const std::string& path) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadTextFileLines(path, lines));
+        return lines;
+      });
+  TempDir dir;
   std::vector<std::string> lines;
   EXPECT_FALSE(ReadTextFileLines(dir.File("missing.txt"), lines));
 }
@@ -45,31 +58,24 @@ TEST(TextFile, EncodingsAndLineEnds) {
 // With a line limit of 8: leading blanks do not count, whole characters are kept, the line still
 // ends at its own line end, and lines within the limit are read as they are.
 TEST(TextFile, LineLimitKeepsTheBeginningOfEachLine) {
-  TempDir dir;
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"long line cut", "abcdefghijkl\nnext", {"abcdefgh", "next"}},
-      {"CR LF after the cut", "abcdefghijk\r\n\r\nz", {"abcdefgh", "", "z"}},
-      {"leading blanks dropped", std::string(20, ' ') + "\t\t   ab\n", {"ab"}},
-      {"short lines untouched", "  ab  \n\nabcdefgh\n", {"  ab  ", "", "abcdefgh"}},
-      {"character across the cut", "abcdefg\xD0\x96xyz\n", {"abcdefg"}},
-      {"utf16le", std::string("\xFF\xFE" "a\0b\0c\0d\0e\0f\0g\0h\0i\0\n\0z\0", 24), {"abcdefgh", "z"}},
-  };
-  for (const auto& c : cases) {
-    const std::string path = dir.File("t.txt");
-    WriteBytes(path, c.bytes);
-    TextLineReader reader;
-    ASSERT_TRUE(reader.Open(path));
-    reader.LimitLineBytes(8);
-    std::vector<std::string> lines;
-    std::string line;
-    while (reader.ReadLine(line)) lines.push_back(line);
-    EXPECT_EQ(lines, c.lines) << c.name;
-  }
+  ExpectLines(
+      {
+          {"long line cut", "abcdefghijkl\nnext", {"abcdefgh", "next"}},
+          {"CR LF after the cut", "abcdefghijk\r\n\r\nz", {"abcdefgh", "", "z"}},
+          {"leading blanks dropped", std::string(20, ' ') + "\t\t   ab\n", {"ab"}},
+          {"short lines untouched", "  ab  \n\nabcdefgh\n", {"  ab  ", "", "abcdefgh"}},
+          {"character across the cut", "abcdefg\xD0\x96xyz\n", {"abcdefg"}},
+          {"utf16le", std::string("\xFF\xFE" "a\0b\0c\0d\0e\0f\0g\0h\0i\0\n\0z\0", 24), {"abcdefgh", "z"}},
+      },
+      [](const std::string& path) {
+        TextLineReader reader;
+        EXPECT_TRUE(reader.Open(path));
+        reader.LimitLineBytes(8);
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.ReadLine(line)) lines.push_back(line);
+        return lines;
+      });
 }
 
 TEST(TextFile, AtomicWriteKeepsTargetUntilCommit) {

@@ -36,6 +36,15 @@ class HostileSizes : public ::testing::Test {
     LoadDatumCatalogue();
     SetMessageSink(nullptr);
   }
+  // A point file through datum 1's grid onto itself.
+  static TFileConversionResult GridToGrid(const std::string& source, const std::string& result) {
+    TPointTranslator t;
+    t.SetSourceDatumNumber(1);
+    t.SetDestDatumNumber(1);
+    t.SetSourceCoordType(ctGrid);
+    t.SetDestCoordType(ctGrid);
+    return ConvertPointFile(t, source, result);
+  }
   CountingSink sink;
   TempDir dir;
 };
@@ -54,12 +63,7 @@ TEST_F(HostileSizes, AVeryLongPointLineIsCutToItsFirst255Characters) {
     std::ofstream out(source, std::ios::binary);
     out << head << std::string(255 - head.size(), ' ') << std::string(8 << 20, '7') << "\nP2 5540944.467603 5500000 100\n";
   }
-  TPointTranslator t;
-  t.SetSourceDatumNumber(1);
-  t.SetDestDatumNumber(1);
-  t.SetSourceCoordType(ctGrid);
-  t.SetDestCoordType(ctGrid);
-  const TFileConversionResult r = ConvertPointFile(t, source, result);
+  const TFileConversionResult r = GridToGrid(source, result);
   EXPECT_TRUE(r.sourceRead);
   EXPECT_TRUE(r.resultWritten);
   EXPECT_EQ(r.converted, 2);
@@ -76,12 +80,7 @@ TEST_F(HostileSizes, APointAfterMegabytesOfBlanksIsStillRead) {
     std::ofstream out(source, std::ios::binary);
     out << std::string(3 << 20, ' ') << "P1 5540944.467603 5500000 100" << std::string(1 << 20, ' ') << "\n";
   }
-  TPointTranslator t;
-  t.SetSourceDatumNumber(1);
-  t.SetDestDatumNumber(1);
-  t.SetSourceCoordType(ctGrid);
-  t.SetDestCoordType(ctGrid);
-  const TFileConversionResult r = ConvertPointFile(t, source, result);
+  const TFileConversionResult r = GridToGrid(source, result);
   EXPECT_EQ(r.converted, 1);
   EXPECT_EQ(r.unreadable, 0);
 }

@@ -347,6 +347,7 @@ void TGeoid::BilinearInterpolate() {
   lastPoint = {phi, lambda};
   gRes = 0;
   lastVal = 0;
+  outside_ = true;
   const Extended dPhi = latBegR - phi;
   const bool global = SpansFullCircle();
   Extended dLambda;
@@ -376,6 +377,7 @@ void TGeoid::BilinearInterpolate() {
   const Extended n = P(i, j) * a * c + P(i + 1, j) * b * c + P(i, east) * a * d + P(i + 1, east) * b * d;
   gRes = n;
   lastVal = n;
+  outside_ = false;
 }
 
 bool TGeoid::SpansFullCircle() const {

@@ -96,6 +96,10 @@ class TGeoid {
   const TEarthPointDMS& EarthPointDMS() const { return sPointDMS; }
   void SetEarthPointDMS(const TEarthPointDMS& point);
   Extended GeoidH() const { return gRes; }
+  // True when the last point lay outside the grid (or the grid did not load): GeoidH is then 0
+  // and the heights pass unchanged. A point within the reuse threshold keeps the answer of the
+  // point whose value it reuses.
+  bool Outside() const { return outside_; }
   // Reuse distance in degrees (stored in radians); negative: never reuse (the default).
   Extended ThresholdDistance() const;
   void SetThresholdDistance(Extended deg);
@@ -143,6 +147,7 @@ class TGeoid {
   T2D curPoint;
   T2D lastPoint{-1000, -1000};
   Extended gRes = 0;
+  bool outside_ = true;
   int gErr = 0;
   std::vector<float> gPoints;  // gRow × gCol, row-major
   Extended lastVal = 0;

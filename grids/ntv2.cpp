@@ -1,5 +1,10 @@
-// NTv2 grid reading: the binary layout (16-byte keyword/value records, little-endian; ".gzu" is
-// the same bytes as one zlib stream) and the ASCII layout (one record a line).
+// NTv2 grid reading: the binary layout (16-byte keyword/value records; ".gzu" is the same bytes as
+// one zlib stream) and the ASCII layout (one record a line).
+//
+// Binary files are little-endian as a rule, but some are written big-endian. The byte order is
+// read from the header's first count, NUM_OREC, which is 11 in every NTv2 file: its four bytes
+// 00 00 00 0B make the file big-endian (counts, reals and the node records alike); anything else
+// is read little-endian.
 //
 // Departures from the design for soundness:
 // - Counts (NUM_OREC, NUM_SREC, NUM_FILE, GS_COUNT) that are zero, negative or beyond any grid
@@ -248,11 +253,37 @@ class BinaryReader {
     s = UpperAscii(std::string_view(b, 8));
     return true;
   }
-  template <typename T>
-  bool Value(T& v) {
-    unsigned char b[sizeof(T)];
+  // A count: a 32-bit integer in the value's first four bytes (little-endian files have always
+  // been read as a 64-bit value, and are still). The first count decides the byte order.
+  bool CountValue(int64_t& v) {
+    unsigned char b[8];
     if (!src_.ReadExact(b, sizeof b)) return false;
-    std::memcpy(&v, b, sizeof v);  // the file is little-endian, as this platform
+    if (!orderKnown_) {
+      orderKnown_ = true;
+      bigEndian_ = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == kRecordsPerHeader;
+    }
+    if (bigEndian_) {
+      const uint32_t u = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
+      v = static_cast<int32_t>(u);
+    } else {
+      std::memcpy(&v, b, sizeof v);  // little-endian, as this platform
+    }
+    return true;
+  }
+  bool RealValue(double& v) {
+    unsigned char b[sizeof(double)];
+    if (!src_.ReadExact(b, sizeof b)) return false;
+    if (bigEndian_) std::reverse(b, b + sizeof b);
+    std::memcpy(&v, b, sizeof v);
+    return true;
+  }
+  // A node record: four floats.
+  bool NodeValues(float (&v)[4]) {
+    unsigned char b[sizeof v];
+    if (!src_.ReadExact(b, sizeof b)) return false;
+    if (bigEndian_)
+      for (size_t k = 0; k < sizeof b; k += sizeof(float)) std::reverse(b + k, b + k + sizeof(float));
+    std::memcpy(v, b, sizeof v);
     return true;
   }
 
@@ -264,9 +295,9 @@ class BinaryReader {
     if (index < 0) return rc = kGridBadContent, -1;
     bool ok = true;
     switch (keys[index].kind) {
-      case Kind::Count: ok = Value(count); break;
+      case Kind::Count: ok = CountValue(count); break;
       case Kind::Text: ok = Bytes8(text); break;
-      case Kind::Real: ok = Value(real); break;
+      case Kind::Real: ok = RealValue(real); break;
     }
     if (!ok) return rc = kGridTruncated, -1;
     return index;
@@ -323,7 +354,7 @@ class BinaryReader {
       sub.AVals.reserve(ahead);
       for (int64_t k = 0; k < count; ++k) {
         float v[4];
-        if (!src_.ReadExact(v, sizeof v)) return kGridTruncated;
+        if (!NodeValues(v)) return kGridTruncated;
         sub.SVals.push_back({Scaled(v[0], factor), Scaled(v[1], factor)});
         sub.AVals.push_back({Scaled(v[2], factor), Scaled(v[3], factor)});
       }
@@ -337,6 +368,7 @@ class BinaryReader {
 
   ByteSource& src_;
   TNTV2Grid& grid_;
+  bool orderKnown_ = false, bigEndian_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -129,6 +129,8 @@ class TGeoGrid {
   T3D FromSourceGrid(const T3D& LBH);
   // Backward: the target point moved back by the shifts found there, then one correction step
   // (no iteration). Afterwards the point fields describe the first approximation.
+  // After either, SelectedSubFile() is 0 exactly when the point was returned unchanged because it
+  // lay outside every sub-grid.
   T3D ToSourceGrid(const T3D& LBH);
 
   // Degrees of node pInd (1-based) of the first sub-grid of an east-positive grid: X latitude,

@@ -45,6 +45,31 @@ TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
 
 bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
+// A model the datum names but cannot use: it did not load (or the shared table was full). A
+// transit datum never uses its geoid.
+bool GeoidMissing(const TEllipsoid& d) { return !d.GeoidPresent && !d.GeoidName().empty() && !d.Transit; }
+bool GridMissing(const TEllipsoid& d) { return !d.GridPresent && !d.GridName().empty(); }
+
+// A row whose coordinates go into the shift as WGS 84 coordinates: no Helmert set, no shift grid,
+// and an ellipsoid other than WGS 84's.
+bool TakenAsWGS84(const TEllipsoid& d) { return !d.HelmertEnabled && d.GridName().empty() && !d.IsUTM && !d.Transit; }
+
+// Two rows that are both taken as WGS 84 on the same ellipsoid convert exactly into each other.
+bool SameTakenDatum(const TEllipsoid& a, const TEllipsoid& b) {
+  return TakenAsWGS84(b) && a.a == b.a && a.inverseF == b.inverseF;
+}
+
+// A transverse Mercator point farther from its zone's central meridian than the series holds its
+// millimetres. `longitude` in radians; the datum's current zone is the zone projected in.
+void NoteSeriesReach(TSideNotes& notes, const TEllipsoid& d, Extended longitude) {
+  if (d.projection != prTransverseMercator || d.CurrentZone() < 1) return;
+  constexpr Extended limit = kSeriesReachDegrees * kPi / 180;
+  const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(d.GetCentralMeridian())));
+  if (!(reach > limit)) return;
+  ++notes.beyondSeries;
+  if (reach > notes.widestReach) notes.widestReach = reach;
+}
+
 }  // namespace
 
 T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
@@ -113,6 +138,7 @@ void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
   if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return;
   spParams.OrthoH = dpParams.OrthoH = p.Z;
   p.Z = GeoidEllipsoidalHeight(*s, p);
+  if (s->Geoid->Outside()) ++RunNotes.source.outsideGeoid;
   spParams.EllipsH = dpParams.EllipsH = p.Z;
 }
 
@@ -120,28 +146,68 @@ void TPointTranslator::DestHeightToOrthometric(T3D& p) {
   TEllipsoid* d = DestDatum();
   if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return;
   p.Z = GeoidOrthometricHeight(*d, p);
+  if (d->Geoid->Outside()) ++RunNotes.dest.outsideGeoid;
   dpParams.OrthoH = p.Z;
 }
 
+// The source side's shifts.
 void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
-  if (datum->GridPresent && datum->Grid) CopyPoint(p, datum->GridReverse ? GridToSource(*datum, p) : GridFromSource(*datum, p));
+  if (datum->GridPresent && datum->Grid) {
+    CopyPoint(p, datum->GridReverse ? GridToSource(*datum, p) : GridFromSource(*datum, p));
+    if (datum->Grid->SelectedSubFile() == 0) ++RunNotes.source.outsideGrid;
+  }
   if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyBackHelmert(p));
 }
 
+// The destination side's shifts.
 void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
   if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyDirectHelmert(p));
-  if (datum->GridPresent && datum->Grid) CopyPoint(p, datum->GridReverse ? GridFromSource(*datum, p) : GridToSource(*datum, p));
+  if (datum->GridPresent && datum->Grid) {
+    CopyPoint(p, datum->GridReverse ? GridFromSource(*datum, p) : GridToSource(*datum, p));
+    if (datum->Grid->SelectedSubFile() == 0) ++RunNotes.dest.outsideGrid;
+  }
+}
+
+// In the order the chain would use them: the first model the point needs that did not load is
+// the one counted.
+bool TPointTranslator::NeedsMissingModel() {
+  TEllipsoid* s = SourceDatum();
+  TEllipsoid* d = DestDatum();
+  if (Usable(s)) {
+    if (spParams.zType == htOrthometric && GeoidMissing(*s)) return ++RunNotes.source.missingGeoid, true;
+    if (GridMissing(*s)) return ++RunNotes.source.missingGrid, true;
+  }
+  if (Usable(d)) {
+    if (GridMissing(*d)) return ++RunNotes.dest.missingGrid, true;
+    if (dpParams.zType == htOrthometric && GeoidMissing(*d)) return ++RunNotes.dest.missingGeoid, true;
+  }
+  return false;
+}
+
+// A side taken as WGS 84 that meets a datum it does not convert into exactly.
+void TPointTranslator::NoteHelmertlessMeeting() {
+  const TEllipsoid* s = SourceDatum();
+  const TEllipsoid* d = DestDatum();
+  if (!Usable(s) || !Usable(d)) return;
+  if (TakenAsWGS84(*s) && !SameTakenDatum(*s, *d)) ++RunNotes.source.takenAsWGS84;
+  if (TakenAsWGS84(*d) && !SameTakenDatum(*d, *s)) ++RunNotes.dest.takenAsWGS84;
 }
 
 // The points go through CopyPoint: each step's result was stored just before (see there).
-void TPointTranslator::DatumShiftCore() {
+bool TPointTranslator::DatumShiftCore() {
+  if (Error == errNone && NeedsMissingModel()) {
+    Error = errNoModel;
+    return false;
+  }
+  NoteHelmertlessMeeting();
   SourceHeightToEllipsoidal(sP3);
   CopyPoint(dP3, sP3);
   ShiftToWGS84(SourceDatum(), dP3);
   ShiftFromWGS84(DestDatum(), dP3);
   DestHeightToOrthometric(dP3);
+  return true;
 }
 
 // A point without a plane correction is left as it is.
@@ -197,6 +263,7 @@ void TPointTranslator::GridDestination() {
   TEllipsoid* d = DestDatum();
   if (Usable(d)) {
     if (dpParams.Zone < 1 || dZoneFromPoint) SetDestZone(d->ZoneFromRadiansPMPi(dP3.X));
+    NoteSeriesReach(RunNotes.dest, *d, dP3.X);
     dP3 = SwapXY(d->GeodesiaToGauss(dP3, dpParams.Zone));
   }
   CopyPoint(dpParams.P3, dP3);
@@ -229,7 +296,7 @@ void TPointTranslator::ConvertGeocentricSource() {
   }
   int zone = 0;
   sP3 = s->CenterToGeodesia(sP3, zone);
-  DatumShiftCore();
+  if (!DatumShiftCore()) return;
   DegreesFromGeodetic();
   if (dpParams.cType != ctGeographic) GeodeticToDestination();
 }
@@ -251,7 +318,8 @@ void TPointTranslator::ConvertGridSource() {
   if (Usable(s) && Usable(d)) {
     zoneFromEasting(true);
     sP3 = s->GaussToGeodesia(SwapXY(sP3));
-    DatumShiftCore();
+    if (!DatumShiftCore()) return;
+    NoteSeriesReach(RunNotes.source, *s, sP3.X);
     DegreesFromGeodetic();
     if (dpParams.cType != ctGeographic) GeodeticToDestination();
     return;
@@ -288,8 +356,7 @@ void TPointTranslator::ConvertPoint() {
   switch (spParams.cType) {
     case ctGeographic:
       if (Usable(SourceDatum())) spParams.Zone = SourceDatum()->ZoneFromRadiansPMPi(sP3.X);
-      DatumShiftCore();
-      GeodeticToDestination();
+      if (DatumShiftCore()) GeodeticToDestination();
       break;
     case ctGeocentric:
       ConvertGeocentricSource();
@@ -301,10 +368,10 @@ void TPointTranslator::ConvertPoint() {
       break;
   }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
-  if (!Finite(dpParams.P3)) {
+  if (Error == errNoModel || !Finite(dpParams.P3)) {
     // A point the projection cannot take (the antipode of a conic's apex, say): no number is
     // better than NaN or infinity in a result.
-    Error = errNoResult;
+    if (Error != errNoModel) Error = errNoResult;
     dpParams.P3 = T3D{};
     destDmsPending_ = false;
     dpParams.DMSPoint = TDMSPoint{};

@@ -1,7 +1,7 @@
 #include "translation/datum_pair.h"
 
+#include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
-#include "support/message_sink.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -11,34 +11,33 @@ constexpr const char* kNationalGrid = "UkrGrid.gzu";
 
 bool IsOld(const TEllipsoid& d) { return d.isCS63 || d.iscs42; }
 bool IsNational(const TEllipsoid& d) { return d.isMSK || d.isUCS2000 || d.IsUTM; }
-bool HasGrid(const TEllipsoid& d) { return !d.GridName().empty(); }
+// A national grid that did not load does not count as the datum's grid.
+bool HasGrid(const TEllipsoid& d) { return !d.GridName().empty() && (d.GridPresent || d.GridName() != kNationalGrid); }
 
-
-constexpr const char* kNationalGridMissingText =
-    "The national grid UkrGrid.gzu is missing: the datums are converted through WGS 84 with their own "
-    "Helmert sets.~Национальная сетка UkrGrid.gzu не найдена: датумы пересчитываются через WGS 84 по их "
-    "собственным параметрам Гельмерта.~No se encuentra la malla nacional UkrGrid.gzu: los datums se convierten "
-    "a través de WGS 84 con sus propios parámetros de Helmert.~Національна сітка UkrGrid.gzu відсутня: датуми "
-    "перераховуються через WGS 84 за їхніми власними параметрами Гельмерта.";
-
-// The UCS-2000 set only completes the national grid's shift; without the grid it would make the
-// older datum a copy of UCS-2000 and give the input back. The older datum then keeps its own
-// grid name and Helmert set. False when the national grid did not load.
+// The UCS-2000 set only completes the national grid's shift. When the grid does not load, the
+// older datum keeps the grid's name without the grid: its points need a model that did not load
+// and are refused (the grid's own message has said why). False then.
 bool ThroughNationalGrid(TEllipsoid& older) {
-  const std::string ownGrid = older.GridName();
   older.SetGridName(kNationalGrid);
-  if (!older.GridPresent) {
-    older.SetGridName(ownGrid);
-    Show(kNationalGridMissingText);
-    return false;
-  }
+  if (!older.GridPresent) return false;
   older.ChangeHelmertCoeffs(UCS2000HelmertCoeffsFileUnits());
   return true;
+}
+
+// A national grid that did not load on an earlier run is given up before the pair is looked at
+// again: the datum gets back its row's own grid, and the pair asks for the national one afresh
+// (it may have been fetched since, or the pair may no longer need it).
+void ForgetFailedNationalGrid(TEllipsoid& d) {
+  if (d.GridPresent || d.GridName() != kNationalGrid) return;
+  const int row = d.Current();
+  d.SetGridName(row >= 1 && row <= DatumCount() ? Datum(row).GridName : std::string());
 }
 
 }  // namespace
 
 bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D) {
+  ForgetFailedNationalGrid(S);
+  ForgetFailedNationalGrid(D);
   if ((IsOld(S) && HasGrid(S)) || (IsOld(D) && HasGrid(D))) return true;
   if (D.H2000 && !S.H2000 && !S.IsUTM) return ThroughNationalGrid(S);
   if (S.H2000 && !D.H2000 && !D.IsUTM) return ThroughNationalGrid(D);

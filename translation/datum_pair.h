@@ -8,8 +8,8 @@ class TEllipsoid;
 class TPointTranslator;
 
 // Called on the source datum S with the destination datum D before every run. When the national
-// grid does not load, the older datum keeps its own grid name and Helmert set (the pair goes
-// through WGS 84 with each datum's own set), the message sink says so once, and the result is false.
+// grid does not load, the older datum names it without having it, so the points of the pair are
+// refused as needing a model that did not load, and the result is false.
 bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D);
 // The translator's conversion pair, when both datums exist.
 bool PrepareDatumPair(TPointTranslator& translator);

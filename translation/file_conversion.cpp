@@ -38,6 +38,7 @@ const std::string* TPointLineConverter::Convert(TPointTranslator& translator, co
     case errPointText: ++counts.unreadable; break;
     case errNoZone: ++counts.noZone; break;
     case errNoResult: ++counts.noResult; break;
+    case errNoModel: ++counts.noModel; break;
     default: ++counts.converted; failed = false; break;
   }
   const std::string& out = failed ? translator.GetSourcePointText() : translator.GetDestPointText();
@@ -53,6 +54,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
                                         const TPointLineOptions& options) {
   TFileConversionResult result;
   translator.Error = errNone;
+  translator.RunNotes = {};
   TPointLineConverter converter(translator, options);
   TPointTranslator::TTextRun textRun(translator);
   source.LimitLineBytes(kPointLineReadBytes);
@@ -75,6 +77,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
     }
   }
   if (source.ReadError()) result.sourceRead = false;
+  result.notes = translator.RunNotes;
   return result;
 }
 

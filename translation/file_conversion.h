@@ -19,7 +19,9 @@ struct TFileConversionResult {
   int64_t unreadable = 0;  // lines it could not read (copied to the result unchanged)
   int64_t noZone = 0;      // grid points without a valid zone (copied to the result unchanged)
   int64_t noResult = 0;    // points whose result is not a finite number (copied unchanged)
-  int64_t Failed() const { return unreadable + noZone + noResult; }
+  int64_t noModel = 0;     // points that need a geoid or grid that did not load (copied unchanged)
+  int64_t Failed() const { return unreadable + noZone + noResult + noModel; }
+  TRunNotes notes;         // what the run is to say once at its end (RunNoticeTexts)
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
   bool cancelled = false;  // the progress callback stopped the run (the result file is untouched)
@@ -59,6 +61,7 @@ using TLineSink = std::function<bool(std::string_view)>;
 
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // SetSourcePointText and its result line to `emit` (which returns false when writing failed).
+// The translator's RunNotes are emptied first; the result's notes are those of the run.
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
                                         const TLineSink& emit,
                                         const TConversionProgress& progress = {},

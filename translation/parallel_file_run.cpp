@@ -51,12 +51,13 @@ bool UsesSharedModel(const TGeoPointParams& side) {
   return d && !d->Disabled && ((d->GeoidPresent && d->Geoid) || (d->GridPresent && d->Grid));
 }
 
-enum class LineKind : uint8_t { converted, unreadable, noZone, noResult };
+enum class LineKind : uint8_t { converted, unreadable, noZone, noResult, noModel };
 
 LineKind KindOf(const TFileConversionResult& c) {
   if (c.converted) return LineKind::converted;
   if (c.unreadable) return LineKind::unreadable;
   if (c.noZone) return LineKind::noZone;
+  if (c.noModel) return LineKind::noModel;
   return LineKind::noResult;
 }
 
@@ -66,6 +67,7 @@ void Count(LineKind kind, TFileConversionResult& r) {
     case LineKind::unreadable: ++r.unreadable; break;
     case LineKind::noZone: ++r.noZone; break;
     case LineKind::noResult: ++r.noResult; break;
+    case LineKind::noModel: ++r.noModel; break;
   }
 }
 
@@ -76,6 +78,7 @@ struct TBlock {
   std::string text;           // result lines back to back
   std::vector<size_t> ends;   // end of each result line in `text`
   std::vector<LineKind> kinds;
+  TRunNotes notes;            // what the block's points are to say at the end of the run
   int64_t bytesEnd = 0;       // source bytes read up to the block's end
   bool done = false;
 };
@@ -86,6 +89,7 @@ void ConvertBlock(TPointTranslator& t, TPointLineConverter& converter, TBlock& b
   b.text.clear();
   b.ends.clear();
   b.kinds.clear();
+  t.RunNotes = {};
   for (size_t i = 0; i < b.count; ++i) {
     TFileConversionResult c;
     const std::string* out = converter.Convert(t, b.lines[i], c);
@@ -95,6 +99,7 @@ void ConvertBlock(TPointTranslator& t, TPointLineConverter& converter, TBlock& b
     b.kinds.push_back(KindOf(c));
   }
   b.end = Capture(t);
+  b.notes = t.RunNotes;
 }
 
 bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
@@ -180,6 +185,7 @@ class TBlockRun {
     }
     if (source.ReadError()) result.sourceRead = false;
     Restore(own_, trueState_);
+    own_.RunNotes = result.notes;
     return result;
   }
 
@@ -232,6 +238,7 @@ class TBlockRun {
       }
       from = b.ends[i];
     }
+    r.notes.Merge(b.notes);
     return true;
   }
 

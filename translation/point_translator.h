@@ -15,6 +15,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/records.h"
+#include "translation/run_notes.h"
 
 namespace pelorin {
 
@@ -58,7 +59,9 @@ struct TGeoPointParams {
 // Error codes of the last operation.
 // errNoResult: the conversion gave no finite number (a point the projection cannot take); the
 // destination text is then the source text.
-enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6, errNoResult = 7 };
+// errNoModel: the point needs a geoid or shift grid of its datums that did not load; the
+// destination text is the source text.
+enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6, errNoResult = 7, errNoModel = 8 };
 
 // Estimation modes.
 enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, modeAffineFiles = 4, modeAffineList = 8 };
@@ -216,6 +219,8 @@ class TPointTranslator {
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
   uint8_t Error = errNone;
+  // Counted by the conversion chain point by point; a run empties it first and reads it at its end.
+  TRunNotes RunNotes;
 
   // Common points of an estimation.
   int32_t PointsCount = 0;
@@ -282,7 +287,10 @@ class TPointTranslator {
   T3D MetresToDestUnits(const T3D& p) const;
   void SourceHeightToEllipsoidal(T3D& p);
   void DestHeightToOrthometric(T3D& p);
-  void DatumShiftCore();
+  // False, with Error errNoModel, when the point needs a model that did not load.
+  bool DatumShiftCore();
+  bool NeedsMissingModel();
+  void NoteHelmertlessMeeting();
   void GeodeticToDestination();
   void DegreesFromGeodetic();
   void GridDestination();

@@ -16,6 +16,7 @@
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
 #include "translation/point_entry.h"
+#include "translation/run_notes.h"
 #include "ui/estimation_runs.h"
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
@@ -29,6 +30,13 @@ namespace {
 constexpr int kGridPosition = 1;
 
 QString Count(int64_t n) { return QString::number(n); }
+
+// What a run met that its result lines do not show (models that did not load, points outside a
+// grid or geoid, points far from the central meridian, rows without a Helmert set), said once.
+void ShowRunNotices(const TRunNotes& notes, const TPointTranslator& translator) {
+  const std::string text = RunNoticeText(notes, translator);
+  if (!text.empty()) ShowComposed(Q(text));
+}
 
 }  // namespace
 
@@ -60,9 +68,11 @@ void TfPelorin::RunConversion() {
   PrepareConversion();
   if (src.rdbTyped->isChecked()) {
     // An invalid zone box stops the run, without the zone boxes' completion below.
+    gpTrans->RunNotes = {};
     if (!RunTypedConversion()) return;
     FillEmptyZoneBoxes();
     if (gpTrans->Error == errNoZone) Show(texts::kZoneNotDefined);
+    ShowRunNotices(gpTrans->RunNotes, *gpTrans);
   } else {
     RunFileConversion();
     FillEmptyZoneBoxes();
@@ -193,6 +203,7 @@ void TfPelorin::RunFileConversion() {
                    Tr("Unreadable lines: ~Нечитаемых строк: ~~Рядків, що не читаються: ") + Count(result.unreadable));
     if (result.noZone > 0)
       ShowComposed(Tr(texts::kZoneNotDefined) + ". " + Tr("Points: ~Точек: ~~Точок: ") + Count(result.noZone));
+    ShowRunNotices(result.notes, *gpTrans);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
 #include "translation/point_translator.h"
+#include "translation/run_notes.h"
 
 namespace pelorin::cli {
 namespace {
@@ -37,8 +38,10 @@ bool IsFolder(const std::string& path) {
   return path != "-" && std::filesystem::is_directory(path, ec);
 }
 
-// Nothing of the run is reported as counted when its result was not written.
-void ReportRun(const TFileConversionResult& result, const std::string& input, const std::string& output) {
+// Nothing of the run is reported as counted when its result was not written. The notices name the
+// models and rows of the translator's sides.
+void ReportRun(const TFileConversionResult& result, const TPointTranslator& translator, const std::string& input,
+               const std::string& output) {
   if (result.resultWritten) {
     std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
                  static_cast<long long>(result.unreadable));
@@ -49,6 +52,8 @@ void ReportRun(const TFileConversionResult& result, const std::string& input, co
     if (result.noResult > 0)
       std::fprintf(stderr, "%lld points have no finite result in the destination system: copied unchanged\n",
                    static_cast<long long>(result.noResult));
+    for (const std::string& notice : RunNoticeTexts(result.notes, translator))
+      std::fprintf(stderr, "%s\n", notice.c_str());
   }
   if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
   else if (!result.resultWritten) std::fprintf(stderr, "cannot write %s\n", output.c_str());
@@ -109,7 +114,7 @@ int RunConvert(Args& args) {
   } else {
     result = ConvertPointLinesToFileParallel(translator, reader, output, (eolGiven && eol == "lf") ? "\n" : "\r\n", run);
   }
-  ReportRun(result, input, output);
+  ReportRun(result, translator, input, output);
   return (result.Failed() > 0 || !result.sourceRead || !result.resultWritten) ? kExitFailure : kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "grids/shared_tables.h"
 #include "support/number_format.h"
 #include "support/strings.h"
+#include "translation/run_notes.h"
 
 namespace pelorin::cli {
 namespace {
@@ -80,11 +81,15 @@ int RunGridShift(const std::vector<std::string>& pos, bool inverse) {
   TGeoGrid grid;
   if (!LoadGrid(grid, pos[1])) return kExitFailure;
   grid.SetSourcePointMode(2);  // degrees in, degrees out
-  return ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
+  int64_t outside = 0;
+  const int code = ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
     const T3D in{v[1], v[0], 0};
     const T3D out = inverse ? grid.ToSourceGrid(in) : grid.FromSourceGrid(in);
+    if (grid.SelectedSubFile() == 0) ++outside;
     std::printf("%s %s\n", FormatFixed(out.Y, kDegreeDecimals).c_str(), FormatFixed(out.X, kDegreeDecimals).c_str());
   });
+  if (outside > 0) std::fprintf(stderr, "%s\n", OutsideGridText(outside, pos[1]).c_str());
+  return code;
 }
 
 int RunGridConvert(const std::vector<std::string>& pos) {
@@ -118,10 +123,14 @@ int RunGeoid(Args& args) {
     return kExitFailure;
   }
   geoid->SetSourcePointMode(1);
-  return ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
+  int64_t outside = 0;
+  const int code = ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
     geoid->SetEarthPoint({DegToRad(v[0]), DegToRad(v[1])});
+    if (geoid->Outside()) ++outside;
     std::printf("%s\n", FormatFixed(geoid->GeoidH(), kMetreDecimals).c_str());
   });
+  if (outside > 0) std::fprintf(stderr, "%s\n", OutsideGeoidText(outside, pos[0]).c_str());
+  return code;
 }
 
 Registrar grid({"grid", "grid info FILE | grid shift FILE [--inverse] | grid convert IN OUT",

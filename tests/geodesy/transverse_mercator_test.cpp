@@ -31,6 +31,26 @@ TEST_F(TransverseMercator, WorkedNumberOnKrassovskyZone5) {
   EXPECT_NEAR(RadToDeg(back.X), 27.0L, 1e-12L);
 }
 
+// How fast the series loses accuracy away from the central meridian: a conversion counts the
+// points beyond 4 degrees (kSeriesReachDegrees) and says so. Exact eastings on the equator, where
+// the series is worst, from GeographicLib: echo 0 LON | TransverseMercatorProj -k 0.9996 -l 3.
+TEST_F(TransverseMercator, SeriesHoldsATenthOfAMillimetreToFourDegreesOnly) {
+  struct {
+    Extended offsetDeg, exactEasting, lowestError, highestError;
+  } const cases[] = {
+      {4, 445464.298736L, 0, 0.0001L},
+      {8, 893126.130087L, 0.004L, 0.006L},
+      {10, 1118481.324164L, 0.020L, 0.026L},
+      {20, 2272454.379192L, 3.9L, 4.2L},
+  };
+  for (const auto& c : cases) {
+    const T3D g = utm.GeodesiaToGauss(Geodetic(0, 3 + c.offsetDeg), 31);
+    const Extended error = std::fabs(g.Y - 500000 - c.exactEasting);
+    EXPECT_GE(error, c.lowestError) << c.offsetDeg;
+    EXPECT_LE(error, c.highestError) << c.offsetDeg;
+  }
+}
+
 TEST_F(TransverseMercator, CentralMeridianAndEquator) {
   const T3D origin = gauss.GeodesiaToGauss(Geodetic(0, 27), 5);
   EXPECT_NEAR(origin.X, 0, 1e-9L);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -758,6 +760,61 @@ TEST(NTv2RealGrids, EveryVariantReadsBackTheSameShifts) {
         ExpectSameShifts(original, packed, points, std::string(name) + " as .gzu");
       }
     }
+  }
+}
+
+// The big-endian form of a little-endian binary grid: counts (in a value's first four bytes),
+// reals and node floats byte-swapped, keywords and texts as they are.
+std::string BigEndianCopy(const std::string& le) {
+  std::string b = le;
+  auto swap = [&](size_t at, size_t n) { std::reverse(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                                      b.begin() + static_cast<std::ptrdiff_t>(at + n)); };
+  const std::vector<std::string> counts = {"NUM_OREC", "NUM_SREC", "NUM_FILE", "GS_COUNT"};
+  const std::vector<std::string> texts = {"GS_TYPE ", "VERSION ", "SYSTEM_F", "SYSTEM_T",
+                                          "SUB_NAME", "PARENT  ", "CREATED ", "UPDATED ", "END     "};
+  size_t at = 0;
+  while (at + 16 <= b.size()) {
+    const std::string key = UpperAscii(b.substr(at, 8));
+    if (std::find(counts.begin(), counts.end(), key) != counts.end()) {
+      int32_t count = 0;
+      std::memcpy(&count, b.data() + at + 8, 4);
+      swap(at + 8, 4);
+      at += 16;
+      if (key == "GS_COUNT") {
+        for (size_t k = 0; k < static_cast<size_t>(count) * 4; ++k) swap(at + 4 * k, 4);
+        at += static_cast<size_t>(count) * 16;
+      }
+      continue;
+    }
+    if (std::find(texts.begin(), texts.end(), key) == texts.end()) swap(at + 8, 8);
+    at += 16;
+  }
+  return b;
+}
+
+TEST(NTv2Reading, BigEndianFilesReadAsTheirLittleEndianTwins) {
+  ScratchDir dir;
+  std::vector<std::pair<std::string, std::string>> grids = {{"small", SmallRawGrid().Binary()}};
+  const std::string beta = "/usr/share/proj/BETA2007.gsb";
+  if (std::filesystem::exists(beta)) grids.emplace_back("BETA2007", ReadBytes(beta));
+  for (const auto& [name, le] : grids) {
+    WriteBytes(dir / "le.gsb", le);
+    const std::string be = BigEndianCopy(le);
+    ASSERT_NE(be, le);
+    WriteBytes(dir / "be.gsb", be);
+    WriteBytes(dir / "be.gzu", Deflated(be));
+    TGeoGrid little, big, packed;
+    ASSERT_EQ(LoadCode(dir / "le.gsb", &little), 0) << name;
+    ASSERT_EQ(LoadCode(dir / "be.gsb", &big), 0) << name;
+    ASSERT_EQ(LoadCode(dir / "be.gzu", &packed), 0) << name;
+    EXPECT_EQ(big.GridParams().Num_ORec, 11) << name;
+    EXPECT_EQ(big.GridParams().Major_F, little.GridParams().Major_F) << name;
+    ASSERT_EQ(big.SubFileCount(), little.SubFileCount()) << name;
+    EXPECT_EQ(big.getSubFile(1)->SRec.GS_Count, little.getSubFile(1)->SRec.GS_Count) << name;
+    const auto points = SamplePoints(little, 50);
+    ExpectSameShifts(little, big, points, name + " big-endian");
+    // The .gzu variant holds east-positive limits: only that it reads the same nodes matters here.
+    EXPECT_EQ(packed.getSubFile(1)->SVals.back().Lat_S, little.getSubFile(1)->SVals.back().Lat_S) << name;
   }
 }
 

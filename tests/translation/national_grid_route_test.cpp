@@ -115,20 +115,36 @@ TEST_F(NationalGridRoute, WithTheGridThePointMovesByTheGridShift) {
   EXPECT_NEAR(t.dpParams.P3.Z, 100.0L, 1e-6L);
 }
 
-TEST_F(NationalGridRoute, WithoutTheGridEachDatumKeepsItsOwnHelmertSet) {
+TEST_F(NationalGridRoute, WithoutTheGridThePointsOfThePairAreRefused) {
   TPointTranslator t;
   Sides(t, ctGrid);
   EXPECT_FALSE(PrepareDatumPair(t));
-  ASSERT_EQ(sink_.shown.size(), 2u);  // the grid that did not load, and the route taken
-  EXPECT_NE(sink_.shown[1].find("UkrGrid.gzu is missing"), std::string::npos) << sink_.shown[1];
-  EXPECT_EQ(t.SourceDatum()->GridName(), "");
+  ASSERT_EQ(sink_.shown.size(), 1u);  // the grid that did not load
+  EXPECT_NE(sink_.shown[0].find("UkrGrid.gzu not loaded"), std::string::npos) << sink_.shown[0];
+  EXPECT_EQ(t.SourceDatum()->GridName(), "UkrGrid.gzu");
+  EXPECT_FALSE(t.SourceDatum()->GridPresent);
   t.SetSourcePointText("P1 5540944.468 5500000 100");
-  ASSERT_EQ(t.Error, errNone);
-  // PROJ: cs2cs +proj=tmerc +lon_0=27 +x_0=5500000 +ellps=krass +towgs84=25,-141,-78.5,0,0.35,0.736,0 +to
-  // +proj=tmerc +lon_0=27 +x_0=5500000 +ellps=krass
-  // +towgs84=24.554,-121.836,-75.915,-0.011852,-0.013857,0.018795,0.04053 (position-vector rotations).
-  EXPECT_NEAR(t.dpParams.P3.X, 5540939.3282L, 0.001L);
-  EXPECT_NEAR(t.dpParams.P3.Y, 5499992.8628L, 0.001L);
+  EXPECT_EQ(t.Error, errNoModel);
+  EXPECT_EQ(t.GetDestPointText(), "P1 5540944.468 5500000 100");
+  EXPECT_EQ(t.RunNotes.source.missingGrid, 1);
+
+  // Fetched since: the next run takes the grid.
+  WriteNationalGrid(dir_);
+  EXPECT_TRUE(PrepareDatumPair(t));
+  t.SetSourcePointText("P1 5540944.468 5500000 100");
+  EXPECT_EQ(t.Error, errNone);
+}
+
+TEST_F(NationalGridRoute, APairThatNoLongerNeedsTheGridGivesItUp) {
+  TPointTranslator t;
+  Sides(t, ctGeographic);
+  EXPECT_FALSE(PrepareDatumPair(t));
+  t.SetDestDatumNumber(kSk42Gk6);  // SK-42 on both sides: no national grid
+  EXPECT_TRUE(PrepareDatumPair(t));
+  EXPECT_EQ(t.SourceDatum()->GridName(), "");
+  t.SetSourcePointText("P 50.25 27.5 100");
+  EXPECT_EQ(t.Error, errNone);
+  EXPECT_NEAR(t.dpParams.P3.X, 50.25L, 1e-9L);
 }
 
 TEST_F(NationalGridRoute, ConvertCommandBothWays) {
@@ -140,12 +156,9 @@ TEST_F(NationalGridRoute, ConvertCommandBothWays) {
   };
   const CliResult missing =
       RunCli(args({"--from-type", "grid", "--to-type", "grid"}), "P1 5540944.468 5500000 100\nP2 5540944.468 5500000 100\n");
-  EXPECT_EQ(missing.exitCode, 0) << missing.err;
-  EXPECT_EQ(CountIn(missing.err, "UkrGrid.gzu is missing"), 1u) << missing.err;
-  const auto v = NumbersIn(missing.out);
-  ASSERT_EQ(v.size(), 6u) << missing.out;
-  EXPECT_NEAR(v[0], 5540939.328L, 0.0011L);
-  EXPECT_NEAR(v[1], 5499992.863L, 0.0011L);
+  EXPECT_EQ(missing.exitCode, 1) << missing.err;
+  EXPECT_EQ(CountIn(missing.err, "2 points need model UkrGrid.gzu, which did not load"), 1u) << missing.err;
+  EXPECT_EQ(missing.out, "P1 5540944.468 5500000 100\nP2 5540944.468 5500000 100\n");
 
   WriteNationalGrid(dir_);
   const CliResult route =

@@ -1,0 +1,130 @@
+#include "translation/run_notes.h"
+
+#include <algorithm>
+
+#include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
+#include "support/languages.h"
+#include "support/number_format.h"
+#include "support/strings.h"
+#include "translation/point_translator.h"
+
+namespace pelorin {
+namespace {
+
+constexpr const char* kMissingModelText =
+    "%1 points need model %2, which did not load~%1 точек требуют модель %2, которая не загрузилась~~"
+    "%1 точок потребують модель %2, яка не завантажилася";
+constexpr const char* kOutsideGridText =
+    "%1 points outside grid %2: not shifted~%1 точек вне сетки %2: не сдвинуты~~%1 точок поза сіткою %2: не зсунуті";
+constexpr const char* kOutsideGeoidText =
+    "%1 points outside geoid %2: height unchanged~%1 точек вне геоида %2: высота не изменена~~"
+    "%1 точок поза геоїдом %2: висота не змінена";
+constexpr const char* kBeyondSeriesText =
+    "%1 points more than %3° from the central meridian of %2 (up to %4°): the transverse Mercator series "
+    "loses accuracy there (5 mm at 8°, 4 m at 20°)~%1 точек дальше %3° от осевого меридиана %2 (до %4°): ряды "
+    "поперечной проекции Меркатора там теряют точность (5 мм при 8°, 4 м при 20°)~~%1 точок далі %3° від "
+    "осьового меридіана %2 (до %4°): ряди поперечної проекції Меркатора там втрачають точність (5 мм при 8°, "
+    "4 м при 20°)";
+constexpr const char* kNoHelmertText =
+    "%1: no Helmert set: its coordinates are taken as WGS 84 coordinates~%1: нет параметров Гельмерта: его "
+    "координаты принимаются за координаты WGS 84~~%1: немає параметрів Гельмерта: його координати "
+    "приймаються за координати WGS 84";
+
+// The text in the interface language with %1 … %4 replaced.
+std::string Filled(const char* text, const std::vector<std::string>& values) {
+  std::string s = TranslateText(text);
+  for (size_t k = values.size(); k-- > 0;) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + values[k].size()))
+      s.replace(at, mark.size(), values[k]);
+  }
+  return s;
+}
+
+std::string RowName(int32_t row) {
+  if (row >= 1 && row <= DatumCount()) return Datum(row).Name;
+  return std::to_string(row);
+}
+
+// Counts by name: both sides naming the same model give one text.
+struct TNamedCount {
+  std::string name;
+  int64_t count = 0;
+  Extended widest = 0;
+};
+void AddNamed(std::vector<TNamedCount>& list, const std::string& name, int64_t count, Extended widest = 0) {
+  if (count <= 0) return;
+  for (TNamedCount& e : list)
+    if (EqualsNoCase(e.name, name)) {
+      e.count += count;
+      e.widest = std::max(e.widest, widest);
+      return;
+    }
+  list.push_back({name, count, widest});
+}
+
+}  // namespace
+
+void TSideNotes::Merge(const TSideNotes& o) {
+  missingGeoid += o.missingGeoid;
+  missingGrid += o.missingGrid;
+  outsideGeoid += o.outsideGeoid;
+  outsideGrid += o.outsideGrid;
+  beyondSeries += o.beyondSeries;
+  widestReach = std::max(widestReach, o.widestReach);
+  takenAsWGS84 += o.takenAsWGS84;
+}
+
+void TRunNotes::Merge(const TRunNotes& o) {
+  source.Merge(o.source);
+  dest.Merge(o.dest);
+}
+
+int64_t TRunNotes::MissingModel() const {
+  return source.missingGeoid + source.missingGrid + dest.missingGeoid + dest.missingGrid;
+}
+
+std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator) {
+  std::vector<TNamedCount> missing, outsideGrid, outsideGeoid, beyond, noHelmert;
+  const std::pair<const TSideNotes*, const TGeoPointParams*> sides[] = {{&notes.source, &translator.spParams},
+                                                                        {&notes.dest, &translator.dpParams}};
+  for (const auto& [n, side] : sides) {
+    const TEllipsoid* d = side->Datum.get();
+    if (!d) continue;
+    AddNamed(missing, d->GeoidName(), n->missingGeoid);
+    AddNamed(missing, d->GridName(), n->missingGrid);
+    AddNamed(outsideGrid, d->GridName(), n->outsideGrid);
+    AddNamed(outsideGeoid, d->GeoidName(), n->outsideGeoid);
+    AddNamed(beyond, RowName(side->DatumNum), n->beyondSeries, n->widestReach);
+    AddNamed(noHelmert, RowName(side->DatumNum), n->takenAsWGS84);
+  }
+  std::vector<std::string> texts;
+  for (const TNamedCount& e : missing) texts.push_back(Filled(kMissingModelText, {std::to_string(e.count), e.name}));
+  for (const TNamedCount& e : outsideGrid) texts.push_back(OutsideGridText(e.count, e.name));
+  for (const TNamedCount& e : outsideGeoid) texts.push_back(OutsideGeoidText(e.count, e.name));
+  for (const TNamedCount& e : beyond)
+    texts.push_back(Filled(kBeyondSeriesText, {std::to_string(e.count), e.name, FormatFixed(kSeriesReachDegrees, 0),
+                                               FormatFixed(RadToDeg(e.widest), 2)}));
+  for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
+  return texts;
+}
+
+std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator) {
+  std::string joined;
+  for (const std::string& t : RunNoticeTexts(notes, translator)) {
+    if (!joined.empty()) joined += '\n';
+    joined += t;
+  }
+  return joined;
+}
+
+std::string OutsideGridText(int64_t points, const std::string& grid) {
+  return Filled(kOutsideGridText, {std::to_string(points), grid});
+}
+
+std::string OutsideGeoidText(int64_t points, const std::string& geoid) {
+  return Filled(kOutsideGeoidText, {std::to_string(points), geoid});
+}
+
+}  // namespace pelorin

@@ -1,0 +1,63 @@
+// What a conversion run met that the user must hear about once, at the end of the run: points
+// that needed a geoid or shift grid that did not load (refused), points outside a grid or a geoid
+// (passed unchanged), transverse Mercator points beyond the series' accuracy, and datums without a
+// Helmert set that met another datum.
+//
+// The translator counts into plain integers per conversion side while it converts (no names, no
+// look-ups on the hot path); the texts name the side's model or row when the run is over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geodesy/records.h"
+
+namespace pelorin {
+
+class TPointTranslator;
+
+// Distance from the central meridian, degrees, beyond which the transverse Mercator series loses
+// millimetres. Against the exact projection (GeographicLib's TransverseMercatorProj, WGS 84 at
+// the equator, where it is worst) the easting is 0.04 mm off at 4°, 5 mm at 8°, 23 mm at 10° and
+// 4 m at 20°.
+inline constexpr Extended kSeriesReachDegrees = 4.0L;
+
+// One conversion side's counts.
+struct TSideNotes {
+  int64_t missingGeoid = 0;  // points refused: they needed the side's geoid, which did not load
+  int64_t missingGrid = 0;   // points refused: they needed the side's shift grid, which did not load
+  int64_t outsideGeoid = 0;  // points outside the side's geoid: height unchanged
+  int64_t outsideGrid = 0;   // points outside the side's shift grid: not shifted
+  int64_t beyondSeries = 0;  // transverse Mercator points beyond kSeriesReachDegrees
+  Extended widestReach = 0;  // the largest distance of those from the central meridian, radians
+  int64_t takenAsWGS84 = 0;  // points where the side's row, without a Helmert set, met another datum
+
+  void Merge(const TSideNotes& other);
+  bool operator==(const TSideNotes&) const = default;
+};
+
+struct TRunNotes {
+  TSideNotes source, dest;
+
+  // Counts added, the widest reach the larger: the order of merging does not matter.
+  void Merge(const TRunNotes& other);
+  // Points refused because a model they needed did not load.
+  int64_t MissingModel() const;
+  bool Empty() const { return *this == TRunNotes{}; }
+  bool operator==(const TRunNotes&) const = default;
+};
+
+// The notices of a run in the interface language, one text each, naming the models and rows of
+// the translator's conversion sides (which must be those of the run). Empty when there is nothing
+// to say.
+std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator);
+
+// The texts of RunNoticeTexts joined by line ends; empty when there is nothing to say.
+std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator);
+
+// The notices of `grid shift` and `geoid`: points outside the grid or geoid named.
+std::string OutsideGridText(int64_t points, const std::string& grid);
+std::string OutsideGeoidText(int64_t points, const std::string& geoid);
+
+}  // namespace pelorin

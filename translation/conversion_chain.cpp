@@ -369,8 +369,8 @@ void TPointTranslator::ConvertPoint() {
   }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
   if (Error == errNoModel || !Finite(dpParams.P3)) {
-    // A point the projection cannot take (the antipode of a conic's apex, say): no number is
-    // better than NaN or infinity in a result.
+    // A point that needs a model that did not load, or one the projection cannot take (the
+    // antipode of a conic's apex, say): no number is better than a wrong one, NaN or infinity.
     if (Error != errNoModel) Error = errNoResult;
     dpParams.P3 = T3D{};
     destDmsPending_ = false;

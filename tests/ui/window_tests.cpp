@@ -315,6 +315,41 @@ class ConversionRunTest : public QObject {
     QVERIFY(f.messages.shown[1].find(": 1") != std::string::npos);
   }
 
+  // Far from the zones' central meridians on both sides: the closing message says so once per
+  // side, naming the row and the widest distance.
+  void fileRunSaysOnceWhatItMet() {
+    WindowFixture f;
+    f.Start();
+    f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\nB 5540944.468 5900000 100\r\nC 5540944.468 5910000 100\r\n");
+    SetUpFileRun(f, "in.txt", "out.txt");
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.shown.size(), size_t(2));
+    QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
+    const std::string& notice = f.messages.shown[1];
+    QVERIFY2(notice.find("2 points more than 4° from the central meridian of SK-42 Gauss-Kruger 6 (up to 5.7") == 0,
+             notice.c_str());
+    QVERIFY2(notice.find("\n2 points more than 4° from the central meridian of UTM (WGS 84) (up to 5.7") !=
+                 std::string::npos,
+             notice.c_str());
+  }
+
+  void typedPointSaysWhatItMet() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    TypeInto(w.dst.ediZone, "31");
+    const QStringList input{"50", "0", "0", "27", "0", "0", "0"};
+    for (int i = 0; i < input.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(input[i]);
+    w.spbExec->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QVERIFY2(f.messages.shown[0].find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
+             f.messages.shown[0].c_str());
+    w.spbExec->click();  // a second run says it again, with its own count
+    QCOMPARE(f.messages.shown.size(), size_t(2));
+    QCOMPARE(f.messages.shown[1], f.messages.shown[0]);
+  }
+
   void commentsOnlyGiveAnEmptyResult() {
     WindowFixture f;
     f.Start();

@@ -114,6 +114,10 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
     ASSERT_TRUE(one.resultWritten);
     ASSERT_GT(one.unreadable, 0);
     ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
+    // Zone 4's points are 6 degrees from zone 35's central meridian.
+    if (sides.destZone == 35) {
+      ASSERT_GT(one.notes.dest.beyondSeries, 0);
+    }
     const std::string expected = ReadBytes(dir.File("one.txt"));
     for (int threads : {1, 2, 4}) {
       for (size_t blockLines : {size_t{1}, size_t{3}, size_t{4096}}) {
@@ -132,6 +136,7 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
         EXPECT_EQ(r.unreadable, one.unreadable);
         EXPECT_EQ(r.noZone, one.noZone);
         EXPECT_EQ(r.noResult, one.noResult);
+        EXPECT_TRUE(r.notes == one.notes) << "what the run says at its end";
       }
     }
    }

@@ -301,7 +301,9 @@ void TPointTranslator::ConvertPoint() {
       break;
   }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
-  if (!Finite(dpParams.P3)) {
+  // A datum the catalogue refused gives no result either (the front ends say why before a run).
+  const bool refusedDatum = (SourceDatum() && SourceDatum()->Refused()) || (DestDatum() && DestDatum()->Refused());
+  if (!Finite(dpParams.P3) || refusedDatum) {
     // A point the projection cannot take (the antipode of a conic's apex, say): no number is
     // better than NaN or infinity in a result.
     Error = errNoResult;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InstallQuietSink();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   LoadDatumCatalogueFromLines(SplitTextBytesIntoLines(bytes));
-  CatalogueLoadStoppedEarly();
+  RefusedDatumCount();
   const int rows = DatumCount();
   TPointTranslator t;
   for (int row = 1; row <= rows && row <= 3; ++row) {

@@ -1,12 +1,16 @@
 // The datum catalogue loader. Rows come from Datums.ini, a line-based format of [sections] and
 // KEY=value lines; coded lines are expanded in place, tie-point rows are collected per section
-// and fitted at its end. A value that does not read ends the loading at that line, keeping what
-// was read so far.
+// and fitted at its end. Numbers are read strictly: a value that is not exactly one number (a
+// comma, a letter, a second number) cannot be read. Such a value, or an impossible ellipsoid or
+// projection value, refuses its row: the row keeps its number and name (so settings and command
+// lines that name rows by number keep pointing at the same datums), the message sink names the
+// row, the file line and the key, and the loading goes on with the next section.
 #include "geodesy/catalogue.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "geodesy/datum_coding.h"
 #include "geodesy/projection_rows.h"
@@ -25,10 +29,7 @@ std::vector<TEllipsoidParams>& Rows() {
   static std::vector<TEllipsoidParams> rows;
   return rows;
 }
-bool g_stoppedEarly = false;
-// The file line (1-based) and text at which the last load stopped; 0 when it read to the end.
-size_t g_stopLineNumber = 0;
-std::string g_stopLineText;
+TCatalogueSource g_source = TCatalogueSource::Missing;
 
 std::string& FileOverride() {
   static std::string path;
@@ -76,6 +77,84 @@ const TCharSet& BlankSeparators() {
   return set;
 }
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Exactly one decimal number, blanks around it allowed: an optional sign, digits with at most one
+// point, an optional exponent. A comma, a letter or a second number makes the text unreadable, and
+// so does a number beyond the range of the arithmetic.
+bool ReadStrictNumber(std::string_view text, Extended& out) {
+  const std::string_view t = TrimmedView(text);
+  size_t i = 0;
+  const size_t n = t.size();
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  size_t digits = 0;
+  for (; i < n && IsAsciiDigit(t[i]); ++i) ++digits;
+  if (i < n && t[i] == '.')
+    for (++i; i < n && IsAsciiDigit(t[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t exponentDigits = 0;
+    for (; i < n && IsAsciiDigit(t[i]); ++i) ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  if (i != n) return false;
+  int err = 0;
+  const Extended v = ParseNumber(t, err);
+  if (err != 0 || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+// Length of the angle mark (blank, tab, degree, minute or second sign, ASCII or Unicode) at
+// text[i]; 0 when there is none.
+size_t AngleMarkLength(std::string_view t, size_t i) {
+  const char c = t[i];
+  if (c == ' ' || c == '\t' || c == '\'' || c == '"') return 1;
+  if (t.compare(i, 2, "\xC2\xB0") == 0) return 2;                                      // degree sign
+  if (t.compare(i, 3, "\xE2\x80\xB2") == 0 || t.compare(i, 3, "\xE2\x80\xB3") == 0) return 3;  // prime, double prime
+  return 0;
+}
+
+// A number, or an angle as degrees, minutes and seconds: one to three unsigned numbers after an
+// optional sign, apart by blanks, tabs or degree, minute and second signs ("27 50", "30°30'",
+// "30 15 20.5"). Only the last part may have a fraction, and minutes and seconds stay below 60:
+// anything else (a decimal comma, "27 75") is not an angle this reader could read without a guess.
+bool ReadStrictAngle(std::string_view text, Extended& out) {
+  if (ReadStrictNumber(text, out)) return true;
+  const std::string_view t = TrimmedView(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  std::vector<std::string_view> parts;
+  while (i < t.size()) {
+    const size_t start = i;
+    while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == '.')) ++i;
+    if (i == start) return false;  // a character that is neither a digit nor a mark
+    parts.push_back(t.substr(start, i - start));
+    const size_t marksStart = i;
+    while (i < t.size()) {
+      const size_t mark = AngleMarkLength(t, i);
+      if (mark == 0) break;
+      i += mark;
+    }
+    if (i == marksStart && i < t.size()) return false;
+  }
+  if (parts.empty() || parts.size() > 3) return false;
+  Extended value = 0, unit = 1;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    Extended v = 0;
+    if (!ReadStrictNumber(parts[k], v)) return false;
+    if (k + 1 < parts.size() && parts[k].find('.') != std::string_view::npos) return false;
+    if (k > 0 && v >= 60) return false;
+    value += v / unit;
+    unit *= 60;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
 // Accumulators of the explicit affine correction (AFF keys), one set per section.
 struct TAffineAccumulator {
   Extended rotationX = 0, rotationY = 0;  // degrees
@@ -92,29 +171,26 @@ struct TAffineAccumulator {
 class TCatalogueLoader {
  public:
   explicit TCatalogueLoader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  // Reads every line; false when a value stopped the loading.
-  bool Run();
+  // Reads every line; a row with a value that cannot be read is refused (its Refusal names the
+  // file line and the key) and the loading goes on with the next section.
+  void Run();
   std::vector<TEllipsoidParams> TakeRows() { return std::move(rows_); }
-  // The file line (1-based) and its text where the loading stopped; 0 when it did not.
-  size_t StopLineNumber() const { return stopLineNumber_; }
-  const std::string& StopLineText() const { return stopLineText_; }
 
  private:
   bool ProcessLine(size_t& index);
   bool ProcessKey(const std::string& line, size_t& index);
   void OpenSection(const std::string& header);
   void CloseSection();
-  bool ReadNumber(const std::string& value, Extended& out);
-  bool ReadAngle(const std::string& value, Extended& out);
+  // Refuses the open row for the value at expanded line `index` under `key`.
+  void RefuseValue(size_t index, const std::string& key);
   bool ReadTieBlock(size_t& index);
   bool ReadTieLine(const std::string& value, size_t index);
   // 0: numbers read; 1: wrong column count; 2: unreadable number.
   int ParseTieRow(const std::string& text, TTieRow& row, int& columns);
 
   std::vector<std::string> lines_;
+  std::vector<std::string> fileLines_;
   std::vector<size_t> fileLineOf_;  // 1-based file line of each (expanded) line
-  size_t stopLineNumber_ = 0;
-  std::string stopLineText_;
   std::vector<TEllipsoidParams> rows_;
   TEllipsoidParams* row_ = nullptr;
   bool centralMeridianGiven_ = false;
@@ -122,6 +198,10 @@ class TCatalogueLoader {
   TAffineAccumulator affine_;
   TSectionTiePoints tie_;
   int tieLineRoom_ = -1;  // -1 until the first TIEPOINT… line of the section
+  // The expanded line and key of a value that could not be read (set by the readers that fail
+  // on a line other than the key line, such as a row of a tie-point block).
+  size_t badLine_ = 0;
+  std::string badKey_;
 };
 
 void TCatalogueLoader::OpenSection(const std::string& header) {
@@ -138,46 +218,36 @@ void TCatalogueLoader::OpenSection(const std::string& header) {
 void TCatalogueLoader::CloseSection() {
   if (!row_) return;
   TEllipsoidParams& r = *row_;
-  if (centralMeridianGiven_ && !(r.projection >= 2 && r.projection <= 5)) {
-    r.PM = r.PM - r.ZoneSizeD / 2;
-    r.CurZone = 1;
-    r.AZ = false;
-  }
-  if (!tie_.rows.empty()) ProcessSectionTiePoints(r, tie_);
-  if (!affine_.IsIdentity()) {
-    const Extended rx = DegToRad(affine_.rotationX), ry = DegToRad(affine_.rotationY);
-    r.TieToAfter = {affine_.shiftN, affine_.shiftE, std::cos(rx) * affine_.scaleX, std::sin(ry) * affine_.scaleY,
-                    -std::sin(rx) * affine_.scaleX, std::cos(ry) * affine_.scaleY};
-    r.ShiftZ = affine_.shiftH;
-    r.TieTrans = true;
-    r.TransType = 3;
-    r.ResInd = 1;
-    r.MaxRes = 0;
+  if (r.Refusal.empty()) {
+    if (centralMeridianGiven_ && !(r.projection >= 2 && r.projection <= 5)) {
+      r.PM = r.PM - r.ZoneSizeD / 2;
+      r.CurZone = 1;
+      r.AZ = false;
+    }
+    if (!tie_.rows.empty()) ProcessSectionTiePoints(r, tie_);
+    if (!affine_.IsIdentity()) {
+      const Extended rx = DegToRad(affine_.rotationX), ry = DegToRad(affine_.rotationY);
+      r.TieToAfter = {affine_.shiftN, affine_.shiftE, std::cos(rx) * affine_.scaleX, std::sin(ry) * affine_.scaleY,
+                      -std::sin(rx) * affine_.scaleX, std::cos(ry) * affine_.scaleY};
+      r.ShiftZ = affine_.shiftH;
+      r.TieTrans = true;
+      r.TransType = 3;
+      r.ResInd = 1;
+      r.MaxRes = 0;
+    }
   }
   affine_ = TAffineAccumulator{};
   row_ = nullptr;
 }
 
-bool TCatalogueLoader::ReadNumber(const std::string& value, Extended& out) {
-  int err = 0;
-  Extended v = ParseNumber(value, err);
-  if (err != 0) return false;
-  out = v;
-  return true;
-}
-
-bool TCatalogueLoader::ReadAngle(const std::string& value, Extended& out) {
-  // "27 50" is 27°50': a blank inside the value makes it an angle text, before the number
-  // reader's retry could take the blank for a decimal point.
-  const std::string t = Trim(value);
-  if (t.find_first_of(" \t") != std::string::npos) {
-    out = ParseDmsText(t);
-    return true;
-  }
-  int err = 0;
-  Extended v = ParseNumber(value, err);
-  out = err == 0 ? v : ParseDmsText(value);
-  return true;
+void TCatalogueLoader::RefuseValue(size_t index, const std::string& key) {
+  const size_t fileLine = fileLineOf_[index];
+  // A coded line is named, not shown decoded: its parameters stay unreadable.
+  const std::string t = Trim(fileLines_[fileLine - 1]);
+  const std::string shown = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
+  row_->Refusal = TranslateText("line ~строка ~~рядок ") + std::to_string(fileLine) + ": " + shown +
+                  TranslateText(" (the value of ~ (значение ~~ (значення ") + key +
+                  TranslateText(" cannot be read)~ не читается)~~ не читається)");
 }
 
 int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& columns) {
@@ -186,11 +256,8 @@ int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& co
   if (count > 0 && pieces.back().empty()) --count;
   if (count != 4 && count != 6) return 1;
   Extended v[6] = {0, 0, 0, 0, 0, 0};
-  for (int k = 0; k < count; ++k) {
-    int err = 0;
-    v[k] = ParseNumber(pieces[static_cast<size_t>(k)], err);
-    if (err != 0) return 2;
-  }
+  for (int k = 0; k < count; ++k)
+    if (!ReadStrictNumber(pieces[static_cast<size_t>(k)], v[k])) return 2;
   columns = count;
   if (count == 4) row = TTieRow{{v[0], v[1], 0, v[2], v[3], 0}};
   else row = TTieRow{{v[0], v[1], v[2], v[3], v[4], v[5]}};
@@ -198,6 +265,7 @@ int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& co
 }
 
 bool TCatalogueLoader::ReadTieBlock(size_t& index) {
+  badKey_ = "TiePoints";
   // Count the rows that follow: lines of 4 or 6 pieces, comments skipped.
   size_t counted = 0, last = index;
   for (size_t k = index + 1; k < lines_.size(); ++k) {
@@ -208,12 +276,14 @@ bool TCatalogueLoader::ReadTieBlock(size_t& index) {
     int n = SplitTextPieces(t, BlankSeparators(), 10, pieces);
     if (n != 4 && n != 6) break;
     Extended first;
-    if (!ReadNumber(pieces[0], first)) return false;
+    if (!ReadStrictNumber(pieces[0], first)) {
+      badLine_ = k;
+      return false;
+    }
     ++counted;
     last = k;
   }
   size_t read = 0;
-  bool ok = true;
   for (size_t k = index + 1; k <= last && read < counted; ++k) {
     std::string t = Trim(lines_[k]);
     if (IsComment(t)) continue;
@@ -221,8 +291,9 @@ bool TCatalogueLoader::ReadTieBlock(size_t& index) {
     int columns = 0;
     int status = ParseTieRow(t, row, columns);
     if (status == 2) {
-      ok = false;
-      break;
+      badLine_ = k;
+      index = last;
+      return false;
     }
     if (status == 1 || (tie_.columns != 0 && columns != tie_.columns)) break;
     if (tie_.columns == 0) tie_.columns = columns;
@@ -232,7 +303,7 @@ bool TCatalogueLoader::ReadTieBlock(size_t& index) {
   index = last;  // the counted lines are not key lines
   if (read == 0)
     ShowTiePointsNotLoaded(row_->Name);
-  return ok;
+  return true;
 }
 
 bool TCatalogueLoader::ReadTieLine(const std::string& value, size_t index) {
@@ -260,6 +331,8 @@ bool TCatalogueLoader::ReadTieLine(const std::string& value, size_t index) {
 bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   std::vector<std::string> pieces = SplitAll(line, '=');
   if (pieces.size() > 10) pieces.resize(10);
+  badLine_ = index;
+  badKey_ = Trim(pieces[0]);
   if (pieces.size() < 2) {
     if (UpperAscii(Trim(pieces[0])) == "TIEPOINTS") return ReadTieBlock(index);
     return true;
@@ -267,19 +340,17 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   const std::string key = UpperAscii(Trim(pieces[0]));
   const std::string& value = pieces[1];
   const std::string trimmed = Trim(value);
+  // A number is the whole rest of the line: "FalseNorth=10=000" is not a number.
+  const std::string numberText = line.substr(line.find('=') + 1);
   TEllipsoidParams& r = *row_;
-  auto number = [&](Extended& field) { return ReadNumber(value, field); };
+  auto number = [&](Extended& field) { return ReadStrictNumber(numberText, field); };
+  auto angle = [&](Extended& field) { return ReadStrictAngle(numberText, field); };
   auto integer = [&](int64_t& out) { return ReadInt32(trimmed, out); };
   auto flag = [&](bool& field) {
     int64_t v;
     if (!integer(v)) return false;
     field = v >= 1;
     return true;
-  };
-  auto affine = [&](Extended& field, Extended start) {
-    if (ReadNumber(value, field)) return true;
-    field = start;
-    return false;
   };
 
   if (key == "A") return number(r.a);
@@ -289,9 +360,9 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (key == "FALSENORTH") return number(r.FN);
   if (key == "UCOEFF") return number(r.uC);
   if (key == "PRIMEPARALLEL") return number(r.PP);
-  if (key == "LATITUDEORIGIN") return ReadAngle(value, r.PP);
-  if (key == "STANDARDPARALLEL_1") return ReadAngle(value, r.SP1);
-  if (key == "STANDARDPARALLEL_2") return ReadAngle(value, r.SP2);
+  if (key == "LATITUDEORIGIN") return angle(r.PP);
+  if (key == "STANDARDPARALLEL_1") return angle(r.SP1);
+  if (key == "STANDARDPARALLEL_2") return angle(r.SP2);
   if (key == "ADDZONE") return flag(r.AZ);
   if (key == "SHIFTSUSE") return flag(r.ShiftsUse);
   if (key == "KEEPZ") return flag(r.KZ);
@@ -304,10 +375,12 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (key == "EPSG") { r.EPSGCode = line.substr(line.find('=') + 1); return true; }
   if (key == "PROJECTION") {
     if (EqualsNoCase(trimmed, "EPSG3857")) { r.projection = prWebMercator; return true; }
+    // A code this program has no projection for would convert as a transverse Mercator.
     int64_t code;
     if (!integer(code)) return false;
-    if (code >= 1 && code <= 5) r.projection = static_cast<int32_t>(code);
+    if (code >= prTransverseMercator && code <= prStereographicSphere) r.projection = static_cast<int32_t>(code);
     else if (code == 5560) r.projection = prTransverseMercator;
+    else return false;
     return true;
   }
   if (key == "CURRENTZONE") {
@@ -324,7 +397,7 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   }
   if (key == "CENTRALMERIDIAN") {
     Extended cm;
-    ReadAngle(value, cm);
+    if (!angle(cm)) return false;
     if (r.projection >= 2 && r.projection <= 5) {
       r.CM = cm;
     } else if (!primeMeridianGiven_) {
@@ -336,40 +409,52 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (key == "ZONESIZE") {
     if (trimmed.empty()) return true;
     Extended size;
-    r.ZoneSizeD = (ReadNumber(value, size) && size > 0) ? size : 6.0L;
+    if (!number(size)) return false;
+    r.ZoneSizeD = size == 0 ? 6.0L : size;  // a width below 0 refuses the row with the other values
     return true;
   }
   if (key == "HELMERT") {
     if (EqualsNoCase(trimmed, "H2000")) {
       r.HC = UCS2000HelmertCoeffs();
       r.H2000 = true;
+      r.HelmertGiven = true;
       return true;
     }
     r.H2000 = false;
-    std::vector<Extended> numbers;
-    int count = SplitNumbersText(trimmed, BlankSeparators(), 7, numbers);
+    // Up to seven numbers apart by blanks or tabs; missing ones are 0, numbers beyond the seventh
+    // are not read. An empty value gives no set.
+    std::vector<std::string> parts;
+    SplitTextPieces(numberText, BlankSeparators(), 64, parts);
     Extended v[7] = {0, 0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < count && k < 7; ++k) v[k] = numbers[static_cast<size_t>(k)];
+    int count = 0;
+    for (const std::string& part : parts) {
+      if (part.empty()) continue;
+      Extended x;
+      if (!ReadStrictNumber(part, x)) return false;
+      if (count < 7) v[count] = x;
+      ++count;
+    }
     r.HC = HelmertFromFileUnits(v);
+    r.HelmertGiven = count > 0;
     return true;
   }
   if (key == "AFFROTATION") {
-    bool ok = affine(affine_.rotationX, 0);
+    if (!number(affine_.rotationX)) return false;
     affine_.rotationY = affine_.rotationX;
-    return ok;
+    return true;
   }
-  if (key == "AFFROTATIONX") return affine(affine_.rotationX, 0);
-  if (key == "AFFROTATIONY") return affine(affine_.rotationY, 0);
+  if (key == "AFFROTATIONX") return number(affine_.rotationX);
+  if (key == "AFFROTATIONY") return number(affine_.rotationY);
   if (key == "AFFSCALE") {
-    bool ok = affine(affine_.scaleX, 1);
+    if (!number(affine_.scaleX)) return false;
     affine_.scaleY = affine_.scaleX;
-    return ok;
+    return true;
   }
-  if (key == "AFFSCALEX") return affine(affine_.scaleX, 1);
-  if (key == "AFFSCALEY") return affine(affine_.scaleY, 1);
-  if (key == "AFFTRANSN") return affine(affine_.shiftN, 0);
-  if (key == "AFFTRANSE") return affine(affine_.shiftE, 0);
-  if (key == "AFFTRANSH") return affine(affine_.shiftH, 0);
+  if (key == "AFFSCALEX") return number(affine_.scaleX);
+  if (key == "AFFSCALEY") return number(affine_.scaleY);
+  if (key == "AFFTRANSN") return number(affine_.shiftN);
+  if (key == "AFFTRANSE") return number(affine_.shiftE);
+  if (key == "AFFTRANSH") return number(affine_.shiftH);
   if (key == "TIEPOINTS") return ReadTieBlock(index);
   if (key.compare(0, 8, "TIEPOINT") == 0) return ReadTieLine(value, index);
   return true;
@@ -383,10 +468,11 @@ bool TCatalogueLoader::ProcessLine(size_t& index) {
     return true;
   }
   if (!row_) return true;  // key lines before the first header
+  if (!row_->Refusal.empty()) return true;  // the rest of a refused row's section is not read
   return ProcessKey(line, index);
 }
 
-bool TCatalogueLoader::Run() {
+void TCatalogueLoader::Run() {
   // Coded lines become their decoded key lines in place; decoded lines are never decoded again.
   std::vector<std::string> expanded;
   expanded.reserve(lines_.size());
@@ -406,21 +492,11 @@ bool TCatalogueLoader::Run() {
       fileLineOf_.push_back(n + 1);
     }
   }
-  std::vector<std::string> fileLines = std::move(lines_);
+  fileLines_ = std::move(lines_);
   lines_ = std::move(expanded);
-  bool complete = true;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (!ProcessLine(i)) {
-      complete = false;
-      stopLineNumber_ = fileLineOf_[i];
-      // A coded line is named, not shown decoded: its parameters stay unreadable.
-      const std::string t = Trim(fileLines[stopLineNumber_ - 1]);
-      stopLineText_ = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
-      break;
-    }
-  }
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (!ProcessLine(i)) RefuseValue(badLine_, badKey_);
   CloseSection();
-  return complete;
 }
 
 int CountHeaders(const std::vector<std::string>& lines) {
@@ -440,36 +516,36 @@ bool HoldsSection(const std::vector<std::string>& lines, const std::string& name
   return false;
 }
 
-// Why a section of the file is not in the catalogue: the loading stopped at an earlier line.
-void ShowSectionNotLoaded(const std::string& name, const std::string& path) {
-  if (!g_stoppedEarly) return;
-  CurrentMessageSink().Show(
-      TranslateText("Datum ~Датум ~~Датум ") + name +
-      TranslateText(" not loaded: reading of ~ не загружен: чтение ~~ не завантажено: читання ") + path +
-      TranslateText(" stopped at line ~ остановлено в строке ~~ зупинено в рядку ") + std::to_string(g_stopLineNumber) +
-      ": " + g_stopLineText);
-}
-
 void UseBuiltInRows() { Rows() = {BuiltInKrassovskyRow(), BuiltInUTMRow()}; }
 
-// A row whose projection cannot give finite coordinates would turn every point into NaN: it is
-// left out, and the message names it with its section number.
-void RefuseRowsThatCannotProject(std::vector<TEllipsoidParams>& rows) {
-  std::vector<TEllipsoidParams> kept;
-  kept.reserve(rows.size());
-  for (size_t k = 0; k < rows.size(); ++k) {
-    const std::string fault = ProjectionFault(rows[k]);
-    if (fault.empty()) {
-      kept.push_back(std::move(rows[k]));
-      continue;
-    }
-    CurrentMessageSink().Show(
-        TranslateText("Datum ~Датум ~Datum ~Датум ") + "[" + rows[k].Name + "] (" + std::to_string(k + 1) + ")" +
-        TranslateText(" cannot be projected and is left out: ~ не может быть спроецирован и пропущен: ~ no se puede "
-                      "proyectar y se omite: ~ не може бути спроєктований і пропущений: ") +
-        fault);
+// Why the row's ellipsoid or projection values are impossible, or empty. A row that leaves the
+// ellipsoid out (a or f 0 or missing) is a plane correction onto another datum's grid when it has
+// one; without one it would silently convert as WGS 84.
+std::string ValueFault(const TEllipsoidParams& r) {
+  const bool ellipsoidLeftOut = r.a == 0 || r.inverse_f == 0;
+  if (r.a < 0) return TranslateText("a (the semi-major axis) is below 0~a (большая полуось) меньше 0~~a (велика піввісь) менша за 0");
+  if (r.inverse_f < 0 || (r.inverse_f > 0 && r.inverse_f < 1))
+    return TranslateText(
+        "f (the inverse flattening) is below 1; a sphere is f=1~f (обратное сжатие) меньше 1; сфера — f=1~~"
+        "f (обернене стиснення) менше за 1; сфера — f=1");
+  if (ellipsoidLeftOut) {
+    if (r.TieTrans) return {};
+    return TranslateText(
+        "no ellipsoid (a and f above 0) and no plane correction~нет эллипсоида (a и f больше 0) и нет плоской "
+        "поправки~~немає еліпсоїда (a і f більші за 0) і немає плоскої поправки");
   }
-  rows = std::move(kept);
+  if (r.ZoneSizeD < 0) return TranslateText("the zone width is below 0~ширина зоны меньше 0~~ширина зони менша за 0");
+  for (const Extended latitude : {r.PP, r.SP1, r.SP2})
+    if (std::fabs(latitude) > 90)
+      return TranslateText("a latitude beyond 90 degrees~широта больше 90 градусов~~широта понад 90 градусів");
+  return ProjectionFault(r);
+}
+
+// Rows whose values are impossible are refused in place (their numbers stay), and every refused
+// row is named once.
+void RefuseImpossibleRows(std::vector<TEllipsoidParams>& rows) {
+  for (TEllipsoidParams& r : rows)
+    if (r.Refusal.empty()) r.Refusal = ValueFault(r);
 }
 
 TEllipsoidParams ZeroRow() {
@@ -530,29 +606,33 @@ std::string CatalogueFilePath() {
   return FindDataFile("/Datums.ini");
 }
 
-bool CatalogueLoadStoppedEarly() { return g_stoppedEarly; }
-size_t CatalogueStopLineNumber() { return g_stopLineNumber; }
-const std::string& CatalogueStopLineText() { return g_stopLineText; }
+TCatalogueSource CatalogueSource() { return g_source; }
+
+int RefusedDatumCount() {
+  int n = 0;
+  for (const TEllipsoidParams& r : DatumRows()) n += !r.Refusal.empty();
+  return n;
+}
+
+std::string RefusedDatumMessage(int row) {
+  if (row < 1 || row > DatumCount()) return {};
+  const TEllipsoidParams& r = Datum(row);
+  if (r.Refusal.empty()) return {};
+  return TranslateText("Datum ~Датум ~~Датум ") + std::to_string(row) + " [" + r.Name + "]" +
+         TranslateText(" is refused: ~ отклонён: ~~ відхилено: ") + r.Refusal;
+}
 
 bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines) {
-  g_stoppedEarly = false;
-  g_stopLineNumber = 0;
-  g_stopLineText.clear();
   if (CountHeaders(lines) == 0) {
+    g_source = TCatalogueSource::NoSection;
     UseBuiltInRows();
     return false;
   }
+  g_source = TCatalogueSource::File;
   TCatalogueLoader loader(lines);
-  bool complete = loader.Run();
-  g_stoppedEarly = !complete;
-  g_stopLineNumber = loader.StopLineNumber();
-  g_stopLineText = loader.StopLineText();
+  loader.Run();
   std::vector<TEllipsoidParams> rows = loader.TakeRows();
-  RefuseRowsThatCannotProject(rows);
-  if (rows.empty()) {
-    UseBuiltInRows();
-    return complete;
-  }
+  RefuseImpossibleRows(rows);
   for (auto& r : rows) {
     r.SecondaryNum = 0;
     // Most rows name no other row; looking for the empty name among all rows made a catalogue of
@@ -562,14 +642,22 @@ bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines) {
       if (EqualsNoCase(rows[k].Name, r.SecondaryName)) r.SecondaryNum = static_cast<int32_t>(k + 1);
   }
   Rows() = std::move(rows);
-  return complete;
+  bool allUsable = true;
+  for (int k = 1; k <= DatumCount(); ++k) {
+    const std::string message = RefusedDatumMessage(k);
+    if (message.empty()) continue;
+    allUsable = false;
+    CurrentMessageSink().Show(message);
+  }
+  return allUsable;
 }
 
 bool LoadDatumCatalogue() {
   std::vector<std::string> lines;
-  std::string path = CatalogueFilePath();
-  g_stoppedEarly = false;
-  if (!FileExists(path) || !ReadTextFileLines(path, lines)) {
+  const std::string path = CatalogueFilePath();
+  const bool exists = FileExists(path);
+  if (!exists || !ReadTextFileLines(path, lines)) {
+    g_source = exists ? TCatalogueSource::Unreadable : TCatalogueSource::Missing;
     UseBuiltInRows();
     return false;
   }
@@ -639,15 +727,14 @@ int FindOrCreateRegionalDatum(const std::string& name) {
   const std::string path = CatalogueFilePath();
   std::vector<std::string> lines;
   if (FileExists(path) && !ReadTextFileLines(path, lines)) return 0;  // never overwrite what we could not read
-  // A section the file already holds is not appended again: the reload stopped before it.
+  // A section the file already holds is not appended again (the catalogue in memory may be older
+  // than the file).
   if (!HoldsSection(lines, name)) {
     if (!AppendRegionalSection(name, lines)) return 0;
     if (!WriteTextLinesAtomic(path, lines)) return 0;
   }
   LoadDatumCatalogue();
-  const int row = FindDatum(name);
-  if (row == 0) ShowSectionNotLoaded(name, path);
-  return row;
+  return FindDatum(name);
 }
 
 const std::vector<std::string>& RegionalDatumNames() {

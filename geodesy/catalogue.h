@@ -48,6 +48,9 @@ struct TEllipsoidParams {
   bool AZ = true;
   bool KZ = false;
   THelmertCoeffs HC;
+  // The row gives a Helmert set (numbers, even seven zeros, or H2000). A row without one has its
+  // coordinates taken as WGS 84 coordinates; a set of zeros is a zero shift between the geocentres.
+  bool HelmertGiven = false;
   std::string GeoidName;
   std::string GridName;
   bool GridReverse = false;
@@ -70,6 +73,10 @@ struct TEllipsoidParams {
   bool H2000 = false;
   bool ShiftsUse = false;
   Extended uC = 1.0L;
+  // Why the catalogue refused the row (a value it cannot read, an impossible ellipsoid or
+  // projection value); empty for a usable row. A refused row keeps its number and name, and no
+  // datum object is ever set to its values.
+  std::string Refusal;
 };
 
 // The built-in UCS-2000 coefficients (to WGS 84), already in radians and a plain fraction.
@@ -88,18 +95,29 @@ TEllipsoidParams BuiltInUTMRow();
 void SetCatalogueFileOverride(const std::string& path);
 std::string CatalogueFilePath();
 
-// Reads the catalogue file and replaces the whole catalogue; true when read to its end without a
-// value error. A missing file or one without sections gives the two built-in rows (false).
+// Reads the catalogue file and replaces the whole catalogue; true when the file was read and every
+// row is usable. A missing or unreadable file, or one without sections, gives the two built-in rows
+// (false). A row with a value that cannot be read, or with an impossible value, is refused: it
+// keeps its number and name, the message sink names the row, the file line and the key, and the
+// loading goes on with the next section.
 bool LoadDatumCatalogue();
 // Same, from a given list of lines (the file's lines).
 bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines);
 
-// True when the last load ended early at a value that did not read.
-bool CatalogueLoadStoppedEarly();
-// Where it ended: the 1-based file line (a coded line counts as its line) and its text; 0 and
-// empty when the last load read to the end.
-size_t CatalogueStopLineNumber();
-const std::string& CatalogueStopLineText();
+// Where the rows of the last load came from.
+enum class TCatalogueSource {
+  File,        // the file's sections (some rows may be refused)
+  Missing,     // no such file: the built-in rows
+  Unreadable,  // the file could not be read: the built-in rows
+  NoSection,   // the file holds no section: the built-in rows
+};
+TCatalogueSource CatalogueSource();
+
+// Refused rows of the current catalogue.
+int RefusedDatumCount();
+// "Datum 3 [Name] is refused: <why>" (translated) for a refused row; empty for a usable row or
+// a row number outside the catalogue.
+std::string RefusedDatumMessage(int row);
 
 int DatumCount();
 // 1-based row; the caller keeps 1 <= row <= DatumCount().
@@ -113,7 +131,7 @@ int FindDatumByNameOrRow(const std::string& text);
 // Appends the regional section of the name's code to the lines; false when the code is unknown.
 bool AppendRegionalSection(const std::string& name, std::vector<std::string>& lines);
 // FindDatum, else for "MSK-…" append the section to Datums.ini (atomically) unless the file holds
-// it already, reload and find; when the row is still missing, says where the loading stopped.
+// it already, reload and find. The row found may be refused (RefusedDatumMessage says why).
 int FindOrCreateRegionalDatum(const std::string& name);
 
 // The menu order of the 27 regional names.

@@ -79,7 +79,17 @@ void TEllipsoid::SetCurrent(int k) {
   SetFromRow(row, k);
 }
 
-void TEllipsoid::SetFromRow(const TEllipsoidParams& r, int position, int forceIsUTM) {
+void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int forceIsUTM) {
+  // A refused row's values are no datum: the object takes the built-in WGS 84 row's constants and
+  // keeps the reason.
+  TEllipsoidParams standIn;
+  if (!row.Refusal.empty()) {
+    standIn = BuiltInUTMRow();
+    standIn.Name = row.Name;
+    standIn.Refusal = row.Refusal;
+  }
+  const TEllipsoidParams& r = row.Refusal.empty() ? row : standIn;
+  Refusal = r.Refusal;
   // 1-3: selection and ellipsoid validity.
   fCurrent = position;
   Disabled = false;
@@ -211,7 +221,10 @@ void TEllipsoid::SetZones(const TEllipsoidParams& r) {
 }
 
 void TEllipsoid::SetHelmert(const TEllipsoidParams& r) {
-  HelmertPresent = HelmertEnabled = !r.HC.IsZero();
+  // A given set of zeros still changes the ellipsoid (through geocentric coordinates); only a row
+  // without a set takes its coordinates as WGS 84 coordinates. Rows built in code may set HC alone.
+  helmertGiven_ = r.HelmertGiven || !r.HC.IsZero();
+  HelmertPresent = HelmertEnabled = helmertGiven_;
   H2000 = r.H2000;
   HC = r.HC;
   fBH = HelmertTransformFromCoeffs(HC);

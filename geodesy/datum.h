@@ -170,6 +170,11 @@ class TEllipsoid {
   // SetFromRow (and the Helmert transformations also by ChangeHelmertCoeffs).
 
   // selection
+  // Why the catalogue refused the row the object was set to (empty for a usable row). The object
+  // then holds the built-in WGS 84 row's constants, so nothing it computes is NaN; a conversion
+  // with it gives no result, and the front ends refuse to run with it.
+  std::string Refusal;
+  bool Refused() const { return !Refusal.empty(); }
   bool Disabled = false;  // no usable ellipsoid, but a plane correction: never projected
   bool Transit = false;   // no usable ellipsoid and no plane correction: taken as WGS 84
   int32_t projection = prTransverseMercator;
@@ -214,9 +219,13 @@ class TEllipsoid {
   int32_t numMSK = 0;
   int32_t csType = 0;  // 0, 1 WGS 84, 2 UCS-2000, 3 SK-63, 4 SK-42, 5 MSK
 
-  // Helmert
+  // Helmert. HelmertEnabled: the shift through WGS 84 is made, also for a given set of seven
+  // zeros (a zero shift between the geocentres, with the change of ellipsoid). Without a given set
+  // the datum's geodetic coordinates are taken as WGS 84 coordinates unchanged.
   THelmertCoeffs HC;
   bool HelmertPresent = false, HelmertEnabled = false, H2000 = false, KeepZ = false;
+  // The row gave a Helmert set (numbers, even all zeros, or H2000).
+  bool HelmertGiven() const { return helmertGiven_; }
 
   // heights and grids (shared models from the grids layer's tables, borrowed, never freed here)
   TGeoid* Geoid = nullptr;
@@ -273,6 +282,7 @@ class TEllipsoid {
   T3D StereographicSphereInverse(const T3D& p) const;
 
   int fCurrent = 0;
+  bool helmertGiven_ = false;
   TProectionMode fMode = pmGauss;
   int fCurZone = 0;
   bool fFixZone = false;

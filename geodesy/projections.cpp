@@ -150,13 +150,13 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
       return {};
     case prLambertEllipsoid: {
       const std::string fault = ConeFault(LambertEllipsoidConstants(r.a, e, e2, phi0, phi1, phi2));
-      if (fault.empty() && r.uC == 0) return "the units coefficient is 0";
+      if (fault.empty() && !(r.uC > 0)) return "the units coefficient is 0 or below";
       return fault;
     }
     case prLambertSphere:
       return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
     default:  // transverse Mercator and the stereographic projections divide by the scale
-      if (r.Scale == 0) return "the scale is 0";
+      if (!(r.Scale > 0)) return "the scale is 0 or below";
       return {};
   }
 }

@@ -368,7 +368,9 @@ void TPointTranslator::ConvertPoint() {
       break;
   }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
-  if (Error == errNoModel || !Finite(dpParams.P3)) {
+  // A datum the catalogue refused gives no result either (the front ends say why before a run).
+  const bool refusedDatum = (SourceDatum() && SourceDatum()->Refused()) || (DestDatum() && DestDatum()->Refused());
+  if (Error == errNoModel || !Finite(dpParams.P3) || refusedDatum) {
     // A point that needs a model that did not load, or one the projection cannot take (the
     // antipode of a conic's apex, say): no number is better than a wrong one, NaN or infinity.
     if (Error != errNoModel) Error = errNoResult;

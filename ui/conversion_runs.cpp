@@ -54,6 +54,7 @@ void TfPelorin::spbExecClick() {
 }
 
 bool TfPelorin::PrepareConversion() {
+  if (ShowIfDatumRefused(gpTrans->SourceDatumNumber()) || ShowIfDatumRefused(gpTrans->DestDatumNumber())) return false;
   const std::string grid = JoinPath(ProgramFolder(), "UkrGrid.gzu");
   if (!FileExists(grid) && GridNeeded(gpTrans->SourceDatum(), gpTrans->DestDatum()))
     FetchMissingFile(grid, TFetchSource::Grid, downloadSettings_);  // a failed fetch goes on without the grid
@@ -65,7 +66,7 @@ bool TfPelorin::PrepareConversion() {
 }
 
 void TfPelorin::RunConversion() {
-  PrepareConversion();
+  if (!PrepareConversion()) return;
   if (src.rdbTyped->isChecked()) {
     // An invalid zone box stops the run, without the zone boxes' completion below.
     gpTrans->RunNotes = {};

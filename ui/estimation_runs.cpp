@@ -135,6 +135,8 @@ void RunEstimation(TfPelorin& w) {
          "Аффинное преобразование~~Вкажіть вид роботи: Коефіцієнти Гельмерта | Афінне перетворення");
     return;
   }
+  if (ShowIfDatumRefused(w.gpTrans->HelmSourceDatumNumber()) || ShowIfDatumRefused(w.gpTrans->HelmDestDatumNumber()))
+    return;
   if (!(w.PointsFromBuffer ? ReadBuffer(w) : ReadFiles(w))) return;
   if (mode == modeHelmertFiles || mode == modeHelmertList) RunHelmertDefinition(w);
   else RunAffineDefinition(w);

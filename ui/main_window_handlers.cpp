@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <set>
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
@@ -68,7 +69,10 @@ const char* AngleHint(int position) {
 void TfPelorin::ConnectConversionSide(TConversionSide& side) {
   const bool s = side.source;
   TConversionSide* p = &side;
-  connect(side.cbxDatum, &QComboBox::activated, this, [this, p] { DatumChange(*p); });
+  connect(side.cbxDatum, &QComboBox::activated, this, [this, p] {
+    DatumChange(*p);
+    ShowIfDatumRefused(Params(*p->access).DatumNum);
+  });
   connect(side.ediZone, &QLineEdit::textEdited, this, s ? &TfPelorin::ediSZoneChange : &TfPelorin::ediDZoneChange);
   connect(side.rgpType, &TRadioGroup::Click, this, [this, p] { TypeClick(*p); });
   connect(side.rgpOrder, &TRadioGroup::Click, this, s ? &TfPelorin::rgpSOrderClick : &TfPelorin::rgpDOrderClick);
@@ -94,7 +98,10 @@ void TfPelorin::ConnectConversionSide(TConversionSide& side) {
 void TfPelorin::ConnectEstimationSide(TEstimationSide& side) {
   TEstimationSide* p = &side;
   const TSideAccess& a = *side.access;
-  connect(side.cbxEll, &QComboBox::activated, this, [this, p] { EllChange(*p); });
+  connect(side.cbxEll, &QComboBox::activated, this, [this, p] {
+    EllChange(*p);
+    ShowIfDatumRefused(Params(*p->access).DatumNum);
+  });
   connect(side.ediEllZone, &QLineEdit::textEdited, this, [this, p] { EllZoneChange(*p); });
   connect(side.cbxEllType, &QComboBox::activated, this, [this, p] { EllTypeChange(*p); });
   connect(side.cbxEllOrder, &QComboBox::activated, this,
@@ -193,6 +200,12 @@ void TfPelorin::FillDatumLists() {
   EllChange(hsrc);
   hdst.cbxEll->setCurrentIndex(estimationPosition(gpTrans->HelmDestDatumNumber(), 1));
   EllChange(hdst);
+  // Settings (or a reload) that leave a side on a refused row: said once per row.
+  std::set<int> said;
+  for (const TSideAccess* access : {src.access, dst.access, hsrc.access, hdst.access}) {
+    const int row = Params(*access).DatumNum;
+    if (said.insert(row).second) ShowIfDatumRefused(row);
+  }
 }
 
 // --- Conversion sides -----------------------------------------------------------------------

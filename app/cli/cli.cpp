@@ -109,7 +109,9 @@ std::vector<int> RowsWhere(const std::function<bool(const TEllipsoidParams&)>& f
 
 }  // namespace
 
-int ResolveDatum(const std::string& option, const std::string& text) {
+namespace {
+
+int FindDatumRow(const std::string& option, const std::string& text) {
   if (int row = FindDatumByNameOrRow(text)) return row;
   std::vector<int> rows;
   if (StartsWithNoCase(text, "EPSG:")) {
@@ -124,6 +126,19 @@ int ResolveDatum(const std::string& option, const std::string& text) {
   std::string list;
   for (int r : rows) list += (list.empty() ? "" : ", ") + std::to_string(r) + " \"" + Datum(r).Name + "\"";
   throw UsageError{option + ": \"" + text + "\" fits rows " + list + "; give the row number"};
+}
+
+}  // namespace
+
+int ResolveDatum(const std::string& option, const std::string& text) {
+  const int row = FindDatumRow(option, text);
+  RequireUsableDatum(option, row);
+  return row;
+}
+
+void RequireUsableDatum(const std::string& where, int row) {
+  const std::string refusal = RefusedDatumMessage(row);
+  if (!refusal.empty()) throw UsageError{where + ": " + refusal};
 }
 
 int RequireDatumRow(Args& args, const std::string& option) {

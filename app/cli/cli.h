@@ -57,8 +57,11 @@ int ForEachNumberLine(std::FILE* in, size_t minCount, size_t maxCount,
                       const std::function<void(const std::vector<long double>&)>& onPoint);
 
 // A datum option's value: a catalogue name (exact, else without regard to letter case when that
-// fits one row), a row number, or "EPSG:CODE". Throws UsageError naming the fault otherwise.
+// fits one row), a row number, or "EPSG:CODE". Throws UsageError naming the fault otherwise, and
+// for a row the catalogue refused, saying why.
 int ResolveDatum(const std::string& option, const std::string& text);
+// Throws UsageError ("WHERE: Datum 3 [Name] is refused: …") when the catalogue refused the row.
+void RequireUsableDatum(const std::string& where, int row);
 
 // "--datum NAME|ROW" resolved against the catalogue; throws UsageError when unknown.
 int RequireDatumRow(Args& args, const std::string& option = "--datum");

@@ -47,8 +47,19 @@ int RunDatums(Args& args) {
   std::vector<std::string> header(std::begin(kDatumColumns), std::end(kDatumColumns));
   header[0] = "#" + header[0];
   PrintJoined(header);
-  for (int k = 1; k <= DatumCount(); ++k) PrintJoined(DatumFields(k, Datum(k)));
-  return CatalogueLoadStoppedEarly() ? kExitFailure : kExitOk;
+  // A refused row keeps its number and name; its values are no datum and stay empty (the loading
+  // named the reason on standard error).
+  for (int k = 1; k <= DatumCount(); ++k) {
+    if (Datum(k).Refusal.empty()) {
+      PrintJoined(DatumFields(k, Datum(k)));
+      continue;
+    }
+    std::vector<std::string> fields(std::size(kDatumColumns));
+    fields[0] = std::to_string(k);
+    fields[1] = Datum(k).Name;
+    PrintJoined(fields);
+  }
+  return RefusedDatumCount() > 0 ? kExitFailure : kExitOk;
 }
 
 int RunRegional(Args& args) {
@@ -60,7 +71,10 @@ int RunRegional(Args& args) {
     return kExitFailure;
   }
   std::printf("%d\n", row);
-  return kExitOk;
+  const std::string refusal = RefusedDatumMessage(row);
+  if (refusal.empty()) return kExitOk;
+  std::fprintf(stderr, "%s\n", refusal.c_str());
+  return kExitFailure;
 }
 
 Registrar datums({"datums", "datums", "list the catalogue rows, tab-separated", RunDatums});

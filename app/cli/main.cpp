@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "geodesy/catalogue.h"
 #include "support/message_sink.h"
 #include "translation/startup.h"
 
@@ -17,7 +18,8 @@ void PrintUsage(std::FILE* out) {
                "Usage: pelorin-cli [--catalogue FILE] [--data-dir DIR] COMMAND [ARGS...]\n"
                "Transforms survey coordinates between reference systems.\n\n"
                "Global options:\n"
-               "  --catalogue FILE  use this datum catalogue instead of the Datums.ini look-up\n"
+               "  --catalogue FILE  use this datum catalogue instead of the Datums.ini look-up; a FILE that\n"
+               "                    is missing, unreadable or without sections stops the command (status 2)\n"
                "  --data-dir DIR    stands in for the program folder (Geoids.ini, grids, language file, dat.ini)\n"
                "  --help            show this text\n\n"
                "Commands:\n");
@@ -26,6 +28,17 @@ void PrintUsage(std::FILE* out) {
                "\nPoint commands read lines of whitespace-separated numbers from standard input; empty lines\n"
                "and lines beginning with \";\" are skipped. Exit status: 0 success, 1 the command reported a\n"
                "failure, 2 usage error.\n");
+}
+
+// Why the catalogue named with --catalogue did not load; nullptr when it did or none was named.
+const char* CatalogueFault(const std::string& named) {
+  if (named.empty()) return nullptr;
+  switch (CatalogueSource()) {
+    case TCatalogueSource::Missing: return "no such file";
+    case TCatalogueSource::Unreadable: return "cannot be read";
+    case TCatalogueSource::NoSection: return "holds no datum section";
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -67,6 +80,14 @@ int main(int argc, char** argv) {
     StderrMessageSink sink(false);
     SetMessageSink(&sink);
     TStartupResult startup = StartUp(options);
+    // A catalogue named on the command line is the one the command works with, or none at all:
+    // the built-in rows in its place would convert with other datums under the same numbers.
+    if (const char* fault = CatalogueFault(options.catalogueFile)) {
+      std::fprintf(stderr, "pelorin-cli: --catalogue %s: %s\n", options.catalogueFile.c_str(), fault);
+      ShutDown();
+      SetMessageSink(nullptr);
+      return kExitUsage;
+    }
     // A failing self-test has already been shown through the sink (standard error).
     if (!startup.selfTestPassed && it->first != "selftest") {
       ShutDown();

@@ -83,18 +83,28 @@ void LoadSettings(Args& args, TPointTranslator& t) {
                  r.key.c_str(), r.stored.c_str(), static_cast<long long>(r.used));
 }
 
+// A side left on a refused row (by the settings file or the default row) stops the command.
+void RequireUsableSides(TPointTranslator& t, TSide from, TSide to) {
+  for (TSide which : {from, to}) {
+    const int row = (t.*SideAccess(which).params).DatumNum;
+    RequireUsableDatum(which == from ? "source datum" : "destination datum", row);
+  }
+}
+
 }  // namespace
 
 void ApplyConversionSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
   ApplySide(args, "--from", t, sideSource, &t.sZoneFromPoint);
   ApplySide(args, "--to", t, sideDest, &t.dZoneFromPoint, false);
+  RequireUsableSides(t, sideSource, sideDest);
 }
 
 void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
   ApplySide(args, "--from", t, sideHelmSource, nullptr);
   ApplySide(args, "--to", t, sideHelmDest, nullptr);
+  RequireUsableSides(t, sideHelmSource, sideHelmDest);
 }
 
 std::string SideOptionsHelp(const TSideDefaultsHelp& d) {

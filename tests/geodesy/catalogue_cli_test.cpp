@@ -16,12 +16,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(CatalogueCli, DatumsListsRowsAndReportsAnEarlyStop) {
+TEST(CatalogueCli, DatumsListsEveryRowAndNamesTheRefusedOnes) {
   const std::string rules = std::string(PELORIN_TEST_DATA) + "/catalogue_rules.ini";
   CliResult r = RunCli({"--catalogue", rules, "datums"});
-  EXPECT_EQ(r.exitCode, 1) << "the loader stopped at an unreadable value";
+  EXPECT_EQ(r.exitCode, 1) << "two rows are refused";
   auto lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 12u);
+  ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0].rfind("#row\tName\ta\tinverse_f\tprojection", 0), 0u);
   for (const auto& l : lines) EXPECT_EQ(SplitAll(l, '\t').size(), 45u) << l;
   auto fixed = SplitAll(lines[2], '\t');
@@ -31,14 +31,80 @@ TEST(CatalogueCli, DatumsListsRowsAndReportsAnEarlyStop) {
   EXPECT_EQ(fixed[16], "1");     // CurZone
   auto helmert = SplitAll(lines[6], '\t');
   EXPECT_EQ(helmert[22], "-0.736") << "RZ back in arc-seconds";
+  // A refused row keeps its number and name; its values are no datum and stay empty.
+  auto refused = SplitAll(lines[11], '\t');
+  EXPECT_EQ(refused[0], "11");
+  EXPECT_EQ(refused[1], "Stops here");
+  EXPECT_EQ(refused[2], "");
+  EXPECT_EQ(SplitAll(lines[12], '\t')[1], "Never read");
+  EXPECT_NE(r.err.find("Datum 11 [Stops here] is refused: line 80: projection=x"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Datum 12 [Never read] is refused: no ellipsoid"), std::string::npos) << r.err;
+}
 
+// A catalogue named on the command line loads, or the command stops before it prints anything.
+TEST(CatalogueCli, ANamedCatalogueThatDoesNotLoadStopsTheCommand) {
   TempDir dir;
-  r = RunCli({"--catalogue", dir.File("missing.ini"), "datums"});
-  EXPECT_EQ(r.exitCode, 0);
-  lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(SplitAll(lines[1], '\t')[1], "Krassovsky (SK42)");
-  EXPECT_EQ(SplitAll(lines[2], '\t')[1], "UTM(WGS 84)");
+  std::ofstream(dir.File("comments.ini")) << "; no section\na=1\n";
+  struct Case {
+    std::string file;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir.File("missing.ini"), "no such file"},
+      {dir.File("comments.ini"), "holds no datum section"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"datums"}, {"project", "--datum", "1"}}) {
+      std::vector<std::string> args = {"--catalogue", c.file};
+      args.insert(args.end(), command.begin(), command.end());
+      const CliResult r = RunCli(args, "50 27\n");
+      EXPECT_EQ(r.exitCode, 2) << c.file << " " << command[0];
+      EXPECT_EQ(r.out, "") << c.file << " " << command[0];
+      EXPECT_NE(r.err.find("--catalogue " + c.file + ": " + c.why), std::string::npos) << r.err;
+    }
+  }
+}
+
+// Row 2 is refused: row 3 stays row 3 on the command line and in a settings file, and every way of
+// choosing row 2 says why it was refused.
+TEST(CatalogueCli, ARefusedRowKeepsItsNumberAndSaysWhyWhenChosen) {
+  TempDir dir;
+  const std::string catalogue = dir.File("c.ini");
+  std::ofstream(catalogue) << "[WGS 84]\na=6378137\nf=298.257223563\n"
+                              "[Typo]\na=6378245\nf=298.3\nFalseNorth=10,000,000\n"
+                              "[UTM south]\na=6378137\nf=298.257223563\nScale=0.9996\nFalseNorth=10000000\n"
+                              "PrimeMeridian=-180\nAddZone=0\n";
+  auto settings = [&](int row) {
+    const std::string path = dir.File("settings" + std::to_string(row) + ".ini");
+    std::ofstream(path) << "[Source parameters]\nDatumNumber=1\nCoordinateType=10\nAngleFormat=2\n"
+                           "[Destination parameters]\nDatumNumber="
+                        << row << "\nCoordinateType=20\nCoordinateOrder=2\n";
+    return path;
+  };
+  const std::string why = "Datum 2 [Typo] is refused: line 7: FalseNorth=10,000,000 (the value of FalseNorth";
+  for (const char* threads : {"1", "2"}) {
+    const CliResult ok = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--settings", settings(3)},
+                                "P -33.9 18.4 0\n");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find(" 6245888.04"), std::string::npos) << ok.out << ": row 3 (cs2cs: 6245888.045)";
+    const CliResult byNumber = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--settings",
+                                       settings(3), "--to", "2"},
+                                      "P -33.9 18.4 0\n");
+    EXPECT_EQ(byNumber.exitCode, 2);
+    EXPECT_EQ(byNumber.out, "");
+    EXPECT_NE(byNumber.err.find("--to: " + why), std::string::npos) << byNumber.err;
+    const CliResult bySettings = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--settings",
+                                         settings(2)},
+                                        "P -33.9 18.4 0\n");
+    EXPECT_EQ(bySettings.exitCode, 2);
+    EXPECT_EQ(bySettings.out, "");
+    EXPECT_NE(bySettings.err.find("destination datum: " + why), std::string::npos) << bySettings.err;
+  }
+  const CliResult byName = RunCli({"--catalogue", catalogue, "project", "--datum", "Typo"}, "50 27\n");
+  EXPECT_EQ(byName.exitCode, 2);
+  EXPECT_EQ(byName.out, "");
+  EXPECT_NE(byName.err.find("--datum: " + why), std::string::npos) << byName.err;
 }
 
 TEST(CatalogueCli, RegionalCreatesOrRefuses) {

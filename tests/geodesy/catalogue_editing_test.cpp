@@ -40,7 +40,8 @@ std::vector<std::string> DatumNames(const std::string& datumsOut) {
 TEST(CatalogueCoding, CodingAnySectionKeepsWhatTheCatalogueLoads) {
   for (const std::string& fixture : {kCodingFixture, kTieFixture}) {
     const auto before = RunCli({"--catalogue", fixture, "datums"});
-    ASSERT_EQ(before.exitCode, 0) << before.err;
+    // The coding fixture's empty section is refused (no ellipsoid): status 1, the other rows listed.
+    ASSERT_EQ(before.exitCode, fixture == kCodingFixture ? 1 : 0) << before.err;
     const auto names = DatumNames(before.out);
     ASSERT_GE(names.size(), 5u);
     for (const auto& name : names) {
@@ -122,8 +123,8 @@ TEST(CatalogueCoding, CommandsReportWhatIsMissing) {
   EXPECT_EQ(notCoded.exitCode, 1);
   EXPECT_TRUE(notCoded.out.empty());
   const auto missing = RunCli({"--catalogue", folder.File("none.ini"), "catalogue", "show", "X"});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find(" not found"), std::string::npos);
+  EXPECT_EQ(missing.exitCode, 2) << "a named catalogue must load";
+  EXPECT_NE(missing.err.find("none.ini: no such file"), std::string::npos) << missing.err;
   EXPECT_EQ(RunCli({"--catalogue", file, "catalogue", "code"}).exitCode, 2);
 }
 

@@ -26,10 +26,15 @@ class Catalogue : public ::testing::Test {
 };
 
 TEST_F(Catalogue, EveryRuleOfTheFormat) {
-  EXPECT_FALSE(LoadDatumCatalogue()) << "the PROJECTION=x line stops the loading";
-  EXPECT_TRUE(CatalogueLoadStoppedEarly());
-  ASSERT_EQ(DatumCount(), 11);
-  EXPECT_EQ(FindDatum("Never read"), 0);
+  RecordingMessageSink sink;
+  ScopedMessageSink scope(&sink);
+  EXPECT_FALSE(LoadDatumCatalogue()) << "two rows are refused";
+  EXPECT_EQ(CatalogueSource(), TCatalogueSource::File);
+  ASSERT_EQ(DatumCount(), 12);
+  EXPECT_EQ(RefusedDatumCount(), 2);
+  ASSERT_EQ(sink.shown.size(), 2u);
+  EXPECT_EQ(sink.shown[0], RefusedDatumMessage(11));
+  EXPECT_EQ(sink.shown[1], RefusedDatumMessage(12));
 
   const auto& plain = Row("Plain GK");
   EXPECT_EQ(plain.Scale, 1);
@@ -55,7 +60,7 @@ TEST_F(Catalogue, EveryRuleOfTheFormat) {
   EXPECT_EQ(lcc.projection, 2);
   EXPECT_NEAR(lcc.CM, 30 + 15 / 60.0L + 20.5L / 3600, 1e-15L);
   EXPECT_NEAR(lcc.SP1, 45.5L, 1e-15L);
-  EXPECT_EQ(lcc.SP2, 47.5L) << "a decimal comma reads as a number";
+  EXPECT_EQ(lcc.SP2, 47.5L);
   EXPECT_EQ(lcc.PP, -44);
   EXPECT_EQ(lcc.PM, 0) << "the conic's central meridian does not touch PM";
   EXPECT_EQ(lcc.uC, 0.3048L);
@@ -81,7 +86,7 @@ TEST_F(Catalogue, EveryRuleOfTheFormat) {
   EXPECT_EQ(h2000.HC.DX, 24.554L);
   EXPECT_EQ(h2000.HC.Scale, 0.04053L / 1000000);
   EXPECT_EQ(h2000.ZoneSizeD, 6) << "ZONESIZE 0 gives 6";
-  EXPECT_EQ(h2000.projection, 0) << "PROJECTION=7 leaves the code unchanged";
+  EXPECT_EQ(h2000.projection, 0) << "PROJECTION=5560 gives 0";
 
   const auto& web = Row("Web");
   EXPECT_EQ(web.projection, 1);
@@ -102,16 +107,20 @@ TEST_F(Catalogue, EveryRuleOfTheFormat) {
 
   EXPECT_EQ(Row("USK2000-3G").PM, 1.5L);
 
-  const auto& stopped = Row("Stops here");
-  EXPECT_EQ(stopped.a, 6378137) << "fields before the bad value are kept";
-  EXPECT_EQ(stopped.inverse_f, 0);
+  // An unreadable value refuses its row and the loading goes on; a row without an ellipsoid or a
+  // plane correction is refused when its section ends.
+  EXPECT_EQ(FindDatum("Stops here"), 11);
+  EXPECT_NE(Datum(11).Refusal.find("line 80: projection=x"), std::string::npos) << Datum(11).Refusal;
+  EXPECT_EQ(FindDatum("Never read"), 12);
+  EXPECT_NE(Datum(12).Refusal.find("no ellipsoid"), std::string::npos) << Datum(12).Refusal;
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(Datum(row).Refusal, "") << row;
 }
 
 TEST_F(Catalogue, BuiltInRowsWhenFileMissingOrWithoutSections) {
   TempDir dir;
   SetCatalogueFileOverride(dir.File("Datums.ini"));
   EXPECT_FALSE(LoadDatumCatalogue());
-  EXPECT_FALSE(CatalogueLoadStoppedEarly());
+  EXPECT_EQ(CatalogueSource(), TCatalogueSource::Missing);
   ASSERT_EQ(DatumCount(), 2);
   EXPECT_EQ(Datum(1).Name, "Krassovsky (SK42)");
   EXPECT_EQ(Datum(2).PM, -180);
@@ -119,6 +128,7 @@ TEST_F(Catalogue, BuiltInRowsWhenFileMissingOrWithoutSections) {
   EXPECT_FALSE(Datum(2).AZ);
   ASSERT_TRUE(WriteTextLinesAtomic(dir.File("Datums.ini"), {"; nothing but comments", "a=1"}));
   EXPECT_FALSE(LoadDatumCatalogue());
+  EXPECT_EQ(CatalogueSource(), TCatalogueSource::NoSection);
   EXPECT_EQ(DatumCount(), 2);
 }
 

@@ -16,10 +16,10 @@ namespace {
 class ProjectionCli : public ::testing::Test {
  protected:
   // Runs the command with the scratch folder as data folder and `catalogue` (a file name in it;
-  // a missing file gives the built-in rows).
-  CliResult Run(std::vector<std::string> args, const std::string& input,
-                const std::string& catalogue = "no-such-Datums.ini") {
-    std::vector<std::string> all = {"--data-dir", dir.Path(), "--catalogue", dir.File(catalogue)};
+  // none: the folder holds no Datums.ini, so the built-in rows stand in).
+  CliResult Run(std::vector<std::string> args, const std::string& input, const std::string& catalogue = "") {
+    std::vector<std::string> all = {"--data-dir", dir.Path()};
+    if (!catalogue.empty()) all.insert(all.end(), {"--catalogue", dir.File(catalogue)});
     all.insert(all.end(), args.begin(), args.end());
     return RunCli(all, input);
   }

@@ -1,5 +1,5 @@
-// Catalogue rows whose projection cannot give finite coordinates are refused when the catalogue
-// loads, and a conversion never writes NaN or infinity.
+// Catalogue rows whose projection cannot give finite coordinates are refused in place when the
+// catalogue loads, and a conversion never writes NaN or infinity.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,7 +38,7 @@ class ProjectionRows : public ::testing::Test {
   ScopedMessageSink scope_{&sink_};
 };
 
-TEST_F(ProjectionRows, RowsThatCannotProjectAreLeftOutByName) {
+TEST_F(ProjectionRows, RowsThatCannotProjectAreRefusedInPlaceByName) {
   struct Case {
     std::string name;
     std::vector<std::string> keys;
@@ -54,7 +54,7 @@ TEST_F(ProjectionRows, RowsThatCannotProjectAreLeftOutByName) {
       {"LCC tangent", {"Projection=3", "StandardParallel_1=40", "StandardParallel_2=40"}, false},
       {"TM", {}, false},
       {"Web Mercator scale 0", {"Projection=1", "Scale=0"}, false},  // the scale is not used there
-      {"Plane correction only", {"a=0", "Scale=0"}, false},          // never projected
+      {"Plane correction only", {"a=0", "Scale=0", "AffTransN=10"}, false},  // never projected
   };
   std::vector<std::string> lines;
   for (const auto& c : cases) {
@@ -62,17 +62,19 @@ TEST_F(ProjectionRows, RowsThatCannotProjectAreLeftOutByName) {
     lines.insert(lines.end(), s.begin(), s.end());
   }
   LoadDatumCatalogueFromLines(lines);
-  std::vector<std::string> kept;
-  for (const auto& r : DatumRows()) kept.push_back(r.Name);
-  EXPECT_EQ(kept, (std::vector<std::string>{"LCC", "LCC tangent", "TM", "Web Mercator scale 0", "Plane correction only"}));
-  ASSERT_EQ(sink_.shown.size(), 6u);
-  for (size_t k = 0; k < 6; ++k) {
-    EXPECT_NE(sink_.shown[k].find("[" + cases[k].name + "] (" + std::to_string(k + 1) + ") cannot be projected"),
-              std::string::npos)
-        << sink_.shown[k];
+  ASSERT_EQ(DatumCount(), static_cast<int>(std::size(cases)));
+  size_t shown = 0;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const int row = static_cast<int>(k + 1);
+    EXPECT_EQ(Datum(row).Name, cases[k].name);
+    EXPECT_EQ(Datum(row).Refusal.empty(), !cases[k].refused) << cases[k].name;
+    if (!cases[k].refused) continue;
+    ASSERT_LT(shown, sink_.shown.size());
+    EXPECT_EQ(sink_.shown[shown++].rfind("Datum " + std::to_string(row) + " [" + cases[k].name + "] is refused: ", 0), 0u);
   }
-  EXPECT_NE(sink_.shown[0].find("cone constant of 0"), std::string::npos) << sink_.shown[0];
-  EXPECT_NE(sink_.shown[4].find("scale is 0"), std::string::npos) << sink_.shown[4];
+  EXPECT_EQ(shown, sink_.shown.size());
+  EXPECT_NE(Datum(1).Refusal.find("cone constant of 0"), std::string::npos) << Datum(1).Refusal;
+  EXPECT_NE(Datum(5).Refusal.find("scale is 0"), std::string::npos) << Datum(5).Refusal;
 }
 
 TEST_F(ProjectionRows, APointWithoutAFiniteResultIsCopiedAndFlagged) {
@@ -110,8 +112,10 @@ TEST(ProjectionRowsCli, ARefusedRowIsNamedAndNoPointPrintsNan) {
   };
   const CliResult datums = run({"project", "--datum", "Cone without parallels"}, "50 27\n");
   EXPECT_EQ(datums.exitCode, 2);
-  EXPECT_NE(datums.err.find("[Cone without parallels] (1) cannot be projected"), std::string::npos) << datums.err;
-  const CliResult gauss = run({"convert", "--from", "1", "--from-type", "geo", "--from-angle", "deg", "--to", "1",
+  EXPECT_NE(datums.err.find("--datum: Datum 1 [Cone without parallels] is refused: the standard parallels"),
+            std::string::npos)
+      << datums.err;
+  const CliResult gauss = run({"convert", "--from", "2", "--from-type", "geo", "--from-angle", "deg", "--to", "2",
                                "--to-type", "grid"},
                               "P 50 27 0\n");
   EXPECT_EQ(gauss.exitCode, 0) << gauss.err;

@@ -182,19 +182,20 @@ TEST_F(CatalogueTiePointsApi, LineFormReservesRoomForTheFirstGroupOnly) {
   EXPECT_TRUE(Datum(1).KZ);
 }
 
-TEST_F(CatalogueTiePointsApi, UnreadableNumbersEndTheLoading) {
-  struct Case {
-    const char* row;
-    bool message;
-  };
-  // A first piece that does not read stops the counting and the loading; a later piece stops the reading.
-  for (const Case& c : {Case{"x 2 3 4", false}, Case{"1 2 x 4", true}}) {
-    SCOPED_TRACE(c.row);
-    const TLoaded loaded = Load({"[A]", "a=6378245", "f=298.3", "TiePoints", c.row, "[B]", "a=1", "f=2"});
+// A tie-point row that does not read refuses its datum, named by the row's line; the next section loads.
+TEST_F(CatalogueTiePointsApi, UnreadableNumbersRefuseTheRow) {
+  for (const char* row : {"x 2 3 4", "1 2 x 4", "1 2 3 4,5"}) {
+    SCOPED_TRACE(row);
+    const TLoaded loaded = Load({"[A]", "a=6378245", "f=298.3", "TiePoints", row, "[B]", "a=1", "f=2"});
     EXPECT_FALSE(loaded.complete);
-    EXPECT_EQ(DatumCount(), 1);
+    ASSERT_EQ(DatumCount(), 2);
     EXPECT_FALSE(Datum(1).TieTrans);
-    EXPECT_EQ(loaded.messages.size(), c.message ? 1u : 0u);
+    EXPECT_NE(Datum(1).Refusal.find(std::string("line 5: ") + row + " (the value of TiePoints"), std::string::npos)
+        << Datum(1).Refusal;
+    EXPECT_EQ(Datum(2).Refusal, "");
+    EXPECT_EQ(Datum(2).a, 1);
+    ASSERT_EQ(loaded.messages.size(), 1u);
+    EXPECT_EQ(loaded.messages[0], RefusedDatumMessage(1));
   }
 }
 

@@ -210,6 +210,10 @@ class CodingTabTest : public QObject {
     CopyCatalogue(f, kCodingFixture);
     f.locale = "ru";
     f.Start();
+    // The fixture's empty section (row 2, where the default sides stand) is refused: no ellipsoid.
+    QVERIFY(!f.messages.shown.empty());
+    QCOMPARE(f.messages.shown[0].rfind("Датум 2 [Empty] отклонён: нет эллипсоида", 0), size_t(0));
+    f.messages.shown.clear();
     const std::string original = f.ReadFile("Datums.ini");
     QVERIFY(SelectCodingDatum(f, "UTM 35N"));
     f.messages.answers = {false};

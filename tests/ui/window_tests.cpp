@@ -602,6 +602,41 @@ class SettingsTest : public QObject {
     QCOMPARE(f.window->src.cbxDatum->currentIndex(), 1);
     QCOMPARE(f.window->hsrc.cbxEll->currentIndex(), 0);
   }
+
+  // Row 2 is refused: row 3 keeps its place in every list, and settings, a choice or Execute on
+  // row 2 say why; nothing is converted with it.
+  void aRefusedRowKeepsItsPlaceAndSaysWhy() {
+    WindowFixture f;
+    f.WriteFile("Datums.ini", "[One]\r\na=6378245\r\nf=298.3\r\n[Typo]\r\na=6378245\r\nf=298.3\r\n"
+                              "FalseNorth=10,000,000\r\n[Three]\r\na=6378137\r\nf=298.257223563\r\n");
+    f.WriteFile("pelorin.ini", "[Source parameters]\r\nDatumNumber=3\r\n\r\n[Destination parameters]\r\n"
+                               "DatumNumber=2\r\n");
+    f.Start();
+    TfPelorin& w = *f.window;
+    const std::string why = "Datum 2 [Typo] is refused: line 7: FalseNorth=10,000,000 (the value of FalseNorth";
+    auto saidWhy = [&] {
+      for (const std::string& m : f.messages.shown)
+        if (m.rfind(why, 0) == 0) return true;
+      return false;
+    };
+    QVERIFY(saidWhy());
+    for (QComboBox* list : {w.src.cbxDatum, w.dst.cbxDatum, w.hsrc.cbxEll, w.hdst.cbxEll}) {
+      QCOMPARE(list->count(), 3);
+      QCOMPARE(list->itemText(1), QString("Typo"));
+    }
+    QCOMPARE(w.src.cbxDatum->currentText(), QString("Three"));
+    QCOMPARE(w.dst.cbxDatum->currentIndex(), 1);
+    f.messages.shown.clear();
+    w.spbExec->click();
+    QVERIFY(saidWhy());
+    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QVERIFY(w.dst.ediLatS->text().isEmpty());
+    f.messages.shown.clear();
+    Choose(w.dst.cbxDatum, 0);
+    QVERIFY(f.messages.shown.empty());
+    Choose(w.hsrc.cbxEll, 1);
+    QVERIFY(saidWhy());
+  }
 };
 
 class LanguageTest : public QObject {

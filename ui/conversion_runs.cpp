@@ -97,7 +97,10 @@ bool TfPelorin::ApplyZoneBox(TConversionSide& side) {
 void TfPelorin::ClearResult() {
   for (QLineEdit* box : dst.CoordinateBoxes()) box->clear();
   dst.ediData->clear();
-  if (dst.labZoneUsed) dst.labZoneUsed->clear();
+  if (dst.labZoneUsed && !dst.labZoneUsed->text().isEmpty()) {
+    dst.labZoneUsed->clear();
+    dst.labCM->setText(CentralMeridianText(*dst.access));  // the point's zone is gone with it
+  }
 }
 
 // The boxes in use, each holding one number of its part with the user's separator or a point; an
@@ -200,6 +203,7 @@ void TfPelorin::ShowZoneUsed() {
       gpTrans->DestZone() < 1)
     return;
   dst.labZoneUsed->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(gpTrans->DestZone()));
+  if (datum->CurrentZone() == gpTrans->DestZone()) dst.labCM->setText(CentralMeridianText(*dst.access));
 }
 
 void TfPelorin::RunFileConversion() {

@@ -608,10 +608,12 @@ class TypedPointTest : public QObject {
       const std::string line = std::string("50 0 0 ") + longitude + " 0 0 100";
       QCOMPARE(ResultPoint(w), CliPoint(f, line, "--from 1 --to 2 --to-type grid --to-zone " + std::to_string(zone)));
       QCOMPARE(w.dst.labZoneUsed->text(), QString("this point: zone %1").arg(zone));
+      QCOMPARE(w.dst.labCM->text().trimmed(), QString("%1.0").arg(zone * 6 - 183));
       QCOMPARE(w.dst.ediZone->text(), zoneBox);
     }
     ClickItem(w.dst.rgpOrder, 1);
     QVERIFY(w.dst.labZoneUsed->text().isEmpty());
+    if (zoneBox.isEmpty()) QVERIFY(w.dst.labCM->text().isEmpty());
   }
 
   // An empty source zone box reads the zone from the easting's millions; a point without them is

@@ -26,7 +26,8 @@ enum class TBoxReading { Number, NotANumber, NotWhole, OutOfRange };
 // One box of a typed point: one number, blanks around it: an optional sign ("+", "-" or the minus
 // sign U+2212), digits with at most one decimal separator (the point, or `decimal`, the user's) and
 // an optional exponent. Degrees and minutes are whole numbers; minutes and seconds lie from 0 up to
-// below 60. On Number, `number` holds it written with a point (a "-" kept on "-0").
+// below 60. On Number, `number` holds it written with a point and without an exponent (a "-" kept
+// on "-0"); an exponent beyond 60 is no coordinate.
 TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number);
 
 // The boxes a pasted point fills: the seven degrees-minutes-seconds boxes; one decimal-degree box

@@ -542,7 +542,8 @@ class TypedPointTest : public QObject {
     QCOMPARE(f.messages.shown.back(), std::string("No result to copy."));
   }
 
-  // The desktop's decimal comma and the point both write one number; U+2212 is a minus.
+  // The desktop's decimal comma and the point both write one number, also with an exponent; U+2212
+  // is a minus.
   void boxesInTheUsersNumberFormatGiveThePointOfTheCommandLine() {
     const TNumberFormat saved = UserNumberFormat();
     ApplyDesktopNumberFormat(QLocale(QLocale::Russian, QLocale::Russia));
@@ -552,7 +553,7 @@ class TypedPointTest : public QObject {
     SetUpSk42ToUtm(w);
     Choose(w.src.cbxAngle, 1);
     TypeInto(w.dst.ediZone, "35");
-    TypeBoxes(w.src, {"", "", "50,45", "", "", "30.52", QString::fromUtf8("\u22120,5")});
+    TypeBoxes(w.src, {"", "", "5,045E1", "", "", "30.52", QString::fromUtf8("\u22120,5")});
     w.spbExec->click();
     UserNumberFormat() = saved;
     QVERIFY(f.messages.shown.empty());

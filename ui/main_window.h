@@ -276,7 +276,7 @@ class TfPelorin : public QMainWindow {
   void RunFileConversion();
   void ShowTypedResult();
   void ShowZoneUsed();
-  // Empties the result boxes: a result on screen belongs to the settings and the point on screen.
+  // Empties the result boxes: a result on screen belongs to the settings on screen.
   void ClearResult();
 
   TGeoPointParams& Params(const TSideAccess& a) { return (*gpTrans).*(a.params); }

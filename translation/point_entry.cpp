@@ -1,5 +1,9 @@
 #include "translation/point_entry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "geodesy/records.h"
 #include "support/number_format.h"
 #include "support/strings.h"
@@ -13,35 +17,315 @@ std::string TypedInputLine(bool dms, const TPointBoxes& b) {
   return "1\t" + Trim(b.latS) + "\t" + Trim(b.longS) + "\t" + Trim(b.alt);
 }
 
-std::vector<std::string> SplitNumberTokens(const std::string& text, size_t maxTokens) {
-  const bool commaIsNumber = text.find('.') == std::string::npos;
-  auto isNumberChar = [&](char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' ||
-           (c == ',' && commaIsNumber);
-  };
-  std::vector<std::string> tokens;
-  std::string current;
-  for (char c : text) {
-    if (isNumberChar(c)) {
-      current += c;
-      continue;
-    }
-    if (!current.empty()) tokens.push_back(std::move(current));
-    current.clear();
-    if (tokens.size() == maxTokens) return tokens;
+namespace {
+
+constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool StartsAt(std::string_view s, size_t i, std::string_view what) { return s.substr(i, what.size()) == what; }
+
+// A number at s[i]: an optional sign ("+", "-", U+2212), digits with at most one decimal separator
+// (the point, or `otherDecimal` when digits stand on both sides of it), an optional exponent. Its
+// length in s, 0 when no number starts there; `out` gets it with a point and without a "+".
+size_t ScanNumberAt(std::string_view s, size_t i, char otherDecimal, std::string& out) {
+  const size_t start = i;
+  out.clear();
+  if (StartsAt(s, i, kMinusSign)) {
+    out += '-';
+    i += kMinusSign.size();
+  } else if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') out += '-';
+    ++i;
   }
-  if (!current.empty() && tokens.size() < maxTokens) tokens.push_back(std::move(current));
-  return tokens;
+  size_t digits = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) out += s[i];
+  if (i < s.size() && (s[i] == '.' || (otherDecimal != 0 && s[i] == otherDecimal)) &&
+      (s[i] == '.' || (digits > 0 && i + 1 < s.size() && IsDigit(s[i + 1])))) {
+    out += '.';
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, ++digits) out += s[i];
+  }
+  if (digits == 0) {
+    out.clear();
+    return 0;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && IsDigit(s[j])) {
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      out.append(s.substr(i, j - i));
+      i = j;
+    }
+  }
+  return i - start;
 }
 
-void SpreadTokens(const std::vector<std::string>& tokens, bool dms, TPointBoxes& b) {
-  std::string* dmsOrder[] = {&b.latD, &b.latM, &b.latS, &b.longD, &b.longM, &b.longS, &b.alt};
-  std::string* valueOrder[] = {&b.latS, &b.longS, &b.alt};
-  if (dms) {
-    for (size_t i = 0; i < tokens.size() && i < 7; ++i) *dmsOrder[i] = tokens[i];
-  } else {
-    for (size_t i = 0; i < tokens.size() && i < 3; ++i) *valueOrder[i] = tokens[i];
+// The number without its exponent ("5.05E1" -> "50.5"), as point texts read it: there an E stands
+// for East. False for an exponent beyond 60, far outside any coordinate.
+bool WithoutExponent(std::string& number) {
+  const size_t e = number.find_first_of("eE");
+  if (e == std::string::npos) return true;
+  int exponent = 0;
+  size_t i = e + 1;
+  const bool negativeExponent = number[i] == '-';
+  if (number[i] == '+' || number[i] == '-') ++i;
+  for (; i < number.size(); ++i) {
+    exponent = exponent * 10 + (number[i] - '0');
+    if (exponent > 60) return false;
   }
+  if (negativeExponent) exponent = -exponent;
+  std::string mantissa = number.substr(0, e);
+  const bool negative = mantissa[0] == '-';
+  if (negative) mantissa.erase(0, 1);
+  const size_t point = mantissa.find('.');
+  std::string digits = mantissa;
+  if (point != std::string::npos) digits.erase(point, 1);
+  long pointAt = static_cast<long>(point == std::string::npos ? mantissa.size() : point) + exponent;
+  if (pointAt <= 0) {
+    digits.insert(0, static_cast<size_t>(1 - pointAt), '0');
+    pointAt = 1;
+  }
+  if (static_cast<size_t>(pointAt) > digits.size()) digits.append(static_cast<size_t>(pointAt) - digits.size(), '0');
+  std::string whole = digits.substr(0, static_cast<size_t>(pointAt));
+  const std::string fraction = digits.substr(static_cast<size_t>(pointAt));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  number = (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+  return true;
+}
+
+bool FiniteValue(const std::string& number, Extended& value) { return TryParseNumber(number, value) && std::isfinite(value); }
+
+bool IsWhole(Extended v) { return v == std::floor(v); }
+
+// A part of an angle as it was pasted: its number (with a point), its level (0 degrees, 1 minutes,
+// 2 seconds) and whether a sign ° ' " gave that level.
+struct TPastedPart {
+  std::string number;
+  int level = 0;
+  bool marked = false;
+};
+
+struct TPastedAngle {
+  std::vector<TPastedPart> parts;
+  char letter = 0;      // N, S, E, W or none
+  bool closed = false;  // a letter after it ended it
+};
+
+// The level a sign at s[i] gives, with the sign's length; -1 when none stands there.
+int MarkAt(std::string_view s, size_t i, size_t& length) {
+  const std::pair<std::string_view, int> marks[] = {{"\xC2\xB0", 0},     {"\xC2\xBA", 0},     {"''", 2},
+                                                    {"\xE2\x80\xB3", 2}, {"\xE2\x80\xB2", 1}, {"'", 1},
+                                                    {"\"", 2}};
+  for (const auto& [mark, level] : marks)
+    if (StartsAt(s, i, mark)) {
+      length = mark.size();
+      return level;
+    }
+  return -1;
+}
+
+// Separators between the numbers of a pasted point; the comma only when it is no decimal comma (the
+// scanner has taken those).
+size_t SeparatorAt(std::string_view s, size_t i) {
+  const char c = s[i];
+  if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == ',') return 1;
+  if (StartsAt(s, i, "\xC2\xA0")) return 2;  // no-break space
+  return 0;
+}
+
+// The angles and the numbers of the text in the order they stand; false on anything else.
+bool SplitPastedText(std::string_view s, std::vector<TPastedAngle>& angles, bool& structured) {
+  const char otherDecimal = s.find('.') == std::string_view::npos ? ',' : 0;
+  structured = false;
+  std::string number;
+  for (size_t i = 0; i < s.size();) {
+    if (const size_t n = SeparatorAt(s, i)) {
+      i += n;
+      continue;
+    }
+    if (const size_t n = ScanNumberAt(s, i, otherDecimal, number)) {
+      i += n;
+      size_t markLength = 0;
+      const int level = MarkAt(s, i, markLength);
+      i += markLength;
+      TPastedAngle* last = angles.empty() ? nullptr : &angles.back();
+      bool startNew = !last || last->closed;
+      if (!startNew && !last->parts.empty()) {
+        const TPastedPart& previous = last->parts.back();
+        startNew = level >= 0 ? (!previous.marked || level <= previous.level) : (previous.marked || previous.level >= 2);
+      }
+      if (startNew) {
+        angles.emplace_back();
+        last = &angles.back();
+      }
+      const int partLevel = level >= 0 ? level : (last->parts.empty() ? 0 : last->parts.back().level + 1);
+      last->parts.push_back({number, partLevel, level >= 0});
+      structured = structured || level >= 0;
+      continue;
+    }
+    const char c = s[i];
+    const bool letter = c == 'N' || c == 'S' || c == 'E' || c == 'W';
+    if (!letter || (i + 1 < s.size() && IsAsciiLetter(s[i + 1])) || (i > 0 && IsAsciiLetter(s[i - 1]))) return false;
+    structured = true;
+    TPastedAngle* last = angles.empty() ? nullptr : &angles.back();
+    if (last && !last->closed && !last->parts.empty() && last->letter == 0) {
+      last->letter = c;  // after its angle
+      last->closed = true;
+    } else if (last && !last->closed && last->parts.empty()) {
+      return false;  // two letters for one angle
+    } else {
+      angles.emplace_back();
+      angles.back().letter = c;  // before its angle
+    }
+    ++i;
+  }
+  return true;
+}
+
+// Every part written with the user's decimal separator.
+std::string UserText(std::string number, char decimal) {
+  for (char& c : number)
+    if (c == '.') c = decimal;
+  return number;
+}
+
+std::string WithoutTrailingZeros(std::string text) {
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// An angle's parts checked (whole degrees and minutes before a further part, minutes and seconds
+// from 0 up to below 60, a sign only on the first part and not with a letter) and its value.
+bool AngleValue(const TPastedAngle& a, Extended& degrees, bool& negative) {
+  if (a.parts.empty() || a.parts.size() > 3) return false;
+  negative = a.letter == 'S' || a.letter == 'W';
+  degrees = 0;
+  int previousLevel = -1;
+  for (size_t k = 0; k < a.parts.size(); ++k) {
+    const TPastedPart& p = a.parts[k];
+    Extended v = 0;
+    if (p.level <= previousLevel || !FiniteValue(p.number, v)) return false;
+    previousLevel = p.level;
+    const bool hasSign = p.number[0] == '-';
+    if (hasSign && (k > 0 || a.letter != 0)) return false;
+    if (hasSign) negative = true;
+    v = std::fabs(v);
+    if (k + 1 < a.parts.size() && !IsWhole(v)) return false;
+    if (p.level > 0 && v >= 60) return false;
+    degrees += p.level == 0 ? v : p.level == 1 ? v / 60 : v / 3600;
+  }
+  return true;
+}
+
+// The angle into the three DMS boxes or the one decimal-degree box.
+bool WriteAngle(const TPastedAngle& a, TPastedLayout layout, char decimal, std::string& d, std::string& m,
+                std::string& s) {
+  Extended degrees = 0;
+  bool negative = false;
+  if (!AngleValue(a, degrees, negative)) return false;
+  const std::string sign = negative ? "-" : "";
+  auto unsignedText = [&](const TPastedPart& p) { return UserText(p.number[0] == '-' ? p.number.substr(1) : p.number, decimal); };
+  if (layout == TPastedLayout::Degrees) {
+    if (a.parts.size() == 1 && a.parts[0].level == 0) s = sign + unsignedText(a.parts[0]);
+    else s = sign + UserText(FormatSignificant(degrees, 15), decimal);
+    return true;
+  }
+  Extended last = 0;
+  FiniteValue(a.parts.back().number, last);
+  if (a.parts.back().level == 2 || IsWhole(last)) {
+    std::string parts[3] = {"0", "0", "0"};
+    for (const TPastedPart& p : a.parts) parts[p.level] = unsignedText(p);
+    d = sign + parts[0];
+    m = parts[1];
+    s = parts[2];
+    return true;
+  }
+  // A decimal fraction of degrees or minutes: the whole angle split into its parts.
+  const TDMSFormat dms = RoundedDms(DegreesToDms(degrees), 9);
+  d = sign + std::to_string(dms.D);
+  m = std::to_string(dms.M);
+  s = UserText(WithoutTrailingZeros(FormatFixed(dms.S, 9)), decimal);
+  return true;
+}
+
+}  // namespace
+
+TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number) {
+  const std::string trimmed = Trim(text);
+  const size_t length = ScanNumberAt(trimmed, 0, decimal == '.' ? 0 : decimal, number);
+  Extended v = 0;
+  if (length == 0 || length != trimmed.size() || !FiniteValue(number, v)) return TBoxReading::NotANumber;
+  if ((part == TBoxPart::Degrees || part == TBoxPart::Minutes) && !IsWhole(v)) return TBoxReading::NotWhole;
+  if ((part == TBoxPart::Minutes || part == TBoxPart::Seconds) && (number[0] == '-' || v >= 60))
+    return TBoxReading::OutOfRange;
+  return WithoutExponent(number) ? TBoxReading::Number : TBoxReading::NotANumber;
+}
+
+bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes) {
+  std::vector<TPastedAngle> angles;
+  bool structured = false;
+  if (!SplitPastedText(text, angles, structured)) return false;
+  std::vector<TPastedAngle> point;  // latitude, longitude
+  const TPastedPart* height = nullptr;
+  if (!structured) {
+    // Numbers only: their count tells degrees-minutes-seconds from single values.
+    std::vector<const TPastedPart*> numbers;
+    for (const TPastedAngle& a : angles)
+      for (const TPastedPart& p : a.parts) numbers.push_back(&p);
+    const size_t count = numbers.size();
+    const size_t perAngle = (count == 6 || count == 7) && layout != TPastedLayout::Plain ? 3 : count == 2 || count == 3 ? 1 : 0;
+    if (perAngle == 0) return false;
+    for (size_t k = 0; k < 2; ++k) {
+      TPastedAngle a;
+      for (size_t l = 0; l < perAngle; ++l) a.parts.push_back({numbers[k * perAngle + l]->number, static_cast<int>(l), false});
+      point.push_back(a);
+    }
+    if (count == 2 * perAngle + 1) height = numbers.back();
+  } else {
+    if (layout == TPastedLayout::Plain) return false;
+    for (const TPastedAngle& a : angles)
+      if (a.parts.empty()) return false;  // a letter without its angle
+    // A height written after the longitude's parts without a sign or letter between them.
+    if (angles.size() == 2 && angles[1].letter != 0 && !angles[1].closed && !angles[1].parts.back().marked &&
+        angles[1].parts.size() == angles[0].parts.size() + 1) {
+      angles.emplace_back();
+      angles.back().parts.push_back(angles[1].parts.back());
+      angles[1].parts.pop_back();
+    }
+    if (angles.size() == 3) {
+      const TPastedAngle& h = angles[2];
+      if (h.letter != 0 || h.parts.size() != 1 || h.parts[0].marked) return false;
+      height = &h.parts[0];
+    } else if (angles.size() != 2) {
+      return false;
+    }
+    auto isLongitude = [](char letter) { return letter == 'E' || letter == 'W'; };
+    auto isLatitude = [](char letter) { return letter == 'N' || letter == 'S'; };
+    const char first = angles[0].letter, second = angles[1].letter;
+    const bool swapped = isLongitude(first) || isLatitude(second);
+    if ((swapped && (isLatitude(first) || isLongitude(second))) || (!swapped && (isLongitude(first) || isLatitude(second))))
+      return false;  // two latitudes or two longitudes
+    point = {angles[swapped ? 1 : 0], angles[swapped ? 0 : 1]};
+  }
+  TPointBoxes filled = boxes;
+  if (layout == TPastedLayout::Plain) {
+    Extended v = 0;
+    for (const TPastedAngle& a : point)
+      if (!FiniteValue(a.parts[0].number, v)) return false;
+    filled.latS = UserText(point[0].parts[0].number, decimal);
+    filled.longS = UserText(point[1].parts[0].number, decimal);
+  } else if (!WriteAngle(point[0], layout, decimal, filled.latD, filled.latM, filled.latS) ||
+             !WriteAngle(point[1], layout, decimal, filled.longD, filled.longM, filled.longS)) {
+    return false;
+  }
+  Extended h = 0;
+  if (height && !FiniteValue(height->number, h)) return false;
+  filled.alt = height ? UserText(height->number, decimal) : std::string();
+  boxes = filled;
+  return true;
 }
 
 std::string StripPointName(const std::string& line) {

@@ -18,14 +18,32 @@ struct TPointBoxes {
 // blanks. Each box is taken without surrounding blanks.
 std::string TypedInputLine(bool dms, const TPointBoxes& boxes);
 
-// The number-like tokens of a pasted text, at most maxTokens: "+", "-", ".", digits, "E", "e" and,
-// when the text holds no ".", the comma (a decimal comma) make up numbers; every other character
-// ends a token; empty tokens are dropped.
-std::vector<std::string> SplitNumberTokens(const std::string& text, size_t maxTokens);
+// What a box of a typed point holds: a plain value (a coordinate or a height), or a part of a
+// degrees-minutes-seconds angle.
+enum class TBoxPart { Value, Degrees, Minutes, Seconds };
+enum class TBoxReading { Number, NotANumber, NotWhole, OutOfRange };
 
-// Tokens 1..7 to the DMS boxes, or 1..3 to the value and height boxes; boxes without a token keep
-// their text.
-void SpreadTokens(const std::vector<std::string>& tokens, bool dms, TPointBoxes& boxes);
+// One box of a typed point: one number, blanks around it: an optional sign ("+", "-" or the minus
+// sign U+2212), digits with at most one decimal separator (the point, or `decimal`, the user's) and
+// an optional exponent. Degrees and minutes are whole numbers; minutes and seconds lie from 0 up to
+// below 60. On Number, `number` holds it written with a point and without an exponent (a "-" kept
+// on "-0"); an exponent beyond 60 is no coordinate.
+TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number);
+
+// The boxes a pasted point fills: the seven degrees-minutes-seconds boxes; one decimal-degree box
+// per angle; or one box per value (other angle units, grid and geocentric points).
+enum class TPastedLayout { Dms, Degrees, Plain };
+
+// A pasted point read into the boxes of the layout, its numbers written with `decimal`; false, the
+// boxes untouched, when the text is not one point of that layout. A point is a latitude, a
+// longitude and an optional height, separated by blanks, tabs, ";" or "," (a comma between digits
+// is a decimal comma when the text holds no point). An angle is written in whole degrees, minutes
+// and seconds or in a decimal fraction of any of them, with or without the signs ° ' " (also ′ ″),
+// and with a minus or a hemisphere letter N, S, E, W before or after it; lettered angles go to
+// their boxes by their letter. Without signs or letters the count of numbers tells the layout: six
+// or seven are degrees-minutes-seconds, two or three are decimal degrees (or plain values). The
+// boxes of a decimal-degree layout take angles in seconds as decimal degrees and the reverse.
+bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes);
 
 // A result line without its point name and the separators after it: characters are dropped up to
 // the first tab, blank or ";", then up to the first character of a number.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -67,25 +68,38 @@ bool TfPelorin::PrepareConversion() {
 
 void TfPelorin::RunConversion() {
   if (!PrepareConversion()) return;
+  ClearResult();
+  // A zone box that holds no zone number stops the run.
+  if (!ApplyZoneBox(src) || !ApplyZoneBox(dst)) return;
   if (src.rdbTyped->isChecked()) {
-    // An invalid zone box stops the run, without the zone boxes' completion below.
     gpTrans->RunNotes = {};
-    if (!RunTypedConversion()) return;
-    FillEmptyZoneBoxes();
-    if (gpTrans->Error == errNoZone) Show(texts::kZoneNotDefined);
+    RunTypedConversion();
     ShowRunNotices(gpTrans->RunNotes, *gpTrans);
   } else {
     RunFileConversion();
-    FillEmptyZoneBoxes();
   }
+  // A side whose box names no zone stays without one for the next run.
+  for (TConversionSide* side : {&src, &dst})
+    if (side->ediZone->text().trimmed().isEmpty()) ClearSideZone(*side);
 }
 
-// A grid side with a zone of its own box: the datum works in that zone.
-bool TfPelorin::ApplyTypedZone(TConversionSide& side) {
+void TfPelorin::ClearSideZone(TConversionSide& side) {
+  if (TEllipsoid* datum = Params(*side.access).Datum.get()) datum->SetCurrentZone(0);  // a zone the row fixes stays
+  ((*gpTrans).*(side.access->zone))(0);
+}
+
+// A grid side works in the zone of its box. An empty box is no zone: the destination puts each point
+// into its own zone, the source reads the zone from the easting's millions (a point without them
+// is refused); "*" takes the zone from each point.
+bool TfPelorin::ApplyZoneBox(TConversionSide& side) {
   TEllipsoid* datum = Params(*side.access).Datum.get();
   if (side.rgpType->ItemIndex() != kGridPosition || !datum || side.zoneFromPoint) return true;
-  int64_t zone = 0;
   const QString text = side.ediZone->text();
+  if (text.trimmed().isEmpty()) {
+    ClearSideZone(side);
+    return true;
+  }
+  int64_t zone = 0;
   if (!TryParseInteger(S(text.trimmed()), zone) || zone < INT32_MIN || zone > INT32_MAX) {
     ShowComposed("'" + text + "'" + Tr(" is not a valid zone number.~ не является номером зоны.~~ не є номером зони."));
     return false;
@@ -94,22 +108,84 @@ bool TfPelorin::ApplyTypedZone(TConversionSide& side) {
   return true;
 }
 
-bool TfPelorin::RunTypedConversion() {
+void TfPelorin::ClearResult() {
+  for (QLineEdit* box : dst.CoordinateBoxes()) box->clear();
+  dst.ediData->clear();
+  if (dst.labZoneUsed && !dst.labZoneUsed->text().isEmpty()) {
+    dst.labZoneUsed->clear();
+    dst.labCM->setText(CentralMeridianText(*dst.access));  // the point's zone is gone with it
+  }
+}
+
+// The boxes in use, each holding one number of its part with the user's separator or a point; an
+// empty box stands for 0 and shows it. The first box that holds anything else is named in a message
+// and gets the focus.
+bool TfPelorin::ReadTypedBoxes(TPointBoxes& boxes) {
   const bool dms = src.rgpType->ItemIndex() == 0 && src.cbxAngle->currentIndex() == 0;
-  std::vector<QLineEdit*> inUse = dms ? src.CoordinateBoxes() : std::vector<QLineEdit*>{src.ediLatS, src.ediLongS, src.ediAlt};
-  for (QLineEdit* box : inUse)
-    if (box->text().trimmed().isEmpty()) box->setText("0");
-  const TPointBoxes boxes{S(src.ediLatD->text()),  S(src.ediLatM->text()),  S(src.ediLatS->text()),
-                          S(src.ediLongD->text()), S(src.ediLongM->text()), S(src.ediLongS->text()),
-                          S(src.ediAlt->text())};
-  std::string line = TypedInputLine(dms, boxes);
-  if (line.size() > kMaxPointText) line.resize(kMaxPointText);
-  if (!ApplyTypedZone(src) || !ApplyTypedZone(dst)) return false;
+  struct TBox {
+    QLineEdit* box;
+    TBoxPart part;
+    std::string* number;
+  };
+  std::vector<TBox> inUse{{src.ediLatS, TBoxPart::Value, &boxes.latS},
+                          {src.ediLongS, TBoxPart::Value, &boxes.longS},
+                          {src.ediAlt, TBoxPart::Value, &boxes.alt}};
+  if (dms)
+    inUse = {{src.ediLatD, TBoxPart::Degrees, &boxes.latD},   {src.ediLatM, TBoxPart::Minutes, &boxes.latM},
+             {src.ediLatS, TBoxPart::Seconds, &boxes.latS},   {src.ediLongD, TBoxPart::Degrees, &boxes.longD},
+             {src.ediLongM, TBoxPart::Minutes, &boxes.longM}, {src.ediLongS, TBoxPart::Seconds, &boxes.longS},
+             {src.ediAlt, TBoxPart::Value, &boxes.alt}};
+  for (const TBox& b : inUse)
+    if (b.box->text().trimmed().isEmpty()) b.box->setText("0");
+  for (const TBox& b : inUse) {
+    const TBoxReading reading = ReadTypedBox(S(b.box->text().trimmed()), b.part, CurrentDecimalSeparator(), *b.number);
+    if (reading == TBoxReading::Number) continue;
+    const char* why =
+        reading == TBoxReading::NotWhole ? " is not a whole number.~ не является целым числом.~~ не є цілим числом."
+        : reading == TBoxReading::OutOfRange
+            ? " must be at least 0 and less than 60.~ должно быть не меньше 0 и меньше 60.~~ має бути не менше 0 і менше 60."
+            : " is not a number.~ не является числом.~~ не є числом.";
+    PageCtrl->setCurrentIndex(tabSource);
+    b.box->setFocus();
+    b.box->selectAll();
+    ShowComposed(b.box->accessibleName() + ": '" + b.box->text() + "'" + Tr(why));
+    return false;
+  }
+  return true;
+}
+
+// The typed point through the translator; a point it cannot convert leaves the result boxes empty
+// and says why.
+void TfPelorin::RunTypedConversion() {
+  TPointBoxes boxes;
+  if (!ReadTypedBoxes(boxes)) return;
+  const bool dms = src.rgpType->ItemIndex() == 0 && src.cbxAngle->currentIndex() == 0;
+  const std::string line = TypedInputLine(dms, boxes);
+  if (line.size() > kMaxPointText) {
+    Show(texts::kFormatError);
+    return;
+  }
   gpTrans->SetSourcePointText(line);
+  switch (gpTrans->Error) {
+    case errNone:
+      break;
+    case errNoZone:
+      Show(texts::kZoneNotDefined);
+      return;
+    case errNoModel:  // the run's notices name the model
+      return;
+    case errNoResult:
+      Show("The point has no result in the destination system.~Точка не имеет результата в системе "
+           "результата.~~Точка не має результату в системі результату.");
+      return;
+    default:
+      Show(texts::kFormatError);
+      return;
+  }
   dst.ediData->setText(Q(StripPointName(gpTrans->GetDestPointText())));
   ShowTypedResult();
+  ShowZoneUsed();
   PageCtrl->setCurrentIndex(tabResult);
-  return true;
 }
 
 void TfPelorin::ShowTypedResult() {
@@ -134,12 +210,16 @@ void TfPelorin::ShowTypedResult() {
   dst.ediAlt->setText(WindowNumber(RoundDecimals(p.P3.Z, 3)));
 }
 
-void TfPelorin::FillEmptyZoneBoxes() {
-  for (TConversionSide* side : {&dst, &src}) {
-    if (!side->ediZone->text().isEmpty()) continue;
-    side->ediZone->setText(QString::number(Params(*side->access).Zone));
-    side->ediZone->setEnabled(side->rgpType->ItemIndex() == kGridPosition);
-  }
+// A grid destination whose box names no zone (empty or "*") says which zone the point went into:
+// the translator's destination zone after the point.
+void TfPelorin::ShowZoneUsed() {
+  const TEllipsoid* datum = gpTrans->DestDatum();
+  const bool ownZone = dst.zoneFromPoint || dst.ediZone->text().trimmed().isEmpty();
+  if (!datum || dst.rgpType->ItemIndex() != kGridPosition || !ownZone || datum->projection != prTransverseMercator ||
+      gpTrans->DestZone() < 1)
+    return;
+  dst.labZoneUsed->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(gpTrans->DestZone()));
+  if (datum->CurrentZone() == gpTrans->DestZone()) dst.labCM->setText(CentralMeridianText(*dst.access));
 }
 
 void TfPelorin::RunFileConversion() {

@@ -168,6 +168,10 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
   auto* zoneRow = new QHBoxLayout;
   zoneRow->addWidget(side.labZone);
   zoneRow->addWidget(side.ediZone);
+  if (!s) {
+    side.labZoneUsed = Named(new QLabel(datumGroup), "labDZoneUsed");
+    zoneRow->addWidget(side.labZoneUsed);
+  }
   zoneRow->addSpacing(12);
   zoneRow->addWidget(side.labCMCaption);
   zoneRow->addWidget(side.labCM);

@@ -15,6 +15,7 @@
 
 #include "geodesy/records.h"
 #include "net/missing_file.h"
+#include "translation/point_entry.h"
 #include "translation/point_translator.h"
 
 class QAction;
@@ -45,6 +46,7 @@ struct TConversionSide {
   QLabel* labZone = nullptr;
   QLabel* labCMCaption = nullptr;
   QLabel* labCM = nullptr;
+  QLabel* labZoneUsed = nullptr;  // destination only: the zone a point went into when the box named none
   QToolButton* spbShowDatum = nullptr;
   TRadioGroup* rgpType = nullptr;
   TRadioGroup* rgpOrder = nullptr;
@@ -267,11 +269,15 @@ class TfPelorin : public QMainWindow {
 
   // Conversion runs.
   bool PrepareConversion();
-  bool ApplyTypedZone(TConversionSide& side);
-  bool RunTypedConversion();
+  bool ApplyZoneBox(TConversionSide& side);
+  void ClearSideZone(TConversionSide& side);
+  bool ReadTypedBoxes(TPointBoxes& boxes);
+  void RunTypedConversion();
   void RunFileConversion();
   void ShowTypedResult();
-  void FillEmptyZoneBoxes();
+  void ShowZoneUsed();
+  // Empties the result boxes: a result on screen belongs to the settings on screen.
+  void ClearResult();
 
   TGeoPointParams& Params(const TSideAccess& a) { return (*gpTrans).*(a.params); }
   const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }

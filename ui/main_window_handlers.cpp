@@ -227,6 +227,7 @@ void TfPelorin::SetZoneBoxAfterDatumChange(TConversionSide& side) {
 }
 
 void TfPelorin::DatumChange(TConversionSide& side) {
+  ClearResult();
   ((*gpTrans).*(side.access->datum))(side.cbxDatum->currentIndex() + 1);
   const TGeoPointParams& p = Params(*side.access);
   if (p.Datum) {
@@ -256,23 +257,28 @@ void TfPelorin::ediSZoneChange() { ZoneChange(src); }
 void TfPelorin::ediDZoneChange() { ZoneChange(dst); }
 
 void TfPelorin::ZoneChange(TConversionSide& side) {
+  ClearResult();
   QString text = side.ediZone->text().trimmed();
-  if (!text.isEmpty() && text.startsWith('*')) {
+  if (text.startsWith('*')) {
     side.zoneFromPoint = true;
     if (side.source) {
       // A zone taken from each source point is kept on the destination side too.
       dst.zoneFromPoint = true;
       dst.ediZone->setText(text);
     }
-  } else if (!text.isEmpty()) {
-    side.zoneFromPoint = false;
-    text = WithoutTrailingNonDigit(text);
-    if (!text.isEmpty()) {
-      ((*gpTrans).*(side.access->zone))(LeadingInteger(S(text)));
-      text = QString::number(Params(*side.access).Zone);
-      side.labCM->setText(CentralMeridianText(*side.access));
-    }
+    side.ediZone->setText(text);
+    return;
   }
+  side.zoneFromPoint = false;
+  text = WithoutTrailingNonDigit(text);
+  if (!text.isEmpty()) {
+    ((*gpTrans).*(side.access->zone))(LeadingInteger(S(text)));
+    const int zone = Params(*side.access).Zone;
+    text = zone > 0 ? QString::number(zone) : QString();
+  }
+  // An empty box: no zone of the side's own, the points bring theirs.
+  if (text.isEmpty()) ClearSideZone(side);
+  side.labCM->setText(CentralMeridianText(*side.access));
   side.ediZone->setText(text);
 }
 
@@ -281,6 +287,7 @@ void TfPelorin::SetCoordTypePosition(const TSideAccess& access, int position) {
 }
 
 void TfPelorin::TypeClick(TConversionSide& side) {
+  ClearResult();
   const int position = side.rgpType->ItemIndex();
   SetCoordTypePosition(*side.access, position);
   const bool geographic = position == 0, grid = position == 1;
@@ -300,12 +307,25 @@ void TfPelorin::TypeClick(TConversionSide& side) {
   ArrangeEdits(side);
 }
 
-void TfPelorin::rgpSOrderClick() { gpTrans->SetSourceCoordOrder(static_cast<uint8_t>(src.rgpOrder->ItemIndex() + 1)); }
-void TfPelorin::rgpDOrderClick() { gpTrans->SetDestCoordOrder(static_cast<uint8_t>(dst.rgpOrder->ItemIndex() + 1)); }
-void TfPelorin::rgpSHeightClick() { gpTrans->SetSourceHMode(static_cast<uint8_t>(src.rgpHeight->ItemIndex() + 1)); }
-void TfPelorin::rgpDHeightClick() { gpTrans->SetDestHMode(static_cast<uint8_t>(dst.rgpHeight->ItemIndex() + 1)); }
+void TfPelorin::rgpSOrderClick() {
+  ClearResult();
+  gpTrans->SetSourceCoordOrder(static_cast<uint8_t>(src.rgpOrder->ItemIndex() + 1));
+}
+void TfPelorin::rgpDOrderClick() {
+  ClearResult();
+  gpTrans->SetDestCoordOrder(static_cast<uint8_t>(dst.rgpOrder->ItemIndex() + 1));
+}
+void TfPelorin::rgpSHeightClick() {
+  ClearResult();
+  gpTrans->SetSourceHMode(static_cast<uint8_t>(src.rgpHeight->ItemIndex() + 1));
+}
+void TfPelorin::rgpDHeightClick() {
+  ClearResult();
+  gpTrans->SetDestHMode(static_cast<uint8_t>(dst.rgpHeight->ItemIndex() + 1));
+}
 
 void TfPelorin::AngleChange(TConversionSide& side) {
+  ClearResult();
   ((*gpTrans).*(side.access->angle))(AngleFormatOf(side.cbxAngle->currentIndex()));
   ArrangeEdits(side);
 }
@@ -317,7 +337,9 @@ void TfPelorin::UnitChange(QComboBox* list, const TSideAccess& access, bool hori
     list->setCurrentIndex(0);
   }
   ((*gpTrans).*(horizontal ? access.units : access.zunits))(static_cast<uint8_t>(position + 1));
-  if (side) ArrangeEdits(*side);
+  if (!side) return;
+  ClearResult();
+  ArrangeEdits(*side);
 }
 
 void TfPelorin::ArrangeEdits(TConversionSide& side) {
@@ -384,21 +406,39 @@ void TfPelorin::butFromClipClick() {
 }
 
 void TfPelorin::ediSDataChange() {
-  if (Opened) SpreadPastedPoint(src.ediData->text().left(static_cast<int>(kMaxPointText)));
+  const QString text = src.ediData->text();
+  if (Opened && !text.trimmed().isEmpty()) SpreadPastedPoint(text);
 }
 
+// The pasted point fills the boxes of the source format as it reads, or a message says that it
+// cannot and the boxes keep their texts.
 void TfPelorin::SpreadPastedPoint(const QString& text) {
-  const bool dms = src.rgpType->ItemIndex() == 0 && src.cbxAngle->currentIndex() == 0;
+  const bool geographic = src.rgpType->ItemIndex() == 0;
+  const int angle = src.cbxAngle->currentIndex();
+  const TPastedLayout layout = !geographic ? TPastedLayout::Plain
+                               : angle == 0 ? TPastedLayout::Dms
+                               : angle == 1 ? TPastedLayout::Degrees
+                                            : TPastedLayout::Plain;
   std::vector<QLineEdit*> boxes = src.CoordinateBoxes();
   TPointBoxes values{S(boxes[0]->text()), S(boxes[1]->text()), S(boxes[2]->text()), S(boxes[3]->text()),
                      S(boxes[4]->text()), S(boxes[5]->text()), S(boxes[6]->text())};
-  SpreadTokens(SplitNumberTokens(S(text), 10), dms, values);
+  const std::string pasted = S(text.trimmed());
+  if (pasted.size() > kMaxPointText || !ReadPastedPoint(pasted, layout, CurrentDecimalSeparator(), values)) {
+    ShowComposed(Tr("The clipboard holds no point of the source format: ~В буфере нет точки в исходном формате: "
+                    "~~У буфері немає точки у вихідному форматі: ") +
+                 text.left(80));
+    return;
+  }
   const std::string* spread[] = {&values.latD, &values.latM, &values.latS, &values.longD,
                                  &values.longM, &values.longS, &values.alt};
   for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(Q(*spread[i]));
 }
 
 void TfPelorin::butToClipClick() {
+  if (dst.ediData->text().isEmpty()) {
+    Show("No result to copy.~Нет результата для копирования.~~Немає результату для копіювання.");
+    return;
+  }
   dst.ediData->selectAll();
   QApplication::clipboard()->setText(dst.ediData->text());
 }

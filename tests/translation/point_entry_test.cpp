@@ -12,27 +12,121 @@ TEST(PointEntry, TypedLineJoinsDmsPartsWithBlanksAndCoordinatesWithTabs) {
   EXPECT_EQ(TypedInputLine(false, boxes), "1\t12.5\t0.25\t180");
 }
 
-TEST(PointEntry, PastedTextSplitsIntoNumberTokens) {
+TEST(PointEntry, TypedBoxHoldsExactlyOneNumber) {
+  using R = TBoxReading;
+  using P = TBoxPart;
   struct Case {
     const char* text;
-    std::vector<std::string> tokens;
+    P part;
+    char decimal;
+    R reading;
+    const char* number;  // with a point, when read
   } cases[] = {
-      {"50 27 12.5 30 31 0.25 180", {"50", "27", "12.5", "30", "31", "0.25", "180"}},
-      {"12,5;34,7", {"12,5", "34,7"}},         // no point: the comma is a decimal comma
-      {"12.5,34.7", {"12.5", "34.7"}},         // a point: the comma separates
-      {"P1: -1.5e3\t+2E-1 x", {"1", "-1.5e3", "+2E-1"}},
-      {"1 2 3 4 5 6 7 8 9 10 11 12", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {" 50.5 ", P::Value, '.', R::Number, "50.5"},
+      {"+12", P::Value, '.', R::Number, "12"},
+      {"-0", P::Degrees, '.', R::Number, "-0"},
+      {"−50.5", P::Value, '.', R::Number, "-50.5"},  // U+2212 is a minus
+      {"5.05E1", P::Value, '.', R::Number, "50.5"},  // written without the E, which a point text reads as East
+      {"-1.5e-3", P::Value, '.', R::Number, "-0.0015"},
+      {"2E+2", P::Value, '.', R::Number, "200"},
+      {"0.25e1", P::Value, '.', R::Number, "2.5"},
+      {"1e61", P::Value, '.', R::NotANumber, ""},
+      {"50,5", P::Value, ',', R::Number, "50.5"},  // the user's separator
+      {"50.5", P::Value, ',', R::Number, "50.5"},  // and the point
+      {"50,5", P::Value, '.', R::NotANumber, ""},
+      {"abc", P::Value, '.', R::NotANumber, ""},
+      {"3O", P::Value, '.', R::NotANumber, ""},
+      {"3 0", P::Value, '.', R::NotANumber, ""},
+      {"1.2.3", P::Value, '.', R::NotANumber, ""},
+      {"50,5,1", P::Value, ',', R::NotANumber, ""},
+      {"-", P::Value, '.', R::NotANumber, ""},
+      {"1e", P::Value, '.', R::NotANumber, ""},
+      {"1e99999", P::Value, '.', R::NotANumber, ""},
+      {"nan", P::Value, '.', R::NotANumber, ""},
+      {"５", P::Value, '.', R::NotANumber, ""},  // a full-width digit
+      {"50.5", P::Degrees, '.', R::NotWhole, ""},
+      {"27.5", P::Minutes, '.', R::NotWhole, ""},
+      {"60", P::Minutes, '.', R::OutOfRange, ""},
+      {"-1", P::Minutes, '.', R::OutOfRange, ""},
+      {"60", P::Seconds, '.', R::OutOfRange, ""},
+      {"-0.5", P::Seconds, '.', R::OutOfRange, ""},
+      {"59.999", P::Seconds, '.', R::Number, "59.999"},
+      {"59", P::Minutes, '.', R::Number, "59"},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitNumberTokens(c.text, 10), c.tokens) << c.text;
+  for (const Case& c : cases) {
+    std::string number;
+    const R reading = ReadTypedBox(c.text, c.part, c.decimal, number);
+    EXPECT_EQ(reading, c.reading) << c.text;
+    if (c.reading == R::Number) {
+      EXPECT_EQ(number, c.number) << c.text;
+    }
+  }
 }
 
-TEST(PointEntry, TokensFillTheBoxesInUseAndLeaveTheOthers) {
-  TPointBoxes boxes{"a", "b", "c", "d", "e", "f", "g"};
-  SpreadTokens({"1", "2"}, false, boxes);
-  EXPECT_EQ(boxes.latS, "1");
-  EXPECT_EQ(boxes.longS, "2");
-  EXPECT_EQ(boxes.alt, "g");
-  EXPECT_EQ(boxes.latD, "a");
+TEST(PointEntry, PastedPointFillsTheBoxesAsItReads) {
+  using L = TPastedLayout;
+  const std::string dms = "50°27'01.5\"N 30°31'22.7\"E";
+  struct Case {
+    std::string text;
+    L layout;
+    char decimal;
+    TPointBoxes boxes;  // latD, latM, latS, longD, longM, longS, alt
+  } cases[] = {
+      {dms, L::Dms, '.', {"50", "27", "01.5", "30", "31", "22.7", ""}},
+      {dms + " 180.25", L::Dms, ',', {"50", "27", "01,5", "30", "31", "22,7", "180,25"}},
+      {"50°27′01.5″S 30°31′22.7″W", L::Dms, '.',
+       {"-50", "27", "01.5", "-30", "31", "22.7", ""}},
+      {"30°31'22.7\"E 50°27'01.5\"N", L::Dms, '.', {"50", "27", "01.5", "30", "31", "22.7", ""}},
+      {"S50 27 1.5 W30 31 22.7 100", L::Dms, '.', {"-50", "27", "1.5", "-30", "31", "22.7", "100"}},
+      {"N50 E30 100", L::Dms, '.', {"50", "0", "0", "30", "0", "0", "100"}},
+      {"-0°30' 10°15'30.5\"", L::Dms, '.', {"-0", "30", "0", "10", "15", "30.5", ""}},
+      {"50.45N 30.5E", L::Dms, '.', {"50", "27", "0", "30", "30", "0", ""}},
+      {"50 27 12.5 30 31 0.25 180", L::Dms, '.', {"50", "27", "12.5", "30", "31", "0.25", "180"}},
+      {"50.45 30.5", L::Dms, '.', {"50", "27", "0", "30", "30", "0", ""}},
+      {dms, L::Degrees, '.', {"a", "b", "50.4504166666667", "d", "e", "30.5229722222222", ""}},
+      {"50.4504°S, 30.5229°W", L::Degrees, '.', {"a", "b", "-50.4504", "d", "e", "-30.5229", ""}},
+      {"50.4504 30.5229 12", L::Degrees, '.', {"a", "b", "50.4504", "d", "e", "30.5229", "12"}},
+      {"12,5;34,7", L::Plain, '.', {"a", "b", "12.5", "d", "e", "34.7", ""}},
+      {"12.5,34.7", L::Plain, ',', {"a", "b", "12,5", "d", "e", "34,7", ""}},
+      {"5540944.468\t5500000\t100", L::Plain, '.', {"a", "b", "5540944.468", "d", "e", "5500000", "100"}},
+  };
+  for (const Case& c : cases) {
+    TPointBoxes boxes{"a", "b", "c", "d", "e", "f", "g"};
+    ASSERT_TRUE(ReadPastedPoint(c.text, c.layout, c.decimal, boxes)) << c.text;
+    const std::vector<std::string> got{boxes.latD, boxes.latM, boxes.latS, boxes.longD, boxes.longM, boxes.longS, boxes.alt};
+    const std::vector<std::string> want{c.boxes.latD,  c.boxes.latM,  c.boxes.latS, c.boxes.longD,
+                                        c.boxes.longM, c.boxes.longS, c.boxes.alt};
+    EXPECT_EQ(got, want) << c.text;
+  }
+}
+
+TEST(PointEntry, PastedTextThatIsNoPointChangesNoBox) {
+  using L = TPastedLayout;
+  struct Case {
+    const char* text;
+    L layout;
+  } cases[] = {
+      {"", L::Dms},
+      {"P1 50 27 1.5 30 31 22.7", L::Dms},            // a name
+      {"1 50 27 1.5 30 31 22.7 100", L::Dms},         // eight numbers
+      {"50 27 1.5 30 31", L::Dms},                    // five
+      {"50°N 30°N", L::Dms},            // two latitudes
+      {"50°75'N 30°E", L::Dms},      // 75 minutes
+      {"50.5°27'N 30°E", L::Dms},    // a fraction before minutes
+      {"-50°S 30°E", L::Dms},           // a minus and a letter
+      {"50 -27 1.5 30 31 22.7", L::Dms},              // a minus on minutes
+      {"NE 50 30", L::Dms},
+      {"50°N 30°E x", L::Degrees},
+      {"50°N 30°E", L::Plain},          // signs and letters are for angles
+      {"5540944.468 5500000 100 7", L::Plain},
+      {"5540944.O68 5500000", L::Plain},
+      {"５０ 30", L::Degrees},    // full-width digits
+  };
+  for (const Case& c : cases) {
+    TPointBoxes boxes{"a", "b", "c", "d", "e", "f", "g"};
+    EXPECT_FALSE(ReadPastedPoint(c.text, c.layout, '.', boxes)) << c.text;
+    EXPECT_EQ(boxes.latD + boxes.latM + boxes.latS + boxes.longD + boxes.longM + boxes.longS + boxes.alt, "abcdefg");
+  }
 }
 
 TEST(PointEntry, StripPointNameKeepsTheCoordinates) {

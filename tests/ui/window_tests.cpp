@@ -4,6 +4,7 @@
 #include "tests/ui/window_tests.h"
 
 #include <QAccessible>
+#include <functional>
 #include <QFile>
 #include <QRegularExpression>
 #include <QApplication>
@@ -206,22 +207,30 @@ class WindowControlsTest : public QObject {
 
   void pastedTextsSpreadOverTheBoxes_data() {
     QTest::addColumn<int>("type");
+    QTest::addColumn<int>("angle");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("DMS") << 0 << "50 27 12.5 30 31 0.25 180"
+    const QString dms = QString::fromUtf8("50°27'01.5\"N 30°31'22.7\"E");
+    QTest::newRow("DMS") << 0 << 0 << "50 27 12.5 30 31 0.25 180"
                          << QStringList{"50", "27", "12.5", "30", "31", "0.25", "180"};
-    QTest::newRow("decimal comma") << 1 << "12,5;34,7" << QStringList{"", "", "12,5", "", "", "34,7", ""};
-    QTest::newRow("comma separator") << 1 << "12.5,34.7" << QStringList{"", "", "12.5", "", "", "34.7", ""};
+    QTest::newRow("DMS signs") << 0 << 0 << dms << QStringList{"50", "27", "01.5", "30", "31", "22.7", ""};
+    QTest::newRow("primes, south and west") << 0 << 0 << QString::fromUtf8("50°27′01.5″S 30°31′22.7″W 12")
+                                            << QStringList{"-50", "27", "01.5", "-30", "31", "22.7", "12"};
+    QTest::newRow("DMS signs into decimal degrees")
+        << 0 << 1 << dms << QStringList{"", "", "50.4504166666667", "", "", "30.5229722222222", ""};
+    QTest::newRow("decimal comma") << 1 << 0 << "12,5;34,7" << QStringList{"", "", "12.5", "", "", "34.7", ""};
+    QTest::newRow("comma separator") << 1 << 0 << "12.5,34.7" << QStringList{"", "", "12.5", "", "", "34.7", ""};
   }
   void pastedTextsSpreadOverTheBoxes() {
     QFETCH(int, type);
+    QFETCH(int, angle);
     QFETCH(QString, text);
     QFETCH(QStringList, boxes);
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
     ClickItem(w.src.rgpType, type);
-    Choose(w.src.cbxAngle, 0);
+    Choose(w.src.cbxAngle, angle);
     w.src.rdbFile->setChecked(true);
     w.src.rdbTyped->setChecked(true);  // the typed mode has been entered: pasting spreads
     QApplication::clipboard()->setText(text);
@@ -229,6 +238,25 @@ class WindowControlsTest : public QObject {
     QStringList shown;
     for (QLineEdit* box : w.src.CoordinateBoxes()) shown << box->text();
     QCOMPARE(shown, boxes);
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  void pastedTextThatIsNoPointChangesNoBox() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    ClickItem(w.src.rgpType, 0);
+    Choose(w.src.cbxAngle, 0);
+    w.src.rdbTyped->setChecked(true);
+    const QStringList typed{"50", "27", "0", "30", "31", "0", "100"};
+    for (int i = 0; i < typed.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(typed[i]);
+    QApplication::clipboard()->setText("P1 50 27 1.5 E30");
+    w.src.butClip->click();
+    QStringList shown;
+    for (QLineEdit* box : w.src.CoordinateBoxes()) shown << box->text();
+    QCOMPARE(shown, typed);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QVERIFY(f.messages.shown[0].find("P1 50 27 1.5 E30") != std::string::npos);
   }
 };
 
@@ -456,6 +484,194 @@ class ConversionRunTest : public QObject {
     f.window->spbExec->click();
     QVERIFY(f.window->src.ediLatS->text().isEmpty());
     QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabCoding));
+  }
+};
+
+namespace {
+QStringList BoxTexts(const TConversionSide& side) {
+  QStringList texts;
+  for (QLineEdit* box : side.CoordinateBoxes()) texts << box->text();
+  return texts;
+}
+
+bool ResultIsEmpty(const TfPelorin& w) {
+  return BoxTexts(w.dst).join("").isEmpty() && w.dst.ediData->text().isEmpty();
+}
+
+void TypeBoxes(TConversionSide& side, const QStringList& texts) {
+  const std::vector<QLineEdit*> boxes = side.CoordinateBoxes();
+  for (int i = 0; i < texts.size(); ++i) boxes[static_cast<size_t>(i)]->setText(texts[i]);
+}
+
+// The point of the CLI's one output line for a point line, after its name.
+QStringList CliPoint(WindowFixture& f, const std::string& line, const std::string& args) {
+  f.WriteFile("cli_point.txt", "1\t" + line + "\n");
+  return QString::fromStdString(RunCliConvert(f.Path("cli_point.txt") + " - " + args))
+      .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+      .mid(1);
+}
+
+QStringList ResultPoint(const TfPelorin& w) {
+  return w.dst.ediData->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+// Source geographic on SK-42 in the angle format, destination UTM in zone 35; a sound point typed
+// and converted, so that a result stands in the boxes.
+void ConvertASoundPoint(TfPelorin& w, int type, int angle) {
+  SetUpSk42ToUtm(w);
+  ClickItem(w.src.rgpType, type);
+  if (type == 0) Choose(w.src.cbxAngle, angle);
+  if (type == 1) TypeInto(w.src.ediZone, "5");
+  TypeInto(w.dst.ediZone, "35");
+  if (type == 1) TypeBoxes(w.src, {"", "", "5540944.468", "", "", "5500000", "100"});
+  else if (angle == 0) TypeBoxes(w.src, {"50", "27", "0", "30", "31", "0", "100"});
+  else TypeBoxes(w.src, {"", "", "50.45", "", "", "30.52", "100"});
+  w.spbExec->click();
+}
+}  // namespace
+
+class TypedPointTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void boxThatIsNotOneNumberIsNamedAndEmptiesTheResult_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a word in the altitude") << 0 << 0 << "ediSAlt" << "abc" << "Altitude, Meters: 'abc' is not a number.";
+    QTest::newRow("letter O") << 0 << 1 << "ediSLatS" << "3O" << "Latitude, Decimal degrees: '3O' is not a number.";
+    QTest::newRow("two numbers") << 0 << 1 << "ediSLongS" << "3 0"
+                                 << "Longtitude, Decimal degrees: '3 0' is not a number.";
+    QTest::newRow("comma in a point format") << 1 << 0 << "ediSLatS" << "5540944,468"
+                                             << "X, Meters: '5540944,468' is not a number.";
+    QTest::newRow("two separators") << 1 << 0 << "ediSLongS" << "5500000.0.1"
+                                    << "Y, Meters: '5500000.0.1' is not a number.";
+    QTest::newRow("fraction of degrees") << 0 << 0 << "ediSLatD" << "50.5"
+                                         << "Latitude, Degrees: '50.5' is not a whole number.";
+    QTest::newRow("sixty minutes") << 0 << 0 << "ediSLongM" << "60"
+                                   << "Longtitude, Minutes: '60' must be at least 0 and less than 60.";
+    QTest::newRow("negative seconds") << 0 << 0 << "ediSLatS" << "-1"
+                                      << "Latitude, Seconds: '-1' must be at least 0 and less than 60.";
+  }
+  void boxThatIsNotOneNumberIsNamedAndEmptiesTheResult() {
+    QFETCH(int, type);
+    QFETCH(int, angle);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    ConvertASoundPoint(w, type, angle);
+    QVERIFY(!w.dst.ediData->text().isEmpty());
+    QVERIFY(f.messages.shown.empty());
+    f.Find<QLineEdit>(box.toLatin1().constData())->setText(text);
+    w.spbExec->click();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{message.toStdString()});
+    QVERIFY2(ResultIsEmpty(w), qPrintable(BoxTexts(w.dst).join('|')));
+    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QApplication::clipboard()->setText("before");
+    w.dst.butClip->click();
+    QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+    QCOMPARE(f.messages.shown.back(), std::string("No result to copy."));
+  }
+
+  // The desktop's decimal comma and the point both write one number, also with an exponent; U+2212
+  // is a minus.
+  void boxesInTheUsersNumberFormatGiveThePointOfTheCommandLine() {
+    const TNumberFormat saved = UserNumberFormat();
+    ApplyDesktopNumberFormat(QLocale(QLocale::Russian, QLocale::Russia));
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    Choose(w.src.cbxAngle, 1);
+    TypeInto(w.dst.ediZone, "35");
+    TypeBoxes(w.src, {"", "", "5,045E1", "", "", "30.52", QString::fromUtf8("\u22120,5")});
+    w.spbExec->click();
+    UserNumberFormat() = saved;
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(ResultPoint(w), CliPoint(f, "50.45 30.52 -0.5", "--from 1 --from-angle deg --to 2 --to-type grid --to-zone 35"));
+  }
+
+  void settingChangeOnEitherSideEmptiesTheResult() {
+    const std::vector<std::pair<const char*, std::function<void(TfPelorin&)>>> changes{
+        {"source datum", [](TfPelorin& w) { Choose(w.src.cbxDatum, 2); }},
+        {"result datum", [](TfPelorin& w) { Choose(w.dst.cbxDatum, 3); }},
+        {"result zone", [](TfPelorin& w) { TypeInto(w.dst.ediZone, "36"); }},
+        {"result zone emptied", [](TfPelorin& w) { TypeInto(w.dst.ediZone, ""); }},
+        {"source type", [](TfPelorin& w) { ClickItem(w.src.rgpType, 2); }},
+        {"result type", [](TfPelorin& w) { ClickItem(w.dst.rgpType, 0); }},
+        {"result order", [](TfPelorin& w) { ClickItem(w.dst.rgpOrder, 1); }},
+        {"source height", [](TfPelorin& w) { emit w.src.rgpHeight->Click(); }},
+        {"result height", [](TfPelorin& w) { emit w.dst.rgpHeight->Click(); }},
+        {"source angle", [](TfPelorin& w) { Choose(w.src.cbxAngle, 1); }},
+        {"result horizontal units", [](TfPelorin& w) { Choose(w.dst.cbxPlane, 1); }},
+        {"source vertical units", [](TfPelorin& w) { Choose(w.src.cbxVertical, 2); }},
+        {"result vertical units", [](TfPelorin& w) { Choose(w.dst.cbxVertical, 1); }},
+    };
+    for (const auto& [what, change] : changes) {
+      WindowFixture f;
+      f.Start();
+      TfPelorin& w = *f.window;
+      ConvertASoundPoint(w, 0, 0);
+      QVERIFY2(!w.dst.ediData->text().isEmpty(), what);
+      change(w);
+      QVERIFY2(ResultIsEmpty(w), what);
+    }
+  }
+
+  // An empty result zone box, like "*", puts each typed point into its own zone and says which.
+  void resultWithoutAZoneTakesEachPointsOwnZone_data() {
+    QTest::addColumn<QString>("zoneBox");
+    QTest::newRow("empty") << "";
+    QTest::newRow("star") << "*";
+  }
+  void resultWithoutAZoneTakesEachPointsOwnZone() {
+    QFETCH(QString, zoneBox);
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    TypeInto(w.dst.ediZone, "35");
+    TypeInto(w.dst.ediZone, zoneBox);
+    const std::pair<const char*, int> points[] = {{"39", 37}, {"27", 35}, {"39", 37}};
+    for (const auto& [longitude, zone] : points) {
+      TypeBoxes(w.src, {"50", "0", "0", longitude, "0", "0", "100"});
+      w.spbExec->click();
+      QVERIFY(f.messages.shown.empty());
+      const std::string line = std::string("50 0 0 ") + longitude + " 0 0 100";
+      QCOMPARE(ResultPoint(w), CliPoint(f, line, "--from 1 --to 2 --to-type grid --to-zone " + std::to_string(zone)));
+      QCOMPARE(w.dst.labZoneUsed->text(), QString("this point: zone %1").arg(zone));
+      QCOMPARE(w.dst.labCM->text().trimmed(), QString("%1.0").arg(zone * 6 - 183));
+      QCOMPARE(w.dst.ediZone->text(), zoneBox);
+    }
+    ClickItem(w.dst.rgpOrder, 1);
+    QVERIFY(w.dst.labZoneUsed->text().isEmpty());
+    if (zoneBox.isEmpty()) QVERIFY(w.dst.labCM->text().isEmpty());
+  }
+
+  // An empty source zone box reads the zone from the easting's millions; a point without them is
+  // refused.
+  void sourceWithoutAZoneReadsTheEastingsMillions() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    ClickItem(w.src.rgpType, 1);
+    TypeInto(w.src.ediZone, "");
+    TypeInto(w.dst.ediZone, "35");
+    TypeBoxes(w.src, {"", "", "5540944.468", "", "", "5500000", "100"});
+    w.spbExec->click();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(ResultPoint(w), CliPoint(f, "5540944.468 5500000 100",
+                                      "--from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35"));
+    QVERIFY(w.src.ediZone->text().isEmpty());
+    TypeBoxes(w.src, {"", "", "5540944.468", "", "", "500000", "100"});
+    w.spbExec->click();
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Source zone not defined"});
+    QVERIFY(ResultIsEmpty(w));
   }
 };
 
@@ -697,6 +913,7 @@ int RunWindowTests(int argc, char** argv) {
   auto run = [&](QObject&& test) { status |= QTest::qExec(&test, argc, argv); };
   run(WindowControlsTest());
   run(ConversionRunTest());
+  run(TypedPointTest());
   run(TextWindowTest());
   run(SettingsTest());
   run(LanguageTest());

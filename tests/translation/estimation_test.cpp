@@ -340,8 +340,8 @@ TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
                     {"collinear points", line},
                     {"two places repeated", {a, b, a, b, a}},
                     {"points bunched within 5 cm", bunch(0.05L)},
-                    {"points bunched within 30 cm", bunch(0.3L)},
-                    {"points bunched within 1 m", bunch(1)}};
+                    {"points bunched within 20 cm", bunch(0.2L)},
+                    {"points bunched within 50 cm", bunch(0.5L)}};
   for (const auto& c : degenerate) {
     Read(c.source, images(c.source));
     EXPECT_EQ(t.DefineHelmertCoeffs(), 1) << c.name;

@@ -311,7 +311,8 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
 }
 
 // Sets that do not determine the seven parameters are refused, however large the coordinates make
-// the normal equations; a set spread over two kilometres far from the origin still solves.
+// the normal equations: points bunched within half a metre are refused by the test of the normal
+// equations itself; sets spread over 30 m, 100 m and two kilometres far from the origin solve.
 TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
   const THelmertTransform known = HelmertTransformFromCoeffs(KnownSet());
   auto images = [&](const std::vector<T3D>& s) {

@@ -131,6 +131,10 @@ std::string DecodeSingleByteOrUtf8(std::string_view bytes) {
   return Cp1251ToUtf8(bytes);
 }
 
+namespace {
+TWriteFaults g_writeFaults;
+}  // namespace
+
 TextLineReader::~TextLineReader() {
   if (file_ && owned_) std::fclose(file_);
 }
@@ -170,7 +174,16 @@ bool TextLineReader::FillBuffer() {
     consumed_ += static_cast<int64_t>(len_);
     return len_ > 0;
   }
-  len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  size_t wanted = buffer_.size();
+  if (const int64_t failAt = g_writeFaults.readFailsAfter; failAt >= 0) {
+    if (consumed_ >= failAt) {
+      readError_ = true;
+      len_ = 0;
+      return false;
+    }
+    wanted = std::min(wanted, static_cast<size_t>(failAt - consumed_));
+  }
+  len_ = std::fread(buffer_.data(), 1, wanted, file_);
   consumed_ += static_cast<int64_t>(len_);
   if (len_ == 0 && std::ferror(file_)) readError_ = true;
   return len_ > 0;
@@ -316,10 +329,6 @@ bool FileExists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
-
-namespace {
-TWriteFaults g_writeFaults;
-}  // namespace
 
 void SetWriteFaults(const TWriteFaults& faults) { g_writeFaults = faults; }
 

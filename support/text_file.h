@@ -110,11 +110,13 @@ class AtomicFileWriter {
 };
 
 // Test seam: the faults a full disk or an unwritable folder would cause, made to happen in the
-// atomic writer on demand (a root process cannot be kept out of a folder by its permissions).
+// atomic writer on demand (a root process cannot be kept out of a folder by its permissions), and
+// a source file whose reading fails part-way (a removed medium, a broken network share).
 struct TWriteFaults {
   bool tempFileFails = false;   // the temporary file cannot be created
   int64_t diskFullAfter = -1;   // bytes a temporary file takes before the disk is full; -1 never
   bool renameFails = false;     // the finished temporary file cannot replace the target
+  int64_t readFailsAfter = -1;  // bytes a file read by TextLineReader gives before a read error; -1 never
 };
 void SetWriteFaults(const TWriteFaults& faults);
 

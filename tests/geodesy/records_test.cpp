@@ -16,6 +16,7 @@ TEST(ParseNumber, DecimalCommaAndTrailingBlankAreRetriedOnce) {
   const Case cases[] = {
       {"12,5", 12.5L, 0},  {"12.5 ", 12.5L, 0}, {" -3.25e2", -325.0L, 0}, {",5", 0, 1},
       {"12.5  ", 0, 5},    {"1,2,3", 0, 4},     {"", 0, 1},               {"abc", 0, 1},
+      {"5,25", 5.25L, 0},  {"-12,5", -12.5L, 0}, {"123,375", 123.375L, 0}, {"-0,75", -0.75L, 0},
   };
   for (const auto& c : cases) {
     int err = -1;
@@ -32,6 +33,7 @@ TEST(ParseDmsText, ReadsCatalogueAngleTexts) {
   EXPECT_NEAR(ParseDmsText("34°30'"), 34.5L, 1e-15L);
   EXPECT_EQ(ParseDmsText("45"), 45.0L);
   EXPECT_NEAR(ParseDmsText("30 15 20.05"), 30 + 15 / 60.0L + 20.05L / 3600, 1e-15L);
+  EXPECT_NEAR(ParseDmsText("-30 15 20,05"), -(30 + 15 / 60.0L + 20.05L / 3600), 1e-15L);
   EXPECT_NEAR(ParseDegreesText("28°40'"), 28 + 40 / 60.0L, 1e-15L);
   EXPECT_NEAR(ParseDegreesText("28.5°30'"), 29.0L, 1e-15L);
 }

@@ -56,6 +56,20 @@ const DownloadCase kCases[] = {
     {"chunked_closed_before_last_chunk", {Send(kChunked + "5\r\nhello\r\n"), Pause(60), Close()}, false, "",
      "last chunk"},
     {"empty_body", Ok(""), false, "", "empty file"},
+    {"moved_permanently",
+     {Send("HTTP/1.1 301 Moved Permanently\r\nLocation: http://127.0.0.1:1/UkrGrid.gzu\r\nContent-Length: 14\r\n\r\n"
+           "<html>m</html>"),
+      Close()},
+     false, "", "301"},
+    {"found_with_an_html_page",
+     {Send("HTTP/1.1 302 Found\r\nLocation: /login\r\nContent-Type: text/html\r\nContent-Length: 26\r\n\r\n"
+           "<html>please log in</html>"),
+      Close()},
+     false, "", "302"},
+    {"temporary_redirect_chunked",
+     {Send("HTTP/1.1 307 Temporary Redirect\r\nLocation: /mirror/UkrGrid.gzu\r\nTransfer-Encoding: chunked\r\n\r\n"
+           "6\r\nmoved!\r\n0\r\n\r\n")},
+     false, "", "307"},
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }

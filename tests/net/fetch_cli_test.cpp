@@ -61,6 +61,8 @@ TEST(FetchCommand, TheRussianFlagPicksTheRussianFolder) {
 TEST(FetchCommand, AFailureExitsOneWithTheReasonAndLeavesNothing) {
   TScriptServer server;
   server.Serve("/big.gzu", Ok(std::string(100, 'x')));
+  server.Serve("/moved.gzu", {Send("HTTP/1.1 302 Found\r\nLocation: /login\r\nContent-Length: 13\r\n\r\n<html></html>"),
+                              Close()});
   TempDir dir;
   struct Case {
     std::vector<std::string> args;
@@ -70,6 +72,7 @@ TEST(FetchCommand, AFailureExitsOneWithTheReasonAndLeavesNothing) {
       {{dir.File("big.gzu"), "--grid-endpoint", server.Base(), "--max-bytes", "99"}, "over the cap of 99"},
       {{dir.File("UkrGrid.gzu"), "--grid-endpoint", "https://example.invalid/"}, "https://"},
       {{dir.File("UkrGrid.gzu"), "--grid-endpoint", ""}, "no grid endpoint"},
+      {{dir.File("moved.gzu"), "--grid-endpoint", server.Base()}, "302"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);

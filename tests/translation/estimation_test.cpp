@@ -311,7 +311,8 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
 }
 
 // Sets that do not determine the seven parameters are refused, however large the coordinates make
-// the normal equations; a set spread over two kilometres far from the origin still solves.
+// the normal equations: points bunched within half a metre are refused by the test of the normal
+// equations itself; sets spread over 30 m, 100 m and two kilometres far from the origin solve.
 TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
   const THelmertTransform known = HelmertTransformFromCoeffs(KnownSet());
   auto images = [&](const std::vector<T3D>& s) {
@@ -326,15 +327,31 @@ TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
     const Extended f = i / 5.0L;
     line.push_back({a.X + (b.X - a.X) * f, a.Y + (b.Y - a.Y) * f, a.Z + (b.Z - a.Z) * f});
   }
+  // Five points around a place, spread in all three directions over about `metres`.
+  auto bunch = [&](Extended metres) {
+    std::vector<T3D> points;
+    for (const T3D& o : std::vector<T3D>{{0, 0, 0}, {1, 0, 0.3L}, {0, 1, -0.2L}, {0.6L, 0.7L, 1}, {-0.5L, 0.4L, 0.5L}})
+      points.push_back({a.X + metres * o.X, a.Y + metres * o.Y, a.Z + metres * o.Z});
+    return points;
+  };
   const struct {
     const char* name;
     std::vector<T3D> source;
   } degenerate[] = {{"four identical points", std::vector<T3D>(4, a)},
                     {"collinear points", line},
-                    {"two places repeated", {a, b, a, b, a}}};
+                    {"two places repeated", {a, b, a, b, a}},
+                    {"points bunched within 5 cm", bunch(0.05L)},
+                    {"points bunched within 20 cm", bunch(0.2L)},
+                    {"points bunched within 50 cm", bunch(0.5L)}};
   for (const auto& c : degenerate) {
     Read(c.source, images(c.source));
     EXPECT_EQ(t.DefineHelmertCoeffs(), 1) << c.name;
+  }
+  for (const Extended metres : {30.0L, 100.0L}) {
+    Read(bunch(metres), images(bunch(metres)));
+    ASSERT_EQ(t.DefineHelmertCoeffs(), 0) << "points spread over " << static_cast<double>(metres) << " m";
+    for (int i = 1; i <= t.PointsCount; ++i)
+      EXPECT_LE(std::fabs(t.hrPoints[i].X) + std::fabs(t.hrPoints[i].Y) + std::fabs(t.hrPoints[i].Z), 1e-3L);
   }
 
   std::vector<T3D> small;

@@ -117,6 +117,12 @@ TEST_F(PointText, NamesHemispheresAndDms) {
   EXPECT_EQ(p.dmsP.H, 7);
   t.SplitGeoPointComponents("3 50 30 0 30 0 0", t.spParams.Separators);
   EXPECT_EQ(t.Error, errPointText) << "six numbers are too few for DMS";
+  p = t.SplitGeoPointComponents("4 50 27 12,5 -30 31 0,25 180,75", t.spParams.Separators);
+  ASSERT_EQ(t.Error, 0) << "decimal commas in the seconds and the height";
+  EXPECT_EQ(p.dmsP.B.S, 12.5L);
+  EXPECT_EQ(p.dmsP.L.D, -30);
+  EXPECT_EQ(p.dmsP.L.S, -0.25L);
+  EXPECT_EQ(p.dmsP.H, 180.75L);
 
   t.SetSourcePointText("3 50 30 0 30 0 0");
   EXPECT_EQ(t.Error, errPointText);

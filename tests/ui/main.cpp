@@ -6,6 +6,7 @@
 #include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/window_tests.h"
+#include "tests/ui/zone_and_read_fault_tests.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   int status = RunWindowTests(argc, argv);
   status |= pelorin::test::RunEstimationTests(argc, argv);
   status |= RunCodingTabTests(argc, argv);
+  status |= RunZoneAndReadFaultTests(argc, argv);
   return status;
 }

@@ -1,0 +1,96 @@
+// The window's typed point between two zones of one datum, against the command line and PROJ, and
+// a file run whose source fails part-way: the earlier result stays and the window says why.
+#include "tests/ui/zone_and_read_fault_tests.h"
+
+#include <QDir>
+#include <cmath>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "support/text_file.h"
+#include "tests/ui/fixture.h"
+#include "ui/radio_group.h"
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Row 1 (SK-42 Gauss-Kruger 6) on both sides, grid coordinates, zone boxes as given.
+void SetUpGridToGrid(TfPelorin& w, const QString& sourceZone, const QString& destZone) {
+  Choose(w.src.cbxDatum, 0);
+  ClickItem(w.src.rgpType, 1);
+  TypeInto(w.src.ediZone, sourceZone);
+  Choose(w.dst.cbxDatum, 0);
+  ClickItem(w.dst.rgpType, 1);
+  TypeInto(w.dst.ediZone, destZone);
+}
+
+}  // namespace
+
+class ZoneAndReadFaultTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // An easting without a zone in its millions lies in the source zone box's zone, whatever the
+  // destination's box says.
+  void typedGridPointMovesFromTheSourceZoneToTheDestinationZone() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpGridToGrid(w, "5", "6");
+    w.src.rdbTyped->setChecked(true);
+    w.src.ediLatS->setText("5540000");
+    w.src.ediLongS->setText("700000");
+    w.src.ediAlt->setText("100");
+    w.spbExec->click();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+
+    f.WriteFile("p.txt", "1\t5540000\t700000\t100\n");
+    const QStringList cli =
+        QString::fromStdString(RunCliConvert(f.Path("p.txt") + " - --from 1 --from-type grid --from-zone 5 --to 1 "
+                                                                 "--to-type grid --to-zone 6"))
+            .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QCOMPARE(cli.size(), 4);
+    QCOMPARE(w.dst.ediLatS->text().toDouble(), cli[1].toDouble());
+    QCOMPARE(w.dst.ediLongS->text().toDouble(), cli[2].toDouble());
+    // cs2cs EPSG:28405 EPSG:28406 on 5540000 5700000.
+    QVERIFY(std::fabs(w.dst.ediLatS->text().toDouble() - 5541224.6103) < 0.002);
+    QVERIFY(std::fabs(w.dst.ediLongS->text().toDouble() - 6269478.0434) < 0.002);
+  }
+
+  void fileRunOverASourceThatFailsKeepsTheEarlierResult() {
+    WindowFixture f;
+    f.Start();
+    const std::string source = "P1 5540000 5500000 100\r\nP2 5540000 5500100 100\r\nP3 5541000 5500200 100\r\n";
+    f.WriteFile("in.txt", source);
+    f.WriteFile("out.txt", "old result\r\n");
+    TfPelorin& w = *f.window;
+    SetUpGridToGrid(w, "5", "6");
+    w.src.rdbFile->setChecked(true);
+    w.src.ediFile->setText(f.QPath("in.txt"));
+    w.dst.ediFile->setText(f.QPath("out.txt"));
+    const QStringList before = QDir(f.folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    f.messages.answers = {true};  // overwrite: yes
+
+    TWriteFaults faults;
+    faults.readFailsAfter = static_cast<int64_t>(source.find("P2 5540000 55") + 13);  // "P2 5540000 55"
+    SetWriteFaults(faults);
+    w.spbExec->click();
+    SetWriteFaults({});
+
+    QCOMPARE(f.ReadFile("out.txt"), std::string("old result\r\n"));
+    QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"The file could not be read: " + f.Path("in.txt")});
+  }
+};
+
+int RunZoneAndReadFaultTests(int argc, char** argv) {
+  ZoneAndReadFaultTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "zone_and_read_fault_tests.moc"

@@ -105,41 +105,73 @@ bool IsNotANumberWord(std::string_view piece) {
   return is("nan") || is("inf") || is("infinity");
 }
 
+// The gaps between pieces, by the line's comma rule: commaSeparates when commas separate numbers,
+// else a comma between two digits is a decimal comma and belongs to its number.
+class TPieceBounds {
+ public:
+  TPieceBounds(std::string_view text, bool commaSeparates) : text_(text), commaSeparates_(commaSeparates) {}
+  bool CommaBetweenDigits(size_t i) const {
+    return i > 0 && i + 1 < text_.size() && IsDigit(text_[i - 1]) && IsDigit(text_[i + 1]);
+  }
+  bool DecimalComma(size_t i) const { return !commaSeparates_ && text_[i] == ',' && CommaBetweenDigits(i); }
+  // The length of the gap character (or mark) at text[i]; 0 when a piece goes on there.
+  size_t GapLength(size_t i) const {
+    switch (KindOf(text_[i])) {
+      case ckGap: return 1;
+      case ckComma: return DecimalComma(i) ? 0 : 1;
+      case ckHigh: return HighMarkLength(text_, i);
+      default: return 0;
+    }
+  }
+  bool EndsPiece(size_t i) const { return i >= text_.size() || GapLength(i) != 0; }
+
+ private:
+  std::string_view text_;
+  bool commaSeparates_;
+};
+
 // A piece that holds a digit is one number as written: a sign ('+', '-' or the minus sign U+2212),
-// digits with a point (or the one decimal comma the line allows), an exponent, and at most one
-// hemisphere letter in front of it or behind it. Anything else in the piece makes it no number.
-bool ReadNumberPiece(std::string_view piece, Extended& value, bool& negative, THemisphereLetters& letters) {
-  size_t i = 0;
-  const size_t n = piece.size();
-  const bool letterInFront = IsHemisphereLetter(piece[0]);
+// digits with a point (or the decimal comma the line allows), an exponent, and at most one
+// hemisphere letter in front of it or behind it. Reads such a number starting at text[i] and returns
+// the end of its piece, or 0 when the piece at i is no such number.
+size_t ReadNumberAt(std::string_view text, size_t i, const TPieceBounds& bounds, Extended& value, bool& negative,
+                    THemisphereLetters& letters) {
+  const size_t n = text.size();
+  const bool letterInFront = IsHemisphereLetter(text[i]);
+  const size_t front = i;
   if (letterInFront) ++i;
   negative = false;
-  if (i < n && (piece[i] == '+' || piece[i] == '-')) {
-    negative = piece[i++] == '-';
-  } else if (Follows(piece, i, kMinusSign)) {
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+  } else if (Follows(text, i, kMinusSign)) {
     negative = true;
     i += kMinusSign.size();
   }
   const size_t body = i;
-  while (i < n && (IsDigit(piece[i]) || piece[i] == '.' || piece[i] == ',')) ++i;
-  if (i < n && (piece[i] == 'e' || piece[i] == 'E')) {
+  while (i < n && (IsDigit(text[i]) || text[i] == '.' || (text[i] == ',' && bounds.DecimalComma(i)))) ++i;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
-    if (j < n && (piece[j] == '+' || piece[j] == '-')) ++j;
-    if (j < n && IsDigit(piece[j])) {  // an exponent; an E with no digits after it is a letter
-      while (j < n && IsDigit(piece[j])) ++j;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < n && IsDigit(text[j])) {  // an exponent; an E with no digits after it is a letter
+      while (j < n && IsDigit(text[j])) ++j;
       i = j;
     }
   }
   const size_t bodyEnd = i;
-  const bool letterBehind = i + 1 == n && IsHemisphereLetter(piece[i]);
-  if (i < n && (letterInFront || !letterBehind)) return false;
+  size_t end = i;
+  bool letterBehind = false;
+  if (!bounds.EndsPiece(end)) {
+    letterBehind = !letterInFront && IsHemisphereLetter(text[end]) && bounds.EndsPiece(end + 1);
+    if (!letterBehind) return 0;
+    ++end;
+  }
   int err = 0;
-  const Extended v = ParseNumber(piece.substr(body, bodyEnd - body), err);
-  if (err != 0) return false;
-  if (letterInFront) letters.Count(piece[0]);
-  if (letterBehind) letters.Count(piece[i]);
+  const Extended v = ParseNumber(text.substr(body, bodyEnd - body), err);
+  if (err != 0) return 0;
+  if (letterInFront) letters.Count(text[front]);
+  if (letterBehind) letters.Count(text[bodyEnd]);
   value = negative ? -v : v;
-  return true;
+  return end;
 }
 
 // Reads the numbers after a point's name; at most max are stored, the whole text is checked.
@@ -152,65 +184,48 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
   positive.clear();
   commaUsed = false;
   const size_t n = text.size();
-  auto commaBetweenDigits = [&](size_t k) { return k > 0 && k + 1 < n && IsDigit(text[k - 1]) && IsDigit(text[k + 1]); };
+  const TPieceBounds bounds(text, commaSeparates);
   int count = 0;
   // A separating comma between two digits while other numbers of the line stand apart without a
   // comma: a decimal comma cannot be told from a separator ("50,5 30.25"), so the line is unreadable.
   bool tightComma = false, numberBefore = false, commaInGap = false, gapWithoutComma = false;
   size_t i = 0;
   while (i < n) {
-    const TCharKind kind = KindOf(text[i]);
-    if (kind == ckGap) {
-      ++i;
-      continue;
-    }
-    if (kind == ckComma && (commaSeparates || !commaBetweenDigits(i))) {
-      tightComma = tightComma || commaBetweenDigits(i);
-      commaInGap = true;
-      ++i;
-      continue;
-    }
-    if (kind == ckHigh) {
-      if (const size_t mark = HighMarkLength(text, i)) {
-        i += mark;
-        continue;
+    if (const size_t gap = bounds.GapLength(i)) {
+      if (text[i] == ',') {
+        commaInGap = true;
+        tightComma = tightComma || bounds.CommaBetweenDigits(i);
       }
-    }
-    const size_t start = i;
-    bool hasDigit = false, foreignDigit = false;
-    for (; i < n; ++i) {
-      const TCharKind k = KindOf(text[i]);
-      if (k == ckDigit) {
-        hasDigit = true;
-      } else if (k == ckGap) {
-        break;
-      } else if (k == ckComma) {
-        if (commaSeparates || !commaBetweenDigits(i)) break;
-      } else if (k == ckHigh) {
-        if (HighMarkLength(text, i) != 0) break;
-        foreignDigit = foreignDigit || IsForeignDigit(text, i);
-      }
-    }
-    const std::string_view piece = text.substr(start, i - start);
-    if (!hasDigit) {
-      if (foreignDigit || IsNotANumberWord(piece)) return -1;
-      if (piece.size() == 1 && IsHemisphereLetter(piece[0])) letters.Count(piece[0]);
-      continue;  // a word, a lone sign or point: no number at all
+      i += gap;
+      continue;
     }
     Extended value = 0;
     bool negative = false;
-    if (!ReadNumberPiece(piece, value, negative, letters)) return -1;
-    if (numberBefore) {
-      if (commaInGap) commaUsed = true;
-      else gapWithoutComma = true;
+    if (const size_t end = ReadNumberAt(text, i, bounds, value, negative, letters)) {
+      i = end;
+      if (numberBefore) {
+        if (commaInGap) commaUsed = true;
+        else gapWithoutComma = true;
+      }
+      numberBefore = true;
+      commaInGap = false;
+      if (count < max) {
+        numbers.push_back(value);
+        positive.push_back(!negative);
+        ++count;
+      }
+      continue;
     }
-    numberBefore = true;
-    commaInGap = false;
-    if (count < max) {
-      numbers.push_back(value);
-      positive.push_back(!negative);
-      ++count;
+    // Not a number: a word, a lone sign or point (no number at all), or a spoilt number.
+    const size_t start = i;
+    bool hasDigit = false, foreignDigit = false;
+    for (; !bounds.EndsPiece(i); ++i) {
+      hasDigit = hasDigit || IsDigit(text[i]);
+      foreignDigit = foreignDigit || IsForeignDigit(text, i);
     }
+    const std::string_view piece = text.substr(start, i - start);
+    if (hasDigit || foreignDigit || IsNotANumberWord(piece)) return -1;
+    if (piece.size() == 1 && IsHemisphereLetter(piece[0])) letters.Count(piece[0]);
   }
   if (commaSeparates && tightComma && gapWithoutComma) return -1;
   return count;

@@ -80,6 +80,7 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
       {"P \uFF15\uFF10.\uFF15 30.25 100", false},  // full-width digits
       {"P \u0665\u0660 30.25 100", false},          // Arabic-Indic digits
       {"P 1e400 30.25 100", false},
+      {"P 50,5 30.25 100", false},
       {"P 50.5 30.25 1e5000", false},
       {"P 5452199.O32 1234.5 100", false},
       {"P 5452199.\u041E32 1234.5 100", false},  // a Cyrillic O

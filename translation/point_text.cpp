@@ -451,7 +451,12 @@ bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
   if (side.cType != ctGeographic) {
     if (!parts.dms) side.P3 = PlainReading(parts);
   } else if (side.fAngle != afDMS) {
-    if (!parts.dms) side.P3 = PlainReading(parts);
+    if (!parts.dms) {
+      side.P3 = PlainReading(parts);
+      // A hemisphere letter gives the sign of its angle (latitude first), as in a DMS text.
+      if (parts.latitudeSign != 0) side.P3.X = std::copysign(side.P3.X, static_cast<Extended>(parts.latitudeSign));
+      if (parts.longitudeSign != 0) side.P3.Y = std::copysign(side.P3.Y, static_cast<Extended>(parts.longitudeSign));
+    }
     side.DMSPoint = DmsFromAngles(side.P3, side.fAngle);
   } else {
     if (parts.dms) side.DMSPoint = DmsReading(parts);

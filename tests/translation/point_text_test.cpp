@@ -148,6 +148,29 @@ TEST_F(PointText, DmsSignsAndLetters) {
   EXPECT_EQ(t.Error, errPointText);
 }
 
+// In decimal degrees a hemisphere letter gives its angle's sign, as it does in a DMS text.
+TEST_F(PointText, HemisphereLettersSignDecimalDegrees) {
+  Sides(ctGeographic, ctGeographic);
+  struct Case {
+    const char* line;
+    Extended latitude, longitude;
+  };
+  const Case cases[] = {
+      {"P 50.5S 30.25W 7", -50.5L, -30.25L},
+      {"P N50.5 W30.25 7", 50.5L, -30.25L},
+      {"P 50.5 30.25 7 S", -50.5L, 30.25L},
+      {"P -50.5 -30.25 7", -50.5L, -30.25L},
+      {"P 50.5 30.25E 7", 50.5L, 30.25L},
+  };
+  for (const Case& c : cases) {
+    t.SetSourcePointText(c.line);
+    ASSERT_EQ(t.Error, errNone) << c.line;
+    EXPECT_EQ(t.spParams.P3.X, c.latitude) << c.line;
+    EXPECT_EQ(t.spParams.P3.Y, c.longitude) << c.line;
+    EXPECT_EQ(t.spParams.P3.Z, 7) << c.line;
+  }
+}
+
 // A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.
 TEST_F(PointText, WordsAreNoNumbers) {
   Sides(ctGeographic, ctGeographic);

@@ -189,6 +189,8 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
   // A separating comma between two digits while other numbers of the line stand apart without a
   // comma: a decimal comma cannot be told from a separator ("50,5 30.25"), so the line is unreadable.
   bool tightComma = false, numberBefore = false, commaInGap = false, gapWithoutComma = false;
+  // A sign standing apart just before a number ("- 3"): whether it belongs to the number is a guess.
+  bool loneSign = false;
   size_t i = 0;
   while (i < n) {
     if (const size_t gap = bounds.GapLength(i)) {
@@ -202,6 +204,7 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
     Extended value = 0;
     bool negative = false;
     if (const size_t end = ReadNumberAt(text, i, bounds, value, negative, letters)) {
+      if (loneSign) return -1;
       i = end;
       if (numberBefore) {
         if (commaInGap) commaUsed = true;
@@ -226,6 +229,7 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
     const std::string_view piece = text.substr(start, i - start);
     if (hasDigit || foreignDigit || IsNotANumberWord(piece)) return -1;
     if (piece.size() == 1 && IsHemisphereLetter(piece[0])) letters.Count(piece[0]);
+    loneSign = piece == "-" || piece == "+" || piece == kMinusSign;
   }
   if (commaSeparates && tightComma && gapWithoutComma) return -1;
   return count;

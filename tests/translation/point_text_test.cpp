@@ -55,10 +55,11 @@ TEST_F(PointText, SplitNumbersCommaRule) {
   EXPECT_EQ(n[1], 30);
   EXPECT_EQ(t.SplitNumbers("50.5, 30.25, 7", 10, n, s), 3);
   EXPECT_EQ(t.SplitNumbers("50,5 30,25", 10, n, s), -1) << "a comma between digits among blank-separated numbers";
-  EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), 3) << "a lone sign is no number";
+  EXPECT_EQ(t.SplitNumbers("-1 +2 3 - top", 10, n, s), 3) << "a lone sign is no number";
   EXPECT_FALSE(s[0]);
   EXPECT_TRUE(s[1]);
   EXPECT_EQ(n[2], 3);
+  EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), -1) << "a sign apart from the number it stands before";
   EXPECT_EQ(t.SplitNumbers("with spaces 50 27 E+ . 1e3", 10, n, s), 3) << "runs without a digit are skipped";
   EXPECT_EQ(n[0], 50);
   EXPECT_EQ(n[2], 1000);
@@ -94,6 +95,8 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
       {"P 50N30 30", false},
       {"P 50.5n 30.25", false},
       {"Tower B2 50.5 30.25 100", false},
+      {"P \u2212 50.5 30.25 100", false},
+      {"Mast - top 50.5 30.25 100", true, 50.5L, 30.25L, 100},
       {"P \u221250.5 30.25 7", true, -50.5L, 30.25L, 7},  // U+2212 is a minus sign
       {"P 5.05E1 30.25E0 7", true, 50.5L, 30.25L, 7},
       {"P 50.5 30.25 -1.5e-1", true, 50.5L, 30.25L, -0.15L},

@@ -359,10 +359,10 @@ TEST(PointTextCli, NamesWithBlanksAndWordLines) {
 TEST(PointTextCli, UnreadableNumbersAreCopiedAndCountedInEveryRun) {
   const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
   std::string input =
-      "A 50.5 30.25 100\nB nan 30.25 100\nC \uFF15\uFF10.5 30.25 100\nD 50,5 30.25 100\nE 1e400 30.25 100\n"
+      "A 50.5 30.25 100\nL 50.5,30.25,100\nB nan 30.25 100\nC \uFF15\uFF10.5 30.25 100\nD 50,5 30.25 100\nE 1e400 30.25 100\n"
       "F \u221250.5 30.25 100\nG 5.05E1 30.25 100\nH 50.5 30.25 1e5000\nI 50d30 30.25 100\n";
   for (int k = 0; k < 5000; ++k) input += "K 50.5 30.25 100\n";
-  input += "L 50.5,30.25,100\nM 50,5 30,25 100\nN 50,30,100\n";
+  input += "M 50,5 30,25 100\nN 50,30,100\n";
   std::string first;
   for (const char* threads : {"1", "2"}) {
     const CliResult r = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--from", "1", "--from-type",

@@ -2,8 +2,10 @@
 // separator, whatever the user's format).
 #include "support/text_numbers.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace pelorin {
 namespace {
@@ -37,7 +39,8 @@ long double DecimalValue(const TDecimalDigits& digits, int exponent, bool negati
   return negative ? -v : v;
 }
 
-// One pass of the number grammar; returns the 1-based position of the first bad character, or 0.
+// One pass of the number grammar; returns the 1-based position of the first bad character (of the
+// number's first character when its value lies beyond the range of a double), or 0.
 int ScanNumber(std::string_view s, long double& value) {
   size_t i = 0, n = s.size();
   while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -66,6 +69,11 @@ int ScanNumber(std::string_view s, long double& value) {
   }
   if (i < n) return static_cast<int>(i + 1);
   value = DecimalValue(digits, exponent, negative, s.substr(start));
+  // Beyond the range of the 64-bit reals that files and records hold: no number to work with.
+  if (!(std::fabs(value) <= std::numeric_limits<double>::max())) {
+    value = 0;
+    return static_cast<int>(start + 1);
+  }
   return 0;
 }
 }  // namespace
@@ -73,17 +81,32 @@ int ScanNumber(std::string_view s, long double& value) {
 long double ParseNumber(std::string_view text, int& errorPos) {
   long double value = 0;
   errorPos = ScanNumber(text, value);
-  if (errorPos <= 1 || errorPos > static_cast<int>(text.size())) return value;
-  std::string retry(text);
-  retry[static_cast<size_t>(errorPos - 1)] = '.';
-  // A point put in place of the last character ends the number (one trailing blank is accepted).
-  if (errorPos == static_cast<int>(text.size())) retry.pop_back();
-  errorPos = ScanNumber(retry, value);
-  if (errorPos != 0 && errorPos > static_cast<int>(retry.size()) && retry.size() < text.size())
-    errorPos = static_cast<int>(text.size());
+  const size_t size = text.size();
+  if (errorPos == 0 || errorPos > static_cast<int>(size)) return value;
+  const size_t bad = static_cast<size_t>(errorPos - 1);
+  // One blank or tab after the number ends it.
+  if (bad + 1 == size && bad > 0 && (text[bad] == ' ' || text[bad] == '\t')) {
+    errorPos = ScanNumber(text.substr(0, bad), value);
+    if (errorPos != 0) errorPos = static_cast<int>(size);
+    return value;
+  }
+  // A decimal comma: one comma between two digits, read as the point. Any other character is no
+  // part of a number, so the text is none.
+  if (text[bad] != ',' || bad == 0 || bad + 1 == size || !IsDigit(text[bad - 1]) || !IsDigit(text[bad + 1]))
+    return 0;
+  char local[64];
+  std::string heap;
+  char* copy = local;
+  if (size > sizeof local) {
+    heap.assign(text);
+    copy = heap.data();
+  } else {
+    text.copy(local, size);
+  }
+  copy[bad] = '.';
+  errorPos = ScanNumber(std::string_view(copy, size), value);
   return value;
 }
-
 
 bool TryParseNumber(const std::string& text, long double& value) {
   int err = 0;

@@ -32,9 +32,11 @@ class TCharSet {
   std::bitset<256> bits_;
 };
 
-// Reads a decimal real (leading blanks, sign, digits, point, exponent). errorPos is 0 on success,
-// else the 1-based position of the offending character. A failure after the first character is
-// retried once with that character replaced by a point, so "12,5" reads as 12.5.
+// Reads a decimal real (leading blanks, sign, digits, point, exponent; one blank or tab may follow).
+// errorPos is 0 on success, else the 1-based position of the offending character, and the value 0.
+// One comma between two digits is read as the decimal point ("12,5" is 12.5); no other character
+// stands in for it. A magnitude beyond the largest double (1e400) is no number: the error is at
+// the number's first character.
 long double ParseNumber(std::string_view text, int& errorPos);
 // Convenience: true when the text is a number by ParseNumber's rules.
 bool TryParseNumber(const std::string& text, long double& value);

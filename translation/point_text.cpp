@@ -1,9 +1,13 @@
 // Point lines: a name, one separator, then numbers in any layout; hemisphere letters N/S/E/W;
 // degrees-minutes-seconds with the sign carried by every part. Output lines are fixed-width
 // fields joined by two tabs, always with a decimal point.
-// Departures for soundness: a run of number characters without a digit (the "e" of a word, a lone
-// sign) is no number at all rather than a 0, so words in a name cannot shift the coordinates; lines
-// are cut by characters, not bytes; angles are rounded before they are split into their parts.
+// Departures for soundness: a word without a digit (a lone sign, the rest of a name with blanks) is
+// no number at all rather than a 0, so words in a name cannot shift the coordinates; a piece with a
+// digit that is not one number as written ("50d30", "5452199.O32", "1e400", full-width digits) and
+// the words nan and inf make the line unreadable rather than turn into other numbers; a hemisphere
+// letter counts where it stands alone or at one end of a number, never inside a word or as the E of
+// an exponent; lines are cut by characters, not bytes; angles are rounded before they are split
+// into their parts.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,17 +22,6 @@
 namespace pelorin {
 namespace {
 
-// The characters a number can hold; the comma only in a text without a point (with a point, a comma
-// separates).
-struct TNumberCharTable {
-  std::array<bool, 256> withoutComma{}, withComma{};
-  constexpr TNumberCharTable() {
-    for (unsigned char c : std::string_view("0123456789+-.Ee")) withoutComma[c] = withComma[c] = true;
-    withComma[static_cast<unsigned char>(',')] = true;
-  }
-};
-constexpr TNumberCharTable kNumberChars;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Name up to the first separator; the rest after that one separator character.
@@ -39,29 +32,207 @@ void SplitName(std::string_view text, const TCharSet& separators, std::string_vi
   rest = i < text.size() ? text.substr(i + 1) : std::string_view{};
 }
 
-bool HasHemisphereLetter(std::string_view text) {
-  // Numbers and blanks lie below 0x40, the letters above: eight bytes at a time that hold none of
-  // those are passed over with one test.
-  constexpr uint64_t kHighBits = 0xC0C0C0C0C0C0C0C0ull;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & kHighBits) break;
+// How the characters after the name are read. Numbers and words are pieces between gaps; a gap is
+// made of blanks and marks (ASCII punctuation other than the signs, the point and the comma, and
+// the degree, minute and second signs, quotes and wide blanks of other scripts). Letters of any
+// script belong to a piece, so a letter typed for a digit ("5452199.O32", with a Cyrillic O too)
+// spoils its number instead of splitting it in two.
+enum TCharKind : uint8_t { ckPiece, ckDigit, ckGap, ckComma, ckHigh };
+
+struct TCharKinds {
+  std::array<TCharKind, 256> kind{};
+  constexpr TCharKinds() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+      kind[c] = c >= 0x80 ? ckHigh : (letter || c == '+' || c == '-' || c == '.') ? ckPiece : ckGap;
+    }
+    for (int c = '0'; c <= '9'; ++c) kind[c] = ckDigit;
+    kind[static_cast<unsigned char>(',')] = ckComma;
   }
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == 'N' || c == 'S' || c == 'E' || c == 'W') return true;
+};
+constexpr TCharKinds kCharKinds;
+
+TCharKind KindOf(char c) { return kCharKinds.kind[static_cast<unsigned char>(c)]; }
+
+bool Follows(std::string_view text, size_t i, std::string_view bytes) { return text.substr(i, bytes.size()) == bytes; }
+
+// The length of the mark that starts at text[i] (a character outside ASCII), 0 when there is none.
+size_t HighMarkLength(std::string_view text, size_t i) {
+  static constexpr std::string_view kMarks[] = {
+      "\u00B0", "\u00BA", "\u00B4", "\u00A0", "\u02DA", "\u02B9", "\u02BA", "\u2018",
+      "\u2019", "\u201C", "\u201D", "\u2032", "\u2033", "\u2009", "\u202F", "\u3000"};
+  for (std::string_view mark : kMarks)
+    if (Follows(text, i, mark)) return mark.size();
+  return 0;
+}
+
+// A digit of another script (full-width, Arabic-Indic) starts at text[i].
+bool IsForeignDigit(std::string_view text, size_t i) {
+  if (i + 1 >= text.size()) return false;
+  const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
+  if (b0 == 0xD9) return b1 >= 0xA0 && b1 <= 0xA9;  // U+0660..U+0669
+  if (b0 == 0xDB) return b1 >= 0xB0 && b1 <= 0xB9;  // U+06F0..U+06F9
+  if (b0 == 0xEF && b1 == 0xBC && i + 2 < text.size()) {
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    return b2 >= 0x90 && b2 <= 0x99;  // U+FF10..U+FF19
   }
   return false;
 }
 
-// Removes the first occurrence of the letter; true when there was one.
-bool TakeLetter(std::string& text, char letter) {
-  size_t p = text.find(letter);
-  if (p == std::string::npos) return false;
-  text.erase(p, 1);
-  return true;
+constexpr std::string_view kMinusSign = "\u2212";
+
+bool IsHemisphereLetter(char c) { return c == 'N' || c == 'S' || c == 'E' || c == 'W'; }
+
+// How often each hemisphere letter stands in a text, up to two (a pair line has two points).
+struct THemisphereLetters {
+  uint8_t n = 0, s = 0, e = 0, w = 0;
+  void Count(char c) {
+    uint8_t& counter = c == 'N' ? n : c == 'S' ? s : c == 'E' ? e : w;
+    if (counter < 2) ++counter;
+  }
+};
+
+// "nan", "inf", "infinity" in any letter case, with or without a sign.
+bool IsNotANumberWord(std::string_view piece) {
+  if (!piece.empty() && (piece[0] == '+' || piece[0] == '-')) piece.remove_prefix(1);
+  else if (piece.starts_with(kMinusSign)) piece.remove_prefix(kMinusSign.size());
+  auto is = [&](std::string_view word) {
+    if (piece.size() != word.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+      if ((piece[k] | 0x20) != word[k]) return false;
+    return true;
+  };
+  return is("nan") || is("inf") || is("infinity");
+}
+
+// The gaps between pieces, by the line's comma rule: commaSeparates when commas separate numbers,
+// else a comma between two digits is a decimal comma and belongs to its number.
+class TPieceBounds {
+ public:
+  TPieceBounds(std::string_view text, bool commaSeparates) : text_(text), commaSeparates_(commaSeparates) {}
+  bool CommaBetweenDigits(size_t i) const {
+    return i > 0 && i + 1 < text_.size() && IsDigit(text_[i - 1]) && IsDigit(text_[i + 1]);
+  }
+  bool DecimalComma(size_t i) const { return !commaSeparates_ && text_[i] == ',' && CommaBetweenDigits(i); }
+  // The length of the gap character (or mark) at text[i]; 0 when a piece goes on there.
+  size_t GapLength(size_t i) const {
+    switch (KindOf(text_[i])) {
+      case ckGap: return 1;
+      case ckComma: return DecimalComma(i) ? 0 : 1;
+      case ckHigh: return HighMarkLength(text_, i);
+      default: return 0;
+    }
+  }
+  bool EndsPiece(size_t i) const { return i >= text_.size() || GapLength(i) != 0; }
+
+ private:
+  std::string_view text_;
+  bool commaSeparates_;
+};
+
+// A piece that holds a digit is one number as written: a sign ('+', '-' or the minus sign U+2212),
+// digits with a point (or the decimal comma the line allows), an exponent, and at most one
+// hemisphere letter in front of it or behind it. Reads such a number starting at text[i] and returns
+// the end of its piece, or 0 when the piece at i is no such number.
+size_t ReadNumberAt(std::string_view text, size_t i, const TPieceBounds& bounds, Extended& value, bool& negative,
+                    THemisphereLetters& letters) {
+  const size_t n = text.size();
+  const bool letterInFront = IsHemisphereLetter(text[i]);
+  const size_t front = i;
+  if (letterInFront) ++i;
+  negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+  } else if (Follows(text, i, kMinusSign)) {
+    negative = true;
+    i += kMinusSign.size();
+  }
+  const size_t body = i;
+  while (i < n && (IsDigit(text[i]) || text[i] == '.' || (text[i] == ',' && bounds.DecimalComma(i)))) ++i;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < n && IsDigit(text[j])) {  // an exponent; an E with no digits after it is a letter
+      while (j < n && IsDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  const size_t bodyEnd = i;
+  size_t end = i;
+  bool letterBehind = false;
+  if (!bounds.EndsPiece(end)) {
+    letterBehind = !letterInFront && IsHemisphereLetter(text[end]) && bounds.EndsPiece(end + 1);
+    if (!letterBehind) return 0;
+    ++end;
+  }
+  int err = 0;
+  const Extended v = ParseNumber(text.substr(body, bodyEnd - body), err);
+  if (err != 0) return 0;
+  if (letterInFront) letters.Count(text[front]);
+  if (letterBehind) letters.Count(text[bodyEnd]);
+  value = negative ? -v : v;
+  return end;
+}
+
+// Reads the numbers after a point's name; at most max are stored, the whole text is checked.
+// Returns the count, or -1 when a piece that should be a number is none (the line is unreadable).
+// commaSeparates: commas separate numbers (else a comma between two digits is a decimal comma).
+// commaUsed is set when a comma stood between two numbers.
+int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector<Extended>& numbers,
+                std::vector<bool>& positive, THemisphereLetters& letters, bool& commaUsed) {
+  numbers.clear();
+  positive.clear();
+  commaUsed = false;
+  const size_t n = text.size();
+  const TPieceBounds bounds(text, commaSeparates);
+  int count = 0;
+  // A separating comma between two digits while other numbers of the line stand apart without a
+  // comma: a decimal comma cannot be told from a separator ("50,5 30.25"), so the line is unreadable.
+  bool tightComma = false, numberBefore = false, commaInGap = false, gapWithoutComma = false;
+  // A sign standing apart just before a number ("- 3"): whether it belongs to the number is a guess.
+  bool loneSign = false;
+  size_t i = 0;
+  while (i < n) {
+    if (const size_t gap = bounds.GapLength(i)) {
+      if (text[i] == ',') {
+        commaInGap = true;
+        tightComma = tightComma || bounds.CommaBetweenDigits(i);
+      }
+      i += gap;
+      continue;
+    }
+    Extended value = 0;
+    bool negative = false;
+    if (const size_t end = ReadNumberAt(text, i, bounds, value, negative, letters)) {
+      if (loneSign) return -1;
+      i = end;
+      if (numberBefore) {
+        if (commaInGap) commaUsed = true;
+        else gapWithoutComma = true;
+      }
+      numberBefore = true;
+      commaInGap = false;
+      if (count < max) {
+        numbers.push_back(value);
+        positive.push_back(!negative);
+        ++count;
+      }
+      continue;
+    }
+    // Not a number: a word, a lone sign or point (no number at all), or a spoilt number.
+    const size_t start = i;
+    bool hasDigit = false, foreignDigit = false;
+    for (; !bounds.EndsPiece(i); ++i) {
+      hasDigit = hasDigit || IsDigit(text[i]);
+      foreignDigit = foreignDigit || IsForeignDigit(text, i);
+    }
+    const std::string_view piece = text.substr(start, i - start);
+    if (hasDigit || foreignDigit || IsNotANumberWord(piece)) return -1;
+    if (piece.size() == 1 && IsHemisphereLetter(piece[0])) letters.Count(piece[0]);
+    loneSign = piece == "-" || piece == "+" || piece == kMinusSign;
+  }
+  if (commaSeparates && tightComma && gapWithoutComma) return -1;
+  return count;
 }
 
 TDMSFormat SignedDms(Extended d, Extended m, Extended s, bool negative) {
@@ -142,6 +313,20 @@ void AppendNumberFields(std::string& line, const T3D& p, int decimals) {
 
 bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
 
+// The numbers of a line by the comma rule of the reading: a comma separates numbers when the
+// source's separators hold one or the line has a decimal point (and a line whose commas did separate
+// its numbers makes the comma a source separator for the lines after it); otherwise a comma between
+// two digits is a decimal comma.
+int ReadLineNumbers(TGeoPointParams& source, std::string_view text, int max, std::vector<Extended>& numbers,
+                    std::vector<bool>& signs, THemisphereLetters& letters) {
+  const bool separator = source.Separators.Contains(',');
+  const bool hasPoint = !separator && text.find('.') != std::string_view::npos;
+  bool commaUsed = false;
+  const int count = ScanNumbers(text, max, separator || hasPoint, numbers, signs, letters, commaUsed);
+  if (count >= 0 && hasPoint && commaUsed) source.Separators.Add(',');  // lasts for later lines
+  return count;
+}
+
 }  // namespace
 
 bool TrimPointLine(std::string_view line, std::string_view& trimmed) {
@@ -158,28 +343,8 @@ bool TrimPointLine(const std::string& line, std::string& trimmed) {
 
 int TPointTranslator::SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers,
                                    std::vector<bool>& signs) {
-  numbers.clear();
-  signs.clear();
-  const bool hasPoint = text.find('.') != std::string_view::npos;
-  if (hasPoint && text.find(',') != std::string_view::npos && !spParams.Separators.Contains(','))
-    spParams.Separators.Add(',');  // lasts for later lines
-  const std::array<bool, 256>& isNumberChar = hasPoint ? kNumberChars.withoutComma : kNumberChars.withComma;
-  auto numberChar = [&](size_t i) { return isNumberChar[static_cast<unsigned char>(text[i])]; };
-  size_t i = 0;
-  while (i < text.size() && static_cast<int>(numbers.size()) < max) {
-    while (i < text.size() && !numberChar(i)) ++i;
-    const size_t start = i;
-    bool hasDigit = false;
-    for (; i < text.size() && numberChar(i); ++i) hasDigit = hasDigit || IsDigit(text[i]);
-    if (i == start) break;
-    if (!hasDigit) continue;  // the "e" of a word, a lone sign: not a number at all
-    const std::string_view piece = text.substr(start, i - start);
-    int err = 0;
-    const Extended v = ParseNumber(piece, err);
-    numbers.push_back(err == 0 ? v : 0);
-    signs.push_back(piece[0] != '-');
-  }
-  return static_cast<int>(numbers.size());
+  THemisphereLetters letters;
+  return ReadLineNumbers(spParams, text, max, numbers, signs, letters);
 }
 
 TGeoPointParams& TPointTranslator::ReadingSide() {
@@ -194,20 +359,16 @@ TPointTranslator::TPointTextParts TPointTranslator::SplitPointText(std::string_v
   TPointTextParts parts;
   std::string_view rest;
   SplitName(text, separators, parts.name, rest);
-  if (HasHemisphereLetter(rest)) {
-    std::string& letters = scratchText_;
-    letters.assign(rest);
-    if (TakeLetter(letters, 'N')) parts.latitudeSign = +1;
-    if (TakeLetter(letters, 'S')) parts.latitudeSign = -1;
-    if (TakeLetter(letters, 'E')) parts.longitudeSign = +1;
-    if (TakeLetter(letters, 'W')) parts.longitudeSign = -1;
-    rest = letters;
-  }
   if (rest.empty()) {
     Error = errPointText;
     return parts;
   }
-  parts.count = SplitNumbers(rest, 10, scratchNumbers_, scratchSigns_);
+  THemisphereLetters letters;
+  parts.count = ReadLineNumbers(spParams, rest, 10, scratchNumbers_, scratchSigns_, letters);
+  if (letters.n) parts.latitudeSign = +1;
+  if (letters.s) parts.latitudeSign = -1;
+  if (letters.e) parts.longitudeSign = +1;
+  if (letters.w) parts.longitudeSign = -1;
   parts.dms = IsDmsSide(ReadingSide());
   Error = parts.count < (parts.dms ? 7 : 2) ? errPointText : errNone;
   return parts;
@@ -242,21 +403,21 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, con
   std::string_view restView;
   SplitName(text, separators, name, restView);
   result.Name.assign(name);
-  std::string& rest = scratchText_;
-  rest.assign(restView);
-  THemisphere first, second;
-  if (TakeLetter(rest, 'N')) first.latitude = +1;
-  if (TakeLetter(rest, 'N')) second.latitude = +1;
-  if (TakeLetter(rest, 'S')) first.latitude = -1;
-  if (TakeLetter(rest, 'S')) second.latitude = -1;
-  if (TakeLetter(rest, 'E')) first.longitude = +1;
-  if (TakeLetter(rest, 'E')) second.longitude = +1;
-  if (TakeLetter(rest, 'W')) first.longitude = -1;
-  if (TakeLetter(rest, 'W')) second.longitude = -1;
   std::vector<Extended>& n = scratchNumbers_;
   std::vector<bool>& sign = scratchSigns_;
-  int count = SplitNumbers(rest, 20, n, sign);
-  if (count == 0) {
+  THemisphereLetters letters;
+  const int count = ReadLineNumbers(spParams, restView, 20, n, sign, letters);
+  // The first of each letter belongs to the first point, a second one to the second point.
+  THemisphere first, second;
+  if (letters.n >= 1) first.latitude = +1;
+  if (letters.n >= 2) second.latitude = +1;
+  if (letters.s >= 1) first.latitude = -1;
+  if (letters.s >= 2) second.latitude = -1;
+  if (letters.e >= 1) first.longitude = +1;
+  if (letters.e >= 2) second.longitude = +1;
+  if (letters.w >= 1) first.longitude = -1;
+  if (letters.w >= 2) second.longitude = -1;
+  if (count <= 0) {
     Error = errPointText;
     return result;
   }
@@ -294,7 +455,12 @@ bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
   if (side.cType != ctGeographic) {
     if (!parts.dms) side.P3 = PlainReading(parts);
   } else if (side.fAngle != afDMS) {
-    if (!parts.dms) side.P3 = PlainReading(parts);
+    if (!parts.dms) {
+      side.P3 = PlainReading(parts);
+      // A hemisphere letter gives the sign of its angle (latitude first), as in a DMS text.
+      if (parts.latitudeSign != 0) side.P3.X = std::copysign(side.P3.X, static_cast<Extended>(parts.latitudeSign));
+      if (parts.longitudeSign != 0) side.P3.Y = std::copysign(side.P3.Y, static_cast<Extended>(parts.longitudeSign));
+    }
     side.DMSPoint = DmsFromAngles(side.P3, side.fAngle);
   } else {
     if (parts.dms) side.DMSPoint = DmsReading(parts);

@@ -150,7 +150,9 @@ class TPointTranslator {
   void SetHelmDestSeparators(const TCharSet& s) { dpEllParams.Separators = s; }
 
   // --- Point texts ----------------------------------------------------------------------------
-  // Numbers of a text with their signs (true unless the piece starts with '-'); up to max numbers.
+  // Numbers of a text with their signs (true unless the number is written with a minus); up to max
+  // numbers are stored. Returns their count, or -1 when a piece holding a digit is not one number as
+  // written, or a word is nan or inf (the line is unreadable; see point_text.cpp for the rules).
   int SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers, std::vector<bool>& signs);
   TGeoPoint SplitGeoPointComponents(std::string_view text, const TCharSet& separators);
   TGeoPoint2 SplitGeoPointComponents2(std::string_view text, const TCharSet& separators);
@@ -262,7 +264,6 @@ class TPointTranslator {
   TGeoPointParams& ReadingSide();
 
   // Buffers reused from point to point (a file run converts millions of lines).
-  std::string scratchText_;
   std::vector<Extended> scratchNumbers_;
   std::vector<bool> scratchSigns_;
 

@@ -35,8 +35,8 @@ T3D GeodeticFromInput(const std::vector<long double>& v) {
 void PrintGeodetic(const T3D& p) { PrintFields(Degrees(p.Y), Degrees(p.X), Metres(p.Z)); }
 void PrintMetres(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
 
-// A point the projection cannot take (the far pole of a cone, say) prints no NaN or infinity:
-// it is reported on standard error and fails the run.
+// A point without a finite result (the far pole of a cone, say) prints no NaN or infinity: it is
+// reported on standard error and fails the run.
 class TResultPrinter {
  public:
   void Print(const std::vector<long double>& input, const T3D& p, void (*print)(const T3D&)) {
@@ -106,15 +106,16 @@ int RunGeocentric(Args& args) {
   if (!args.Positionals().empty()) throw UsageError{"geocentric takes no positional arguments"};
   TEllipsoid datum;
   if (!SetUpDatum(datum, row)) return kExitFailure;
+  TResultPrinter out;
   if (inverse) {
-    return ForEachNumberLine(stdin, 3, 3, [&](const std::vector<long double>& v) {
+    return out.Status(ForEachNumberLine(stdin, 3, 3, [&](const std::vector<long double>& v) {
       int zone = 0;
-      PrintGeodetic(datum.CenterToGeodesia({v[0], v[1], v[2]}, zone));
-    });
+      out.Print(v, datum.CenterToGeodesia({v[0], v[1], v[2]}, zone), PrintGeodetic);
+    }));
   }
-  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    PrintMetres(datum.GeodesiaToCenter(GeodeticFromInput(v)));
-  });
+  return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    out.Print(v, datum.GeodesiaToCenter(GeodeticFromInput(v)), PrintMetres);
+  }));
 }
 
 int RunHelmert(Args& args) {
@@ -123,10 +124,11 @@ int RunHelmert(Args& args) {
   if (!args.Positionals().empty()) throw UsageError{"helmert takes no positional arguments"};
   TEllipsoid datum;
   if (!SetUpDatum(datum, row)) return kExitFailure;
-  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+  TResultPrinter out;
+  return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
     const T3D p = GeodeticFromInput(v);
-    PrintGeodetic(inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p));
-  });
+    out.Print(v, inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p), PrintGeodetic);
+  }));
 }
 
 Registrar selftest({"selftest", "selftest", "run the projection self-test; prints \"ok\" or the failure message",

@@ -66,6 +66,29 @@ TEST_F(ProjectionCli, UnreadableLineIsReportedSkippedAndFailsTheRun) {
   EXPECT_EQ(lines, 2);
 }
 
+// A field that is not one number, or one beyond the range of a double, is an unreadable line in
+// every point command: reported by its line number, no result printed, exit 1.
+TEST_F(ProjectionCli, FieldThatIsNotOneNumberIsAnUnreadableLine) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"project", "--datum", "1"}, {"project", "--datum", "1", "--inverse"}, {"geocentric", "--datum", "1"},
+      {"geocentric", "--datum", "1", "--inverse"}, {"helmert", "--datum", "1"}, {"helmert", "--datum", "1", "--inverse"}};
+  const char* fields[] = {"50d30", "0x10", "12a5", "5-3", "--5", "1_000", "50,5", "1e5000", "-1e400", "nan", "inf", "50."};
+  for (const auto& command : commands) {
+    for (const char* field : fields) {
+      const std::string line = std::string(field) + " 30 0\n";
+      const CliResult r = Run(command, line);
+      const std::string where = command[0] + " " + std::to_string(command.size()) + " " + field;
+      if (std::string(field) == "50.") {  // the control: a number with a point and no fraction
+        EXPECT_EQ(r.exitCode, 0) << where << r.err;
+        continue;
+      }
+      EXPECT_EQ(r.exitCode, 1) << where;
+      EXPECT_EQ(r.out, "") << where;
+      EXPECT_NE(r.err.find("line 1: cannot read"), std::string::npos) << where << r.err;
+    }
+  }
+}
+
 TEST_F(ProjectionCli, UnknownDatumOrZoneIsAUsageError) {
   EXPECT_EQ(Run({"project", "--datum", "Nowhere"}, "50 27\n").exitCode, 2);
   EXPECT_EQ(Run({"project", "--datum", "1", "--zone", "x"}, "50 27\n").exitCode, 2);

@@ -7,24 +7,27 @@
 namespace pelorin {
 namespace {
 
-TEST(ParseNumber, DecimalCommaAndTrailingBlankAreRetriedOnce) {
+// A decimal comma between two digits and one trailing blank are forgiven; no other character
+// stands in for the point, and a magnitude beyond a double is no number.
+TEST(ParseNumber, OnlyADecimalCommaOrOneTrailingBlankIsForgiven) {
   struct Case {
     const char* text;
     Extended value;
     int errorPos;
   };
   const Case cases[] = {
-      {"12,5", 12.5L, 0},  {"12.5 ", 12.5L, 0}, {" -3.25e2", -325.0L, 0}, {",5", 0, 1},
-      {"12.5  ", 0, 5},    {"1,2,3", 0, 4},     {"", 0, 1},               {"abc", 0, 1},
-      {"5,25", 5.25L, 0},  {"-12,5", -12.5L, 0}, {"123,375", 123.375L, 0}, {"-0,75", -0.75L, 0},
+      {"12,5", 12.5L, 0},  {"12.5 ", 12.5L, 0}, {"12\t", 12, 0},      {" -3.25e2", -325.0L, 0}, {"1,5e2", 150, 0},
+      {",5", 0, 1},        {"12.5  ", 0, 5},    {"1,2,3", 0, 4},       {"", 0, 1},               {"abc", 0, 1},
+      {"12,", 0, 3},       {"-,5", 0, 2},       {"1.5,2", 0, 4},       {"50d30", 0, 3},          {"0x10", 0, 2},
+      {"12a5", 0, 3},      {"5-3", 0, 2},       {"--5", 0, 2},         {"1_000", 0, 2},          {"12a", 0, 3},
+      {"5-", 0, 2},        {"1e400", 0, 1},     {" -1e5000", 0, 2},    {"2e308", 0, 1},          {"1e-5000", 0, 0},
+      {"1.7e308", 1.7e308L, 0}, {"5,25", 5.25L, 0},  {"-12,5", -12.5L, 0}, {"123,375", 123.375L, 0}, {"-0,75", -0.75L, 0},
   };
   for (const auto& c : cases) {
     int err = -1;
     Extended v = ParseNumber(c.text, err);
     EXPECT_EQ(err, c.errorPos) << c.text;
-    if (c.errorPos == 0) {
-      EXPECT_EQ(v, c.value) << c.text;
-    }
+    EXPECT_EQ(v, c.value) << c.text;
   }
 }
 

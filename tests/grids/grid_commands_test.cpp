@@ -43,6 +43,12 @@ TEST(GridCommands, InfoShiftAndInverse) {
   EXPECT_NEAR(lat, 52, 1e-10);
   EXPECT_NEAR(lon, 10, 1e-10);
 
+  for (const char* field : {"52d30", "5-2", "1e5000"}) {
+    const CliResult unreadable = Cli({"grid", "shift", beta}, std::string(field) + " 10\n");
+    EXPECT_EQ(unreadable.exitCode, 1) << field;
+    EXPECT_EQ(unreadable.out, "") << field;
+    EXPECT_NE(unreadable.err.find("line 1: cannot read"), std::string::npos) << field << unreadable.err;
+  }
   const CliResult bad = Cli({"grid", "shift", beta}, "52\n52 10\n");
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_EQ(bad.out, "51.99862892773 9.99878638334\n") << "the good line is still shifted";
@@ -71,6 +77,10 @@ TEST(GridCommands, GeoidByNameThroughGeoidsIni) {
   const CliResult n = Cli({"geoid", "egm96"}, "45.5 30.25\n12.3 -10\n12.3 360\n");
   ASSERT_EQ(n.exitCode, 0) << n.err;
   EXPECT_EQ(n.out, "29.4800\n33.0000\n24.5680\n");
+  const CliResult unreadable = Cli({"geoid", "egm96"}, "45.5 30.25\n45a5 30.25\n");
+  EXPECT_EQ(unreadable.exitCode, 1);
+  EXPECT_EQ(unreadable.out, "29.4800\n");
+  EXPECT_NE(unreadable.err.find("line 2: cannot read"), std::string::npos) << unreadable.err;
   const CliResult none = Cli({"geoid", "NoSuchModel"}, "45 30\n");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("Geoid NoSuchModel not loaded"), std::string::npos) << none.err;

@@ -46,16 +46,132 @@ TEST_F(PointText, SplitNumbersCommaRule) {
   EXPECT_EQ(n[0], 50.5L);
   EXPECT_EQ(n[1], 30.25L);
   EXPECT_FALSE(t.spParams.Separators.Contains(','));
+  EXPECT_EQ(t.SplitNumbers("50,5 30.25", 10, n, s), -1) << "a decimal comma beside a point cannot be told from a separator";
+  EXPECT_FALSE(t.spParams.Separators.Contains(',')) << "an unreadable line teaches nothing";
   EXPECT_EQ(t.SplitNumbers("50.5,30.25", 10, n, s), 2) << "with a point the comma separates";
   EXPECT_EQ(n[1], 30.25L);
   EXPECT_TRUE(t.spParams.Separators.Contains(',')) << "and stays a separator for later lines";
-  EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), 3) << "a lone sign is no number";
+  EXPECT_EQ(t.SplitNumbers("50,30,100", 10, n, s), 3);
+  EXPECT_EQ(n[1], 30);
+  EXPECT_EQ(t.SplitNumbers("50.5, 30.25, 7", 10, n, s), 3);
+  EXPECT_EQ(t.SplitNumbers("50,5 30,25", 10, n, s), -1) << "a comma between digits among blank-separated numbers";
+  EXPECT_EQ(t.SplitNumbers("-1 +2 3 - top", 10, n, s), 3) << "a lone sign is no number";
   EXPECT_FALSE(s[0]);
   EXPECT_TRUE(s[1]);
   EXPECT_EQ(n[2], 3);
+  EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), -1) << "a sign apart from the number it stands before";
   EXPECT_EQ(t.SplitNumbers("with spaces 50 27 E+ . 1e3", 10, n, s), 3) << "runs without a digit are skipped";
   EXPECT_EQ(n[0], 50);
   EXPECT_EQ(n[2], 1000);
+}
+
+// Every number of a line is read as written, or the line is unreadable: nothing is dropped,
+// split in two or read as another number, so no field moves into another's place.
+TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
+  Sides(ctGeographic, ctGeographic);
+  struct Case {
+    const char* line;
+    bool readable;
+    Extended first = 0, second = 0, third = 0;
+  };
+  const Case cases[] = {
+      {"P nan 30.25 100", false},
+      {"P 50.5 -INF 100", false},
+      {"P 50.5 30.25 infinity", false},
+      {"P \uFF15\uFF10.\uFF15 30.25 100", false},  // full-width digits
+      {"P \u0665\u0660 30.25 100", false},          // Arabic-Indic digits
+      {"P 1e400 30.25 100", false},
+      {"P 50,5 30.25 100", false},
+      {"P 50.5 30.25 1e5000", false},
+      {"P 5452199.O32 1234.5 100", false},
+      {"P 5452199.\u041E32 1234.5 100", false},  // a Cyrillic O
+      {"P 50d30 30", false},
+      {"P 0x10 30", false},
+      {"P 12a5 30", false},
+      {"P 5-3 30", false},
+      {"P --5 30", false},
+      {"P 1_000 30", false},
+      {"P 30.25e 100", false},
+      {"P 50N30 30", false},
+      {"P 50.5n 30.25", false},
+      {"Tower B2 50.5 30.25 100", false},
+      {"P \u2212 50.5 30.25 100", false},
+      {"Mast - top 50.5 30.25 100", true, 50.5L, 30.25L, 100},
+      {"P \u221250.5 30.25 7", true, -50.5L, 30.25L, 7},  // U+2212 is a minus sign
+      {"P 5.05E1 30.25E0 7", true, 50.5L, 30.25L, 7},
+      {"P 50.5 30.25 -1.5e-1", true, 50.5L, 30.25L, -0.15L},
+      {"P 50,5 30,25 7", true, 50.5L, 30.25L, 7},
+      {"P 50.5,30.25,7", true, 50.5L, 30.25L, 7},
+      {"Tower two 50.5 30.25 100 m", true, 50.5L, 30.25L, 100},
+  };
+  for (const Case& c : cases) {
+    t.spParams.Separators.Remove(',');
+    const TGeoPoint p = t.SplitGeoPointComponents(c.line, t.spParams.Separators);
+    if (!c.readable) {
+      EXPECT_EQ(t.Error, errPointText) << c.line;
+      t.SetSourcePointText(c.line);
+      EXPECT_EQ(t.Error, errPointText) << c.line;
+      EXPECT_EQ(t.GetDestPointText(), c.line) << "copied unchanged";
+      continue;
+    }
+    ASSERT_EQ(t.Error, errNone) << c.line;
+    EXPECT_EQ(p.P3.X, c.first) << c.line;
+    EXPECT_EQ(p.P3.Y, c.second) << c.line;
+    EXPECT_EQ(p.P3.Z, c.third) << c.line;
+  }
+}
+
+// Hemisphere letters and minus signs in degrees-minutes-seconds texts: a letter counts alone or at
+// one end of a number, never inside a word of the name or as the E of an exponent.
+TEST_F(PointText, DmsSignsAndLetters) {
+  Sides(ctGeographic, ctGeographic, afDMS);
+  struct Case {
+    const char* line;
+    int32_t latitudeDegrees, latitudeMinutes, longitudeDegrees;
+    Extended height;
+  };
+  const Case cases[] = {
+      {"P \u221250 30 0 30 0 0 5", -50, -30, 30, 5},
+      {"P 50 30 0 \u221230 15 0 5", 50, 30, -30, 5},
+      {"P 50\u00B027'01.5\"N 30\u00B031'22.7\"E 100", 50, 27, 30, 100},
+      {"P 50\u00B027\u203201.5\u2033S 30\u00B031\u203222.7\u2033W 100", -50, -27, -30, 100},
+      {"P S50 27 1.5 W30 31 22.7 100", -50, -27, -30, 100},
+      {"Name With Spaces 50 30 0 30 0 0 5", 50, 30, 30, 5},
+      {"P 50 30 0 30 0 0 1E1", 50, 30, 30, 10},
+  };
+  for (const Case& c : cases) {
+    const TGeoPoint p = t.SplitGeoPointComponents(c.line, t.spParams.Separators);
+    ASSERT_EQ(t.Error, errNone) << c.line;
+    EXPECT_EQ(p.dmsP.B.D, c.latitudeDegrees) << c.line;
+    EXPECT_EQ(p.dmsP.B.M, c.latitudeMinutes) << c.line;
+    EXPECT_EQ(p.dmsP.L.D, c.longitudeDegrees) << c.line;
+    EXPECT_EQ(p.dmsP.H, c.height) << c.line;
+  }
+  t.SplitGeoPointComponents("P 50 30 0 30 0 0 5 nan", t.spParams.Separators);
+  EXPECT_EQ(t.Error, errPointText);
+}
+
+// In decimal degrees a hemisphere letter gives its angle's sign, as it does in a DMS text.
+TEST_F(PointText, HemisphereLettersSignDecimalDegrees) {
+  Sides(ctGeographic, ctGeographic);
+  struct Case {
+    const char* line;
+    Extended latitude, longitude;
+  };
+  const Case cases[] = {
+      {"P 50.5S 30.25W 7", -50.5L, -30.25L},
+      {"P N50.5 W30.25 7", 50.5L, -30.25L},
+      {"P 50.5 30.25 7 S", -50.5L, 30.25L},
+      {"P -50.5 -30.25 7", -50.5L, -30.25L},
+      {"P 50.5 30.25E 7", 50.5L, 30.25L},
+  };
+  for (const Case& c : cases) {
+    t.SetSourcePointText(c.line);
+    ASSERT_EQ(t.Error, errNone) << c.line;
+    EXPECT_EQ(t.spParams.P3.X, c.latitude) << c.line;
+    EXPECT_EQ(t.spParams.P3.Y, c.longitude) << c.line;
+    EXPECT_EQ(t.spParams.P3.Z, 7) << c.line;
+  }
 }
 
 // A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.
@@ -197,6 +313,8 @@ TEST_F(PointText, PairLines) {
   EXPECT_EQ(t.spEllParams.P3.Y, 2);
   EXPECT_EQ(t.dpEllParams.P3.X, 3);
   EXPECT_FALSE(t.ReadPairText("D 1 2 3 4 5")) << "affine pairs take exactly four or six numbers";
+  EXPECT_FALSE(t.ReadPairText("E 1 2 3 4O"));
+  EXPECT_FALSE(t.ReadPairText("F 1 2 3 nan"));
 }
 
 // The 255-character limit counts characters: a Cyrillic name of 150 letters (300 bytes) keeps its
@@ -240,6 +358,33 @@ TEST(PointTextCli, NamesWithBlanksAndWordLines) {
   EXPECT_NEAR(north, 5594904.3082L, 0.001L);
   EXPECT_NEAR(east, 6323791.2869L, 0.001L);
   EXPECT_NEAR(h, 82.8334L, 0.001L);
+}
+
+// Lines whose numbers cannot be read as written are copied, counted and fail the run, on one thread
+// and on two; the comma a line with points teaches in the first block holds in the second.
+TEST(PointTextCli, UnreadableNumbersAreCopiedAndCountedInEveryRun) {
+  const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
+  std::string input =
+      "A 50.5 30.25 100\nL 50.5,30.25,100\nB nan 30.25 100\nC \uFF15\uFF10.5 30.25 100\nD 50,5 30.25 100\nE 1e400 30.25 100\n"
+      "F \u221250.5 30.25 100\nG 5.05E1 30.25 100\nH 50.5 30.25 1e5000\nI 50d30 30.25 100\n";
+  for (int k = 0; k < 5000; ++k) input += "K 50.5 30.25 100\n";
+  input += "M 50,5 30,25 100\nN 50,30,100\n";
+  std::string first;
+  for (const char* threads : {"1", "2"}) {
+    const CliResult r = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--from", "1", "--from-type",
+                                "geo", "--from-angle", "deg", "--to", "1", "--to-type", "geo", "--to-angle", "deg"},
+                               input);
+    EXPECT_EQ(r.exitCode, 1) << threads;
+    EXPECT_NE(r.err.find("5005 points converted, 7 lines unreadable"), std::string::npos) << threads << r.err;
+    for (const char* copied : {"\nB nan 30.25 100\n", "\nD 50,5 30.25 100\n", "\nE 1e400 30.25 100\n",
+                               "\nH 50.5 30.25 1e5000\n", "\nI 50d30 30.25 100\n", "\nM 50,5 30,25 100\n"})
+      EXPECT_NE(r.out.find(copied), std::string::npos) << threads << copied;
+    for (const char* converted : {"F\t\t -50.50000000\t\t  30.25000000", "G\t\t  50.50000000\t\t  30.25000000",
+                                  "N\t\t  50.00000000\t\t  30.00000000"})
+      EXPECT_NE(r.out.find(converted), std::string::npos) << threads << converted;
+    if (first.empty()) first = r.out;
+    else EXPECT_EQ(r.out, first) << "the threaded run writes what the one-thread run writes";
+  }
 }
 
 }  // namespace

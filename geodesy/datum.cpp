@@ -226,7 +226,7 @@ void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
   const int zone = fCurZone > 0 ? fCurZone : 1;
   FalseNorthing = 0;
   const T3D origin{PrimeMeridianR + ZoneSizeR * (zone - 0.5L), PrimeParallelR, 0};
-  DistToPP = GeodesiaToGauss(origin, 1).X;
+  DistToPP = GeodesiaToGauss(origin, zone).X;
   FalseNorthing = r.FN - DistToPP;
 }
 
@@ -256,9 +256,8 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
-  int z = ZonePrefix(p.Y);
-  if (z < 1 && !AddZone) return fCurZone;
-  return z;
+  const int z = AddZone ? ZonePrefix(p.Y) : 0;
+  return z >= 1 ? z : fCurZone;
 }
 
 // The shared tables load each model once and show "Geoid … not loaded" / "Grid … not loaded"

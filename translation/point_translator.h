@@ -288,6 +288,9 @@ class TPointTranslator {
   void GridDestination();
   void ConvertGridSource();
   void ConvertGeocentricSource();
+  // A point that is not converted: Error set, no destination numbers, the source text as the
+  // destination text.
+  void RefusePoint(uint8_t error);
 };
 
 // The setters of one side, for code that treats the four sides alike (the settings file, the

@@ -27,11 +27,6 @@ void PrintFields(const std::string& a, const std::string& b, const std::string& 
   std::printf("%s %s %s\n", a.c_str(), b.c_str(), c.c_str());
 }
 
-// lat lon [h] in degrees -> geodetic T3D (L, B, H) in radians.
-T3D GeodeticFromInput(const std::vector<long double>& v) {
-  return {DegToRad(v[1]), DegToRad(v[0]), v.size() > 2 ? v[2] : 0.0L};
-}
-
 void PrintGeodetic(const T3D& p) { PrintFields(Degrees(p.Y), Degrees(p.X), Metres(p.Z)); }
 void PrintMetres(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
 
@@ -50,6 +45,19 @@ class TResultPrinter {
     failed_ = true;
   }
   int Status(int readStatus) const { return failed_ ? kExitFailure : readStatus; }
+
+  // lat lon [h] in degrees -> geodetic T3D (L, B, H) in radians, the longitude brought into
+  // (-180, 180] by whole turns. A latitude beyond +-90 degrees is no point: it is reported on
+  // standard error, fails the run, and gives false.
+  bool Geodetic(const std::vector<long double>& v, T3D& p) {
+    if (!(std::fabs(v[0]) <= 90)) {
+      std::fprintf(stderr, "latitude %s is beyond 90 degrees\n", FormatFixed(v[0], 11).c_str());
+      failed_ = true;
+      return false;
+    }
+    p = {DegToRad(ReduceDegrees(v[1])), DegToRad(v[0]), v.size() > 2 ? v[2] : 0.0L};
+    return true;
+  }
 
  private:
   bool failed_ = false;
@@ -96,7 +104,8 @@ int RunProject(Args& args) {
     }));
   }
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    out.Print(v, datum.GeodesiaToGauss(GeodeticFromInput(v), zone), PrintMetres);
+    T3D p;
+    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToGauss(p, zone), PrintMetres);
   }));
 }
 
@@ -112,9 +121,11 @@ int RunGeocentric(Args& args) {
       PrintGeodetic(datum.CenterToGeodesia({v[0], v[1], v[2]}, zone));
     });
   }
-  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    PrintMetres(datum.GeodesiaToCenter(GeodeticFromInput(v)));
-  });
+  TResultPrinter out;
+  return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    T3D p;
+    if (out.Geodetic(v, p)) PrintMetres(datum.GeodesiaToCenter(p));
+  }));
 }
 
 int RunHelmert(Args& args) {
@@ -123,10 +134,11 @@ int RunHelmert(Args& args) {
   if (!args.Positionals().empty()) throw UsageError{"helmert takes no positional arguments"};
   TEllipsoid datum;
   if (!SetUpDatum(datum, row)) return kExitFailure;
-  return ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    const T3D p = GeodeticFromInput(v);
-    PrintGeodetic(inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p));
-  });
+  TResultPrinter out;
+  return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    T3D p;
+    if (out.Geodetic(v, p)) PrintGeodetic(inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p));
+  }));
 }
 
 Registrar selftest({"selftest", "selftest", "run the projection self-test; prints \"ok\" or the failure message",

@@ -73,6 +73,42 @@ TEST_F(ZoneRules, TheTranslatorSideDropsTheFixedZoneOfTheRowItLeaves) {
   EXPECT_EQ(t.DestZone(), 0) << "the point's zone does not become the side's";
 }
 
+// Millions that name a zone the row does not have (75 of 60 zones), or another zone than the one
+// the row fixes, are no zone of the point: the point is refused, not projected 400 degrees away.
+TEST(ZoneOfAnEasting, MillionsNamingNoZoneOfTheRowAreRefused) {
+  LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[GK fixed 5]", "a=6378245", "f=298.3", "CurrentZone=5"});
+  const struct {
+    int row;
+    const char* line;
+    bool refused;
+  } cases[] = {
+      {1, "p 5540944.4676 75500000 0", true},
+      {2, "p 5540944.4676 7500000 0", true},
+      {2, "p 5540944.4676 5500000 0", false},
+      {2, "p 5540944.4676 500000 0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TPointTranslator t;
+    t.SetSourceDatumNumber(c.row);
+    t.SetSourceCoordType(ctGrid);
+    t.SetSourceCoordOrder(coNorthEast);
+    t.SetDestDatumNumber(c.row);
+    t.SetDestCoordType(ctGeographic);
+    t.SetdpAngleFormat(afDegrees);
+    t.SetSourcePointText(c.line);
+    if (c.refused) {
+      EXPECT_EQ(t.Error, errNoZone);
+      EXPECT_EQ(t.GetDestPointText(), c.line);
+      continue;
+    }
+    ASSERT_EQ(t.Error, errNone);
+    EXPECT_NEAR(t.dpParams.P3.X, 50, 1e-9L);
+    EXPECT_NEAR(t.dpParams.P3.Y, 27, 1e-9L);
+  }
+  LoadDatumCatalogueFromLines({});
+}
+
 // The commands as a user runs them on that catalogue.
 class ZoneRulesCli : public ::testing::Test {
  protected:

@@ -37,6 +37,12 @@ Extended AngleUnitToRadians(Extended v, uint8_t format) {
   }
 }
 
+bool LatitudeInRange(Extended v, uint8_t format) {
+  // Compared in the unit itself: 90 deg in radians may round above pi / 2.
+  const Extended quarterTurn = format == afRadians ? kPi / 2 : format == afGon ? 100 : 90;
+  return std::fabs(v) <= quarterTurn;
+}
+
 Extended AngleUnitToDegrees(Extended v, uint8_t format) {
   switch (format) {
     case afRadians: return RadToDeg(v);

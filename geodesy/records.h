@@ -113,6 +113,8 @@ Extended LengthUnitFactor(uint8_t unit);
 // and afDMS, whose readings come as decimal degrees) to radians or degrees, and radians back.
 Extended AngleUnitToRadians(Extended v, uint8_t format);
 Extended AngleUnitToDegrees(Extended v, uint8_t format);
+// A latitude in the unit of an angle-format code within +-90 deg (false for NaN).
+bool LatitudeInRange(Extended v, uint8_t format);
 Extended RadiansToAngleUnit(Extended radians, uint8_t format);
 
 Extended TruncInt(Extended x);

@@ -48,8 +48,7 @@ bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && s
 // A geographic reading (latitude first, in its angle unit) is a point only with a latitude within
 // +-90 degrees and a finite longitude; the longitude is brought into (-180, 180] afterwards.
 bool GeographicReadingInRange(const T3D& latLon, uint8_t angleFormat) {
-  const Extended quarterTurn = angleFormat == afRadians ? kPi / 2 : angleFormat == afGon ? 100 : 90;
-  return std::fabs(latLon.X) <= quarterTurn && std::isfinite(latLon.Y);
+  return LatitudeInRange(latLon.X, angleFormat) && std::isfinite(latLon.Y);
 }
 
 // The zone of a grid point on its datum: the millions of the easting on a row whose eastings carry

@@ -71,14 +71,14 @@ bool DeterminesEveryParameter(const TMatrixReal& N) {
 // (northing, easting, height) in the affine modes. A grid point takes its zone from the easting's
 // prefix on a row whose eastings carry the zone, else the datum's zone at the start of the reading;
 // without either, false with Error 6 when the zone is required (false without an error code when
-// the side has no datum to convert with).
+// the side has no datum to convert with, and for a latitude beyond +-90 degrees).
 bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
                                           bool zoneRequired) {
   const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
   switch (side.cType) {
     case ctGeographic: {
-      if (!datum) return false;
+      if (!datum || !LatitudeInRange(p.X, side.fAngle)) return false;
       const T3D lbh{AngleUnitToRadians(p.Y, side.fAngle), AngleUnitToRadians(p.X, side.fAngle), z};
       p = datum->GeodesiaToCenter(lbh);
       return true;

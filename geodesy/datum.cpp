@@ -239,7 +239,7 @@ void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
   const int zone = fCurZone > 0 ? fCurZone : 1;
   FalseNorthing = 0;
   const T3D origin{PrimeMeridianR + ZoneSizeR * (zone - 0.5L), PrimeParallelR, 0};
-  DistToPP = GeodesiaToGauss(origin, 1).X;
+  DistToPP = GeodesiaToGauss(origin, zone).X;
   FalseNorthing = r.FN - DistToPP;
 }
 
@@ -255,7 +255,16 @@ int TEllipsoid::ZoneCount() const {
   return ZoneSizeD == countedZoneSizeD_ ? zoneCountD_ : ZoneCountFor(360.0L, ZoneSizeD);
 }
 
-Extended TEllipsoid::GetCentralMeridian() const { return (fCurZone - 0.5L) * ZoneSizeD + PrimeMeridian; }
+Extended TEllipsoid::GetCentralMeridian() const { return CentralMeridianOfZone(fCurZone); }
+
+Extended TEllipsoid::CentralMeridianOfZone(int zone) const { return (zone - 0.5L) * ZoneSizeD + PrimeMeridian; }
+
+int TEllipsoid::ZoneForPoint(Extended longitudeRad, int NZone) const {
+  if (fFixZone) return fCurZone;
+  if (NZone > 0) return NZone;
+  if (fCurZone > 0) return fCurZone;
+  return ZoneFromRadiansPMPi(WrapLongitude(longitudeRad));
+}
 
 int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) {
   // The same rule as the angle processor's zone.
@@ -269,9 +278,8 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
-  int z = ZonePrefix(p.Y);
-  if (z < 1 && !AddZone) return fCurZone;
-  return z;
+  const int z = AddZone ? ZonePrefix(p.Y) : 0;
+  return z >= 1 ? z : fCurZone;
 }
 
 // The shared tables load each model once and show "Geoid … not loaded" / "Grid … not loaded"

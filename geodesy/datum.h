@@ -99,22 +99,30 @@ class TEllipsoid {
   int ZoneCount() const;
   // Central meridian of the current zone, degrees: (fCurZone - 0.5) * ZoneSizeD + PrimeMeridian.
   Extended GetCentralMeridian() const;
+  // Central meridian of a zone, degrees.
+  Extended CentralMeridianOfZone(int zone) const;
+  // The zone the forward projection puts a point at `longitudeRad` into: the zone the row fixes,
+  // else NZone when above 0, else the current zone, else the point's own.
+  int ZoneForPoint(Extended longitudeRad, int NZone) const;
   // Zone of a longitude in degrees, wrapped into 1..ZoneCount(); also stored in UTMZone.
   int ZoneFromDegreesPM180(Extended longitudeDeg);
   // The same in radians; UTMZone is left alone.
   int ZoneFromRadiansPMPi(Extended longitudeRad) const;
-  // Zone from the millions of a grid easting (P.Y); without a prefix and with AddZone off the
-  // current zone.
+  // Zone of a grid point (P.Y the easting): the millions of the easting on a row whose eastings
+  // carry the zone (AddZone), else the current zone; 0 when it has none. The millions of an easting
+  // on any other row are part of the easting.
   int ZoneFromGaussPoint(const T3D& p) const;
 
   // --- projections (transverse_mercator.cpp, projections.cpp) ------------------------------
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
-  // Mercator only); 0 or less means the point's own zone; a current zone above 0 overrides it.
+  // Mercator only); 0 or less means the current zone, else the point's own zone. A zone the row
+  // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
   T3D GeodesiaToGauss(const T3D& p, int NZone) const;
-  // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone from
-  // the easting's millions or the current zone; its longitude is not reduced (prime meridian 0
-  // and a western zone give a longitude between pi and 2 pi).
-  T3D GaussToGeodesia(const T3D& p) const;
+  // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
+  // the easting's millions when AddZone is on (they come off the easting), else NZone when it is 1
+  // or more, else the current zone; a zone the row fixes overrides all. Its longitude is not
+  // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
+  T3D GaussToGeodesia(const T3D& p, int NZone = 0) const;
 
   // --- geocentric and Helmert (geocentric.cpp) ---------------------------------------------
   // Geodetic (L, B, H) on this ellipsoid -> geocentric (X, Y, Z), metres.
@@ -266,7 +274,7 @@ class TEllipsoid {
   Extended MeridianArc(Extended B) const;
   Extended MeridianArc(Extended B, Extended sinB, Extended cosB) const;
   T3D TransverseMercatorForward(const T3D& p, int NZone) const;
-  T3D TransverseMercatorInverse(const T3D& p) const;
+  T3D TransverseMercatorInverse(const T3D& p, int NZone) const;
 
   // projections.cpp
   void ComputeConicAndStereographicConstants();

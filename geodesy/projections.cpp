@@ -172,14 +172,14 @@ T3D TEllipsoid::GeodesiaToGauss(const T3D& p, int NZone) const {
   }
 }
 
-T3D TEllipsoid::GaussToGeodesia(const T3D& p) const {
+T3D TEllipsoid::GaussToGeodesia(const T3D& p, int NZone) const {
   switch (projection) {
     case prWebMercator: return WebMercatorInverse(p);
     case prLambertEllipsoid: return LambertEllipsoidInverse(p);
     case prLambertSphere: return LambertSphereInverse(p);
     case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
     case prStereographicSphere: return StereographicSphereInverse(p);
-    default: return TransverseMercatorInverse(p);
+    default: return TransverseMercatorInverse(p, NZone);
   }
 }
 

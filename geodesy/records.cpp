@@ -37,6 +37,12 @@ Extended AngleUnitToRadians(Extended v, uint8_t format) {
   }
 }
 
+bool LatitudeInRange(Extended v, uint8_t format) {
+  // Compared in the unit itself: 90 deg in radians may round above pi / 2.
+  const Extended quarterTurn = format == afRadians ? kPi / 2 : format == afGon ? 100 : 90;
+  return std::fabs(v) <= quarterTurn;
+}
+
 Extended AngleUnitToDegrees(Extended v, uint8_t format) {
   switch (format) {
     case afRadians: return RadToDeg(v);
@@ -72,8 +78,14 @@ Extended FloorInt(Extended x) {
   return t > x ? t - 1 : (t == 0 ? std::copysign(t, x) : t);
 }
 Extended CeilAwayInt(Extended x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
-Extended ReduceDegrees(Extended x) { return x - TruncInt(x / 180.0L) * 180.0L; }
-Extended ReduceRadians(Extended x) { return x - TruncInt(x / kPi) * kPi; }
+Extended ReduceDegrees(Extended x) {
+  if (x > 180.0L || x <= -180.0L) {
+    x -= 360.0L * FloorInt((x + 180.0L) / 360.0L);
+    if (x <= -180.0L) x += 360.0L;  // rounding at the lower edge
+  }
+  return x;
+}
+Extended ReduceRadians(Extended x) { return WrapLongitude(x); }
 
 Extended WrapLongitude(Extended radians) {
   if (radians > kPi || radians <= -kPi) {
@@ -207,12 +219,17 @@ int64_t RoundHalfEven(Extended x) {
 }
 
 TDegreeValue HalfSecondsToDegreeValue(int64_t h) {
+  constexpr int64_t kHalfTurn = 180 * 7200;
+  if (h > kHalfTurn || h <= -kHalfTurn) {
+    h %= 2 * kHalfTurn;
+    if (h > kHalfTurn) h -= 2 * kHalfTurn;
+    else if (h <= -kHalfTurn) h += 2 * kHalfTurn;
+  }
   TDegreeValue v;
   v.Minus = h < 0;
   h = h < 0 ? -h : h;
-  int64_t degrees = (h / 2) / 3600;
-  int64_t rest = h - 7200 * degrees;
-  while (degrees >= 180) degrees -= 180;
+  const int64_t degrees = (h / 2) / 3600;
+  const int64_t rest = h - 7200 * degrees;
   v.Degree = static_cast<uint8_t>(degrees);
   v.Minute = static_cast<uint8_t>((rest / 2) / 60);
   v.HalfSecond = static_cast<uint8_t>(rest - 120 * v.Minute);

@@ -113,13 +113,16 @@ Extended LengthUnitFactor(uint8_t unit);
 // and afDMS, whose readings come as decimal degrees) to radians or degrees, and radians back.
 Extended AngleUnitToRadians(Extended v, uint8_t format);
 Extended AngleUnitToDegrees(Extended v, uint8_t format);
+// A latitude in the unit of an angle-format code within +-90 deg (false for NaN).
+bool LatitudeInRange(Extended v, uint8_t format);
 Extended RadiansToAngleUnit(Extended radians, uint8_t format);
 
 Extended TruncInt(Extended x);
 Extended FloorInt(Extended x);
 // Ceiling of the magnitude, sign kept: 2.1 -> 3, -2.1 -> -3, 2 -> 2.
 Extended CeilAwayInt(Extended x);
-// Removes whole multiples of 180 deg toward zero: 190 -> 10, -190 -> -10.
+// An angle brought into (-180, 180] deg by whole turns: 190 -> -170, 359 -> -1, -180 -> 180; a value
+// already inside is returned unchanged (so is a latitude). ReduceRadians is the same in radians.
 Extended ReduceDegrees(Extended x);
 Extended ReduceRadians(Extended x);
 // Longitude brought into (-pi, pi] by whole turns; a value already inside is returned unchanged.
@@ -159,6 +162,8 @@ Extended ParseDmsText(const std::string& text);
 // decimal separator.
 Extended ParseDegreesText(const std::string& text);
 
+// An angle in half-seconds, brought into (-180, 180] deg by whole turns, as sign, degrees, minutes
+// and half-seconds.
 TDegreeValue HalfSecondsToDegreeValue(int64_t halfSeconds);
 TDegreeValue DegreesToDegreeValue(Extended x);
 Extended DegreeValueToDegrees(const TDegreeValue& v);

@@ -3,12 +3,16 @@
 // written as polynomials in cos^2 B whose coefficients are worked out once per datum selection.
 // Zones follow the datum's zone numbering; the zone number may sit in the easting's millions.
 //
-// Departures from the design, for soundness:
+// Choices made for soundness:
 // - The input longitude is brought into (-pi, pi] by whole turns, not by the half-turn
 //   reduction (which would project 190 deg as 10 deg), and so is the longitude difference from
 //   the zone's central meridian. A zone far from the point's own (zone 1 for a point of zone 60,
 //   a western zone for an eastern point) is thus projected across the 180 deg meridian by the
 //   shorter way, and longitudes between pi and 2 pi from the inverse project back correctly.
+// - The millions of an easting are read as its zone only on rows whose eastings carry the zone
+//   (AddZone), whatever the ellipsoid; the forward writes them only there.
+// - The zone asked for by the caller wins over the current zone, so a run can put each point into
+//   its own zone without changing the datum object; a zone the row fixes wins over both.
 #include <cmath>
 
 #include "geodesy/datum.h"
@@ -111,12 +115,12 @@ Extended TEllipsoid::MeridianArc(Extended B, Extended sinB, Extended cosB) const
 
 T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
   const Extended B = p.Y;
-  // Zone and longitude difference from its central meridian.
-  int zone = fCurZone > 0 ? fCurZone : NZone;
+  // Zone and longitude difference from its central meridian: the row's fixed zone, else the zone
+  // asked for, else the current zone, else the point's own.
   const int nZones = ZoneCount();
   Extended lambda = WrapLongitude(p.X);
   const int pz = ZoneFromRadiansPMPi(lambda);
-  if (zone <= 0) zone = pz;
+  const int zone = ZoneForPoint(lambda, NZone);
   // The point lies in the first zone and the last zone was asked for.
   if (static_cast<long long>(zone) - pz >= static_cast<long long>(nZones) - 1) lambda += 2.0L * kPi;
   const Extended L0 = (PrimeMeridian == 0 && zone > nZones / 2)
@@ -145,7 +149,7 @@ T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
   return r;
 }
 
-T3D TEllipsoid::TransverseMercatorInverse(const T3D& p) const {
+T3D TEllipsoid::TransverseMercatorInverse(const T3D& p, int NZone) const {
   // Footpoint latitude from the northing.
   const Extended beta = (p.X - FalseNorthing) / k0 / An.a0;
   Extended sbeta, cbeta;
@@ -156,23 +160,12 @@ T3D TEllipsoid::TransverseMercatorInverse(const T3D& p) const {
   const Extended c2 = cx * cx;
   const Extended Nx = fN.c / std::sqrt(1.0L + fN.es2 * c2);
 
-  // Zone and reduced easting.
-  Extended Y = p.Y;
-  const int zp = ZonePrefix(Y);
-  int zone;
-  Extended y;
-  if (zp < 1) {
-    zone = fCurZone;
-    y = (Y - FalseEasting) / k0;
-  } else if (!IsUTM) {
-    zone = fFixZone ? fCurZone : ZoneFromGaussPoint(p);
-    y = (Y - zone * 1000000.0L - FalseEasting) / k0;
-  } else {
-    // UTM: only a prefix equal to the current zone is taken out of the easting.
-    zone = fCurZone;
-    if (zp == zone) Y -= zp * 1000000.0L;
-    y = (Y - FalseEasting) / k0;
-  }
+  // Zone and reduced easting. The millions of an easting are its zone only on a row whose eastings
+  // carry the zone; on any other row they belong to the easting (a false easting of 2 520 000, a
+  // point more than 500 km east of a UTM zone's central meridian).
+  const int zp = AddZone ? ZonePrefix(p.Y) : 0;
+  int zone = fFixZone ? fCurZone : zp >= 1 ? zp : NZone >= 1 ? NZone : fCurZone;
+  const Extended y = (p.Y - zp * 1000000.0L - FalseEasting) / k0;
   if (zone == 0 && !HelmertEnabled) zone = UTMZone;
 
   const Extended q = y / (Nx * cx);

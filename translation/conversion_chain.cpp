@@ -60,14 +60,30 @@ bool SameTakenDatum(const TEllipsoid& a, const TEllipsoid& b) {
 }
 
 // A transverse Mercator point farther from its zone's central meridian than the series holds its
-// millimetres. `longitude` in radians; the datum's current zone is the zone projected in.
-void NoteSeriesReach(TSideNotes& notes, const TEllipsoid& d, Extended longitude) {
-  if (d.projection != prTransverseMercator || d.CurrentZone() < 1) return;
+// millimetres. `longitude` in radians; `zone` is the zone the point is projected in.
+void NoteSeriesReach(TSideNotes& notes, const TEllipsoid& d, Extended longitude, int zone) {
+  if (d.projection != prTransverseMercator || zone < 1) return;
   constexpr Extended limit = kSeriesReachDegrees * kPi / 180;
-  const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(d.GetCentralMeridian())));
+  const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(d.CentralMeridianOfZone(zone))));
   if (!(reach > limit)) return;
   ++notes.beyondSeries;
   if (reach > notes.widestReach) notes.widestReach = reach;
+}
+
+// A geographic reading (latitude first, in its angle unit) is a point only with a latitude within
+// +-90 degrees and a finite longitude; the longitude is brought into (-180, 180] afterwards.
+bool GeographicReadingInRange(const T3D& latLon, uint8_t angleFormat) {
+  return LatitudeInRange(latLon.X, angleFormat) && std::isfinite(latLon.Y);
+}
+
+// The zone of a grid point on its datum: the millions of the easting on a row whose eastings carry
+// the zone, else `givenZone` (the zone the user gave, or the row fixes). 0 when the point has none,
+// or when its millions name a zone the datum does not have or that differs from the row's fixed zone.
+int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
+  const int prefix = d.AddZone ? ZonePrefix(easting) : 0;
+  if (prefix < 1) return givenZone > 0 ? givenZone : 0;
+  if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.CurrentZone())) return 0;
+  return prefix;
 }
 
 }  // namespace
@@ -112,6 +128,11 @@ void TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
 }
 
 void TPointTranslator::ConvertSourceReading() {
+  if (spParams.cType == ctGeographic && !GeographicReadingInRange(spParams.P3, spParams.fAngle)) {
+    dpParams.pName = spParams.pName;
+    RefusePoint(errPointText);
+    return;
+  }
   if (spParams.cType == ctGeographic && spParams.fAngle == afDMS) {
     const T3D& q = spParams.P3;
     sP3 = SwapXY({ReduceRadians(DegToRad(q.X)), ReduceRadians(DegToRad(q.Y)), q.Z * LengthUnitFactor(spParams.ZUnits)});
@@ -259,12 +280,16 @@ void TPointTranslator::SettleDestDms() {
   dpParams.DMSPoint = GeodeticDms(q, dpParams.ZUnits);
 }
 
+// Every point goes into the zone given for the side (or fixed by the row), else into its own zone;
+// dZoneFromPoint asks for each point's own zone even where the side has a zone. Nothing of one
+// point's zone stays for the next.
 void TPointTranslator::GridDestination() {
   TEllipsoid* d = DestDatum();
   if (Usable(d)) {
-    if (dpParams.Zone < 1 || dZoneFromPoint) SetDestZone(d->ZoneFromRadiansPMPi(dP3.X));
-    NoteSeriesReach(RunNotes.dest, *d, dP3.X);
-    dP3 = SwapXY(d->GeodesiaToGauss(dP3, dpParams.Zone));
+    const int zone = d->ZoneForPoint(dP3.X, dZoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
+    if (d->projection == prTransverseMercator) dZoneUsed = zone;
+    NoteSeriesReach(RunNotes.dest, *d, dP3.X, zone);
+    dP3 = SwapXY(d->GeodesiaToGauss(dP3, zone));
   }
   CopyPoint(dpParams.P3, dP3);
   ApplyPlaneCorrection(d, dpParams.P3, true);
@@ -301,33 +326,37 @@ void TPointTranslator::ConvertGeocentricSource() {
   if (dpParams.cType != ctGeographic) GeodeticToDestination();
 }
 
+// A grid point takes the zone of its own easting or the zone given for the side; a point without
+// either is refused (Error errNoZone), whatever the points before it had.
 void TPointTranslator::ConvertGridSource() {
   TEllipsoid* s = SourceDatum();
   TEllipsoid* d = DestDatum();
   ApplyPlaneCorrection(s, sP3, false);
   dP3 = sP3;
-  auto zoneFromEasting = [&](bool testUTM) {
-    const int z = ZonePrefix(sP3.X);
-    if (z > 0 && !(testUTM && s->IsUTM)) SetSourceZone(z);
-    if (spParams.Zone < 1) {
-      SetSourceZone(1);
-      spParams.Zone = 1;
-      Error = errNoZone;
-    }
-  };
   if (Usable(s) && Usable(d)) {
-    zoneFromEasting(true);
+    const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
+    if (zone < 1) {
+      Error = errNoZone;
+      return;
+    }
     sP3 = s->GaussToGeodesia(SwapXY(sP3));
+    if (s->projection == prTransverseMercator) sZoneUsed = zone;
     if (!DatumShiftCore()) return;
-    NoteSeriesReach(RunNotes.source, *s, sP3.X);
+    NoteSeriesReach(RunNotes.source, *s, sP3.X, zone);
     DegreesFromGeodetic();
     if (dpParams.cType != ctGeographic) GeodeticToDestination();
     return;
   }
   // Either datum absent or disabled: a plane correction onto the destination grid, or no destination.
+  // The point lies on the destination's grid, in the zone of its easting or the source side's zone.
+  int zone = 0;
   if (Usable(d)) {
-    zoneFromEasting(false);
-    dP3 = d->GaussToGeodesia(SwapXY(sP3));
+    zone = GridPointZone(*d, sP3.X, s ? s->CurrentZone() : spParams.Zone);
+    if (zone < 1) {
+      Error = errNoZone;
+      return;
+    }
+    dP3 = d->GaussToGeodesia(SwapXY(sP3), zone);
     DegreesFromGeodetic();
   }
   switch (dpParams.cType) {
@@ -337,8 +366,8 @@ void TPointTranslator::ConvertGridSource() {
     case ctGrid: {
       CopyPoint(dpParams.P3, sP3);
       ApplyPlaneCorrection(d, dpParams.P3, true);
-      if (d && ZonePrefix(dpParams.P3.X) == 0 && d->AddZone && d->CurrentZone() > 0)
-        dpParams.P3.X += d->CurrentZone() * 1000000.0L;
+      if (zone < 1 && d) zone = d->CurrentZone();  // a destination without an ellipsoid
+      if (d && ZonePrefix(dpParams.P3.X) == 0 && d->AddZone && zone > 0) dpParams.P3.X += zone * 1000000.0L;
       if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);
       break;
     }
@@ -349,13 +378,13 @@ void TPointTranslator::ConvertGridSource() {
 
 void TPointTranslator::ConvertPoint() {
   Error = errNone;
+  sZoneUsed = dZoneUsed = 0;
   destDmsPending_ = false;
   dpParams.DMSPoint = TDMSPoint{};
   dpParams.P3 = T3D{};
   dpParams.pName = spParams.pName;
   switch (spParams.cType) {
     case ctGeographic:
-      if (Usable(SourceDatum())) spParams.Zone = SourceDatum()->ZoneFromRadiansPMPi(sP3.X);
       if (DatumShiftCore()) GeodeticToDestination();
       break;
     case ctGeocentric:
@@ -367,20 +396,28 @@ void TPointTranslator::ConvertPoint() {
     default:
       break;
   }
+  if (Error != errNone) {
+    RefusePoint(Error);
+    return;
+  }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
   // A datum the catalogue refused gives no result either (the front ends say why before a run).
   const bool refusedDatum = (SourceDatum() && SourceDatum()->Refused()) || (DestDatum() && DestDatum()->Refused());
-  if (Error == errNoModel || !Finite(dpParams.P3) || refusedDatum) {
-    // A point that needs a model that did not load, or one the projection cannot take (the
-    // antipode of a conic's apex, say): no number is better than a wrong one, NaN or infinity.
-    if (Error != errNoModel) Error = errNoResult;
-    dpParams.P3 = T3D{};
-    destDmsPending_ = false;
-    dpParams.DMSPoint = TDMSPoint{};
-    dpParams.pText = spParams.pText;
+  // A point the projection cannot take (the antipode of a conic's apex, say): no number is
+  // better than NaN or infinity in a result.
+  if (!Finite(dpParams.P3) || refusedDatum) {
+    RefusePoint(errNoResult);
     return;
   }
   FormatDestText();
+}
+
+void TPointTranslator::RefusePoint(uint8_t error) {
+  Error = error;
+  dpParams.P3 = T3D{};
+  destDmsPending_ = false;
+  dpParams.DMSPoint = TDMSPoint{};
+  dpParams.pText = spParams.pText;
 }
 
 }  // namespace pelorin

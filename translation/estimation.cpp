@@ -69,15 +69,16 @@ bool DeterminesEveryParameter(const TMatrixReal& N) {
 
 // A read point in the side's units to the store's coordinates: geocentric metres, or plane metres
 // (northing, easting, height) in the affine modes. A grid point takes its zone from the easting's
-// prefix, else the datum's zone at the start of the reading; without either, false with Error 6 when
-// the zone is required (false without an error code when the side has no datum to convert with).
+// prefix on a row whose eastings carry the zone, else the datum's zone at the start of the reading;
+// without either, false with Error 6 when the zone is required (false without an error code when
+// the side has no datum to convert with, and for a latitude beyond +-90 degrees).
 bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
                                           bool zoneRequired) {
   const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
   switch (side.cType) {
     case ctGeographic: {
-      if (!datum) return false;
+      if (!datum || !LatitudeInRange(p.X, side.fAngle)) return false;
       const T3D lbh{AngleUnitToRadians(p.Y, side.fAngle), AngleUnitToRadians(p.X, side.fAngle), z};
       p = datum->GeodesiaToCenter(lbh);
       return true;
@@ -91,7 +92,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
         return true;
       }
       if (!datum) return false;
-      const int zone = ZonePrefix(ne.Y);
+      const int zone = datum->AddZone ? ZonePrefix(ne.Y) : 0;
       if (zone >= 1) datum->SetCurrentZone(zone);
       else if (startZone < 1 && zoneRequired) {
         Error = errNoZone;

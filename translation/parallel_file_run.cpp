@@ -14,32 +14,18 @@
 namespace pelorin {
 namespace {
 
-// What a translator carries from one line to the next: the zones (a grid point without a zone
-// prefix takes the zone of the point before it; a destination zone found from a point stays) and
-// the comma that a line holding both a point and a comma makes a separator for the lines after it.
-// A block converted from the wrong carried state is converted again, so every block's result is
-// the one the single-threaded run writes.
+// What a translator carries from one line to the next: the comma that a line holding both a point
+// and a comma makes a separator for the lines after it. (Zones carry nothing: each point takes its
+// own or the side's given zone.) A block converted from the wrong carried state is converted
+// again, so every block's result is the one the single-threaded run writes.
 struct TCarriedState {
-  int32_t sourceZone = 0, sourceCurrent = 0, destZone = 0, destCurrent = 0;
   bool comma = false;
   bool operator==(const TCarriedState&) const = default;
 };
 
-int32_t CurrentZoneOf(const TGeoPointParams& side) { return side.Datum ? side.Datum->CurrentZone() : 0; }
-
-TCarriedState Capture(const TPointTranslator& t) {
-  return {t.spParams.Zone, CurrentZoneOf(t.spParams), t.dpParams.Zone, CurrentZoneOf(t.dpParams),
-          t.spParams.Separators.Contains(',')};
-}
-
-void RestoreZone(TGeoPointParams& side, int32_t zone, int32_t current) {
-  if (side.Datum) side.Datum->SetCurrentZone(current);
-  side.Zone = zone;
-}
+TCarriedState Capture(const TPointTranslator& t) { return {t.spParams.Separators.Contains(',')}; }
 
 void Restore(TPointTranslator& t, const TCarriedState& s) {
-  RestoreZone(t.spParams, s.sourceZone, s.sourceCurrent);
-  RestoreZone(t.dpParams, s.destZone, s.destCurrent);
   if (s.comma) t.spParams.Separators.Add(',');
   else t.spParams.Separators.Remove(',');
 }
@@ -123,10 +109,14 @@ void CopySide(const TPointTranslator& from, TPointTranslator& to, TSide which) {
   (to.*side.zunits)(p.ZUnits);
   (to.*side.height)(p.zType);
   (to.*side.separators)(p.Separators);
+  // The side's given zone; a datum's current zone may be set without the side's Zone.
+  TGeoPointParams& copy = to.*side.params;
+  copy.Zone = p.Zone;
+  if (p.Datum && copy.Datum) copy.Datum->SetCurrentZone(p.Datum->CurrentZone());
 }
 
-// A translator set up like `model`: its conversion sides, datum pair and mode, and the zones and
-// separators its last points left. What the copy says while it is built (a missing grid, say) is
+// A translator set up like `model`: its conversion sides with their zones, datum pair and mode, and
+// the separators its last points left. What the copy says while it is built (a missing grid, say) is
 // dropped: the model has said it.
 std::unique_ptr<TPointTranslator> CopyOf(const TPointTranslator& model) {
   RecordingMessageSink repeated;

@@ -220,6 +220,9 @@ class TPointTranslator {
   TDigitFormat sFormat{}, dFormat{}, sEllFormat{}, dEllFormat{};
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
+  // The transverse Mercator zone the last point was read in (source) and written in (destination);
+  // 0 when that side is not such a grid.
+  int32_t sZoneUsed = 0, dZoneUsed = 0;
   uint8_t Error = errNone;
   // Counted by the conversion chain point by point; a run empties it first and reads it at its end.
   TRunNotes RunNotes;
@@ -297,6 +300,9 @@ class TPointTranslator {
   void GridDestination();
   void ConvertGridSource();
   void ConvertGeocentricSource();
+  // A point that is not converted: Error set, no destination numbers, the source text as the
+  // destination text.
+  void RefusePoint(uint8_t error);
 };
 
 // The setters of one side, for code that treats the four sides alike (the settings file, the

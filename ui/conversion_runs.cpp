@@ -215,11 +215,10 @@ void TfPelorin::ShowTypedResult() {
 void TfPelorin::ShowZoneUsed() {
   const TEllipsoid* datum = gpTrans->DestDatum();
   const bool ownZone = dst.zoneFromPoint || dst.ediZone->text().trimmed().isEmpty();
-  if (!datum || dst.rgpType->ItemIndex() != kGridPosition || !ownZone || datum->projection != prTransverseMercator ||
-      gpTrans->DestZone() < 1)
-    return;
-  dst.labZoneUsed->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(gpTrans->DestZone()));
-  if (datum->CurrentZone() == gpTrans->DestZone()) dst.labCM->setText(CentralMeridianText(*dst.access));
+  const int zone = gpTrans->dZoneUsed;
+  if (!datum || dst.rgpType->ItemIndex() != kGridPosition || !ownZone || zone < 1) return;
+  dst.labZoneUsed->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(zone));
+  dst.labCM->setText(WindowNumberText(FormatFixedWidth(datum->CentralMeridianOfZone(zone), 6, 1)));
 }
 
 void TfPelorin::RunFileConversion() {

@@ -120,11 +120,13 @@ int RunConvert(Args& args) {
 
 const TSideDefaultsHelp kConvertDefaults{
     "row 2 on both sides",
-    "  --from-zone N|*          zone of eastings that carry no zone in their millions (default: the\n"
-    "                           zone the datum row fixes, else none: such points are copied\n"
-    "                           unchanged); * changes nothing",
-    "  --to-zone N|*            zone to project into; * puts each point into its own zone (default:\n"
-    "                           the zone the datum row fixes, else each point's own zone)",
+    "  --from-zone N|*          zone of grid points whose easting carries no zone in its millions\n"
+    "                           (millions are a zone only on rows with AddZone=1; a point with them\n"
+    "                           keeps its own zone). Default: the zone the datum row fixes, else none:\n"
+    "                           each such point is refused, copied unchanged and counted, whatever\n"
+    "                           the points before it had; * changes nothing",
+    "  --to-zone N|*            zone to project every point into; * or no zone: each point into its\n"
+    "                           own zone (a zone the datum row fixes always holds)",
     "refused: result lines are written with tabs"};
 
 const std::string kConvertHelp =

@@ -27,11 +27,6 @@ void PrintFields(const std::string& a, const std::string& b, const std::string& 
   std::printf("%s %s %s\n", a.c_str(), b.c_str(), c.c_str());
 }
 
-// lat lon [h] in degrees -> geodetic T3D (L, B, H) in radians.
-T3D GeodeticFromInput(const std::vector<long double>& v) {
-  return {DegToRad(v[1]), DegToRad(v[0]), v.size() > 2 ? v[2] : 0.0L};
-}
-
 void PrintGeodetic(const T3D& p) { PrintFields(Degrees(p.Y), Degrees(p.X), Metres(p.Z)); }
 void PrintMetres(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
 
@@ -50,6 +45,19 @@ class TResultPrinter {
     failed_ = true;
   }
   int Status(int readStatus) const { return failed_ ? kExitFailure : readStatus; }
+
+  // lat lon [h] in degrees -> geodetic T3D (L, B, H) in radians, the longitude brought into
+  // (-180, 180] by whole turns. A latitude beyond +-90 degrees is no point: it is reported on
+  // standard error, fails the run, and gives false.
+  bool Geodetic(const std::vector<long double>& v, T3D& p) {
+    if (!(std::fabs(v[0]) <= 90)) {
+      std::fprintf(stderr, "latitude %s is beyond 90 degrees\n", FormatFixed(v[0], 11).c_str());
+      failed_ = true;
+      return false;
+    }
+    p = {DegToRad(ReduceDegrees(v[1])), DegToRad(v[0]), v.size() > 2 ? v[2] : 0.0L};
+    return true;
+  }
 
  private:
   bool failed_ = false;
@@ -96,7 +104,8 @@ int RunProject(Args& args) {
     }));
   }
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    out.Print(v, datum.GeodesiaToGauss(GeodeticFromInput(v), zone), PrintMetres);
+    T3D p;
+    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToGauss(p, zone), PrintMetres);
   }));
 }
 
@@ -114,7 +123,8 @@ int RunGeocentric(Args& args) {
     }));
   }
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    out.Print(v, datum.GeodesiaToCenter(GeodeticFromInput(v)), PrintMetres);
+    T3D p;
+    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToCenter(p), PrintMetres);
   }));
 }
 
@@ -126,8 +136,8 @@ int RunHelmert(Args& args) {
   if (!SetUpDatum(datum, row)) return kExitFailure;
   TResultPrinter out;
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    const T3D p = GeodeticFromInput(v);
-    out.Print(v, inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p), PrintGeodetic);
+    T3D p;
+    if (out.Geodetic(v, p)) out.Print(v, inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p), PrintGeodetic);
   }));
 }
 

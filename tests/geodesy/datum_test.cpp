@@ -182,7 +182,10 @@ TEST_F(DatumObject, ZoneFromGaussPointReadsTheEastingsMillions) {
   d.SetFromRow(r, 1);
   EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}), 5);
   EXPECT_EQ(d.ZoneFromGaussPoint({0, -5621222, 0}), 5);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}), 0);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}), 7) << "an easting without millions: the zone given";
+  r.AZ = false;
+  d.SetFromRow(r, 1);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}), 7) << "millions on a row without zones are no zone";
 }
 
 TEST_F(DatumObject, CentralMeridianRowFixesItsZone) {

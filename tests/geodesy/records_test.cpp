@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace pelorin {
 namespace {
@@ -67,13 +69,21 @@ TEST(Dms, RoundedSecondsCarryIntoMinutesAndDegrees) {
   }
 }
 
-TEST(Reductions, RemoveWholeHalfTurnsTowardZero) {
-  EXPECT_EQ(ReduceDegrees(190), 10);
-  EXPECT_EQ(ReduceDegrees(-190), -10);
+TEST(Reductions, BringAnglesIntoTheHalfOpenTurnByWholeTurns) {
+  const std::pair<Extended, Extended> degrees[] = {{190, -170}, {-190, 170}, {359, -1},    {-180, 180},
+                                                   {180, 180},  {540, 180},  {-540, 180}, {720.5L, 0.5L},
+                                                   {45, 45},    {-90, -90},  {0, 0}};
+  for (const auto& [in, out] : degrees) {
+    EXPECT_EQ(ReduceDegrees(in), out) << static_cast<double>(in);
+    // In radians a half turn is not exact: 540 deg may land a rounding error inside -pi.
+    const Extended r = ReduceRadians(DegToRad(in));
+    EXPECT_TRUE(r > -kPi && r <= kPi) << static_cast<double>(in);
+    EXPECT_NEAR(std::remainder(r - DegToRad(out), 2 * kPi), 0, 1e-15L) << static_cast<double>(in);
+  }
+  EXPECT_NEAR(ReduceRadians(3 * kPi / 2), -kPi / 2, 1e-15L);
   EXPECT_EQ(CeilAwayInt(2.1L), 3);
   EXPECT_EQ(CeilAwayInt(-2.1L), -3);
   EXPECT_EQ(CeilAwayInt(2), 2);
-  EXPECT_NEAR(ReduceRadians(3 * kPi / 2), kPi / 2, 1e-18L);
 }
 
 TEST(Units, SurveyFootIsNotTheInternationalFoot) {
@@ -89,6 +99,14 @@ TEST(DegreeValue, PackedAngles) {
   EXPECT_EQ(v.Degree, 0);
   EXPECT_EQ(v.Minute, 0);
   EXPECT_EQ(v.HalfSecond, 1);
+  // Whole turns come off; 180 deg stays 180 deg.
+  const std::tuple<int64_t, bool, int> turns[] = {
+      {180 * 7200, false, 180}, {-180 * 7200, false, 180}, {190 * 7200, true, 170}, {359 * 7200, true, 1}};
+  for (const auto& [halfSeconds, minus, degree] : turns) {
+    const TDegreeValue t = HalfSecondsToDegreeValue(halfSeconds);
+    EXPECT_EQ(t.Minus, minus) << halfSeconds;
+    EXPECT_EQ(t.Degree, degree) << halfSeconds;
+  }
   TDegreeValue w = DegreesToDegreeValue(30.5L + 10.25L / 3600);
   EXPECT_EQ(w.Degree, 30);
   EXPECT_EQ(w.Minute, 30);
@@ -144,6 +162,10 @@ TEST(AngleProcessor, SheetIndicesAndZone) {
   a.SetDegrees(-0.5L);
   EXPECT_EQ(a.Zone(), 60);
   EXPECT_EQ(a.Row1000000(), 1);
+  a.SetDegrees(190);  // 170 W: the sheet column and zone of -170 deg
+  EXPECT_EQ(a.Degrees(), -170);
+  EXPECT_EQ(a.Col1000000(), 2);
+  EXPECT_EQ(a.Zone(), 32);
   TZoneNumbering utm{-180, 6};
   TAngleProcessor u(&utm);
   u.SetDegrees(30.5L);

@@ -94,13 +94,20 @@ TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
   EXPECT_NEAR(back.Y, grid.Y, 0.0005L);
 }
 
-TEST_F(TransverseMercator, CurrentZoneOverridesTheZoneAsked) {
-  gauss.SetCurrentZone(6);
-  const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 5);
+TEST_F(TransverseMercator, TheZoneAskedOverridesTheCurrentZoneButNotAFixedOne) {
+  gauss.SetCurrentZone(5);
+  const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 6);
   // Zone 6, 6 deg west of its central meridian. GeographicLib:
   // echo 50 27 | TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l 33
   EXPECT_NEAR(g.Y, 6000000 + 500000 - 430044.677598L, 0.0005L);
   EXPECT_NEAR(g.X, 5558222.517710L, 0.0005L);
+  TEllipsoidParams r = BuiltInKrassovskyRow();
+  r.CurZone = 6;  // the row fixes zone 6
+  TEllipsoid fixed;
+  fixed.SetFromRow(r, 1);
+  const T3D f = fixed.GeodesiaToGauss(Geodetic(50, 27), 5);
+  EXPECT_NEAR(f.Y, g.Y, 0.0005L);
+  EXPECT_NEAR(f.X, g.X, 0.0005L);
 }
 
 TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
@@ -118,15 +125,14 @@ TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
   EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}).X) - RadToDeg(geo.X), 6, 1e-12L);
 }
 
-TEST_F(TransverseMercator, UtmPrefixIsRemovedOnlyWhenItIsTheCurrentZone) {
-  utm.SetCurrentZone(35);
-  const T3D plain = utm.GaussToGeodesia({5575575, 621222, 0});
-  const T3D prefixed = utm.GaussToGeodesia({5575575, 35621222, 0});
-  EXPECT_EQ(plain.X, prefixed.X);
-  EXPECT_EQ(plain.Y, prefixed.Y);
-  utm.SetCurrentZone(34);  // another prefix stays in the easting
-  const T3D other = utm.GaussToGeodesia({5575575, 35621222, 0});
-  EXPECT_GT(std::fabs(other.X - plain.X), 1.0L);
+TEST_F(TransverseMercator, UtmEastingsCarryNoZoneEvenWhenTheMillionsMatchIt) {
+  // Zone 1 (central meridian 177 W): an easting of 1 050 000 lies 550 km east of it, not 450 km
+  // west of it. GeographicLib (5 deg from the central meridian: the series holds to 1e-8 deg):
+  // echo 550000 1105000 | TransverseMercatorProj -r -k 0.9996 -l -177
+  utm.SetCurrentZone(1);
+  const T3D east = utm.GaussToGeodesia({1105000, 1050000, 0});
+  EXPECT_NEAR(RadToDeg(east.X), -171.98824020595L, 1e-8L);
+  EXPECT_NEAR(RadToDeg(east.Y), 9.95857256421L, 1e-8L);
 }
 
 TEST_F(TransverseMercator, ZoneZeroFallsBackToTheLastZoneOnlyWithoutHelmert) {

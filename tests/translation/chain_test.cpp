@@ -64,7 +64,6 @@ struct TChainCase {
   const char* fixture;
   std::vector<const char*> input;  // columns of the source line in order (angles expanded for DMS)
   std::vector<TExpected> expected;
-  int sourceZone = 0;  // the source zone after each point (0: not checked)
 };
 
 void PrintTo(const TChainCase& c, std::ostream* os) { *os << c.name; }
@@ -83,7 +82,7 @@ std::vector<TChainCase> ChainCases() {
   return {
       {"GaussKrugerWithHelmertToUtm", true, sk42Grid, {"UTM (WGS 84)", ctGrid, afDegrees, coNorthEast, htEllipsoidal, 35},
        "chain_gk5_to_utm35.csv", {"gk_northing", "gk_easting", "h"},
-       {{"utm_northing", outX, kMm}, {"utm_easting", outY, kMm}, {"h_wgs84", outZ, kMm}}, 5},
+       {{"utm_northing", outX, kMm}, {"utm_easting", outY, kMm}, {"h_wgs84", outZ, kMm}}},
       {"GeographicDmsToGeocentric", true, {"SK-42 Gauss-Kruger 6", ctGeographic, afDMS}, {"WGS 84", ctGeocentric},
        "chain_sk42_geo_to_ecef.csv", {"lat", "lon", "h"}, {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
       {"UtmToGeographicThroughTheInverseHelmert", true,
@@ -216,15 +215,15 @@ TEST_P(ChainReference, AgreesWithProj) {
   for (const TSide* side : {&c.source, &c.dest}) ASSERT_GT(FindDatum(side->datum), 0) << side->datum;
   SetSide(t, true, FindDatum(c.source.datum), c.source);
   SetSide(t, false, FindDatum(c.dest.datum), c.dest);
+  const int32_t sourceZone = t.SourceZone(), destZone = t.DestZone();
   for (const auto& r : table.rows) {
     const std::string line = SourceLine(c, table, r);
     t.SetSourcePointText(line);
     ASSERT_EQ(t.Error, 0) << line;
     for (const auto& e : c.expected)
       EXPECT_NEAR(Output(t, e.output), r[table.Column(e.column)], e.tolerance) << e.column << " of " << line;
-    if (c.sourceZone) {
-      EXPECT_EQ(t.SourceZone(), c.sourceZone) << "the zone comes from the easting";
-    }
+    EXPECT_EQ(t.SourceZone(), sourceZone) << "a point leaves the side's zone as it was given";
+    EXPECT_EQ(t.DestZone(), destZone) << "a point leaves the side's zone as it was given";
   }
 }
 
@@ -255,10 +254,9 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
   Side(false, kSk42Gk6, ctGrid);
   t.dZoneFromPoint = true;
   Convert("p 50 33.5 0");
-  EXPECT_EQ(t.DestZone(), 6);
   EXPECT_EQ(static_cast<int>(t.dpParams.P3.Y / 1000000), 6);
 
-  // A UTM source without a zone anywhere: zone 1 and Error 6.
+  // A UTM source without a zone anywhere: Error 6, the side still without a zone.
   TPointTranslator fresh;
   fresh.SetSourceDatumNumber(kUtm);
   fresh.SetSourceCoordType(ctGrid);
@@ -268,7 +266,8 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
   fresh.SetdpAngleFormat(afDegrees);
   fresh.SetSourcePointText("p 5538605.268 499873.983 0");
   EXPECT_EQ(fresh.Error, errNoZone);
-  EXPECT_EQ(fresh.SourceZone(), 1);
+  EXPECT_EQ(fresh.SourceZone(), 0);
+  EXPECT_EQ(fresh.GetDestPointText(), fresh.GetSourcePointText()) << "no number of a made-up zone";
 
   // Feet in, feet out: a geocentric point in US survey feet converts to the same point.
   Side(true, kWgs84, ctGeocentric);

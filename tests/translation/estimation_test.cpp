@@ -216,6 +216,16 @@ TEST_F(Estimation, GeographicPointsOnTwoDatumsAgreeWithProj) {
   EXPECT_LE(std::max({rms.rmsOn.X, rms.rmsOn.Y, rms.rmsOn.Z}), 1e-4L);
 }
 
+// A common point whose latitude lies beyond +-90 degrees is no point: counted as an error, not stored.
+TEST_F(Estimation, GeographicPointBeyondThePoleIsAnError) {
+  t.SetHelmSourceCoordType(ctGeographic);
+  t.SetspHelmAngleFormat(afDegrees);
+  std::ofstream(dir.File("s.txt")) << "G1 50 27 0\nG2 95 27 0\nG3 -90.5 27 0\nG4 90 27 0\n";
+  t.SetHelmSPointsFileName(dir.File("s.txt"));
+  EXPECT_EQ(t.PointsCount, 2);
+  EXPECT_EQ(t.sErrCount, 2);
+}
+
 TEST_F(Estimation, PairingRules) {
   const auto source = SourcePoints(10);
   {

@@ -20,8 +20,8 @@ using testing::WriteBytes;
 
 const std::string kShippedCatalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
 
-// Grid points of zones 4 and 5, points without a zone prefix (they take the zone of the point
-// before them, or have none at the start), unreadable lines, comments, blank lines, a line whose
+// Grid points of zones 4 and 5, points without a zone prefix (refused, or in the source zone when
+// one is given), unreadable lines, comments, blank lines, a line whose
 // comma becomes a separator for the lines after it, CR LF ends.
 // `names`: false leaves the names out, for runs of lines that hold numbers only.
 std::string MixedSource(bool names) {
@@ -41,6 +41,7 @@ std::string MixedSource(bool names) {
 
 struct TSides {
   int32_t destZone;
+  int32_t sourceZone = 0;
 };
 
 std::unique_ptr<TPointTranslator> MakeTranslator(const TSides& sides) {
@@ -53,13 +54,13 @@ std::unique_ptr<TPointTranslator> MakeTranslator(const TSides& sides) {
   t->SetDestCoordType(ctGrid);
   t->SetDestCoordOrder(coNorthEast);
   t->SetSourceSeparators(TCharSet{' ', '\t'});  // a comma joins them after the line that has one
-  t->SetSourceZone(0);
+  t->SetSourceZone(sides.sourceZone);
   t->SetDestZone(sides.destZone);
   t->Mode = modeConversion;
   return t;
 }
 
-// A point without a zone prefix: converted after a run, it shows the zones the run left behind.
+// A point without a zone prefix: converted after a run, it shows the zones the run left.
 const std::string kPointAfterRun = "After 5500000.000 480000.000 2";
 
 struct TRun {
@@ -104,7 +105,7 @@ class ParallelFileRun : public ::testing::Test {
 };
 
 TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
-  for (const TSides sides : {TSides{35}, TSides{0}}) {
+  for (const TSides sides : {TSides{35}, TSides{0}, TSides{0, 4}}) {
    for (const bool names : {true, false}) {
     TPointLineOptions lines;
     lines.names = names;
@@ -113,7 +114,8 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
     const TFileConversionResult& one = oneRun.counts;
     ASSERT_TRUE(one.resultWritten);
     ASSERT_GT(one.unreadable, 0);
-    ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
+    if (sides.sourceZone == 0) ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
+    else ASSERT_EQ(one.noZone, 0) << "the zone given holds the points without one";
     // Zone 4's points are 6 degrees from zone 35's central meridian.
     if (sides.destZone == 35) {
       ASSERT_GT(one.notes.dest.beyondSeries, 0);
@@ -121,7 +123,7 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
     const std::string expected = ReadBytes(dir.File("one.txt"));
     for (int threads : {1, 2, 4}) {
       for (size_t blockLines : {size_t{1}, size_t{3}, size_t{4096}}) {
-        SCOPED_TRACE(::testing::Message() << "dest zone " << sides.destZone << (names ? "" : ", no names") << ", "
+        SCOPED_TRACE(::testing::Message() << "source zone " << sides.sourceZone << ", dest zone " << sides.destZone << (names ? "" : ", no names") << ", "
                                         << threads << " threads, blocks of " << blockLines);
         TParallelRunOptions options;
         options.threads = threads;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "geodesy/datum.h"
+#include "support/number_format.h"
 #include "support/paths.h"
 #include "support/text_file.h"
 #include "translation/datum_pair.h"

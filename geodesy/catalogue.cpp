@@ -185,7 +185,7 @@ class TCatalogueLoader {
   void RefuseValue(size_t index, const std::string& key);
   bool ReadTieBlock(size_t& index);
   bool ReadTieLine(const std::string& value, size_t index);
-  // 0: numbers read; 1: wrong column count; 2: unreadable number.
+  // Returns 0 when the numbers are read, 1 for a wrong column count, 2 for an unreadable number.
   int ParseTieRow(const std::string& text, TTieRow& row, int& columns);
 
   std::vector<std::string> lines_;

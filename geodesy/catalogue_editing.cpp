@@ -1,9 +1,9 @@
 // The coding tab's work on the catalogue file: the file is read as a table of "="-delimited
 // lines, a section is located by its header line, and coding replaces the section's key lines by
-// one "Encrypted=" line. Departures for soundness: the file is replaced through a temporary
-// file, and a failed write is reported (the file stays as it was) instead of being followed by
-// the "Datum is coded" message; a coded line is recognised also when it is indented or its key
-// has blanks before the "=", as the catalogue loader reads it.
+// one "Encrypted=" line. The file is replaced through a temporary file, so a failed write leaves
+// it as it was and is reported; "Datum is coded" is shown only after a whole write. A coded line
+// is recognised also when it is indented or its key has blanks before the "=", as the catalogue
+// loader reads it.
 #include "geodesy/catalogue_editing.h"
 
 #include "geodesy/catalogue.h"

@@ -1,9 +1,9 @@
 // The datum object: setting it to a catalogue row (every constant derived once), its zone
 // numbering, and the process-wide reference datums.
 //
-// Departures from the design, for soundness:
+// Rules that keep every object a usable datum:
 // - An object whose default row does not exist (a catalogue of one row) takes the built-in
-//   WGS 84 row instead of staying without an ellipsoid.
+//   WGS 84 row, so it never stands without an ellipsoid.
 // - The latitude of origin is measured on the central meridian of the zone the forward projection
 //   actually uses (a current zone overrides zone 1), so northings always count from that parallel.
 // - A zone fixed by a row is not carried into a row that fixes none: such a row gets back the zone
@@ -90,7 +90,7 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   }
   const TEllipsoidParams& r = row.Refusal.empty() ? row : standIn;
   Refusal = r.Refusal;
-  // 1-3: selection and ellipsoid validity.
+  // The row's position, and its ellipsoid (WGS 84's axes stand in for an invalid one).
   fCurrent = position;
   Disabled = false;
   Transit = false;
@@ -103,21 +103,21 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
     a = r.a;
     inverseF = r.inverse_f;
   }
-  // 4: WGS 84 recognition against the UTM reference (false while it does not exist).
+  // WGS 84 is recognised by its axes against the UTM reference (false while that does not exist).
   if (forceIsUTM >= 0) {
     IsUTM = forceIsUTM != 0;
   } else {
     const TEllipsoid* utm = UTMReference();
     IsUTM = utm && std::fabs(a - utm->a) <= 1e-10L && std::fabs(inverseF - utm->inverseF) <= 1e-10L;
   }
-  // 5-7
+  // Ellipsoid constants and the row's projection parameters.
   projection = r.projection;
   EPSG = r.EPSGCode;
   SetEllipsoidConstants();
   SetProjectionParameters(r);
-  // 8
+  // The national system the name says (UCS-2000, MSK, SK-63, SK-42), for the datum pair's rules.
   SetDatumKind(r.Name);
-  // 9
+  // Standard parallels, origin, scale and the stereographic aspect from the latitude of origin.
   SP1 = r.SP1;
   SP1R = DegToRad(SP1);
   SP2 = r.SP2;
@@ -132,16 +132,17 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   else if (B0 == 0) varSGPES = 3;
   else varSGPES = 4;
   DistToPP = 0;
-  // 10
+  // Whether the easting carries the zone, a Helmert shift keeps the height, and the plane
+  // correction works on coordinates less the false origin.
   AddZone = r.AZ;
   KeepZ = r.KZ;
   ShiftsUse = r.ShiftsUse;
-  // 11-12
+  // The plane correction from tie points.
   LocalMQ = false;
   SetUpPlaneCorrection(r);
-  // 13-14
+  // Zone width, zone count and the row's fixed zone.
   SetZones(r);
-  // 15-16
+  // Affine zones, the geoid and the NTv2 grid by name, and the descriptions.
   AffSZone = r.AffSZone;
   AffDZone = r.AffDZone;
   SetGeoidName(r.GeoidName);
@@ -150,13 +151,13 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   ArcGIS = r.ArcGIS;
   MapInfo = r.MapInfo;
   GeoidPresent = Geoid != nullptr && !Geoid->FileName().empty() && !Transit;
-  // 17
+  // Series and constants of the projection, computed once per row.
   ComputeTransverseMercatorSeries();
   if (projection == prLambertEllipsoid || projection == prLambertSphere || projection == prStereographicEllipsoid)
     ComputeConicAndStereographicConstants();
-  // 18
+  // The Helmert set to and from WGS 84.
   SetHelmert(r);
-  // 19
+  // Last, since it projects with everything above: northings count from the latitude of origin.
   SetLatitudeOfOrigin(r);
   if (zoneNumbering_) *zoneNumbering_ = {PrimeMeridian, ZoneSizeD};
 }

@@ -1,10 +1,9 @@
 // Datum coding: each byte of the plain text becomes a filler character and two uppercase
 // hexadecimal digits; decoding discards the first character of every triple. There is no key.
-// Departures for soundness: fillers are printable ASCII ('!' .. '~'), one byte in every encoding
-// the catalogue may be saved in, instead of codes 32 .. 254; characters left over after the last
-// whole triple are kept literally even when one of them is '%'. A code is decoded by characters,
-// not bytes: catalogue text is UTF-8 in memory, so a filler from 128 to 254 read from a
-// Windows-1251 copy (or re-saved as UTF-8 by an editor) is one character of two or three bytes.
+// Characters left over after the last whole triple are kept literally, even when one of them is
+// '%'. A code is decoded by characters, not bytes: catalogue text is UTF-8 in memory, and a coded
+// line may carry fillers from 128 to 254 (written by another tool, or read from a Windows-1251
+// copy, or re-saved as UTF-8 by an editor), each one character of two or three bytes.
 #include "geodesy/datum_coding.h"
 
 #include <random>

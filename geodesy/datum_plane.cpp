@@ -4,12 +4,12 @@
 // a polynomial set below 30 points), or, for 30 points or more, a fresh 20-pair polynomial model
 // around every point, chosen by a binary search over the pairs sorted by their first northing.
 //
-// Departures for soundness: the datum object keeps its own copy of the stored pairs, so a
-// catalogue reload never leaves it reading rows that are gone; a list shorter than the 20-pair
-// window (possible when only the other direction reaches 30 pairs after near-duplicates were
-// dropped) is fitted with all its pairs; a list without pairs falls back to the row's affine
-// parameters; the residual figures are taken from the row in local mode as well; CreateLocalMQ
-// and CreateRevLocalMQ outside local mode leave the global model alone.
+// The datum object keeps its own copy of the stored pairs, so a catalogue reload never leaves it
+// reading rows that are gone. A list shorter than the 20-pair window (possible when only the other
+// direction reaches 30 pairs after near-duplicates were dropped) is fitted with all its pairs; a
+// list without pairs falls back to the row's affine parameters. The residual figures are taken from
+// the row in local mode as well. CreateLocalMQ and CreateRevLocalMQ outside local mode leave the
+// global model alone.
 #include "geodesy/datum.h"
 
 #include <algorithm>

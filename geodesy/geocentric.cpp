@@ -3,14 +3,14 @@
 // tan B = (Z + N e^2 sin B) / p; the Helmert sets use the coordinate-frame convention with the
 // small-angle rotation matrix, and the reverse shift is the exact inverse of the forward one.
 //
-// Departures from the design, for soundness:
+// Edge cases:
 // - A point on the polar axis (p = 0), where the latitude iteration would divide by zero, gives
 //   B = +-90 deg (the sign of Z; the centre gives +90), H = |Z| - b and L = 0.
 // - The zone of the longitude is taken from the arctangent's value as it is (-180..180 deg);
 //   the half-turn reduction would put the 180 deg meridian into the zone of Greenwich.
 // - The WGS 84 side of a shift is the UTM reference's ellipsoid; before the reference exists
 //   (a datum object used outside start-up) the built-in WGS 84 row's ellipsoid stands in. The
-//   WGS 84 side records no zone anywhere: the design discards that zone.
+//   WGS 84 side records no zone anywhere: nothing downstream reads it.
 // - ChangeHelmertCoeffs reports a set whose transformations are not finite as a failure and
 //   keeps the previous transformations.
 #include "geodesy/geocentric.h"

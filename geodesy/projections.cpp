@@ -5,15 +5,15 @@
 // oblique aspects. The formulas are the classical closed forms (as collected by Snyder); the
 // ellipsoidal inverses iterate the latitude to 1e-10 rad.
 //
-// Departures from the design, for soundness:
+// Where the closed forms break down:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
 //   instead of 0/0. Parallels that still give a cone constant of 0 (both on the equator, or
 //   symmetric about it) are refused with the row when the catalogue loads (ProjectionFault).
 // - Arctangent quotients are taken as two-argument arctangents of numerator and denominator.
-//   Where the quotient is defined and the denominator positive this is the design's principal
-//   value; where the denominator is 0 (a point on the line through the cone's apex or the
-//   projection centre) or negative (more than a quarter turn from the central meridian in the
-//   equatorial and oblique stereographic inverses) it gives the point's true longitude
+//   Where the quotient is defined and the denominator positive this is the one-argument
+//   arctangent's value; where the denominator is 0 (a point on the line through the cone's apex
+//   or the projection centre) or negative (more than a quarter turn from the central meridian in
+//   the equatorial and oblique stereographic inverses) it gives the point's true longitude
 //   instead of a division by zero or a result half a turn off. The cone's apex itself maps to
 //   the pole with the central meridian.
 // - Arcsines of a rounding-inflated argument are clamped to +-1.

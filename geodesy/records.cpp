@@ -99,8 +99,8 @@ Extended DmsToDegrees(const TDMSFormat& v) { return v.D + (v.S + 60.0L * v.M) / 
 
 TDMSFormat DegreesToDms(Extended x) {
   TDMSFormat r;
-  // Degrees beyond the 32-bit range come only from nonsense input (a catalogue or point text
-  // fuzzed into absurd values); they saturate instead of overflowing the conversion, NaN gives 0.
+  // Degrees beyond the 32-bit range come only from nonsense input (absurd values in a catalogue or
+  // a point text); they saturate instead of overflowing the conversion, NaN gives 0.
   constexpr Extended kLimit = 2147483647.0L;
   if (!(std::fabs(x) <= kLimit)) {
     r.D = std::isnan(x) ? 0 : (x < 0 ? -2147483647 : 2147483647);

@@ -57,8 +57,7 @@ struct TEarthPointDMS {
   TDMSFormat Latitude, Longitude;
 };
 
-// A named point; dmsP and P3 share one place in the original record, here both are plain members
-// and cType says which one is meaningful.
+// A named point: its coordinates are in dmsP or in P3, and cType says which one is meaningful.
 struct TGeoPoint {
   std::string Name;
   uint8_t cType = 0;

@@ -3,11 +3,10 @@
 // tie-point plane transformation (least-squares affine), and the row receives the affine
 // parameters, the stored pairs of a polynomial datum, the height shift and its worst residual.
 //
-// Departures for soundness: the normalising sort compares the six values as numbers instead of
-// comparing fixed-width texts, which gives the same order for the usual non-negative grid
-// coordinates but keeps negative northings in order too (the local fits of a polynomial datum
-// find their window by a binary search over this order); values wider than the 12-character
-// field are kept whole instead of running into the next field.
+// The normalising sort compares the six values as numbers: for the usual non-negative grid
+// coordinates that is the order of their fixed-width texts, and negative northings keep their
+// order too (the local fits of a polynomial datum find their window by a binary search over this
+// order). Values wider than the 12-character field are kept whole, never run into the next field.
 #include "geodesy/tie_points.h"
 
 #include <algorithm>

@@ -2,17 +2,19 @@
 // metres), text grids (a point list or a header grid, plain or the first member of a ZIP archive)
 // and bilinear interpolation of the undulation.
 //
-// Departures from the design for soundness:
+// Loading and interpolation rules:
 // - A grid whose columns span the whole 360 degrees (EGM96's 1440 columns of 0.25 degree) wraps
 //   around in longitude: between its last column and 360 degrees the value is interpolated
 //   towards the first column instead of extrapolated from the last two (up to 0.3 m off), and
-//   any longitude is brought into the grid. Regional grids keep the design's edge rules.
-// - Lines of a text grid keep every field (the design's tokeniser held 19).
+//   any longitude is brought into the grid. A regional grid ends at its edges: only a negative
+//   longitude is brought into one that starts at or east of Greenwich, and a point on its last
+//   row or column is interpolated in the cell before it.
+// - Lines of a text grid keep every field, however many a line has.
 // - A text grid with no lines (an empty file, an unreadable ZIP archive) is error 12.
-// - Header grids that begin at a corner other than the north-west load correctly: their row and
-//   column counts are checked with the magnitudes of the differences and steps, a line may carry
-//   several values when the columns run from east to west, and the steps are kept positive, so the
-//   interpolation works. North-west grids are read exactly as before.
+// - Header grids may begin at any corner: their row and column counts are checked with the
+//   magnitudes of the differences and steps, a line may carry several values when the columns run
+//   from east to west, and the steps are kept positive, so the interpolation sees every grid as
+//   one that begins in the north-west.
 // - Each load starts from the configured origin and the north-west corner, so a second load into
 //   the same model does not inherit the first file's corner.
 // - Counts are checked before anything is allocated: a point list needs rows, columns >= 1; a
@@ -257,7 +259,8 @@ int TGeoid::LoadHeaderGrid(const std::string& first, const std::vector<std::stri
   const bool northWest = begCorner == gcNorthWest;
 
   int64_t cols, rows;
-  // North-west grids as designed; other corners by magnitudes, whatever the sign of the steps.
+  // A north-west grid counts with the signs (a step against its corner gives a wrong count and is
+  // refused); other corners count by magnitudes, whatever the sign of the steps.
   const Extended colRatio = northWest ? (lastLong - longBeg) / longStep : std::fabs(lastLong - longBeg) / std::fabs(longStep);
   const Extended rowRatio = northWest ? (latBeg - lastLat) / latStep : std::fabs(latBeg - lastLat) / std::fabs(latStep);
   if (!RoundedCount(colRatio + 1, cols) || cols != gCol) return kGeoidTextGrid;

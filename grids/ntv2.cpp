@@ -6,7 +6,7 @@
 // 00 00 00 0B make the file big-endian (counts, reals and the node records alike); anything else
 // is read little-endian.
 //
-// Departures from the design for soundness:
+// Damaged and unusual files:
 // - Counts (NUM_OREC, NUM_SREC, NUM_FILE, GS_COUNT) that are zero, negative or beyond any grid
 //   (more sub-grids than the declared capacity, more nodes than 2^32) are refused with code 3
 //   before anything is allocated; so a damaged file never causes a huge allocation. A plain

@@ -1,9 +1,8 @@
 // NTv2 shift interpolation: the densest covering sub-grid, bilinear interpolation of the node
 // shifts in extended precision, the forward shift and the backward shift with one correction step.
 //
-// Departure from the design for soundness: a sub-grid whose node table is smaller than its limits
-// and spacing say (a damaged or hand-built grid) is never selected, so interpolation cannot read
-// outside its arrays.
+// A sub-grid whose node table is smaller than its limits and spacing say (a damaged or hand-built
+// grid) is never selected: interpolating in it would read past the end of its node table.
 #include <cmath>
 
 #include "grids/ntv2.h"

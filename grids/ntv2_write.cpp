@@ -1,12 +1,12 @@
 // NTv2 grid writing: the ASCII layout (".gst" east-positive, ".gsa" west-positive) and the binary
 // layout (".gsu" east-positive, ".gsb" west-positive), always in arc-seconds ("SECONDS ").
 //
-// Departures from the design for soundness:
+// Writing rules:
 // - A west-positive file is written consistently: when the convention of the file differs from
 //   the convention the grid is held in, each row's nodes are written in reverse order (NTv2 runs
-//   from east to west), longitude shifts change sign and both longitude limits are negated. The
-//   design paired node k's latitude shift with node GS_Count-1-k's longitude shift and kept the
-//   signs, which moved points the wrong way. Any grid, loaded from any variant, thus writes to any
+//   from east to west), longitude shifts change sign and both longitude limits are negated. Each
+//   node keeps its own pair of shifts; reversing one component without the other, or keeping the
+//   signs, would move points the wrong way. Any grid, loaded from any variant, thus writes to any
 //   variant and reads back to the same shifts.
 // - Texts are padded (or cut) to exactly 8 bytes in the binary layout, so a short text built with
 //   CreateSubFile cannot shift the later records.
@@ -15,7 +15,7 @@
 // - Limits that one decimal cannot hold exactly are written with the digits they need (grids
 //   whose limits are whole tenths of a second, as real grids are, are written with one decimal).
 // - Files are written whole to a temporary file and renamed over the target: a failed write
-//   leaves no partial file (code 7 as designed).
+//   leaves no partial file (code 7).
 #include <cmath>
 #include <cstring>
 

@@ -33,8 +33,8 @@ Tables& T() {
   return tables;
 }
 
-// The message texts of the design, each piece translated on its own around the name; once per
-// model and run.
+// "Geoid … not loaded" and its kin, each piece translated on its own around the name; shown once
+// per model and run.
 void ShowNotLoaded(const std::string& model, const char* before, const std::string& name, const char* after) {
   if (!T().reported.insert(model).second) return;
   CurrentMessageSink().Show(TranslateText(before) + name + TranslateText(after));

@@ -1,8 +1,8 @@
-// The missing-file fetch. Departures from the classic fetch it follows: the body is streamed to a
-// temporary file beside the target and renamed over it only when complete with status 200 (a failed,
-// short, over-cap or cancelled download leaves nothing that looks like the file and never touches
-// an existing one); an empty body counts as a failure, so the next folder is still tried; base URLs
-// are joined with exactly one "/" whether or not they end with one.
+// The missing-file fetch: the body is streamed to a temporary file beside the target and renamed
+// over it only when complete with status 200 (a failed, short, over-cap or cancelled download
+// leaves nothing that looks like the file and never touches an existing one); an empty body counts
+// as a failure, so the next folder is still tried; base URLs are joined with exactly one "/"
+// whether or not they end with one.
 #include "net/missing_file.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Dense matrix with 1-based accessors and Gauss elimination with partial pivoting (the classical
-// forward elimination and back substitution). Departures for soundness: a request with a size
-// below 1 gives an empty matrix like an oversized one, and a solve with shapes other than
-// N x N, N x 1, N x 1 computes nothing and reports false.
+// forward elimination and back substitution). A request with a size below 1 gives an empty
+// matrix like an oversized one, and a solve with shapes other than N x N, N x 1, N x 1 computes
+// nothing and reports false.
 #include "plane/matrix.h"
 
 #include <cmath>

@@ -4,12 +4,12 @@
 // surfaces in both directions: a radial basis whose kernel is the plane distance itself, solved
 // by Gauss elimination with partial pivoting, so the transformation passes through every pair.
 //
-// Departures for soundness: the reduction works on copies instead of reducing the stored points
-// and adding the values back (which could change a stored point in its last bit); a capacity
-// request below 0 or beyond the largest heap array gives no room instead of a broken object;
-// evaluations never read surfaces that were not built (Num raised after Execute, or Polynomial
-// switched on without Execute); a set of more than 255 pairs keeps the affine part only; RMS with
-// Num above the capacity is (0, 0) like Execute's refusal.
+// The reduction works on copies: reducing the stored points and adding the values back could
+// change a stored point in its last bit. A capacity request below 0 or beyond the largest heap
+// array gives no room, never a broken object. Evaluations never read surfaces that were not built
+// (Num raised after Execute, or Polynomial switched on without Execute). A set of more than 255
+// pairs keeps the affine part only. RMS with Num above the capacity is (0, 0) like Execute's
+// refusal.
 #include "plane/metrology.h"
 
 #include <cmath>

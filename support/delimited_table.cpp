@@ -1,8 +1,8 @@
 // Delimited text table: a list of lines whose fields are found by a scan that records the
 // positions of the delimiters (outside quotes) of one row at a time and cuts cells between them.
-// Departures for soundness: positions are 32-bit (a coded catalogue line easily exceeds 65535
-// characters), and every change of the lines forgets the cached row, so a cell is never cut at
-// positions of a line that is no longer there.
+// Positions are 32-bit (a coded catalogue line easily exceeds 65535 characters), and every change
+// of the lines forgets the cached row, so a cell is never cut at the positions of a line that has
+// been changed or removed.
 #include "support/delimited_table.h"
 
 #include "support/text_file.h"

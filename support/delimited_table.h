@@ -37,7 +37,7 @@ class TStringParams {
   void SetFilter(const TByteSet& set) { FFilter = set; }
   bool IgnoreEmpty() const { return FIgnoreEmpty; }
   void SetIgnoreEmpty(bool on);
-  // Kept for the record; fields are always found by delimiters.
+  // Stored only: fields are always found by delimiters, whatever it says.
   bool FixedColumns() const { return FFixedColumns; }
   void SetFixedColumns(bool on) { FFixedColumns = on; }
 

@@ -41,7 +41,7 @@ class TextLineReader {
   // the blanks and control characters before its first other character are dropped, and of the
   // rest the first `bytes` (whole characters; UTF-16 files count code units) are kept; the line
   // still ends at its own line end. Memory then stays bounded however long a line of the file is.
-  // 0: no limit.
+  // A limit of 0 keeps whole lines.
   void LimitLineBytes(size_t bytes) { lineLimit_ = bytes; }
   bool ReadError() const { return readError_; }
   // Bytes consumed so far (for progress displays); counts whole buffers read ahead minus the rest.

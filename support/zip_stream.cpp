@@ -2,9 +2,8 @@
 // through its 64-bit I/O function table, so archives are read from and written to any stream
 // (a file, a memory buffer) without temporary files.
 //
-// Departure from the design for soundness: a violated precondition (reading from a writer,
-// writing to a reader, no underlying stream) is answered with a failure result instead of an
-// assertion that ends the process.
+// A violated precondition (reading from a writer, writing to a reader, no underlying stream) is
+// answered with a failure result: the caller reports it, and the process goes on.
 #include "support/zip_stream.h"
 
 #include <unzip.h>
@@ -119,7 +118,7 @@ bool TPKZIPStream::GoToNextFile() {
 bool TPKZIPStream::LocateFile(const std::string& FileName) {
   if (!IsReader()) return false;
   std::string name = Replaced(FileName, '\\', '/');
-  // 2: minizip's case-insensitive comparison of ASCII letters.
+  // Case sensitivity 2 is minizip's case-insensitive comparison of ASCII letters.
   bool found = unzLocateFile(static_cast<unzFile>(FUnzFile), name.c_str(), 2) == UNZ_OK;
   CloseCurrentFile();
   return found;

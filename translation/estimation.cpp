@@ -4,9 +4,9 @@
 // parameters (DX, DY, DZ, RX, RY, RZ, scale) of the coordinate-frame transform, each step size
 // doubling as the parameter's convergence tolerance, at most 500 iterations. Affine: the tie-point
 // plane transformation fitted to plane points, plus the mean height difference.
-// Departures for soundness: the normal equations are refused when, scaled to a unit diagonal, they
-// do not determine every parameter (identical or collinear points), where a fixed bound let such sets
-// through with invented parameters; a destination file without one accepted record leaves no pairs.
+// The normal equations are refused when, scaled to a unit diagonal, they do not determine every
+// parameter (identical or collinear points): solving them would invent parameters. A destination
+// file without one accepted record leaves no pairs.
 #include <cmath>
 #include <utility>
 

@@ -1,13 +1,12 @@
 // Point lines: a name, one separator, then numbers in any layout; hemisphere letters N/S/E/W;
 // degrees-minutes-seconds with the sign carried by every part. Output lines are fixed-width
 // fields joined by two tabs, always with a decimal point.
-// Departures for soundness: a word without a digit (a lone sign, the rest of a name with blanks) is
-// no number at all rather than a 0, so words in a name cannot shift the coordinates; a piece with a
-// digit that is not one number as written ("50d30", "5452199.O32", "1e400", full-width digits) and
-// the words nan and inf make the line unreadable rather than turn into other numbers; a hemisphere
-// letter counts where it stands alone or at one end of a number, never inside a word or as the E of
-// an exponent; lines are cut by characters, not bytes; angles are rounded before they are split
-// into their parts.
+// A word without a digit (a lone sign, the rest of a name with blanks) is no number at all rather
+// than a 0, so words in a name cannot shift the coordinates; a piece with a digit that is not one
+// number as written ("50d30", "5452199.O32", "1e400", full-width digits) and the words nan and inf
+// make the line unreadable rather than turn into other numbers; a hemisphere letter counts where it
+// stands alone or at one end of a number, never inside a word or as the E of an exponent; lines are
+// cut by characters, not bytes; angles are rounded before they are split into their parts.
 #include <algorithm>
 #include <array>
 #include <cmath>

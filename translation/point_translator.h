@@ -210,7 +210,7 @@ class TPointTranslator {
   bool SaveMSKItemIndex(const std::string& iniName) const;
   void LoadMSKItemIndex(const std::string& iniName);
 
-  // Fields (public as in the design's record: windows and estimations read them directly).
+  // Fields (public: the windows and the estimations read them directly).
   TGeoPointParams spParams, dpParams;
   T3D sP3, dP3;
   TGeoPointParams spEllParams, dpEllParams;

@@ -78,7 +78,8 @@ bool ReadBuffer(TfPelorin& w) {
   return ConfirmErrors(Tr(et::kFromBuffer), t.PointsCount, t.sErrCount);
 }
 
-// An estimation file named in its box and present; otherwise the design's message.
+// An estimation file named in its box and present; otherwise the message for an empty box, or
+// "File … not found".
 bool FileNamed(const QString& name, const char* undefinedMessage) {
   if (name.isEmpty()) {
     Show(undefinedMessage);

@@ -16,7 +16,8 @@
 namespace pelorin {
 namespace {
 
-// Writes a translated text back only when it differs, as the design asks.
+// Writes a translated text back only when it differs, so a text without a translation is left
+// untouched.
 template <typename Get, typename Set>
 void TranslateProperty(Get get, Set set) {
   const QString original = get();

@@ -130,7 +130,7 @@ void TfPelorin::BuildWindow() {
   layout->addWidget(PageCtrl, 1);
   layout->addWidget(BuildBottomPanel());
   setCentralWidget(central);
-  // A fixed window of its natural size, never below the designed 600 x 500 client area.
+  // A fixed window of its natural size, never below a 600 x 500 client area.
   central->setMinimumSize(600, 500);
   QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
   ConnectConversionSide(src);

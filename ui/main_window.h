@@ -1,9 +1,9 @@
 // TfPelorin, the main window: the four coordinate-system sides of the one point translator as
 // controls, the conversion runs, the estimation tab and the catalogue tabs.
 //
-// Every control carries its design name as its object name (cbxSDatum, ediSZone, rgpSType, ...), so
-// tests, translations and the runs of other tabs find it. Handlers are thin: they read a control and
-// call a translator setter or an engine function that the command line shares.
+// Every control carries a fixed object name (cbxSDatum, ediSZone, rgpSType, ...), so tests,
+// translations and the runs of other tabs find it. Handlers are thin: they read a control and call
+// a translator setter or an engine function that the command line shares.
 #pragma once
 
 #include <QIcon>

@@ -21,8 +21,8 @@ QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
 }
 }  // namespace
 
-QString QtFileFilter(const QString& designFilter) {
-  const QStringList parts = designFilter.split('|');
+QString QtFileFilter(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString pattern = parts[i + 1];

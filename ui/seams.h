@@ -10,8 +10,8 @@ class QWidget;
 
 namespace pelorin {
 
-// File dialogs. Titles are translated; filters are in the design's "Name|*.ext|..." form. An empty
-// result means the user cancelled.
+// File dialogs. Titles are translated; filters are written "Name|*.ext|..." (QtFileFilter turns
+// them into Qt's form). An empty result means the user cancelled.
 class IFileDialogs {
  public:
   virtual ~IFileDialogs() = default;
@@ -32,7 +32,7 @@ class QtFileDialogs : public IFileDialogs {
 };
 
 // "Text Files|*.txt|All Files|*.*" to Qt's "Text Files (*.txt);;All Files (*)".
-QString QtFileFilter(const QString& designFilter);
+QString QtFileFilter(const QString& pipeFilter);
 
 // Message boxes over the active window: OK for messages, Yes/No for questions.
 class QtMessageSink : public IMessageSink {

@@ -1,5 +1,5 @@
 // The start-up projection self-test: it passes with the real arithmetic, and a wrong series
-// coefficient makes it fail with the design's message.
+// coefficient makes it fail with its message.
 #include "geodesy/selftest.h"
 
 #include <gtest/gtest.h>

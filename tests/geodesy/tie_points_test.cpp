@@ -46,7 +46,7 @@ Extended Number(const std::string& text) {
 
 // The fixture's expected fits come from an exact rational least-squares solution
 // (tests/reference/make_tie_points.py); the loader's extended arithmetic must agree closely.
-TEST(CatalogueTiePoints, FixtureLoadsAsTheDesignSays) {
+TEST(CatalogueTiePoints, FixtureFitsMatchTheExactLeastSquaresSolution) {
   const auto run = RunCli({"--catalogue", kFixture, "datums"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   auto table = DatumsTable(run.out);

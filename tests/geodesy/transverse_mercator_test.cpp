@@ -21,7 +21,8 @@ class TransverseMercator : public ::testing::Test {
   TEllipsoid gauss, utm;
 };
 
-// The design's worked number: B 50, L 27 on Krassovsky, zone 5.
+// A worked number: B 50, L 27 on Krassovsky, zone 5, on the central meridian (GeographicLib's
+// TransverseMercatorProj gives the northing 5540944.4676).
 TEST_F(TransverseMercator, WorkedNumberOnKrassovskyZone5) {
   const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 0);
   EXPECT_NEAR(g.X, 5540944.468L, 0.0005L);

@@ -45,7 +45,7 @@ struct TSide {
   uint8_t angle = afDegrees;
   uint8_t order = coNorthEast;
   uint8_t height = htEllipsoidal;
-  int zone = 0;  // 0: left to the chain
+  int zone = 0;  // zero leaves the zone to the chain
 };
 
 enum TOutput { outX, outY, outZ, outEllipsH, outOrthoH };

@@ -157,8 +157,8 @@ TEST_F(Estimation, NoisyPointsMatchAnIndependentLeastSquaresSolution) {
     d.push_back(t.dPoints[i]);
   }
   const THelmertCoeffs ref = AnalyticLeastSquares(s, d);
-  // The numerical derivatives stop at the design's tolerances (1e-5 m, 1e-10 rad, 1e-11), so the two
-  // solutions agree to a few of those steps.
+  // The numerical derivatives take steps of 1e-5 m, 1e-10 rad and 1e-11, which are also the
+  // convergence tolerances, so the two solutions agree to a few of those steps.
   ExpectSameSet(t.sHelmert, ref, 2e-4L, 1e-4L, 1e-4L);
 
   // Residuals are the transformed source point minus the destination point, per axis and signed;

@@ -21,14 +21,14 @@ const std::string kBeta = "/usr/share/proj/BETA2007.gsb";
 
 // Rows in catalogue order (row numbers in the cases below).
 const char* const kCatalogue =
-    "[WGS 84]\na=6378137\nf=298.257223563\n"                                                   // 1
-    "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"                    // 2
-    "[WGS 84 local geoid]\na=6378137\nf=298.257223563\nGeoid=Local\n"                           // 3
-    "[WGS 84 lost geoid]\na=6378137\nf=298.257223563\nGeoid=Nowhere\n"                          // 4
-    "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"                    // 5
-    "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"         // 6
-    "[Krassovsky without set]\na=6378245\nf=298.3\n"                                            // 7
-    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n";    // 8
+    "[WGS 84]\na=6378137\nf=298.257223563\n"                                                   // row 1
+    "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"                    // row 2
+    "[WGS 84 local geoid]\na=6378137\nf=298.257223563\nGeoid=Local\n"                           // row 3
+    "[WGS 84 lost geoid]\na=6378137\nf=298.257223563\nGeoid=Nowhere\n"                          // row 4
+    "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"                    // row 5
+    "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"         // row 6
+    "[Krassovsky without set]\na=6378245\nf=298.3\n"                                            // row 7
+    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n";    // row 8
 
 // A folder with the catalogue, BETA2007 and a 2 x 2 geoid over 50..51 N, 10..11 E.
 class RunNotices : public ::testing::Test {

@@ -1,4 +1,4 @@
-// Execute on the Helmert tab through the real main window: the messages of the design in their
+// Execute on the Helmert tab through the real main window: the refusal messages in their
 // order, the results window against the command line, the affine report.
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +78,7 @@ class EstimationRunTest : public QObject {
     QCOMPARE(f.messages.shown, std::vector<std::string>{kDefineMode});
   }
 
-  // The design's refusals, each stopping the run before an estimation.
+  // The refusals, each stopping the run before an estimation.
   void refusalsInTheirOrder() {
     struct Case {
       const char* what;

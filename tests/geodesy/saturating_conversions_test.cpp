@@ -1,5 +1,7 @@
-// What the fuzz harnesses found, checked where it went wrong (the inputs themselves are replayed
-// from fuzz/regressions by the fuzz_replay tests).
+// Conversions to whole numbers saturate at the ends of the integer range instead of overflowing
+// (undefined behaviour), so an absurd angle or field in a point text or a catalogue row gives a
+// defined extreme value; ordinary values are untouched. The fuzz_replay tests feed such inputs
+// through the readers themselves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +12,9 @@
 namespace pelorin {
 namespace {
 
-// A point text or catalogue row fuzzed into absurd degrees converted them to whole degrees beyond
-// the 32-bit range (undefined behaviour); they saturate now, and ordinary angles are untouched.
-TEST(FuzzFindings, DegreesBeyondTheIntegerRangeSaturate) {
+// Whole degrees beyond the 32-bit range stop at its ends; NaN gives 0; ordinary angles split into
+// degrees and minutes as usual.
+TEST(SaturatingConversions, DegreesBeyondTheIntegerRangeSaturate) {
   struct Case {
     Extended degrees;
     int32_t d, m;
@@ -32,8 +34,8 @@ TEST(FuzzFindings, DegreesBeyondTheIntegerRangeSaturate) {
   }
 }
 
-// A degrees or minutes field of 1e50 in a point text rounded beyond 64 bits.
-TEST(FuzzFindings, RoundingBeyond64BitsSaturates) {
+// A degrees or minutes field of 1e50 in a point text rounds to the ends of the 64-bit range.
+TEST(SaturatingConversions, RoundingBeyond64BitsSaturates) {
   EXPECT_EQ(RoundHalfEven(1e50L), INT64_MAX);
   EXPECT_EQ(RoundHalfEven(-1e50L), INT64_MIN);
   EXPECT_EQ(RoundHalfEven(std::numeric_limits<Extended>::quiet_NaN()), 0);

@@ -9,10 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/languages.h"
+#include "support/paths.h"
+#include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
+#include "translation/point_translator.h"
+#include "ui/helmert_results_window.h"
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -134,6 +140,59 @@ class DayTest : public QObject {
     const QKeySequence execute = QKeySequence::mnemonic(w.spbExec->text());
     QVERIFY2(!execute.isEmpty(), qPrintable(w.spbExec->text()));
     QVERIFY(execute != QKeySequence::mnemonic(w.bibExit->text()));
+  }
+
+  // Space and Return on the On/Off cell switch the point and leave the window open; elsewhere in
+  // the row they switch nothing.
+  void keysOnTheOnOffCellSwitchThePoint_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+  }
+  void keysOnTheOnOffCellSwitchThePoint() {
+    QFETCH(int, key);
+    QTemporaryDir folder;
+    SetupFolders(folder.path().toStdString(), [&folder] { return folder.path().toStdString(); });
+    RecordingMessageSink messages;
+    ScopedMessageSink scope{&messages};
+    ScriptedFileDialogs dialogs;
+    TPointTranslator t;
+    const TCommonPoints points = MakeCommonPoints(6, 2);
+    t.PointsCount = 6;
+    for (int i = 1; i <= 6; ++i) {
+      t.pNames[i] = points.names[i - 1];
+      t.sPoints[i] = points.source[i - 1];
+      t.dPoints[i] = points.dest[i - 1];
+      t.pSynchro[i] = true;
+    }
+    QCOMPARE(t.DefineHelmertCoeffs(), 0);
+    TfHelmRes w{dialogs};
+    w.gpTrans = &t;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString first = w.ediHelm->text();
+    w.stgResid->setFocus();
+
+    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 0));  // P2's name
+    QTest::keyClick(w.stgResid, Qt::Key(key));
+    QVERIFY(t.pSynchro[2]);
+    QCOMPARE(w.OffCount, 0);
+
+    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 4));  // P2's On/Off
+    QTest::keyClick(w.stgResid, Qt::Key(key));
+    QVERIFY(!t.pSynchro[2]);
+    QCOMPARE(w.OffCount, 1);
+    QCOMPARE(w.CellText(2, 4), QString("   Off  "));
+    QVERIFY(w.ediHelm->text() != first);
+    QVERIFY(w.isVisible());
+
+    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 4));
+    QTest::keyClick(w.stgResid, Qt::Key(key));
+    QVERIFY(t.pSynchro[2]);
+    QCOMPARE(w.ediHelm->text(), first);
+    QVERIFY(w.isVisible());
+    QVERIFY(messages.shown.empty());
   }
 };
 

@@ -98,7 +98,7 @@ QByteArray SideName(const char* prefix, bool source, const char* rest) {
 }  // namespace
 
 TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
-    : QMainWindow(parent), fileDialogs_(environment.fileDialogs) {
+    : QMainWindow(parent), fileDialogs_(environment.fileDialogs), openUrl_(environment.openUrl) {
   setObjectName("fPelorin");
   ININame = environment.settingsFile.empty() ? JoinPath(UserDataFolder(), "pelorin.ini") : environment.settingsFile;
   src.source = true;

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "support/languages.h"
 #include "support/paths.h"
@@ -193,6 +195,36 @@ class DayTest : public QObject {
     QCOMPARE(w.ediHelm->text(), first);
     QVERIFY(w.isVisible());
     QVERIFY(messages.shown.empty());
+  }
+
+  // F1 opens the help page through the desktop; when the desktop cannot, the page's path is shown.
+  void helpThatCannotBeOpenedShowsItsPath_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("no browser") << false;
+  }
+  void helpThatCannotBeOpenedShowsItsPath() {
+    QFETCH(bool, opens);
+    WindowFixture f;
+    QDir(f.folder.path()).mkdir("Docs");
+    f.WriteFile("Docs/Pelorin.html", "<html></html>\n");
+    QList<QUrl> asked;
+    f.openUrl = [&](const QUrl& url) {
+      asked << url;
+      return opens;
+    };
+    f.Start();
+    QShortcut* help = nullptr;
+    for (QShortcut* s : f.window->findChildren<QShortcut*>())
+      if (s->key() == QKeySequence(Qt::Key_F1)) help = s;
+    QVERIFY(help);
+    emit help->activated();
+    const QString page = QFileInfo(f.QPath("Docs/Pelorin.html")).absoluteFilePath();
+    QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(page)});
+    if (opens) QVERIFY(f.messages.shown.empty());
+    else
+      QCOMPARE(f.messages.shown, std::vector<std::string>{"The help could not be opened. Open this page in a browser: " +
+                                                          QDir::toNativeSeparators(page).toStdString()});
   }
 };
 

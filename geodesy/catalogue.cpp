@@ -721,6 +721,41 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
   return true;
 }
 
+// The file's bytes with the lines added at the end in the file's own line end (that of its first
+// line; CR LF for a file of one line) and its own encoding (UTF-16 by its byte-order mark; the added
+// text is ASCII, which every other encoding of the catalogue writes as is).
+static std::string WithLinesAppended(const std::string& bytes, const std::vector<std::string>& added) {
+  const bool utf16le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+  const bool utf16be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+  const auto unit = [&](size_t i) -> char {  // the code unit at character position i, ASCII only
+    if (utf16le) return bytes[2 + 2 * i + 1] == 0 ? bytes[2 + 2 * i] : '\1';
+    if (utf16be) return bytes[2 + 2 * i] == 0 ? bytes[2 + 2 * i + 1] : '\1';
+    return bytes[i];
+  };
+  const size_t units = (utf16le || utf16be) ? (bytes.size() - 2) / 2 : bytes.size();
+  std::string eol = "\r\n";
+  for (size_t i = 0; i < units; ++i) {
+    if (unit(i) == '\n') {
+      eol = i > 0 && unit(i - 1) == '\r' ? "\r\n" : "\n";
+      break;
+    }
+    if (unit(i) == '\r') {
+      eol = i + 1 < units && unit(i + 1) == '\n' ? "\r\n" : "\r";
+      break;
+    }
+  }
+  std::string text;
+  if (units > 0 && unit(units - 1) != '\n' && unit(units - 1) != '\r') text += eol;
+  for (const std::string& line : added) text += line + eol;
+  if (!utf16le && !utf16be) return bytes + text;
+  std::string out = bytes.size() % 2 ? bytes.substr(0, bytes.size() - 1) : bytes;
+  for (char c : text) {
+    out += utf16le ? c : '\0';
+    out += utf16le ? '\0' : c;
+  }
+  return out;
+}
+
 int FindOrCreateRegionalDatum(const std::string& name) {
   if (int row = FindDatum(name)) return row;
   if (name.compare(0, 4, "MSK-") != 0) return 0;
@@ -730,8 +765,11 @@ int FindOrCreateRegionalDatum(const std::string& name) {
   // A section the file already holds is not appended again (the catalogue in memory may be older
   // than the file).
   if (!HoldsSection(lines, name)) {
-    if (!AppendRegionalSection(name, lines)) return 0;
-    if (!WriteTextLinesAtomic(path, lines)) return 0;
+    std::vector<std::string> added;
+    if (!AppendRegionalSection(name, added)) return 0;
+    std::string bytes;
+    if (FileExists(path) && !ReadBinaryFile(path, bytes)) return 0;
+    if (!WriteFileAtomic(path, WithLinesAppended(bytes, added))) return 0;
   }
   LoadDatumCatalogue();
   return FindDatum(name);

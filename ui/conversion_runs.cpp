@@ -225,12 +225,26 @@ void TfPelorin::ShowZoneUsed() {
 void TfPelorin::RunFileConversion() {
   const QString sourceName = src.ediFile->text();
   if (!QFileInfo(sourceName).isFile()) {
-    ShowComposed(sourceName + Tr(texts::kNotFound));
+    if (sourceName.trimmed().isEmpty()) Show("Choose a source file~Выберите исходный файл~~Виберіть вихідний файл");
+    else if (QFileInfo(sourceName).isDir()) ShowComposed(sourceName + Tr(texts::kIsFolder));
+    else ShowComposed(sourceName + Tr(texts::kNotFound));
     PageCtrl->setCurrentIndex(tabSource);
     src.ediFile->setFocus();
     return;
   }
+  // Writing the result over the source would lose the points that are still to be read.
+  const auto isSource = [&](const QString& name) {
+    return QFileInfo(name).canonicalFilePath() == QFileInfo(sourceName).canonicalFilePath();
+  };
+  const char* sameFile = "The result file must differ from the source file.~Файл результата должен отличаться от "
+                         "исходного.~~Файл результату має відрізнятися від вихідного.";
   QString resultName = dst.ediFile->text();
+  if (!resultName.trimmed().isEmpty() && isSource(resultName)) {
+    Show(sameFile);
+    PageCtrl->setCurrentIndex(tabResult);
+    dst.ediFile->setFocus();
+    return;
+  }
   if (QFileInfo::exists(resultName) && resultName != confirmedResultName &&
       !AskComposed(resultName + Tr(texts::kExistsContinue))) {
     PageCtrl->setCurrentIndex(tabResult);
@@ -241,10 +255,8 @@ void TfPelorin::RunFileConversion() {
   else ChooseResultFile();
   if (!dfnDefined) return;
   resultName = dst.ediFile->text();
-  // Writing the result over the source would lose the points that are still to be read.
-  if (QFileInfo(resultName).canonicalFilePath() == QFileInfo(sourceName).canonicalFilePath()) {
-    ShowComposed(Tr("The result file must differ from the source file.~Файл результата должен отличаться от "
-                    "исходного.~~Файл результату має відрізнятися від вихідного."));
+  if (isSource(resultName)) {
+    Show(sameFile);
     return;
   }
 

@@ -15,6 +15,7 @@
 #include "ui/helmert_results_window.h"
 #include "ui/main_window.h"
 #include "ui/text_window.h"
+#include "ui/texts.h"
 #include "ui/ui_text.h"
 
 namespace pelorin {
@@ -83,6 +84,10 @@ bool ReadBuffer(TfPelorin& w) {
 bool FileNamed(const QString& name, const char* undefinedMessage) {
   if (name.isEmpty()) {
     Show(undefinedMessage);
+    return false;
+  }
+  if (QFileInfo(name).isDir()) {
+    ShowComposed(Tr(et::kFile) + name + Tr(texts::kIsFolder));
     return false;
   }
   if (!QFileInfo(name).isFile()) {

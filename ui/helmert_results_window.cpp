@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,6 +165,7 @@ void TfHelmRes::BuildWindow() {
   stgResid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   stgResid->verticalHeader()->setDefaultSectionSize(QFontMetrics(stgResid->font()).height() + 6);
   connect(stgResid, &QTableView::doubleClicked, this, &TfHelmRes::stgResidDblClick);
+  stgResid->installEventFilter(this);
   layout->addWidget(stgResid, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -286,6 +288,19 @@ QString TfHelmRes::CellText(int row, int column) const {
 bool TfHelmRes::RowDrawnRed(int row) const {
   const QStandardItem* item = model_->item(row - 1, 0);
   return item && item->foreground().color() == Qt::red;
+}
+
+bool TfHelmRes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == stgResid && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const QModelIndex current = stgResid->currentIndex();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid() &&
+        current.column() == kOnOffColumn) {
+      stgResidDblClick(current);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {

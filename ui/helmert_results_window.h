@@ -63,6 +63,8 @@ class TfHelmRes : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Space and Return on the grid's On/Off cell switch the point as a double click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildWindow();

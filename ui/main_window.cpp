@@ -98,7 +98,7 @@ QByteArray SideName(const char* prefix, bool source, const char* rest) {
 }  // namespace
 
 TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
-    : QMainWindow(parent), fileDialogs_(environment.fileDialogs) {
+    : QMainWindow(parent), fileDialogs_(environment.fileDialogs), openUrl_(environment.openUrl) {
   setObjectName("fPelorin");
   ININame = environment.settingsFile.empty() ? JoinPath(UserDataFolder(), "pelorin.ini") : environment.settingsFile;
   src.source = true;
@@ -356,7 +356,7 @@ QWidget* TfPelorin::BuildBottomPanel() {
   langColumn->addWidget(cbxLang);
   row->addLayout(langColumn);
   row->addStretch(1);
-  spbExec = Named(new QPushButton("Execute~Выполнить~Виконати", panel), "spbExec");
+  spbExec = Named(new QPushButton("E&xecute~&Выполнить~~Ви&конати", panel), "spbExec");
   spbExec->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   spbExec->setDefault(true);
   bibExit = Named(new QPushButton("&Exit~Выход", panel), "bibExit");

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
+class QUrl;
 class QGroupBox;
 
 namespace pelorin {
@@ -100,6 +102,7 @@ struct TEstimationSide {
 struct TWindowEnvironment {
   IFileDialogs* fileDialogs = nullptr;  // not owned
   std::string settingsFile;             // empty: user data folder + "/pelorin.ini"
+  std::function<bool(const QUrl&)> openUrl;  // opens the help page; empty: the desktop's handler
 };
 
 class TfPelorin : public QMainWindow {
@@ -283,6 +286,7 @@ class TfPelorin : public QMainWindow {
   const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }
 
   IFileDialogs* fileDialogs_;
+  std::function<bool(const QUrl&)> openUrl_;
   TDownloadSettings downloadSettings_;
   bool shownOnce_ = false;
   bool settingsSaved_ = false;

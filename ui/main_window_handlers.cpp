@@ -74,6 +74,9 @@ void TfPelorin::ConnectConversionSide(TConversionSide& side) {
     ShowIfDatumRefused(Params(*p->access).DatumNum);
   });
   connect(side.ediZone, &QLineEdit::textEdited, this, s ? &TfPelorin::ediSZoneChange : &TfPelorin::ediDZoneChange);
+  // Return in a coordinate box or a file box runs the conversion as the Execute button does.
+  for (QLineEdit* box : side.CoordinateBoxes()) connect(box, &QLineEdit::returnPressed, spbExec, &QPushButton::click);
+  connect(side.ediFile, &QLineEdit::returnPressed, spbExec, &QPushButton::click);
   connect(side.rgpType, &TRadioGroup::Click, this, [this, p] { TypeClick(*p); });
   connect(side.rgpOrder, &TRadioGroup::Click, this, s ? &TfPelorin::rgpSOrderClick : &TfPelorin::rgpDOrderClick);
   connect(side.rgpHeight, &TRadioGroup::Click, this, s ? &TfPelorin::rgpSHeightClick : &TfPelorin::rgpDHeightClick);

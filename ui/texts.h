@@ -6,6 +6,7 @@
 namespace pelorin::texts {
 
 inline constexpr const char* kNotFound = " not found.~ не найден.~~ не знайдено.";
+inline constexpr const char* kIsFolder = " is a folder.~ — это папка.~~ — це тека.";
 inline constexpr const char* kFilePrefix = estimation_texts::kFile;
 inline constexpr const char* kExistsContinue = " exists. Continue?~ уже есть. Продолжить?~~ вже є. Продовжити?";
 inline constexpr const char* kTransformationComplete =

@@ -1,5 +1,6 @@
 // The main window's own settings ("Common parameters"), the interface-language choice and the help.
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -112,7 +113,14 @@ void TfPelorin::ShowHelp() {
     ShowComposed(Tr(texts::kFilePrefix) + help + Tr(texts::kNotFound));
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
+  // Without a browser the page's path lets the user open it by hand.
+  const QString page = QFileInfo(help).absoluteFilePath();
+  const QUrl url = QUrl::fromLocalFile(page);
+  if (!(openUrl_ ? openUrl_(url) : QDesktopServices::openUrl(url)))
+    ShowComposed(Tr("The help could not be opened. Open this page in a browser: ~Не удалось открыть справку. "
+                    "Откройте эту страницу в браузере: ~~Не вдалося відкрити довідку. Відкрийте цю сторінку в "
+                    "браузері: ") +
+                 QDir::toNativeSeparators(page));
 }
 
 }  // namespace pelorin

@@ -164,5 +164,65 @@ TEST_F(Catalogue, RegionalSystemsAreAppendedAndReadBack) {
   EXPECT_EQ(before, after) << "an unknown code writes nothing";
 }
 
+// Appending a regional section leaves the file's bytes as they were and adds the section in the
+// file's own line ends and encoding.
+TEST_F(Catalogue, RegionalSectionKeepsTheFilesLineEndsAndEncoding) {
+  const auto utf16le = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;  // the file before
+    std::string eol;
+    bool wide;
+  };
+  const std::string cp1251 = "; \xCC\xEE\xE8 \xF1\xE8\xF1\xF2\xE5\xEC\xFB";  // a Windows-1251 comment
+  const Case cases[] = {
+      {"LF", "[Mine]\na=6378245\nf=298.3\n", "\n", false},
+      {"CR LF", "[Mine]\r\na=6378245\r\nf=298.3\r\n", "\r\n", false},
+      {"no last line end", "[Mine]\na=6378245\nf=298.3", "\n", false},
+      {"Windows-1251", cp1251 + "\n[Mine]\na=6378245\nf=298.3\n", "\n", false},
+      {"UTF-16 LE", utf16le("[Mine]\na=6378245\nf=298.3\n"), "\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("Datums.ini");
+    SetCatalogueFileOverride(path);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << c.bytes;
+    }
+    LoadDatumCatalogue();
+    ASSERT_GT(FindOrCreateRegionalDatum("MSK-05"), 0);
+    std::string after;
+    ASSERT_TRUE(ReadBinaryFile(path, after));
+    std::string added;
+    if (c.wide) {
+      ASSERT_EQ(after.compare(0, c.bytes.size(), c.bytes), 0);
+      for (size_t i = c.bytes.size(); i + 1 < after.size(); i += 2) {
+        ASSERT_EQ(after[i + 1], '\0');
+        added += after[i];
+      }
+    } else {
+      const std::string kept = c.bytes.back() == '\n' ? c.bytes : c.bytes + c.eol;
+      ASSERT_EQ(after.compare(0, kept.size(), kept), 0);
+      added = after.substr(kept.size());
+    }
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < added.size(); start = end + c.eol.size()) {
+      end = added.find(c.eol, start);
+      ASSERT_NE(end, std::string::npos) << "every added line ends with the file's line end";
+      lines.push_back(added.substr(start, end - start));
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "[MSK-05]");
+    for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_GT(FindDatum("Mine"), 0);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

@@ -34,6 +34,7 @@ void WindowFixture::Start() {
   StartUp(options);
   TWindowEnvironment environment;
   environment.fileDialogs = &dialogs;
+  environment.openUrl = openUrl;
   window = std::make_unique<TfPelorin>(environment);
 }
 

@@ -64,6 +64,7 @@ class WindowFixture {
   ScriptedFileDialogs dialogs;
   std::unique_ptr<TfPelorin> window;
   std::string locale;  // "ru", "uk" or empty: the desktop's language for the next Start
+  std::function<bool(const QUrl&)> openUrl;  // the desktop's handler of the help page, for the next Start
 
  private:
   ScopedMessageSink scope_{&messages};

@@ -1,0 +1,236 @@
+// The window through a working day: what a run says about its file names before it starts, the
+// keys that run and switch, and help that cannot be opened.
+#include "tests/ui/day_tests.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "support/languages.h"
+#include "support/paths.h"
+#include "tests/ui/estimation_tests.h"
+#include "tests/ui/fixture.h"
+#include "translation/point_translator.h"
+#include "ui/helmert_results_window.h"
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+class DayTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { ResetLanguageState(); }
+
+  void fileRunNamesWhatIsWrongWithTheSourceName_data() {
+    QTest::addColumn<QString>("source");  // relative to the test folder; "" leaves the box empty
+    QTest::addColumn<QString>("message");  // "%1" is the box's text
+    QTest::newRow("empty") << "" << "Choose a source file";
+    QTest::newRow("folder") << "sub" << "%1 is a folder.";
+    QTest::newRow("missing") << "absent.txt" << "%1 not found.";
+  }
+  void fileRunNamesWhatIsWrongWithTheSourceName() {
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    WindowFixture f;
+    f.Start();
+    QDir(f.folder.path()).mkdir("sub");
+    TfPelorin& w = *f.window;
+    const QString name = source.isEmpty() ? QString() : f.QPath(source.toStdString());
+    w.src.rdbFile->setChecked(true);
+    w.src.ediFile->setText(name);
+    w.dst.ediFile->setText(f.QPath("out.txt"));
+    w.spbExec->click();
+    const QString expected = message.contains("%1") ? message.arg(name) : message;
+    QCOMPARE(f.messages.shown, std::vector<std::string>{expected.toStdString()});
+    QVERIFY(f.messages.asked.empty());
+    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QVERIFY(!QFileInfo::exists(f.QPath("out.txt")));
+  }
+
+  // The same file as source and result is refused before any question about replacing it.
+  void resultEqualToTheSourceIsRefusedWithoutAsking() {
+    WindowFixture f;
+    f.Start();
+    const std::string source = "P1 5540000 5500000 100\r\n";
+    f.WriteFile("in.txt", source);
+    TfPelorin& w = *f.window;
+    w.src.rdbFile->setChecked(true);
+    w.src.ediFile->setText(f.QPath("in.txt"));
+    w.dst.ediFile->setText(f.QPath("sub/../in.txt"));
+    QDir(f.folder.path()).mkdir("sub");
+    f.messages.defaultAnswer = true;
+    w.spbExec->click();
+    QVERIFY(f.messages.asked.empty());
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{"The result file must differ from the source file."});
+    QCOMPARE(f.ReadFile("in.txt"), source);
+    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+  }
+
+  // Return in a box of either conversion tab runs the conversion.
+  void returnInACoordinateOrFileBoxRunsExecute_data() {
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("sourceTab");
+    QTest::newRow("source coordinate box") << false << true;
+    QTest::newRow("source file box") << true << true;
+    QTest::newRow("result file box") << true << false;
+  }
+  void returnInACoordinateOrFileBoxRunsExecute() {
+    QFETCH(bool, file);
+    QFETCH(bool, sourceTab);
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    w.show();
+    Choose(w.src.cbxDatum, 0);  // SK-42 Gauss-Kruger zones 5 to 6
+    ClickItem(w.src.rgpType, 1);
+    TypeInto(w.src.ediZone, "5");
+    Choose(w.dst.cbxDatum, 0);
+    ClickItem(w.dst.rgpType, 1);
+    TypeInto(w.dst.ediZone, "6");
+    QLineEdit* box = nullptr;
+    if (file) {
+      f.WriteFile("in.txt", "P1 5540000 5500000 100\r\n");
+      w.src.rdbFile->setChecked(true);
+      w.src.ediFile->setText(f.QPath("in.txt"));
+      w.dst.ediFile->setText(f.QPath("out.txt"));
+      box = sourceTab ? w.src.ediFile : w.dst.ediFile;
+    } else {
+      w.src.rdbTyped->setChecked(true);
+      w.src.ediLatS->setText("5540000");
+      w.src.ediLongS->setText("700000");
+      w.src.ediAlt->setText("100");
+      box = w.src.ediAlt;
+    }
+    w.PageCtrl->setCurrentIndex(sourceTab ? TfPelorin::tabSource : TfPelorin::tabResult);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    if (file) {
+      QVERIFY(!f.messages.shown.empty());
+      QCOMPARE(f.messages.shown.front(), std::string("Transformation complete."));
+      QVERIFY(QFileInfo::exists(f.QPath("out.txt")));
+    } else {
+      QVERIFY(f.messages.shown.empty());
+      QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+      QVERIFY(!w.dst.ediLatS->text().isEmpty());
+    }
+  }
+
+  // Execute and Exit each have a key of their own in every language.
+  void executeAndExitHaveDifferentAccelerators_data() {
+    QTest::addColumn<int>("choice");
+    QTest::newRow("English") << 1;
+    QTest::newRow("Russian") << 2;
+    QTest::newRow("Ukrainian") << 4;
+  }
+  void executeAndExitHaveDifferentAccelerators() {
+    QFETCH(int, choice);
+    WindowFixture f;
+    QVERIFY(QFile::copy(PELORIN_SOURCE_DIR "/data/pelorin.lng", f.QPath("pelorin.lng")));
+    f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
+    f.Start();
+    TfPelorin& w = *f.window;
+    const QKeySequence execute = QKeySequence::mnemonic(w.spbExec->text());
+    QVERIFY2(!execute.isEmpty(), qPrintable(w.spbExec->text()));
+    QVERIFY(execute != QKeySequence::mnemonic(w.bibExit->text()));
+  }
+
+  // Space and Return on the On/Off cell switch the point and leave the window open; elsewhere in
+  // the row they switch nothing.
+  void keysOnTheOnOffCellSwitchThePoint_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+  }
+  void keysOnTheOnOffCellSwitchThePoint() {
+    QFETCH(int, key);
+    QTemporaryDir folder;
+    SetupFolders(folder.path().toStdString(), [&folder] { return folder.path().toStdString(); });
+    RecordingMessageSink messages;
+    ScopedMessageSink scope{&messages};
+    ScriptedFileDialogs dialogs;
+    TPointTranslator t;
+    const TCommonPoints points = MakeCommonPoints(6, 2);
+    t.PointsCount = 6;
+    for (int i = 1; i <= 6; ++i) {
+      t.pNames[i] = points.names[i - 1];
+      t.sPoints[i] = points.source[i - 1];
+      t.dPoints[i] = points.dest[i - 1];
+      t.pSynchro[i] = true;
+    }
+    QCOMPARE(t.DefineHelmertCoeffs(), 0);
+    TfHelmRes w{dialogs};
+    w.gpTrans = &t;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString first = w.ediHelm->text();
+    w.stgResid->setFocus();
+
+    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 0));  // P2's name
+    QTest::keyClick(w.stgResid, Qt::Key(key));
+    QVERIFY(t.pSynchro[2]);
+    QCOMPARE(w.OffCount, 0);
+
+    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 4));  // P2's On/Off
+    QTest::keyClick(w.stgResid, Qt::Key(key));
+    QVERIFY(!t.pSynchro[2]);
+    QCOMPARE(w.OffCount, 1);
+    QCOMPARE(w.CellText(2, 4), QString("   Off  "));
+    QVERIFY(w.ediHelm->text() != first);
+    QVERIFY(w.isVisible());
+
+    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 4));
+    QTest::keyClick(w.stgResid, Qt::Key(key));
+    QVERIFY(t.pSynchro[2]);
+    QCOMPARE(w.ediHelm->text(), first);
+    QVERIFY(w.isVisible());
+    QVERIFY(messages.shown.empty());
+  }
+
+  // F1 opens the help page through the desktop; when the desktop cannot, the page's path is shown.
+  void helpThatCannotBeOpenedShowsItsPath_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("no browser") << false;
+  }
+  void helpThatCannotBeOpenedShowsItsPath() {
+    QFETCH(bool, opens);
+    WindowFixture f;
+    QDir(f.folder.path()).mkdir("Docs");
+    f.WriteFile("Docs/Pelorin.html", "<html></html>\n");
+    QList<QUrl> asked;
+    f.openUrl = [&](const QUrl& url) {
+      asked << url;
+      return opens;
+    };
+    f.Start();
+    QShortcut* help = nullptr;
+    for (QShortcut* s : f.window->findChildren<QShortcut*>())
+      if (s->key() == QKeySequence(Qt::Key_F1)) help = s;
+    QVERIFY(help);
+    emit help->activated();
+    const QString page = QFileInfo(f.QPath("Docs/Pelorin.html")).absoluteFilePath();
+    QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(page)});
+    if (opens) QVERIFY(f.messages.shown.empty());
+    else
+      QCOMPARE(f.messages.shown, std::vector<std::string>{"The help could not be opened. Open this page in a browser: " +
+                                                          QDir::toNativeSeparators(page).toStdString()});
+  }
+};
+
+int RunDayTests(int argc, char** argv) {
+  DayTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "day_tests.moc"

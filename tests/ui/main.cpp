@@ -4,7 +4,7 @@
 #include <clocale>
 
 #include "tests/ui/coding_tab_tests.h"
-#include "tests/ui/day_tests.h"
+#include "tests/ui/names_keys_and_help_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/window_tests.h"
 #include "tests/ui/zone_and_read_fault_tests.h"
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
   status |= pelorin::test::RunEstimationTests(argc, argv);
   status |= RunCodingTabTests(argc, argv);
   status |= RunZoneAndReadFaultTests(argc, argv);
-  status |= RunDayTests(argc, argv);
+  status |= RunNamesKeysAndHelpTests(argc, argv);
   return status;
 }

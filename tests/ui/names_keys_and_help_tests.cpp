@@ -1,6 +1,6 @@
-// The window through a working day: what a run says about its file names before it starts, the
+// What a run says about its file names before it starts, the
 // keys that run and switch, and help that cannot be opened.
-#include "tests/ui/day_tests.h"
+#include "tests/ui/names_keys_and_help_tests.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@
 using namespace pelorin;
 using namespace pelorin::test;
 
-class DayTest : public QObject {
+class NamesKeysAndHelpTest : public QObject {
   Q_OBJECT
  private slots:
   void cleanup() { ResetLanguageState(); }
@@ -228,9 +228,9 @@ class DayTest : public QObject {
   }
 };
 
-int RunDayTests(int argc, char** argv) {
-  DayTest test;
+int RunNamesKeysAndHelpTests(int argc, char** argv) {
+  NamesKeysAndHelpTest test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "day_tests.moc"
+#include "names_keys_and_help_tests.moc"

@@ -79,30 +79,15 @@ const TCharSet& BlankSeparators() {
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Exactly one decimal number, blanks around it allowed: an optional sign, digits with at most one
-// point, an optional exponent. A comma, a letter or a second number makes the text unreadable, and
-// so does a number beyond the range of the arithmetic.
+// Exactly one decimal number, blanks around it allowed: the number reader's grammar without the
+// decimal comma it takes from point files (a catalogue writes a point), so "10,000,000" is unreadable
+// rather than 10.0. A value beyond the range of the arithmetic is unreadable too.
 bool ReadStrictNumber(std::string_view text, Extended& out) {
   const std::string_view t = TrimmedView(text);
-  size_t i = 0;
-  const size_t n = t.size();
-  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-  size_t digits = 0;
-  for (; i < n && IsAsciiDigit(t[i]); ++i) ++digits;
-  if (i < n && t[i] == '.')
-    for (++i; i < n && IsAsciiDigit(t[i]); ++i) ++digits;
-  if (digits == 0) return false;
-  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t exponentDigits = 0;
-    for (; i < n && IsAsciiDigit(t[i]); ++i) ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (i != n) return false;
+  if (t.empty() || t.find(',') != std::string_view::npos) return false;
   int err = 0;
   const Extended v = ParseNumber(t, err);
-  if (err != 0 || !std::isfinite(v)) return false;
+  if (err != 0) return false;
   out = v;
   return true;
 }

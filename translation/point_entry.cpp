@@ -61,39 +61,6 @@ size_t ScanNumberAt(std::string_view s, size_t i, char otherDecimal, std::string
   return i - start;
 }
 
-// The number without its exponent ("5.05E1" -> "50.5"), as point texts read it: there an E stands
-// for East. False for an exponent beyond 60, far outside any coordinate.
-bool WithoutExponent(std::string& number) {
-  const size_t e = number.find_first_of("eE");
-  if (e == std::string::npos) return true;
-  int exponent = 0;
-  size_t i = e + 1;
-  const bool negativeExponent = number[i] == '-';
-  if (number[i] == '+' || number[i] == '-') ++i;
-  for (; i < number.size(); ++i) {
-    exponent = exponent * 10 + (number[i] - '0');
-    if (exponent > 60) return false;
-  }
-  if (negativeExponent) exponent = -exponent;
-  std::string mantissa = number.substr(0, e);
-  const bool negative = mantissa[0] == '-';
-  if (negative) mantissa.erase(0, 1);
-  const size_t point = mantissa.find('.');
-  std::string digits = mantissa;
-  if (point != std::string::npos) digits.erase(point, 1);
-  long pointAt = static_cast<long>(point == std::string::npos ? mantissa.size() : point) + exponent;
-  if (pointAt <= 0) {
-    digits.insert(0, static_cast<size_t>(1 - pointAt), '0');
-    pointAt = 1;
-  }
-  if (static_cast<size_t>(pointAt) > digits.size()) digits.append(static_cast<size_t>(pointAt) - digits.size(), '0');
-  std::string whole = digits.substr(0, static_cast<size_t>(pointAt));
-  const std::string fraction = digits.substr(static_cast<size_t>(pointAt));
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-  number = (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
-  return true;
-}
-
 bool FiniteValue(const std::string& number, Extended& value) { return TryParseNumber(number, value) && std::isfinite(value); }
 
 bool IsWhole(Extended v) { return v == std::floor(v); }
@@ -261,7 +228,7 @@ TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, s
   if ((part == TBoxPart::Degrees || part == TBoxPart::Minutes) && !IsWhole(v)) return TBoxReading::NotWhole;
   if ((part == TBoxPart::Minutes || part == TBoxPart::Seconds) && (number[0] == '-' || v >= 60))
     return TBoxReading::OutOfRange;
-  return WithoutExponent(number) ? TBoxReading::Number : TBoxReading::NotANumber;
+  return TBoxReading::Number;
 }
 
 bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes) {

@@ -9,13 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "check_package: $*" >&2; exit 1; }
 
-# Lintian warnings this package keeps (each explained in README.md, "The Debian package").
-accepted_lintian_tags=(
-  # The package is built by CPack from the sources, without a Debian source package.
-  no-source-field
-  # The changelog is generated for each build; it carries no Debian bug closures or history.
-  debian-changelog-file-is-a-symlink
-)
+# Lintian warnings this package keeps, each named and explained in README.md ("The Debian
+# package"); none at present.
+accepted_lintian_tags=()
 
 # 1. The package, made from this tree's installed files.
 rm -f "$build"/pelorin_*.deb
@@ -35,7 +31,7 @@ for f in /usr/bin/pelorin /usr/bin/pelorin-cli \
          /usr/share/icons/hicolor/scalable/apps/pelorin.svg /usr/share/icons/hicolor/256x256/apps/pelorin.png \
          /usr/share/man/man1/pelorin-cli.1.gz /usr/share/man/man1/pelorin.1.gz \
          /usr/share/bash-completion/completions/pelorin-cli \
-         /usr/share/doc/pelorin/copyright /usr/share/doc/pelorin/changelog.Debian.gz /usr/share/doc/pelorin/README.md; do
+         /usr/share/doc/pelorin/copyright /usr/share/doc/pelorin/changelog.gz /usr/share/doc/pelorin/README.md; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
 done
 if [ -e "$build/bin/WW15MGH.DAC" ]; then
@@ -109,6 +105,10 @@ for shot in $(grep -o '[a-z-]*\.png' "$work/org.morvane.Pelorin.metainfo.xml"); 
 done
 
 # 6. Lintian: no error, no warning but those kept above.
-suppress=$(IFS=,; echo "${accepted_lintian_tags[*]}")
-lintian --fail-on error,warning --suppress-tags "$suppress" "$deb" || fail "lintian"
+suppress=()
+[ ${#accepted_lintian_tags[@]} -eq 0 ] || suppress=(--suppress-tags "$(IFS=,; echo "${accepted_lintian_tags[*]}")")
+status=0
+lintian --fail-on error,warning "${suppress[@]}" "$deb" >"$work/lintian" 2>&1 || status=$?
+grep -v "^running with root privileges" "$work/lintian" || true
+[ "$status" -eq 0 ] || fail "lintian"
 echo "check_package: all checks pass"

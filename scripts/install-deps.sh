@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libminizip-dev libgtest-dev libgmock-dev libbenchmark-dev
           proj-data proj-bin geographiclib-tools time
           qt6-base-dev xvfb xauth imagemagick python3
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          dpkg-dev file lintian appstream man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

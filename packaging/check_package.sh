@@ -42,6 +42,9 @@ echo "Depends: $depends"
 for lib in libc6 libqt6widgets6 libqt6network6 zlib1g libminizip1; do
   [[ $depends == *"$lib"* ]] || fail "Depends names no $lib (dpkg-shlibdeps)"
 done
+if grep -q "^PELORIN_REGISTRY:BOOL=ON" "$build/CMakeCache.txt"; then
+  [[ $depends == *proj-data* ]] || fail "a build with the EPSG registry: Depends names no proj-data"
+fi
 
 # 3. Both programs run from the unpacked root and find their data there.
 root=$work/root

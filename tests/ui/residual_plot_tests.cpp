@@ -1,0 +1,150 @@
+// The residual plot beside the results: in the Helmert results window (a click on a point selects
+// its row, switching a point redraws) and beside the affine report.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/message_sink.h"
+#include "support/paths.h"
+#include "tests/ui/estimation_tests.h"
+#include "tests/ui/fixture.h"
+#include "translation/point_translator.h"
+#include "translation/residual_plot.h"
+#include "ui/helmert_results_window.h"
+#include "ui/main_window.h"
+#include "ui/residual_plot_view.h"
+#include "ui/seams.h"
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+class NoDialogs : public IFileDialogs {
+ public:
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// The point of the view's current row, in the store's numbering.
+QString CurrentName(const TfHelmRes& w) {
+  const QModelIndex current = w.stgResid->currentIndex();
+  return current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
+}
+
+void ClickOnCell(QTableView* grid, int viewRow, int column, bool twice) {
+  const QPoint at = grid->visualRect(grid->model()->index(viewRow, column)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class ResidualPlotWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void helmertResultsShowThePlotAndAClickSelectsTheRow() {
+    QTemporaryDir folder;
+    SetupFolders(folder.path().toStdString(), [&] { return folder.path().toStdString(); });
+    RecordingMessageSink messages;
+    ScopedMessageSink scope(&messages);
+    NoDialogs dialogs;
+    TfHelmRes w(dialogs);
+    TPointTranslator t;
+    const TCommonPoints points = MakeCommonPoints(7, 3);
+    t.PointsCount = 7;
+    for (int i = 1; i <= 7; ++i) {
+      t.pNames[i] = points.names[static_cast<size_t>(i - 1)];
+      t.sPoints[i] = points.source[static_cast<size_t>(i - 1)];
+      t.dPoints[i] = points.dest[static_cast<size_t>(i - 1)];
+      t.pSynchro[i] = true;
+    }
+    QCOMPARE(t.DefineHelmertCoeffs(), 0);
+    w.gpTrans = &t;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    auto* plot = w.findChild<TResidualPlotView*>("residualPlot");
+    QVERIFY(plot);
+    QVERIFY(plot->isVisible());
+    QVERIFY(!plot->accessibleName().isEmpty());
+    QVERIFY(plot->width() >= 240 && plot->height() >= 240);
+    QVERIFY2(plot->mapTo(&w, QPoint(0, 0)).x() >= w.stgResid->mapTo(&w, QPoint(0, 0)).x() + w.stgResid->width(),
+             "the plot stands beside the grid");
+    QCOMPARE(plot->Plot().points.size(), size_t{7});
+    // The window paints the engine's geometry of the translator's residuals.
+    const TResidualPlot expected = ResidualPlotGeometry(HelmertPlotInput(t));
+    for (size_t i = 0; i < 7; ++i) {
+      QCOMPARE(double(plot->Plot().points[i].arrowX), double(expected.points[i].arrowX));
+      QCOMPARE(double(plot->Plot().points[i].arrowY), double(expected.points[i].arrowY));
+    }
+
+    // A click on a point selects its row, in the store's order and in a sorted grid.
+    for (int row : {5, 3}) {
+      const QPointF at = plot->PointPosition(row);
+      QVERIFY(plot->rect().contains(at.toPoint()));
+      QTest::mouseClick(plot, Qt::LeftButton, {}, at.toPoint());
+      QCOMPARE(CurrentName(w), QString("P%1").arg(row));
+      QVERIFY(w.stgResid->selectionModel()->isRowSelected(w.stgResid->currentIndex().row(), {}));
+    }
+    QHeaderView* header = w.stgResid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 20, 5));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, plot->PointPosition(6).toPoint());
+    QCOMPARE(CurrentName(w), QString("P6"));
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    w.stgResid->sortByColumn(-1, Qt::AscendingOrder);
+    // Far from every point a click selects nothing new.
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(2, plot->height() - 2));
+    QCOMPARE(CurrentName(w), QString("P6"));
+
+    // Switching the blunder off redraws: it is drawn apart and every arrow takes the new residuals.
+    const QImage before = plot->grab().toImage();
+    const TResidualPlot old = plot->Plot();
+    QCOMPARE(w.stgResid->model()->index(2, 0).data().toString(), QString("P3"));
+    ClickOnCell(w.stgResid, 2, 4, true);
+    QVERIFY(!t.pSynchro[3]);
+    QVERIFY(!plot->Plot().points[2].on);
+    QVERIFY(plot->Plot().points[0].on);
+    QVERIFY(std::abs(double(plot->Plot().points[0].arrowX - old.points[0].arrowX)) > 1e-6);
+    QVERIFY(plot->grab().toImage() != before);
+    QVERIFY(messages.shown.empty());
+  }
+
+  // The affine report shows the same plot beside its text.
+  void affineReportHasThePlot() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\n");
+    f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2607 12.5\nD 1310 2305 12.4\n");
+    w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
+    w.hdst.ediEllFile->setText(f.QPath("d.txt"));
+    w.chbAffine->setChecked(true);
+    size_t drawn = 0;
+    bool visible = false;
+    ModalProbe probe([&](QWidget* modal) {
+      if (auto* plot = modal->findChild<TResidualPlotView*>("residualPlot")) {
+        drawn = plot->Plot().points.size();
+        visible = plot->isVisible() && plot->width() >= 240;
+      }
+    });
+    w.spbExec->click();
+    QVERIFY(probe.seen);
+    QCOMPARE(drawn, size_t{4});
+    QVERIFY(visible);
+  }
+};
+
+int pelorin::test::RunResidualPlotTests(int argc, char** argv) {
+  ResidualPlotWindowTest t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "residual_plot_tests.moc"

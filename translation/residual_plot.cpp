@@ -114,8 +114,17 @@ const char* HeightClassColour(int heightClass) {
   return kHeightColours[std::clamp(heightClass, -kHeightClasses, kHeightClasses) + kHeightClasses];
 }
 
-TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& points) {
+TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& given) {
   TResidualPlot plot;
+  // A value that is not a number has no place on a plan: such a point is left out, such a residual
+  // drawn as none.
+  std::vector<TResidualPlotInput> points;
+  for (TResidualPlotInput p : given) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!std::isfinite(p.dx) || !std::isfinite(p.dy)) p.dx = p.dy = 0;
+    if (!std::isfinite(p.dz)) p.dz = 0;
+    points.push_back(std::move(p));
+  }
   const bool anyOn = std::any_of(points.begin(), points.end(), [](const auto& p) { return p.on; });
   auto counts = [&](const TResidualPlotInput& p) { return p.on || !anyOn; };
 

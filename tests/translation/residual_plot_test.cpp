@@ -286,9 +286,9 @@ TEST(EstimateCli, PlotFileForHelmertAndAffine) {
   const Extended a = 6378245.0L, e2 = 1 - std::pow(1 - 1 / 298.3L, 2);
   {
     std::ofstream pairs(dir.File("pairs.txt"));
-    const Extended offsets[5][2] = {{0, 0}, {0.02L, 0}, {0, 0.02L}, {0.02L, 0.02L}, {0.01L, 0.012L}};
+    const Extended offsets[5][2] = {{0, 0}, {0.6L, 0.1L}, {0.1L, 0.5L}, {0.7L, 0.6L}, {0.3L, 0.25L}};
     for (int i = 0; i < 5; ++i) {
-      const T3D s = GeodeticToGeocentric({DegToRad(30 + offsets[i][0]), DegToRad(50 + offsets[i][1]), 100.0L + 3 * i}, a, e2);
+      const T3D s = GeodeticToGeocentric({DegToRad(30 + offsets[i][0]), DegToRad(50 + offsets[i][1]), 100.0L + 40 * i}, a, e2);
       const Extended noise = (i % 2 ? 1 : -1) * 0.004L * (i + 1);
       pairs << "Q" << i + 1 << " " << FormatFixed(s.X, 4) << " " << FormatFixed(s.Y, 4) << " " << FormatFixed(s.Z, 4)
             << " " << FormatFixed(s.X + 25 + noise, 4) << " " << FormatFixed(s.Y - 120, 4) << " "

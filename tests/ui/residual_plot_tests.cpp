@@ -2,6 +2,10 @@
 // its row, switching a point redraws) and beside the affine report.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -139,6 +143,60 @@ class ResidualPlotWindowTest : public QObject {
     QVERIFY(probe.seen);
     QCOMPARE(drawn, size_t{4});
     QVERIFY(visible);
+  }
+
+  // Screenshots of the results windows with their plots in English, Russian and Ukrainian, for
+  // looking at them on a real display: runs only when PELORIN_SCREENSHOTS names a folder (and
+  // QT_QPA_PLATFORM is xcb).
+  void screenshotsInEveryLanguage() {
+    const QString out = qEnvironmentVariable("PELORIN_SCREENSHOTS");
+    if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
+    QDir().mkpath(out);
+    const std::pair<int, const char*> languages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
+    for (const auto& [choice, code] : languages) {
+      WindowFixture f;
+      QFile::copy(QString(PELORIN_BIN_DIR "/pelorin.lng"), f.QPath("pelorin.lng"));
+      f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
+      f.Start();
+      TfPelorin& w = *f.window;
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+      for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
+        side->cbxEllType->setCurrentIndex(2);
+        emit side->cbxEllType->activated(2);
+      }
+      const TCommonPoints points = MakeCommonPoints(9, 3);
+      f.WriteFile("s.txt", PointFileText(points.names, points.source));
+      f.WriteFile("d.txt", PointFileText(points.names, points.dest));
+      w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
+      w.hdst.ediEllFile->setText(f.QPath("d.txt"));
+      w.chbHelmert->setChecked(true);
+      ModalProbe helmert([&](QWidget* modal) {
+        auto* results = qobject_cast<TfHelmRes*>(modal);
+        if (!results) return;
+        QTest::qWait(300);
+        modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-helmert.png").arg(out, code));
+        ClickOnCell(results->stgResid, 2, 4, true);  // P3, the blunder, off
+        QTest::mouseClick(results->ResidPlot, Qt::LeftButton, {}, results->ResidPlot->PointPosition(5).toPoint());
+        QTest::qWait(300);
+        modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-helmert-off.png").arg(out, code));
+        qInfo() << code << modal->size();
+      });
+      w.spbExec->click();
+      QVERIFY(helmert.seen);
+
+      f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\nE 900 2450 11\n");
+      f.WriteFile("d.txt", "A 1010.004 2005 10.5\nB 1510 2104.991 11.512\nC 1210.006 2605.003 12.5\n"
+                           "D 1309.996 2305.002 12.49\nE 909.998 2455.004 11.498\n");
+      w.chbAffine->setChecked(true);
+      ModalProbe affine([&](QWidget* modal) {
+        QTest::qWait(300);
+        modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-affine.png").arg(out, code));
+      });
+      w.spbExec->click();
+      QVERIFY(affine.seen);
+    }
   }
 };
 

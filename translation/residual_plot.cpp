@@ -335,8 +335,12 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
       l.push_back(R"(<circle class="point)" + off + R"(" cx=")" + N(x) + R"(" cy=")" + N(y) + R"(" r="5")" +
                   (p.on ? std::string(R"( fill=")") + HeightClassColour(p.heightClass) + "\"" : std::string()) +
                   "><title>" + Escape(p.name) + " dH=" + FormatFixed(p.dz, 3) + "</title></circle>");
-      l.push_back(R"(<text class="name)" + off + R"(" x=")" + N(x + 7) + R"(" y=")" + N(y - 7) + R"(">)" +
-                  Escape(p.name) + "</text>");
+      // The name goes on the side away from the arrow.
+      const double endX = frame.ViewX(p.arrowX), endY = frame.ViewY(p.arrowY);
+      const bool left = endX > x + 0.5, below = endY < y - 0.5;
+      l.push_back(R"(<text class="name)" + off + R"(" x=")" + N(left ? x - 7 : x + 7) + R"(" y=")" +
+                  N(below ? y + 17 : y - 7) + (left ? R"(" text-anchor="end">)" : R"(">)") + Escape(p.name) +
+                  "</text>");
       l.push_back("</g>");
     }
   }
@@ -349,10 +353,12 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
               R"(" y2=")" + N(barY + 5) + R"("/>)");
   l.push_back("</g>");
   l.push_back(R"(<text x="30" y=")" + N(barY + 22) + R"(">)" + Escape(plot.scaleBarLabel) + "</text>");
-  // Switched-off sample, middle.
-  l.push_back(R"(<circle class="point off" cx="300" cy=")" + N(barY) + R"(" r="5"/>)");
-  l.push_back(R"(<text class="name off" x="312" y=")" + N(barY + 4) + R"(">)" +
-              Escape(TranslateText("Switched off~Исключена~~Виключена")) + "</text>");
+  // Switched-off sample, middle, when a point is switched off.
+  if (std::any_of(plot.points.begin(), plot.points.end(), [](const auto& p) { return !p.on; })) {
+    l.push_back(R"(<circle class="point off" cx="300" cy=")" + N(barY) + R"(" r="5"/>)");
+    l.push_back(R"(<text class="name off" x="312" y=")" + N(barY + 4) + R"(">)" +
+                Escape(TranslateText("Switched off~Исключена~~Виключена")) + "</text>");
+  }
   // Height legend, bottom right: the seven classes from -limit to +limit.
   constexpr double kSwatch = 22, kLegendLeft = 800 - 24 - 7 * kSwatch;
   l.push_back(R"(<text x=")" + N(kLegendLeft) + R"(" y=")" + N(barY - 10) + R"(">)" +

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -174,7 +175,7 @@ void TfHelmRes::BuildWindow() {
   splitter->addWidget(stgResid);
   ResidPlot = new TResidualPlotView(splitter);
   splitter->addWidget(ResidPlot);
-  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
   connect(ResidPlot, &TResidualPlotView::pointClicked, this, &TfHelmRes::SelectPointRow);
   layout->addWidget(splitter, 1);
@@ -230,6 +231,9 @@ void TfHelmRes::SetNameColumnWidth() {
     width = std::max(width, metrics.horizontalAdvance(Q(gpTrans->pNames[i])) + 5);
   maxIDSize = width + 10;
   stgResid->setColumnWidth(0, maxIDSize);
+  // Every column stays in view beside the plot: the splitter gives the grid its columns' width.
+  const int columns = maxIDSize + 4 * stgResid->horizontalHeader()->defaultSectionSize();
+  stgResid->setMinimumWidth(columns + stgResid->verticalScrollBar()->sizeHint().width() + 2 * stgResid->frameWidth());
 }
 
 void TfHelmRes::FillHelmertLine() {

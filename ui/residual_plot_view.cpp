@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSplitter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/ui_text.h"
@@ -146,7 +147,12 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
       p.setBrush(on ? QColor(HeightClassColour(q.heightClass)) : QColor(Qt::white));
       p.drawEllipse(at, kPointRadius, kPointRadius);
       p.setPen(on ? QColor(Qt::black) : kOffGrey);
-      p.drawText(at + QPointF(7, -7), Q(q.name));
+      // The name goes on the side away from the arrow.
+      const QString name = Q(q.name);
+      const bool left = end.x() > at.x() + 0.5, below = end.y() < at.y() - 0.5;
+      p.drawText(at + QPointF(left ? -7 - fontMetrics().horizontalAdvance(name) : 7,
+                              below ? 7 + fontMetrics().ascent() : -7),
+                 name);
     }
   }
 
@@ -163,12 +169,14 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
   int x = kSide + 2 + static_cast<int>(std::ceil(bar)) + 8;
   p.drawText(QPointF(x, y + fm.ascent() / 2.0 - 1), barLabel);
   x += fm.horizontalAdvance(barLabel) + 24;
-  p.setPen(QPen(kOffGrey, 1, Qt::DotLine));
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(x + kPointRadius, y), kPointRadius, kPointRadius);
-  p.setPen(kOffGrey);
-  p.drawText(QPointF(x + 2 * kPointRadius + 6, y + fm.ascent() / 2.0 - 1),
-             Tr("Switched off~Исключена~~Виключена"));
+  if (std::any_of(plot_.points.begin(), plot_.points.end(), [](const auto& q) { return !q.on; })) {
+    p.setPen(QPen(kOffGrey, 1, Qt::DotLine));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(x + kPointRadius, y), kPointRadius, kPointRadius);
+    p.setPen(kOffGrey);
+    p.drawText(QPointF(x + 2 * kPointRadius + 6, y + fm.ascent() / 2.0 - 1),
+               Tr("Switched off~Исключена~~Виключена"));
+  }
 
   y += line;
   p.setPen(Qt::black);

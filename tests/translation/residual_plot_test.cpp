@@ -13,6 +13,7 @@
 #include "support/number_format.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
+#include "translation/estimation_report.h"
 #include "translation/point_translator.h"
 #include "translation/residual_plot.h"
 
@@ -163,6 +164,44 @@ TEST_F(HelmertPlot, GridSourceKeepsItsGridAndTurnsByTheConvergence) {
   EXPECT_NEAR(static_cast<double>(in[0].dx), 0.003 * std::cos(gamma) - 0.004 * std::sin(gamma), 1e-8);
   EXPECT_NEAR(static_cast<double>(in[0].dy), 0.003 * std::sin(gamma) + 0.004 * std::cos(gamma), 1e-8);
   EXPECT_NEAR(static_cast<double>(in[0].dz), 0.001, 1e-9);
+}
+
+// The affine points stand at their plane position (easting east, northing north) and carry the
+// residuals the affine report prints: its DX is the northing's, its DY the easting's.
+TEST(AffinePlot, PointsCarryTheReportedResiduals) {
+  TPointTranslator t;
+  const Extended source[5][3] = {{1000, 5302000, 10}, {1500, 5302100, 11}, {1200, 5302600, 12}, {1300, 5302300, 12},
+                                 {900, 5302450, 11}};
+  const Extended error[5][3] = {{0.004L, 0, 0}, {0, -0.009L, 0.012L}, {0.006L, 0.003L, 0}, {-0.004L, 0.002L, -0.01L},
+                                {-0.002L, 0.004L, -0.002L}};
+  t.PointsCount = 5;
+  for (int i = 1; i <= 5; ++i) {
+    const auto& s = source[i - 1];
+    const auto& e = error[i - 1];
+    t.pNames[i] = "A" + std::to_string(i);
+    t.pSynchro[i] = true;
+    t.sPoints[i] = {s[0], s[1], s[2]};
+    t.dPoints[i] = {s[0] + 10 + e[0], s[1] + 5 + e[1], s[2] + 0.5L + e[2]};
+  }
+  ASSERT_EQ(t.DefineAffineCoeffs(), 0);
+  const auto in = AffinePlotInput(t);
+  const std::vector<std::string> report = AffineReportLines(t);
+  ASSERT_EQ(in.size(), 5u);
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    const TResidualPlotInput& p = in[static_cast<size_t>(i - 1)];
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(source[i - 1][1]) - 5000000, 1e-9) << "easting";
+    EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(source[i - 1][0]), 1e-9) << "northing";
+    // "A<i>\t   DX   DY   DZ": the printed cells, to their millimetre.
+    std::istringstream cells(report[static_cast<size_t>(11 + i)].substr(3));
+    double dn = 0, de = 0, dh = 0;
+    cells >> dn >> de >> dh;
+    EXPECT_NEAR(static_cast<double>(p.dy), dn, 0.0005);
+    EXPECT_NEAR(static_cast<double>(p.dx), de, 0.0005);
+    EXPECT_NEAR(static_cast<double>(p.dz), dh, 0.0005);
+    EXPECT_TRUE(p.on);
+  }
+  EXPECT_GT(std::fabs(in[1].dx) + std::fabs(in[1].dy), 0.002) << "a point with a visible residual";
 }
 
 // A small well-formedness check of an XML document: declaration, nested elements with quoted

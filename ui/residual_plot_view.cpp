@@ -71,6 +71,8 @@ void TResidualPlotView::SetPointOn(int row, bool on) {
 }
 
 void TResidualPlotView::UpdateDescription() {
+  // In the language of the moment: the window outlives a change of the interface language.
+  setAccessibleName(Tr("Residual plot~График рассогласований~~Графік відхилень"));
   setToolTip(Tr("Click a point to select its row~Щелчок по точке выделяет её строку~~Клацання по точці виділяє її рядок"));
   setAccessibleDescription(title_ + ". " + Tr("Scale bar~Масштаб~~Масштаб") + " " +
                            LocalNumber(plot_.scaleBarNumber, plot_.scaleBarDecimals) + " " + Q(plot_.scaleBarUnit) +

@@ -12,8 +12,10 @@
 #include <QToolButton>
 
 #include "translation/estimation_report.h"
+#include "translation/residual_plot.h"
 #include "ui/helmert_results_window.h"
 #include "ui/main_window.h"
+#include "ui/residual_plot_view.h"
 #include "ui/text_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -189,9 +191,10 @@ void ShowAffineReport(TfPelorin& w) {
   font.setFixedPitch(true);
   font.setStyleHint(QFont::TypeWriter);
   memo.Memo->setFont(font);
-  memo.PlaceCentred(700, 600, false);
+  memo.PlaceCentred(980, 600, false);
   QStringList lines;
   for (const std::string& line : AffineReportLines(*w.gpTrans)) lines << Q(line);
+  AddResidualPlotBeside(memo, memo.Memo, ResidualPlotGeometry(AffinePlotInput(*w.gpTrans)), Q(AffinePlotTitle()));
   memo.SetLines(lines);
   memo.SetReadOnly(true);
   memo.Execute(QString());

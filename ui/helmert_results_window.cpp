@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
@@ -21,6 +23,7 @@
 #include "support/text_file.h"
 #include "translation/point_translator.h"
 #include "ui/form_translation.h"
+#include "ui/residual_plot_view.h"
 #include "ui/seams.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -166,7 +169,16 @@ void TfHelmRes::BuildWindow() {
   stgResid->verticalHeader()->setDefaultSectionSize(QFontMetrics(stgResid->font()).height() + 6);
   connect(stgResid, &QTableView::doubleClicked, this, &TfHelmRes::stgResidDblClick);
   stgResid->installEventFilter(this);
-  layout->addWidget(stgResid, 1);
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setObjectName("residualSplitter");
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(stgResid);
+  ResidPlot = new TResidualPlotView(splitter);
+  splitter->addWidget(ResidPlot);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  connect(ResidPlot, &TResidualPlotView::pointClicked, this, &TfHelmRes::SelectPointRow);
+  layout->addWidget(splitter, 1);
 
   auto* bottom = new QHBoxLayout;
   spbReport = new QPushButton("Report~Отчет", this);
@@ -184,7 +196,7 @@ void TfHelmRes::BuildWindow() {
   connect(spbReport, &QPushButton::clicked, this, &TfHelmRes::spbReportClick);
   connect(spbExit, &QPushButton::clicked, this, &QDialog::accept);
 
-  resize(539, 630);
+  resize(980, 640);
 }
 
 void TfHelmRes::Execute(TPointTranslator& translator) {
@@ -219,6 +231,9 @@ void TfHelmRes::SetNameColumnWidth() {
     width = std::max(width, metrics.horizontalAdvance(Q(gpTrans->pNames[i])) + 5);
   maxIDSize = width + 10;
   stgResid->setColumnWidth(0, maxIDSize);
+  // Every column stays in view beside the plot: the splitter gives the grid its columns' width.
+  const int columns = maxIDSize + 4 * stgResid->horizontalHeader()->defaultSectionSize();
+  stgResid->setMinimumWidth(columns + stgResid->verticalScrollBar()->sizeHint().width() + 2 * stgResid->frameWidth());
 }
 
 void TfHelmRes::FillHelmertLine() {
@@ -255,6 +270,20 @@ void TfHelmRes::FillGrid() {
   SetValueRow(*model_, n + 3, table_.rmsAll);
   sorted_->setDynamicSortFilter(true);
   sorted_->invalidate();
+  DrawPlot();
+}
+
+void TfHelmRes::DrawPlot() {
+  ResidPlot->SetPlot(ResidualPlotGeometry(HelmertPlotInput(*gpTrans)), Q(HelmertPlotTitle()));
+}
+
+void TfHelmRes::SelectPointRow(int point) {
+  if (!gpTrans || point < 1 || point > gpTrans->PointsCount) return;
+  const QModelIndex index = sorted_->mapFromSource(model_->index(point - 1, 0));
+  if (!index.isValid()) return;
+  stgResid->setCurrentIndex(index);
+  stgResid->selectRow(index.row());
+  stgResid->scrollTo(index);
 }
 
 void TfHelmRes::SetPointRow(int point, const THelmertRow& cells, bool used) {
@@ -321,6 +350,7 @@ void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {
   THelmertRow cells = table_.points[static_cast<size_t>(point - 1)];
   cells[kOnOffColumn] = HelmertOnOffText(!used);
   SetPointRow(point, cells, !used);
+  ResidPlot->SetPointOn(point, !used);
   Show(kCannotDefine);
 }
 

@@ -3,13 +3,16 @@
 // (a double click on its On/Off cell estimates again at once) and the report file.
 //
 // Beyond the classic grid: the residual rows can be sorted by any column (RMS rows stay below them),
-// and a double click always switches the point it shows, whatever the order.
+// and a double click always switches the point it shows, whatever the order. Beside the grid, the
+// residual plot shows the points on a plan with their residuals; a click on a point selects its row,
+// and switching a point redraws the plot with the new estimation's residuals.
 #pragma once
 
 #include <QDialog>
 
 #include "geodesy/records.h"
 #include "translation/estimation_report.h"
+#include "translation/residual_plot.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +25,7 @@ namespace pelorin {
 
 class IFileDialogs;
 class TPointTranslator;
+class TResidualPlotView;
 class TResidualSortModel;
 
 class TfHelmRes : public QDialog {
@@ -47,6 +51,7 @@ class TfHelmRes : public QDialog {
   QLabel* labOn = nullptr;
   QLabel* labOff = nullptr;
   QTableView* stgResid = nullptr;
+  TResidualPlotView* ResidPlot = nullptr;  // "residualPlot"
   QPushButton* spbReport = nullptr;
   QPushButton* spbExit = nullptr;
 
@@ -60,6 +65,8 @@ class TfHelmRes : public QDialog {
   // Double click on a grid cell (an index of the view, sorted or not).
   void stgResidDblClick(const QModelIndex& viewIndex);
   void spbReportClick();
+  // Selects the grid row of point `point` (1 … n), whatever the order the grid is sorted in.
+  void SelectPointRow(int point);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -73,6 +80,7 @@ class TfHelmRes : public QDialog {
   void FillHelmertLine();
   void ShowCounts();
   void FillGrid();
+  void DrawPlot();
   void SetPointRow(int point, const THelmertRow& cells, bool used);
   static void SetValueRow(QStandardItemModel& model, int row, const THelmertRow& cells);
   // The report file's starting place: the program folder, or the user data folder when the

@@ -8,6 +8,7 @@
 #include "support/text_file.h"
 #include "translation/estimation_report.h"
 #include "translation/point_translator.h"
+#include "translation/residual_plot.h"
 
 namespace pelorin::cli {
 namespace {
@@ -82,6 +83,16 @@ int Emit(const std::vector<std::string>& lines, const std::string& reportFile, i
   return status;
 }
 
+// The residual plot as SVG when one is asked for; the status of the run otherwise unchanged.
+int WritePlot(const std::string& plotFile, const TResidualPlot& plot, const std::string& title, int status) {
+  if (plotFile.empty()) return status;
+  if (!WriteResidualPlotSvg(plotFile, plot, title)) {
+    std::fprintf(stderr, "pelorin-cli: the plot file could not be written: %s\n", plotFile.c_str());
+    return kExitFailure;
+  }
+  return status;
+}
+
 // Switches points off one by one as a double click in the results window does.
 bool SwitchPointsOff(TPointTranslator& t, const std::vector<std::string>& names, bool& enabled) {
   bool allDone = true;
@@ -112,8 +123,9 @@ int RunEstimate(Args& args) {
   std::string pairsFile;
   const bool fromPairs = args.Option("--pairs", pairsFile);
   const std::vector<std::string> off = args.Repeated("--off");
-  std::string reportFile, saveTo;
+  std::string reportFile, saveTo, plotFile;
   args.Option("--report", reportFile);
+  if (args.Option("--plot", plotFile) && plotFile.empty()) throw UsageError{"--plot needs a file name"};
   if (args.Option("--save-settings", saveTo) && saveTo.empty()) throw UsageError{"--save-settings needs a file name"};
   ApplyReportLanguage(args);
   if (args.Flag("--yes"))
@@ -142,7 +154,8 @@ int RunEstimate(Args& args) {
       return kExitFailure;
     }
     t.DefineAffineCoeffs();
-    return Emit(AffineReportLines(t), reportFile, kExitOk);
+    const int status = Emit(AffineReportLines(t), reportFile, kExitOk);
+    return WritePlot(plotFile, ResidualPlotGeometry(AffinePlotInput(t)), AffinePlotTitle(), status);
   }
   if (t.PointsCount < 4) {
     Show(et::kTooFewForHelmert);
@@ -155,7 +168,8 @@ int RunEstimate(Args& args) {
   }
   const bool allSwitched = SwitchPointsOff(t, off, enabled);
   if (!enabled) return kExitFailure;
-  return Emit(HelmertReportLines(t), reportFile, allSwitched ? kExitOk : kExitFailure);
+  const int status = Emit(HelmertReportLines(t), reportFile, allSwitched ? kExitOk : kExitFailure);
+  return WritePlot(plotFile, ResidualPlotGeometry(HelmertPlotInput(t)), HelmertPlotTitle(), status);
 }
 
 const TSideDefaultsHelp kEstimateDefaults{
@@ -174,6 +188,11 @@ const std::string kEstimateHelp =
     "  --yes                    answer the question about unreadable records with yes (default: no,\n"
     "                           the command stops)\n"
     "  --report FILE            also write the report to FILE (CR LF lines, written whole; default: none)\n"
+    "  --plot FILE              also write the residual plot to FILE as SVG: each point on a plan of the\n"
+    "                           source side (grid points in their grid, geographic and geocentric ones\n"
+    "                           in a local equirectangular projection), its horizontal residual as an\n"
+    "                           arrow with a scale bar, its height residual as the point's colour,\n"
+    "                           points switched off grey (written whole; default: none)\n"
     "  --language en|ru|uk      language of the report and the messages (default en)\n"
     "  --save-settings FILE     write the settings of both sides, as this run uses them (an affine run\n"
     "                           sets grid, north-east, metres), into the settings file FILE before\n"
@@ -182,7 +201,7 @@ const std::string kEstimateHelp =
 
 Registrar estimate({"estimate",
                     "estimate helmert|affine (SRC DST | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
-                    "[--save-settings FILE] [side options] [--report FILE] [--language en|ru|uk]",
+                    "[--save-settings FILE] [side options] [--report FILE] [--plot FILE.svg] [--language en|ru|uk]",
                     "estimate Helmert or affine parameters from common points (options: estimate --help)",
                     RunEstimate}, kEstimateHelp);
 

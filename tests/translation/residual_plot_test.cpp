@@ -1,0 +1,357 @@
+// The residual plot: its geometry on hand-checked sets, the Helmert residuals on a plan of the source
+// side, and the SVG the command line writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
+#include "geodesy/geocentric.h"
+#include "support/number_format.h"
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
+#include "translation/estimation_report.h"
+#include "translation/point_translator.h"
+#include "translation/residual_plot.h"
+
+namespace pelorin {
+namespace {
+
+constexpr double kExact = 1e-9;
+
+// Four points on a 100 m x 60 m plan; D is switched off with a blunder of half a metre.
+// Box 100 m, longest residual switched on 5 mm (A): arrows are 100 / 6 / 0.005 = 3333.33 m per
+// metre of residual; the scale bar is 5 mm long, 16.667 m on the plan.
+std::vector<TResidualPlotInput> HandSet() {
+  return {{"A", 1, 0, 0, 0.003L, 0.004L, 0.006L, true},
+          {"B", 2, 100, 0, -0.002L, 0, -0.003L, true},
+          {"C", 3, 100, 60, 0, -0.001L, 0.0002L, true},
+          {"D", 4, 0, 60, 0.3L, 0.4L, 0.01L, false}};
+}
+
+TEST(ResidualPlot, GeometryOfAHandCheckedSet) {
+  const TResidualPlot plot = ResidualPlotGeometry(HandSet());
+  const double scale = 100.0 / 6 / 0.005;
+  EXPECT_NEAR(static_cast<double>(plot.arrowScale), scale, 1e-6);
+  EXPECT_NEAR(static_cast<double>(plot.scaleBarResidual), 0.005, kExact);
+  EXPECT_NEAR(static_cast<double>(plot.scaleBarLength), 0.005 * scale, 1e-6);
+  EXPECT_EQ(plot.scaleBarLabel, "5 mm");
+  EXPECT_EQ(plot.heightLabel, "\u00b16.0 mm");
+  struct Expected {
+    double x, y, arrowX, arrowY;
+    int heightClass;
+    bool on, clipped;
+  };
+  // D's arrow (3.33 km at this scale) is cut at twice the longest arrow, 33.33 m, along (0.6, 0.8).
+  const Expected expected[] = {{0, 0, 10, 13.3333333, 3, true, false},
+                               {100, 0, 93.3333333, 0, -2, true, false},
+                               {100, 60, 100, 56.6666667, 0, true, false},
+                               {0, 60, 20, 86.6666667, 3, false, true}};
+  ASSERT_EQ(plot.points.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(plot.points[i].name);
+    const TResidualPlotPoint& p = plot.points[i];
+    EXPECT_EQ(p.row, static_cast<int>(i) + 1);
+    EXPECT_NEAR(static_cast<double>(p.x), expected[i].x, kExact);
+    EXPECT_NEAR(static_cast<double>(p.y), expected[i].y, kExact);
+    EXPECT_NEAR(static_cast<double>(p.arrowX), expected[i].arrowX, 1e-6);
+    EXPECT_NEAR(static_cast<double>(p.arrowY), expected[i].arrowY, 1e-6);
+    EXPECT_EQ(p.heightClass, expected[i].heightClass);
+    EXPECT_EQ(p.on, expected[i].on);
+    EXPECT_EQ(p.clipped, expected[i].clipped);
+  }
+  // The extent holds every position and arrow end.
+  for (const auto& p : plot.points) {
+    EXPECT_LT(plot.minX, std::min(p.x, p.arrowX));
+    EXPECT_GT(plot.maxX, std::max(p.x, p.arrowX));
+    EXPECT_LT(plot.minY, std::min(p.y, p.arrowY));
+    EXPECT_GT(plot.maxY, std::max(p.y, p.arrowY));
+  }
+  EXPECT_STREQ(HeightClassColour(3), "#b2182b") << "red above";
+  EXPECT_STREQ(HeightClassColour(-3), "#2166ac") << "blue below";
+}
+
+// Switching the blunder on makes it the longest arrow: the scale follows the points switched on.
+TEST(ResidualPlot, ScaleFollowsThePointsSwitchedOn) {
+  auto set = HandSet();
+  set[3].on = true;
+  const TResidualPlot plot = ResidualPlotGeometry(set);
+  EXPECT_NEAR(static_cast<double>(plot.arrowScale), 100.0 / 6 / 0.5, 1e-9);
+  EXPECT_EQ(plot.scaleBarLabel, "50 cm");
+  EXPECT_FALSE(plot.points[3].clipped);
+  EXPECT_EQ(plot.points[0].heightClass, 2) << "6 mm of 10 mm";
+}
+
+// The scale bar is the largest 1, 2 or 5 x 10^k not above the longest residual, in mm, cm or m.
+TEST(ResidualPlot, ScaleBarIsARoundValue) {
+  struct Case {
+    double longest;
+    const char* label;
+    double barResidual;
+  } cases[] = {{0.0007, "0.5 mm", 0.0005}, {0.001, "1 mm", 0.001},  {0.00999, "5 mm", 0.005}, {0.01, "1 cm", 0.01},
+               {0.034, "2 cm", 0.02},      {0.7, "50 cm", 0.5},     {2.5, "2 m", 2},           {0, "1 mm", 0.001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TResidualPlot plot =
+        ResidualPlotGeometry({{"P", 1, 0, 0, c.longest, 0, 0, true}, {"Q", 2, 30, 40, 0, 0, 0, true}});
+    EXPECT_EQ(plot.scaleBarLabel, c.label);
+    EXPECT_NEAR(static_cast<double>(plot.scaleBarResidual), c.barResidual, 1e-12);
+    EXPECT_NEAR(static_cast<double>(plot.scaleBarLength), c.barResidual * static_cast<double>(plot.arrowScale), 1e-9);
+    if (c.longest > 0) {
+      EXPECT_NEAR(static_cast<double>(plot.points[0].arrowX), 40.0 / 6, 1e-9) << "box 40 m / 6";
+    }
+  }
+}
+
+// A store of common points filled directly: residual hrPoints[i] is made from a known east, north,
+// up vector at the point.
+class HelmertPlot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[W]", "a=6378137", "f=298.257223563"});
+    t.SetHelmSourceDatumNumber(1);
+    t.SetHelmDestDatumNumber(2);
+  }
+  void Add(const std::string& name, Extended lonDeg, Extended latDeg, T3D enu) {
+    const int i = ++t.PointsCount;
+    const Extended L = DegToRad(lonDeg), B = DegToRad(latDeg);
+    const Extended sL = std::sin(L), cL = std::cos(L), sB = std::sin(B), cB = std::cos(B);
+    t.pNames[i] = name;
+    t.pSynchro[i] = true;
+    t.sPoints[i] = GeodeticToGeocentric({L, B, 100}, 6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2));
+    // East, north, up -> geocentric (the transpose of the local rotation).
+    t.hrPoints[i] = {-sL * enu.X - sB * cL * enu.Y + cB * cL * enu.Z, cL * enu.X - sB * sL * enu.Y + cB * sL * enu.Z,
+                     cB * enu.Y + sB * enu.Z};
+  }
+  TPointTranslator t;
+};
+
+TEST_F(HelmertPlot, GeographicSourceResidualsAreEastNorthUp) {
+  t.SetHelmSourceCoordType(ctGeographic);
+  Add("P1", 30, 50, {0.003L, 0.004L, -0.002L});
+  Add("P2", 30.01L, 50.01L, {-0.001L, 0.002L, 0.005L});
+  const auto in = HelmertPlotInput(t);
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(in[0].dx), 0.003, 1e-9);
+  EXPECT_NEAR(static_cast<double>(in[0].dy), 0.004, 1e-9);
+  EXPECT_NEAR(static_cast<double>(in[0].dz), -0.002, 1e-9);
+  EXPECT_NEAR(static_cast<double>(in[1].dx), -0.001, 1e-9);
+  EXPECT_NEAR(static_cast<double>(in[1].dy), 0.002, 1e-9);
+  EXPECT_NEAR(static_cast<double>(in[1].dz), 0.005, 1e-9);
+  // Local plan: P2 lies north-east of P1 at the geodesic distance and azimuth
+  // (GeodSolve -i -e 6378245 1/298.3 -p 9 <<< "50 30 50.01 30.01": azimuth 32.7983484 deg,
+  // 1323.319084 m), to the equirectangular projection's few centimetres over a kilometre.
+  const double ex = static_cast<double>(in[1].x - in[0].x), ny = static_cast<double>(in[1].y - in[0].y);
+  EXPECT_NEAR(std::hypot(ex, ny), 1323.319084, 0.05);
+  EXPECT_NEAR(std::atan2(ex, ny) * 180 / M_PI, 32.7983484, 0.01);
+}
+
+// A grid source keeps its own plan: the position is the grid point, and the residual turns with the
+// meridian convergence (TransverseMercatorProj -e 6378245 1/298.3 -k 1 -l 27 <<< "50 28.5":
+// easting 107543.300587 from the central meridian, northing 5542022.970867, convergence 1.149176 deg).
+TEST_F(HelmertPlot, GridSourceKeepsItsGridAndTurnsByTheConvergence) {
+  t.SetHelmSourceCoordType(ctGrid);
+  Add("G", 28.5L, 50, {0.003L, 0.004L, 0.001L});
+  const auto in = HelmertPlotInput(t);
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(in[0].y), 5542022.970867, 0.001);
+  EXPECT_NEAR(std::fmod(static_cast<double>(in[0].x), 1e6), 500000 + 107543.300587, 0.001);
+  // Grid north is 1.149 deg east of true north here, so the residual turns 1.149 deg anticlockwise.
+  const double gamma = 1.149176042435 * M_PI / 180;
+  EXPECT_NEAR(static_cast<double>(in[0].dx), 0.003 * std::cos(gamma) - 0.004 * std::sin(gamma), 1e-8);
+  EXPECT_NEAR(static_cast<double>(in[0].dy), 0.003 * std::sin(gamma) + 0.004 * std::cos(gamma), 1e-8);
+  EXPECT_NEAR(static_cast<double>(in[0].dz), 0.001, 1e-9);
+}
+
+// The affine points stand at their plane position (easting east, northing north) and carry the
+// residuals the affine report prints: its DX is the northing's, its DY the easting's.
+TEST(AffinePlot, PointsCarryTheReportedResiduals) {
+  TPointTranslator t;
+  const Extended source[5][3] = {{1000, 5302000, 10}, {1500, 5302100, 11}, {1200, 5302600, 12}, {1300, 5302300, 12},
+                                 {900, 5302450, 11}};
+  const Extended error[5][3] = {{0.004L, 0, 0}, {0, -0.009L, 0.012L}, {0.006L, 0.003L, 0}, {-0.004L, 0.002L, -0.01L},
+                                {-0.002L, 0.004L, -0.002L}};
+  t.PointsCount = 5;
+  for (int i = 1; i <= 5; ++i) {
+    const auto& s = source[i - 1];
+    const auto& e = error[i - 1];
+    t.pNames[i] = "A" + std::to_string(i);
+    t.pSynchro[i] = true;
+    t.sPoints[i] = {s[0], s[1], s[2]};
+    t.dPoints[i] = {s[0] + 10 + e[0], s[1] + 5 + e[1], s[2] + 0.5L + e[2]};
+  }
+  ASSERT_EQ(t.DefineAffineCoeffs(), 0);
+  const auto in = AffinePlotInput(t);
+  const std::vector<std::string> report = AffineReportLines(t);
+  ASSERT_EQ(in.size(), 5u);
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    const TResidualPlotInput& p = in[static_cast<size_t>(i - 1)];
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(source[i - 1][1]) - 5000000, 1e-9) << "easting";
+    EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(source[i - 1][0]), 1e-9) << "northing";
+    // "A<i>\t   DX   DY   DZ": the printed cells, to their millimetre.
+    std::istringstream cells(report[static_cast<size_t>(11 + i)].substr(3));
+    double dn = 0, de = 0, dh = 0;
+    cells >> dn >> de >> dh;
+    EXPECT_NEAR(static_cast<double>(p.dy), dn, 0.0005);
+    EXPECT_NEAR(static_cast<double>(p.dx), de, 0.0005);
+    EXPECT_NEAR(static_cast<double>(p.dz), dh, 0.0005);
+    EXPECT_TRUE(p.on);
+  }
+  EXPECT_GT(std::fabs(in[1].dx) + std::fabs(in[1].dy), 0.002) << "a point with a visible residual";
+}
+
+// A small well-formedness check of an XML document: declaration, nested elements with quoted
+// attributes, known entities, matching end tags, one root. Returns the elements in document order
+// (name and attributes), or fails the test.
+struct TElement {
+  std::string name;
+  std::map<std::string, std::string> attributes;
+};
+
+bool ValidText(const std::string& text, std::string& why) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') return why = "a bare < in text", false;
+    if (text[i] != '&') continue;
+    const size_t end = text.find(';', i);
+    if (end == std::string::npos) return why = "an unfinished entity", false;
+    const std::string entity = text.substr(i + 1, end - i - 1);
+    if (entity != "amp" && entity != "lt" && entity != "gt" && entity != "quot" && entity != "apos" &&
+        entity.rfind('#', 0) != 0)
+      return why = "unknown entity &" + entity + ";", false;
+    i = end;
+  }
+  return true;
+}
+
+bool ParseXml(const std::string& doc, std::vector<TElement>& elements, std::string& why) {
+  size_t i = 0;
+  if (doc.rfind("<?xml ", 0) == 0) i = doc.find("?>") + 2;
+  std::vector<std::string> open;
+  int roots = 0;
+  while (i < doc.size()) {
+    const size_t lt = doc.find('<', i);
+    if (!ValidText(doc.substr(i, (lt == std::string::npos ? doc.size() : lt) - i), why)) return false;
+    if (lt == std::string::npos) break;
+    const size_t gt = doc.find('>', lt);
+    if (gt == std::string::npos) return why = "an unclosed tag", false;
+    std::string tag = doc.substr(lt + 1, gt - lt - 1);
+    i = gt + 1;
+    if (!tag.empty() && tag[0] == '/') {
+      if (open.empty() || open.back() != tag.substr(1)) return why = "mismatched </" + tag.substr(1) + ">", false;
+      open.pop_back();
+      continue;
+    }
+    const bool selfClosing = !tag.empty() && tag.back() == '/';
+    if (selfClosing) tag.pop_back();
+    TElement e;
+    size_t k = tag.find_first_of(" \t\r\n");
+    e.name = tag.substr(0, k);
+    if (e.name.empty()) return why = "an element without a name", false;
+    while (k != std::string::npos && k < tag.size()) {
+      k = tag.find_first_not_of(" \t\r\n", k);
+      if (k == std::string::npos) break;
+      const size_t eq = tag.find('=', k);
+      if (eq == std::string::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"')
+        return why = "an unquoted attribute in <" + e.name + ">", false;
+      const size_t close = tag.find('"', eq + 2);
+      if (close == std::string::npos) return why = "an unfinished attribute", false;
+      const std::string name = tag.substr(k, eq - k), value = tag.substr(eq + 2, close - eq - 2);
+      if (!ValidText(value, why)) return false;
+      if (!e.attributes.emplace(name, value).second) return why = "a repeated attribute " + name, false;
+      k = close + 1;
+    }
+    if (open.empty() && ++roots > 1) return why = "more than one root", false;
+    elements.push_back(std::move(e));
+    if (!selfClosing) open.push_back(elements.back().name);
+  }
+  if (!open.empty()) return why = "<" + open.back() + "> never closed", false;
+  return roots == 1 || (why = "no root", false);
+}
+
+size_t CountArrows(const std::vector<TElement>& elements) {
+  size_t n = 0;
+  for (const auto& e : elements) {
+    const auto c = e.attributes.find("class");
+    if (e.name == "line" && c != e.attributes.end() && c->second.rfind("arrow", 0) == 0) ++n;
+  }
+  return n;
+}
+
+TEST(ResidualPlotSvg, WellFormedWithOneArrowPerPointAndEscapedNames) {
+  auto set = HandSet();
+  set[1].name = "B&<\"1'>";
+  const std::string svg = ResidualPlotSvg(ResidualPlotGeometry(set), "Title & more");
+  std::vector<TElement> elements;
+  std::string why;
+  ASSERT_TRUE(ParseXml(svg, elements, why)) << why << "\n" << svg;
+  EXPECT_EQ(elements.front().name, "svg");
+  EXPECT_EQ(CountArrows(elements), 4u);
+  EXPECT_NE(svg.find(">B&amp;&lt;&quot;1&apos;&gt;</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(R"(class="arrow off")"), std::string::npos) << "the switched-off point drawn apart";
+  EXPECT_NE(svg.find(">5 mm</text>"), std::string::npos) << "the scale bar's label";
+  // The checker itself refuses what it must.
+  EXPECT_FALSE(ParseXml("<svg><g></svg>", elements, why));
+  EXPECT_FALSE(ParseXml("<svg><text>a & b</text></svg>", elements, why));
+  EXPECT_FALSE(ParseXml("<svg x=1/>", elements, why));
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(EstimateCli, PlotFileForHelmertAndAffine) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue) << "[K]\na=6378245\nf=298.3\n[W]\na=6378137\nf=298.257223563\n";
+  // Affine: three plane points.
+  std::ofstream(dir.File("s.txt")) << "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\n";
+  std::ofstream(dir.File("d.txt")) << "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2607 12.5\n";
+  CliResult r = RunCli({"--catalogue", catalogue, "estimate", "affine", dir.File("s.txt"), dir.File("d.txt"), "--from",
+                        "1", "--to", "2", "--plot", dir.File("affine.svg")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<TElement> elements;
+  std::string why;
+  ASSERT_TRUE(ParseXml(ReadAll(dir.File("affine.svg")), elements, why)) << why;
+  EXPECT_EQ(CountArrows(elements), 3u);
+
+  // Helmert: five geocentric points with small errors, one switched off by name.
+  const Extended a = 6378245.0L, e2 = 1 - std::pow(1 - 1 / 298.3L, 2);
+  {
+    std::ofstream pairs(dir.File("pairs.txt"));
+    const Extended offsets[5][2] = {{0, 0}, {0.6L, 0.1L}, {0.1L, 0.5L}, {0.7L, 0.6L}, {0.3L, 0.25L}};
+    for (int i = 0; i < 5; ++i) {
+      const T3D s = GeodeticToGeocentric({DegToRad(30 + offsets[i][0]), DegToRad(50 + offsets[i][1]), 100.0L + 40 * i}, a, e2);
+      const Extended noise = (i % 2 ? 1 : -1) * 0.004L * (i + 1);
+      pairs << "Q" << i + 1 << " " << FormatFixed(s.X, 4) << " " << FormatFixed(s.Y, 4) << " " << FormatFixed(s.Z, 4)
+            << " " << FormatFixed(s.X + 25 + noise, 4) << " " << FormatFixed(s.Y - 120, 4) << " "
+            << FormatFixed(s.Z - 75 - noise, 4) << "\n";
+    }
+  }
+  r = RunCli({"--catalogue", catalogue, "estimate", "helmert", "--from", "1", "--to", "2", "--from-type", "ecef",
+              "--to-type", "ecef", "--pairs", dir.File("pairs.txt"), "--off", "Q5", "--plot", dir.File("helmert.svg")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  elements.clear();
+  const std::string svg = ReadAll(dir.File("helmert.svg"));
+  ASSERT_TRUE(ParseXml(svg, elements, why)) << why;
+  EXPECT_EQ(CountArrows(elements), 5u);
+  EXPECT_NE(svg.find(R"(class="arrow off")"), std::string::npos) << "Q5 is drawn apart";
+  EXPECT_NE(svg.find("\r\n"), std::string::npos) << "CR LF lines as every file the program writes";
+
+  r = RunCli({"--catalogue", catalogue, "estimate", "helmert", "--from", "1", "--to", "2", "--from-type", "ecef",
+              "--to-type", "ecef", "--pairs", dir.File("pairs.txt"), "--plot", dir.File("no/such/folder/p.svg")});
+  EXPECT_EQ(r.exitCode, 1) << "a plot that cannot be written fails the run";
+  EXPECT_NE(r.err.find("plot file could not be written"), std::string::npos) << r.err;
+
+  r = RunCli({"estimate", "--help"});
+  EXPECT_NE(r.out.find("--plot FILE"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace pelorin

@@ -1,0 +1,56 @@
+// The residual plot of an estimation in a window: paints the geometry the engine computed
+// (translation/residual_plot.h) with QPainter, north up, equal scale on both axes, the scale bar and
+// the height legend below the plan. A click on a point reports its row.
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include "translation/residual_plot.h"
+
+class QDialog;
+class QWidget;
+
+namespace pelorin {
+
+class TResidualPlotView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TResidualPlotView(QWidget* parent = nullptr);
+
+  void SetPlot(const TResidualPlot& plot, const QString& title);
+  const TResidualPlot& Plot() const { return plot_; }
+  // Draws point `row` as switched on or off without new residuals (after an estimation that failed).
+  void SetPointOn(int row, bool on);
+
+  // Where point `row` is drawn, in widget coordinates; (-1, -1) when the plot has no such row.
+  QPointF PointPosition(int row) const;
+  // The row of the point drawn nearest to `position` within a few pixels; 0 when none is.
+  int RowAt(const QPointF& position) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ signals:
+  void pointClicked(int row);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  TPlotFrame Frame() const;
+  int LegendHeight() const;
+  void UpdateDescription();
+
+  TResidualPlot plot_;
+  QString title_;
+};
+
+// Puts a residual plot beside `neighbour` (a widget in `dialog`'s top layout), the two in a
+// splitter, and returns the plot.
+TResidualPlotView* AddResidualPlotBeside(QDialog& dialog, QWidget* neighbour, const TResidualPlot& plot,
+                                         const QString& title);
+
+}  // namespace pelorin

@@ -138,8 +138,8 @@ void TfPelorin::BuildWindow() {
   ConnectEstimationSide(hsrc);
   ConnectEstimationSide(hdst);
   connect(PageCtrl, &QTabWidget::currentChanged, this, &TfPelorin::PageCtrlChange);
-  connect(chbHelmert, &QCheckBox::clicked, this, &TfPelorin::chbHelmertClick);
-  connect(chbAffine, &QCheckBox::clicked, this, &TfPelorin::chbAffineClick);
+  connect(chbHelmert, &QCheckBox::toggled, this, &TfPelorin::chbHelmertClick);
+  connect(chbAffine, &QCheckBox::toggled, this, &TfPelorin::chbAffineClick);
   connect(spbShowHCoeffs, &QToolButton::clicked, this, &TfPelorin::spbShowHCoeffsClick);
   connect(spbShowACoeffs, &QToolButton::clicked, this, &TfPelorin::spbShowACoeffsClick);
   connect(cbxLang, &QComboBox::activated, this, &TfPelorin::cbxLangChange);

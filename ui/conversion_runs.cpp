@@ -100,9 +100,20 @@ bool TfPelorin::ApplyZoneBox(TConversionSide& side) {
     ClearSideZone(side);
     return true;
   }
+  // A number outside the datum's zones (or other than the zone a row fixes) is refused like a word,
+  // and the message names the zones the datum takes.
   int64_t zone = 0;
-  if (!TryParseInteger(S(text.trimmed()), zone) || zone < INT32_MIN || zone > INT32_MAX) {
-    ShowComposed("'" + text + "'" + Tr(" is not a valid zone number.~ не является номером зоны.~~ не є номером зони."));
+  const bool fixed = datum->FixZone();
+  const int first = fixed ? datum->CurrentZone() : 1, last = fixed ? datum->CurrentZone() : datum->ZoneCount();
+  if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
+    const QString allowed =
+        first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
+                           "допускает только зону ~~ не є номером зони: датум допускає лише зону ") +
+                            QString::number(first)
+                      : Tr(" is not a valid zone number: the datum allows zones ~ не является номером зоны: датум "
+                           "допускает зоны с ~~ не є номером зони: датум допускає зони від ") +
+                            QString::number(first) + Tr(" to ~ по ~~ до ") + QString::number(last);
+    ShowComposed("'" + text + "'" + allowed);
     return false;
   }
   datum->SetCurrentZone(static_cast<int>(zone));
@@ -259,6 +270,8 @@ void TfPelorin::RunFileConversion() {
     Show(sameFile);
     return;
   }
+  // The save dialog's consent covers this run; the next one asks again, as for a typed name.
+  confirmedResultName.clear();
 
   // Long runs show their progress and can be cancelled; the old result stays until a run completes.
   const int64_t sourceSize = std::max<int64_t>(1, QFileInfo(sourceName).size());

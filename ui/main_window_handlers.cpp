@@ -459,7 +459,7 @@ void TfPelorin::spbSFileClick() { BrowseOpen(src.ediFile); }
 
 void TfPelorin::spbDFileClick() { ChooseResultFile(); }
 
-// The save dialog has asked before accepting an existing file; that answer stands for the run,
+// The save dialog has asked before accepting an existing file; that answer stands for the next run,
 // which replaces the file only when it went through (choosing a name deletes nothing).
 bool TfPelorin::ChooseResultFile() {
   dfnDefined = false;

@@ -407,7 +407,7 @@ class ConversionRunTest : public QObject {
   }
 
   // Choosing the result file deletes nothing; the name confirmed in the save dialog is not asked
-  // about again, and the run replaces the file.
+  // about again in the next run, which replaces the file; the run after that asks.
   void browsedResultFileIsKeptUntilTheRunReplacesIt() {
     WindowFixture f;
     f.Start();
@@ -422,6 +422,14 @@ class ConversionRunTest : public QObject {
     f.window->spbExec->click();
     QVERIFY(f.messages.asked.empty());
     QVERIFY(f.ReadFile("out.txt").rfind("A\t", 0) == 0);
+
+    // The dialog's answer covered that run only: the next one asks, and No keeps the first result.
+    const std::string first = f.ReadFile("out.txt");
+    f.WriteFile("in.txt", "B 5540944.468 5500000 100\r\n");
+    f.messages.answers = {false};
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.asked, std::vector<std::string>{f.Path("out.txt") + " exists. Continue?"});
+    QCOMPARE(f.ReadFile("out.txt"), first);
   }
 
   void cancelledRunLeavesTheOldResult() {

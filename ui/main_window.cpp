@@ -42,7 +42,7 @@ const QStringList kHeightItems{"Ellipsoidal~Эллипсоидальные~~Ел
 const QStringList kAngleItems{"Degrees Minutes Seconds~Градусы Минуты Секунды~~Градуси Хвилини Секунди",
                               "Decimal degrees~Десятичные градусы~~Десяткові градуси", "Radians~Радианы~~Радіани",
                               "Gon~Гоны~~Гони"};
-const QStringList kUnitItems{"Meters~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
+const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
 const QStringList kEllUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
 const QStringList kLanguageItems{"Automatic~Автоматически~~Автоматично", "English~Английский~~Англійська",
                                  "Russian~Русский", "Spanish~Испанский~Espanol", "Ukrainian~Українська"};
@@ -116,7 +116,7 @@ TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
 TfPelorin::~TfPelorin() = default;
 
 void TfPelorin::BuildWindow() {
-  setWindowTitle("Coorrdinates transformation~Преобразование координат точек~~Перетворення координат точок");
+  setWindowTitle("Coordinates transformation~Преобразование координат точек~~Перетворення координат точок");
   setAcceptDrops(true);
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);

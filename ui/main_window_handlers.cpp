@@ -52,7 +52,7 @@ const char* UnitHint(int units) {
   switch (units) {
     case 1: return "Feet~Футы~~Фути";
     case 2: return "US Survey Feet~Амер. футы~~Амер. фути";
-    default: return "Meters~Метры~~Метри";
+    default: return "Metres~Метры~~Метри";
   }
 }
 
@@ -590,11 +590,11 @@ void TfPelorin::PageCtrlChange() {
       FillCodingList();
       break;
     case tabAddLcs:
-      setWindowTitle(Tr("LCS regions selection~Выбор региону МСК~~Вибір регіону МСК"));
+      setWindowTitle(Tr("LCS regions selection~Выбор региона МСК~~Вибір регіону МСК"));
       ShowRegionMenu();
       break;
     default:
-      setWindowTitle(Tr("Coorrdinates transformation~Преобразование координат точек~~Перетворення координат точок"));
+      setWindowTitle(Tr("Coordinates transformation~Преобразование координат точек~~Перетворення координат точок"));
   }
 }
 

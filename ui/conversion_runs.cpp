@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "geodesy/datum.h"
@@ -194,32 +195,27 @@ void TfPelorin::RunTypedConversion() {
       Show(texts::kFormatError);
       return;
   }
-  dst.ediData->setText(Q(StripPointName(gpTrans->GetDestPointText())));
   ShowTypedResult();
   ShowZoneUsed();
   PageCtrl->setCurrentIndex(tabResult);
 }
 
+// The result boxes show the numbers of the result file's line, as many decimals as it prints
+// (seconds to 6, degrees to 8, metres to the millimetre), in the desktop's decimal separator; the
+// hidden box that To Clip copies holds the same texts.
 void TfPelorin::ShowTypedResult() {
-  const TGeoPoint p = gpTrans->GetDestPoint();
+  const QString numbers = Q(StripPointName(gpTrans->GetDestPointText()));
+  const QStringList fields = numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
   const TGeoPointParams& d = gpTrans->dpParams;
-  if (d.cType == 10 && d.fAngle == 1) {
-    auto showDms = [](const TDMSFormat& value, QLineEdit* deg, QLineEdit* min, QLineEdit* sec) {
-      const TDMSFormat a = RoundedDms(value, 6);
-      const bool negative = a.D < 0 || a.M < 0 || a.S < 0;
-      deg->setText((negative ? "-" : "") + QString::number(std::abs(static_cast<int64_t>(a.D))));
-      min->setText(QString::number(std::abs(static_cast<int64_t>(a.M))));
-      sec->setText(WindowNumber(RoundDecimals(std::fabs(a.S), 6)));
-    };
-    showDms(p.dmsP.B, dst.ediLatD, dst.ediLatM, dst.ediLatS);
-    showDms(p.dmsP.L, dst.ediLongD, dst.ediLongM, dst.ediLongS);
-    dst.ediAlt->setText(WindowNumber(RoundDecimals(p.dmsP.H, 3)));
+  const bool dms = d.cType == 10 && d.fAngle == 1;
+  const std::vector<QLineEdit*> boxes =
+      dms ? dst.CoordinateBoxes() : std::vector<QLineEdit*>{dst.ediLatS, dst.ediLongS, dst.ediAlt};
+  if (fields.size() != static_cast<qsizetype>(boxes.size())) {  // a line the point reader could not split
+    dst.ediData->clear();
     return;
   }
-  const int decimals = d.cType == 10 ? 8 : 3;
-  dst.ediLatS->setText(WindowNumber(RoundDecimals(p.P3.X, decimals)));
-  dst.ediLongS->setText(WindowNumber(RoundDecimals(p.P3.Y, decimals)));
-  dst.ediAlt->setText(WindowNumber(RoundDecimals(p.P3.Z, 3)));
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(WindowNumberText(S(fields[static_cast<qsizetype>(i)])));
+  dst.ediData->setText(WindowNumberText(S(fields.join('\t'))));
 }
 
 // A grid destination whose box names no zone (empty or "*") says which zone the point went into:

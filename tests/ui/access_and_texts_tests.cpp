@@ -12,6 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +27,7 @@
 #include "support/languages.h"
 #include "support/paths.h"
 #include "tests/ui/fixture.h"
+#include "ui/helmert_results_window.h"
 #include "ui/radio_group.h"
 #include "ui/window_numbers.h"
 
@@ -262,6 +268,66 @@ class ResultDecimalsTest : public QObject {
   }
 };
 
+// What a screen reader reads: every control the keyboard reaches on a tab has a name of its own,
+// groups their own captions, and the hidden clipboard helpers stay out of the way.
+class AccessibleNamesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { ResetLanguageState(); }
+
+  void controlsTheKeyboardReachesHaveNamesOfTheirOwn_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 1;
+    QTest::newRow("Ukrainian") << 4;
+  }
+  void controlsTheKeyboardReachesHaveNamesOfTheirOwn() {
+    QFETCH(int, language);
+    WindowFixture f;
+    StartIn(f, language);
+    TfPelorin& w = *f.window;
+    w.show();
+    for (int tab = 0; tab < w.PageCtrl->count(); ++tab) {
+      w.PageCtrl->setCurrentIndex(tab);
+      QHash<QString, QString> owner;  // name -> object name
+      for (QWidget* control : w.findChildren<QWidget*>()) {
+        // The tab bar reads as its tabs, each a page tab named by its caption.
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(&w) || control->focusProxy() ||
+            qobject_cast<QTabBar*>(control))
+          continue;
+        QString name = control->accessibleName();
+        if (name.isEmpty()) name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+        const QString what = control->objectName() + " on tab " + QString::number(tab);
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(what));
+        QVERIFY2(!owner.contains(name), qPrintable(what + " shares '" + name + "' with " + owner.value(name)));
+        owner.insert(name, control->objectName());
+      }
+    }
+    // The groups of Formatting say what they hold; the central meridian's value says what it is.
+    QStringList groups;
+    for (QWidget* group : {static_cast<QWidget*>(w.src.rgpType), static_cast<QWidget*>(w.src.rgpOrder),
+                           static_cast<QWidget*>(w.src.rgpHeight), w.src.cbxPlane->parentWidget(),
+                           w.src.rgpType->parentWidget()})
+      groups << QAccessible::queryAccessibleInterface(group)->text(QAccessible::Name);
+    QCOMPARE(QSet<QString>(groups.begin(), groups.end()).size(), groups.size());
+    if (language == 1) {
+      QCOMPARE(groups, (QStringList{"Coordinate type", "Coordinate order", "Height type", "Units", "Formatting"}));
+      QCOMPARE(QAccessible::queryAccessibleInterface(w.src.labCM)->text(QAccessible::Name), QString("Central meridian"));
+      QCOMPARE(w.spbShowHCoeffs->accessibleName(), QString("Show the Helmert coefficients"));
+    }
+    for (QLineEdit* helper : {w.src.ediData, w.dst.ediData}) {
+      QCOMPARE(helper->focusPolicy(), Qt::NoFocus);
+      QVERIFY(QAccessible::queryAccessibleInterface(helper)->role() != QAccessible::EditableText);
+    }
+  }
+
+  void resultsWindowNamesItsLineAndItsTable() {
+    ScriptedFileDialogs dialogs;
+    TfHelmRes results{dialogs};
+    QCOMPARE(results.ediHelm->accessibleName(), QString("Helmert= line"));
+    QCOMPARE(results.stgResid->accessibleName(), QString("Residuals"));
+  }
+};
+
 int RunAccessAndTextsTests(int argc, char** argv) {
   int status = 0;
   auto run = [&](QObject&& test) { status |= QTest::qExec(&test, argc, argv); };
@@ -270,6 +336,7 @@ int RunAccessAndTextsTests(int argc, char** argv) {
   run(SpellingTest());
   run(GeoidHeightTest());
   run(ResultDecimalsTest());
+  run(AccessibleNamesTest());
   return status;
 }
 

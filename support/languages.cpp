@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "support/strings.h"
 #include "support/text_numbers.h"
@@ -24,6 +25,26 @@ const std::string* LookUp(const TLanguageState& st, const std::string& key) {
                              [](const auto& entry, const std::string& k) { return LowerAscii(entry.first) < k; });
   if (it == st.LanguageKeys.end() || LowerAscii(it->first) != lowered) return nullptr;
   return &st.LanguageTexts[it->second];
+}
+
+// Texts whose English key was respelt: {key as the program writes it, key older language files
+// carry}. A lookup that misses under one spelling tries the other, so language files written for
+// either keep translating them.
+constexpr std::pair<const char*, const char*> kKeyAliases[] = {
+    {"Coordinates transformation", "Coorrdinates transformation"},
+    {"Longitude", "Longtitude"},
+    {"Points count < 4", "Pounts count < 4"},
+    {"Metres", "Meters"},
+};
+
+const std::string* LookUpWithAliases(const TLanguageState& st, const std::string& key) {
+  if (const std::string* found = LookUp(st, key)) return found;
+  const std::string lowered = LowerAscii(key);
+  for (const auto& [current, old] : kKeyAliases) {
+    if (lowered == LowerAscii(current)) return LookUp(st, old);
+    if (lowered == LowerAscii(old)) return LookUp(st, current);
+  }
+  return nullptr;
 }
 
 bool IsLanguage(const char* locale, const char* code) {
@@ -50,7 +71,7 @@ std::string TranslateText(const std::string& text) {
     std::string fourth = Field(text, '~', 4);
     if (st.LanguageFileMode == 2 && !fourth.empty()) return fourth;
     std::string key = CutToCharacters(WithoutAmpersands(Field(text, '~', 1)), 255);
-    if (const std::string* found = LookUp(st, key)) return *found;
+    if (const std::string* found = LookUpWithAliases(st, key)) return *found;
     if (st.LanguageFileMode == 1) return Field(text, '~', 1);
     if (st.LanguageFileMode == 2) return Field(text, '~', 2);
     return {};

@@ -63,7 +63,7 @@ inline constexpr const char* kZoneNotDefined = " zone not defined.~ есть т�
 inline constexpr const char* kFromBuffer = "Points from buffer. ~Точки из буфера. ~Точки з буферу. ";
 inline constexpr const char* kBufferZoneNotDefined =
     " Zone not defined.~ Есть точки без номера зоны.~~ Є точки без номеру зони.";
-inline constexpr const char* kTooFewForHelmert = "Pounts count < 4~Количество точек < 4~~Кількість точок < 4";
+inline constexpr const char* kTooFewForHelmert = "Points count < 4~Количество точек < 4~~Кількість точок < 4";
 inline constexpr const char* kNoAffinePoints = "Points count = 0~Количество точек = 0~~Кількість точок = 0";
 inline constexpr const char* kCannotDefine =
     "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";

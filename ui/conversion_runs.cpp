@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "geodesy/datum.h"
@@ -100,9 +101,20 @@ bool TfPelorin::ApplyZoneBox(TConversionSide& side) {
     ClearSideZone(side);
     return true;
   }
+  // A number outside the datum's zones (or other than the zone a row fixes) is refused like a word,
+  // and the message names the zones the datum takes.
   int64_t zone = 0;
-  if (!TryParseInteger(S(text.trimmed()), zone) || zone < INT32_MIN || zone > INT32_MAX) {
-    ShowComposed("'" + text + "'" + Tr(" is not a valid zone number.~ не является номером зоны.~~ не є номером зони."));
+  const bool fixed = datum->FixZone();
+  const int first = fixed ? datum->CurrentZone() : 1, last = fixed ? datum->CurrentZone() : datum->ZoneCount();
+  if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
+    const QString allowed =
+        first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
+                           "допускает только зону ~~ не є номером зони: датум допускає лише зону ") +
+                            QString::number(first)
+                      : Tr(" is not a valid zone number: the datum allows zones ~ не является номером зоны: датум "
+                           "допускает зоны с ~~ не є номером зони: датум допускає зони від ") +
+                            QString::number(first) + Tr(" to ~ по ~~ до ") + QString::number(last);
+    ShowComposed("'" + text + "'" + allowed);
     return false;
   }
   datum->SetCurrentZone(static_cast<int>(zone));
@@ -183,32 +195,27 @@ void TfPelorin::RunTypedConversion() {
       Show(texts::kFormatError);
       return;
   }
-  dst.ediData->setText(Q(StripPointName(gpTrans->GetDestPointText())));
   ShowTypedResult();
   ShowZoneUsed();
   PageCtrl->setCurrentIndex(tabResult);
 }
 
+// The result boxes show the numbers of the result file's line, as many decimals as it prints
+// (seconds to 6, degrees to 8, metres to the millimetre), in the desktop's decimal separator; the
+// hidden box that To Clip copies holds the same texts.
 void TfPelorin::ShowTypedResult() {
-  const TGeoPoint p = gpTrans->GetDestPoint();
+  const QString numbers = Q(StripPointName(gpTrans->GetDestPointText()));
+  const QStringList fields = numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
   const TGeoPointParams& d = gpTrans->dpParams;
-  if (d.cType == 10 && d.fAngle == 1) {
-    auto showDms = [](const TDMSFormat& value, QLineEdit* deg, QLineEdit* min, QLineEdit* sec) {
-      const TDMSFormat a = RoundedDms(value, 6);
-      const bool negative = a.D < 0 || a.M < 0 || a.S < 0;
-      deg->setText((negative ? "-" : "") + QString::number(std::abs(static_cast<int64_t>(a.D))));
-      min->setText(QString::number(std::abs(static_cast<int64_t>(a.M))));
-      sec->setText(WindowNumber(RoundDecimals(std::fabs(a.S), 6)));
-    };
-    showDms(p.dmsP.B, dst.ediLatD, dst.ediLatM, dst.ediLatS);
-    showDms(p.dmsP.L, dst.ediLongD, dst.ediLongM, dst.ediLongS);
-    dst.ediAlt->setText(WindowNumber(RoundDecimals(p.dmsP.H, 3)));
+  const bool dms = d.cType == 10 && d.fAngle == 1;
+  const std::vector<QLineEdit*> boxes =
+      dms ? dst.CoordinateBoxes() : std::vector<QLineEdit*>{dst.ediLatS, dst.ediLongS, dst.ediAlt};
+  if (fields.size() != static_cast<qsizetype>(boxes.size())) {  // a line the point reader could not split
+    dst.ediData->clear();
     return;
   }
-  const int decimals = d.cType == 10 ? 8 : 3;
-  dst.ediLatS->setText(WindowNumber(RoundDecimals(p.P3.X, decimals)));
-  dst.ediLongS->setText(WindowNumber(RoundDecimals(p.P3.Y, decimals)));
-  dst.ediAlt->setText(WindowNumber(RoundDecimals(p.P3.Z, 3)));
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(WindowNumberText(S(fields[static_cast<qsizetype>(i)])));
+  dst.ediData->setText(WindowNumberText(S(fields.join('\t'))));
 }
 
 // A grid destination whose box names no zone (empty or "*") says which zone the point went into:
@@ -259,6 +266,8 @@ void TfPelorin::RunFileConversion() {
     Show(sameFile);
     return;
   }
+  // The save dialog's consent covers this run; the next one asks again, as for a typed name.
+  confirmedResultName.clear();
 
   // Long runs show their progress and can be cancelled; the old result stays until a run completes.
   const int64_t sourceSize = std::max<int64_t>(1, QFileInfo(sourceName).size());

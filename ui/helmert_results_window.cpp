@@ -111,6 +111,7 @@ void TfHelmRes::BuildWindow() {
   Label2->setObjectName("Label2");
   ediHelm = new QLineEdit(top);
   ediHelm->setObjectName("ediHelm");
+  ediHelm->setAccessibleName(Tr("Helmert= line~Строка Helmert=~~Рядок Helmert="));
   ediHelm->setReadOnly(true);  // still selectable and copyable: the line goes into a catalogue
   ediHelm->setMinimumWidth(531);
   ediHelm->setFont(FixedPitchFont("Arial"));
@@ -147,6 +148,7 @@ void TfHelmRes::BuildWindow() {
   sorted_->setSortRole(kSortRole);
   stgResid = new QTableView(this);
   stgResid->setObjectName("stgResid");
+  stgResid->setAccessibleName(Tr("Residuals~Невязки~~Нев'язки"));
   stgResid->setModel(sorted_);
   stgResid->setFont(FixedPitchFont("Courier New"));
   // The header texts are padded to line up over the fixed-width numbers.

@@ -2,6 +2,8 @@
 // close.
 #include "ui/main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,7 +44,7 @@ const QStringList kHeightItems{"Ellipsoidal~Эллипсоидальные~~Ел
 const QStringList kAngleItems{"Degrees Minutes Seconds~Градусы Минуты Секунды~~Градуси Хвилини Секунди",
                               "Decimal degrees~Десятичные градусы~~Десяткові градуси", "Radians~Радианы~~Радіани",
                               "Gon~Гоны~~Гони"};
-const QStringList kUnitItems{"Meters~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
+const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
 const QStringList kEllUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
 const QStringList kLanguageItems{"Automatic~Автоматически~~Автоматично", "English~Английский~~Англійська",
                                  "Russian~Русский", "Spanish~Испанский~Espanol", "Ukrainian~Українська"};
@@ -90,6 +92,15 @@ QLabel* NewLabel(const char* text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
+// The hidden boxes that carry a point to and from the clipboard are no text fields a person
+// meets: screen readers get them as plain, unnamed-role objects.
+constexpr const char* kHiddenHelper = "pelorinHiddenHelper";
+
+QAccessibleInterface* HiddenHelperAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String("QLineEdit") || !object || !object->property(kHiddenHelper).toBool()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::NoRole);
+}
+
 // Name of a control of the side: the prefix, "S" or "D", then the rest ("cbx" + "S" + "Datum").
 QByteArray SideName(const char* prefix, bool source, const char* rest) {
   return QByteArray(prefix) + (source ? "S" : "D") + rest;
@@ -109,6 +120,8 @@ TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
   hsrc.access = &SideAccess(sideHelmSource);
   hdst.source = false;
   hdst.access = &SideAccess(sideHelmDest);
+  static const bool helperFactoryInstalled = (QAccessible::installFactory(HiddenHelperAccessible), true);
+  (void)helperFactoryInstalled;
   BuildWindow();
   FormCreate();
 }
@@ -116,7 +129,7 @@ TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
 TfPelorin::~TfPelorin() = default;
 
 void TfPelorin::BuildWindow() {
-  setWindowTitle("Coorrdinates transformation~Преобразование координат точек~~Перетворення координат точок");
+  setWindowTitle("Coordinates transformation~Преобразование координат точек~~Перетворення координат точок");
   setAcceptDrops(true);
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -138,8 +151,8 @@ void TfPelorin::BuildWindow() {
   ConnectEstimationSide(hsrc);
   ConnectEstimationSide(hdst);
   connect(PageCtrl, &QTabWidget::currentChanged, this, &TfPelorin::PageCtrlChange);
-  connect(chbHelmert, &QCheckBox::clicked, this, &TfPelorin::chbHelmertClick);
-  connect(chbAffine, &QCheckBox::clicked, this, &TfPelorin::chbAffineClick);
+  connect(chbHelmert, &QCheckBox::toggled, this, &TfPelorin::chbHelmertClick);
+  connect(chbAffine, &QCheckBox::toggled, this, &TfPelorin::chbAffineClick);
   connect(spbShowHCoeffs, &QToolButton::clicked, this, &TfPelorin::spbShowHCoeffsClick);
   connect(spbShowACoeffs, &QToolButton::clicked, this, &TfPelorin::spbShowACoeffsClick);
   connect(cbxLang, &QComboBox::activated, this, &TfPelorin::cbxLangChange);
@@ -252,6 +265,8 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
   side.labAlt->setBuddy(side.ediAlt);
   side.ediData = Named(new QLineEdit(coordGroup), SideName("edi", s, "Data"));
   side.ediData->setVisible(false);
+  side.ediData->setFocusPolicy(Qt::NoFocus);  // a helper of the clipboard buttons, never typed into
+  side.ediData->setProperty(kHiddenHelper, true);
   coordGrid->setColumnStretch(1, 3);
   coordGrid->setColumnStretch(2, 3);
   coordGrid->setColumnStretch(3, 2);
@@ -330,11 +345,13 @@ QWidget* TfPelorin::BuildHelmertTab() {
   chbHelmert = Named(new QCheckBox("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", define),
                      "chbHelmert");
   spbShowHCoeffs = NewToolButton("spbShowHCoeffs", QStyle::SP_FileDialogInfoView,
-                                 "Show the coefficients~Показать коэффициенты~~Показати коефіцієнти", define);
+                                 "Show the Helmert coefficients~Показать коэффициенты Хельмерта~~Показати коефіцієнти Гельмерта",
+                                 define);
   chbAffine = Named(new QCheckBox("Affine transformation~Аффинное преобразование~~Афінне перетворення", define),
                     "chbAffine");
   spbShowACoeffs = NewToolButton("spbShowACoeffs", QStyle::SP_FileDialogInfoView,
-                                 "Show the coefficients~Показать коэффициенты~~Показати коефіцієнти", define);
+                                 "Show the affine coefficients~Показать аффинные коэффициенты~~Показати афінні коефіцієнти",
+                                 define);
   defineRow->addWidget(chbHelmert);
   defineRow->addWidget(spbShowHCoeffs);
   defineRow->addSpacing(24);
@@ -391,6 +408,10 @@ void TfPelorin::FormCreate() {
 }
 
 void TfPelorin::SetAccessibleNames() {
+  // A group reads its own caption (left alone, an inner group would take the caption of the group
+  // around it).
+  for (QGroupBox* group : findChildren<QGroupBox*>())
+    if (group->accessibleName().isEmpty()) group->setAccessibleName(group->title().remove('&'));
   // Inputs with a label take the label's text; boxes without one take their hint.
   for (QLabel* label : findChildren<QLabel*>()) {
     QWidget* buddy = label->buddy();
@@ -400,9 +421,24 @@ void TfPelorin::SetAccessibleNames() {
     if (!w->toolTip().isEmpty()) w->setAccessibleName(w->toolTip());
   };
   for (QToolButton* b : findChildren<QToolButton*>()) nameFromHint(b);
+  const QString centralMeridian = src.labCMCaption->text().remove('=').trimmed();
   for (TConversionSide* side : {&src, &dst}) {
-    side->ediFile->setAccessibleName(side->rdbFile->text().remove('&'));
+    side->cbxDatum->setAccessibleName(side->cbxDatum->parentWidget()->accessibleName());
+    side->ediFile->setAccessibleName(Tr(side->source ? texts::kOpenTitle : texts::kSaveTitle));
+    side->labCM->setAccessibleName(centralMeridian);
     side->ediData->setAccessibleName(side->butClip->text().remove('&'));
+  }
+  dst.labZoneUsed->setAccessibleName(
+      Tr("Zone of the converted point~Зона пересчитанной точки~~Зона перерахованої точки"));
+  // The two sides of the Helmert tab hold the same controls: each name says its side.
+  for (TEstimationSide* side : {&hsrc, &hdst}) {
+    QWidget* group = side->cbxEll->parentWidget();
+    const QString title = group->accessibleName();
+    side->cbxEll->setAccessibleName(title);
+    side->labEllCM->setAccessibleName(title + ": " + centralMeridian);
+    for (QWidget* control : group->findChildren<QWidget*>())
+      if (control != side->cbxEll && (control->focusPolicy() & Qt::TabFocus) && !control->accessibleName().isEmpty())
+        control->setAccessibleName(title + ": " + control->accessibleName());
   }
 }
 

@@ -52,7 +52,7 @@ const char* UnitHint(int units) {
   switch (units) {
     case 1: return "Feet~Футы~~Фути";
     case 2: return "US Survey Feet~Амер. футы~~Амер. фути";
-    default: return "Meters~Метры~~Метри";
+    default: return "Metres~Метры~~Метри";
   }
 }
 
@@ -459,7 +459,7 @@ void TfPelorin::spbSFileClick() { BrowseOpen(src.ediFile); }
 
 void TfPelorin::spbDFileClick() { ChooseResultFile(); }
 
-// The save dialog has asked before accepting an existing file; that answer stands for the run,
+// The save dialog has asked before accepting an existing file; that answer stands for the next run,
 // which replaces the file only when it went through (choosing a name deletes nothing).
 bool TfPelorin::ChooseResultFile() {
   dfnDefined = false;
@@ -590,11 +590,11 @@ void TfPelorin::PageCtrlChange() {
       FillCodingList();
       break;
     case tabAddLcs:
-      setWindowTitle(Tr("LCS regions selection~Выбор региону МСК~~Вибір регіону МСК"));
+      setWindowTitle(Tr("LCS regions selection~Выбор региона МСК~~Вибір регіону МСК"));
       ShowRegionMenu();
       break;
     default:
-      setWindowTitle(Tr("Coorrdinates transformation~Преобразование координат точек~~Перетворення координат точок"));
+      setWindowTitle(Tr("Coordinates transformation~Преобразование координат точек~~Перетворення координат точок"));
   }
 }
 

@@ -18,7 +18,11 @@ TRadioGroup::TRadioGroup(const QString& objectName, const QString& caption, cons
     buttons_.push_back(button);
   }
   layout->addStretch(1);
-  connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit Click(); });
+  // The state change, not the click: a mouse, a key, a screen reader's Toggle action and setChecked
+  // all switch the group the same way.
+  connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    if (checked) emit Click();
+  });
 }
 
 int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
@@ -29,10 +33,10 @@ void TRadioGroup::SetItemIndex(int index) {
     group_->setExclusive(false);
     for (auto* b : buttons_) b->setChecked(false);
     group_->setExclusive(true);
+    emit Click();  // no button turned on, so none reported it
   } else {
-    buttons_[static_cast<size_t>(index)]->setChecked(true);
+    buttons_[static_cast<size_t>(index)]->setChecked(true);  // reports Click through its state change
   }
-  emit Click();
 }
 
 }  // namespace pelorin

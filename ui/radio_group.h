@@ -1,5 +1,6 @@
 // A captioned group of radio items with one position, as the main window's radio groups need:
-// setting a different position from code runs the click handler, as a user's click does.
+// Click follows the state change of a button, so setting a different position from code, a key or a
+// screen reader's Toggle action runs the click handler as a user's click does.
 #pragma once
 
 #include <QGroupBox>

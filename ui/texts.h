@@ -10,7 +10,7 @@ inline constexpr const char* kIsFolder = " is a folder.~ — это папка.~
 inline constexpr const char* kFilePrefix = estimation_texts::kFile;
 inline constexpr const char* kExistsContinue = " exists. Continue?~ уже есть. Продолжить?~~ вже є. Продовжити?";
 inline constexpr const char* kTransformationComplete =
-    "Transformation complete.~Трансформация выполнена.~~Тансформація виконана.";
+    "Transformation complete.~Трансформация выполнена.~~Трансформація виконана.";
 inline constexpr const char* kFormatError =
     "Source data format error.~Ошибка в формате исходных данных.~~Помилка в форматі вхідних даних.";
 inline constexpr const char* kZoneNotDefined =
@@ -23,7 +23,7 @@ inline constexpr const char* kCannotWrite =
 inline constexpr const char* kCannotRead =
     "The file could not be read: ~Не удалось прочитать файл: ~~Не вдалося прочитати файл: ";
 inline constexpr const char* kLatitude = "Latitude~Широта~~Широта";
-inline constexpr const char* kLongitude = "Longtitude~Долгота~~Довгота";
+inline constexpr const char* kLongitude = "Longitude~Долгота~~Довгота";
 inline constexpr const char* kAltitude = "Altitude~Высота~~Висота";
 
 }  // namespace pelorin::texts

@@ -98,6 +98,9 @@ void TfPelorin::ApplyLanguageChoice() {
       }
       break;
     default:
+      // Automatic on a Ukrainian desktop: Ukrainian when its language file ships beside the
+      // program (nothing is fetched for it), else the Russian interface the detection chose.
+      if (st.UkrainianUser && st.dictionaryLoaded) useDictionary();
       break;
   }
 }

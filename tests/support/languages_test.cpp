@@ -67,6 +67,32 @@ TEST_F(Languages, DictionaryModes) {
   EXPECT_EQ(LanguageState().LanguageFileMode, 1);
 }
 
+// A respelt text keeps its translation from a language file written under either spelling.
+TEST_F(Languages, RespeltKeysFindEntriesUnderTheOldAndTheNewSpelling) {
+  struct TCase {
+    const char* file;  // the language file's entries
+    const char* text;  // the text looked up
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {"Longtitude\tДовгота", "Longitude~Долгота", "Довгота"},
+      {"Coorrdinates transformation\tПеретворення", "Coordinates transformation~Преобразование", "Перетворення"},
+      {"Pounts count < 4\tКількість точок < 4", "Points count < 4~Количество точек < 4", "Кількість точок < 4"},
+      {"Meters\tМетри", "&Metres~Метры", "Метри"},
+      {"Longitude\tДовгота", "Longtitude~Долгота", "Довгота"},  // the new file, an old text
+      {"Longitude\tДовгота", "Longitude~Долгота", "Довгота"},
+      {"Latitude\tШирота", "Longitude~Долгота", "Longitude"},  // no entry under either spelling
+  };
+  for (const TCase& c : cases) {
+    ResetLanguageState();
+    const std::string path = dir_.File("old.lng");
+    std::ofstream(path, std::ios::binary) << "Ukrainian\t1\r\n" << c.file << "\r\n";
+    LoadLanguageFile(path);
+    Ukrainian();
+    EXPECT_EQ(TranslateText(c.text), c.expected) << c.file << " / " << c.text;
+  }
+}
+
 TEST_F(Languages, MissingFileChangesNothing) {
   LoadLanguageFile(dir_.File("none.lng"));
   EXPECT_FALSE(LanguageState().dictionaryLoaded);

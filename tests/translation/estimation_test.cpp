@@ -526,7 +526,7 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   three.back() = dir.File("three.txt");
   r = RunCli(three);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("Pounts count < 4"), std::string::npos);
+  EXPECT_NE(r.err.find("Points count < 4"), std::string::npos);
 }
 
 // The reproductions with grid points on a Gauss-Krueger row: four identical pairs cannot define a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +70,9 @@ class NationalGridRoute : public ::testing::Test {
   void SetUp() override {
     before_ = ProgramFolder();
     ResetLanguageState();
+    // The program folder as shipped: the catalogue's WGS 84 rows name the EGM96 geoid beside it.
+    for (const char* name : {"Geoids.ini", "WW15MGH.DAC"})
+      std::filesystem::copy_file(std::string(PELORIN_BIN_DIR) + "/" + name, dir_.File(name));
     SetupFolders(dir_.Path(), nullptr);
     SetCatalogueFileOverride(kShippedCatalogue);
     LoadDatumCatalogue();

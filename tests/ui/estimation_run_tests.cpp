@@ -89,7 +89,7 @@ class EstimationRunTest : public QObject {
     const Case cases[] = {
         {"no source name", 6, false, true, "Define source file name"},
         {"no destination name", 6, true, false, "Define destination file name"},
-        {"three points", 3, true, true, "Pounts count < 4"},
+        {"three points", 3, true, true, "Points count < 4"},
     };
     for (const Case& c : cases) {
       WindowFixture f;

@@ -16,7 +16,7 @@
 namespace pelorin::test {
 
 WindowFixture::WindowFixture() {
-  for (const char* name : {"Datums.ini", "Geoids.ini"})
+  for (const char* name : {"Datums.ini", "Geoids.ini", "WW15MGH.DAC"})
     QFile::copy(QString(PELORIN_BIN_DIR "/") + name, QPath(name));
 }
 

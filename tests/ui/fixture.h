@@ -1,4 +1,4 @@
-// A started program in a temporary program folder with the shipped catalogue, the main window
+// A started program in a temporary program folder with the shipped catalogue and geoid, the main window
 // over it, and the seams answering for a person: recorded messages and scripted file dialogs.
 #pragma once
 

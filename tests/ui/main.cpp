@@ -3,6 +3,7 @@
 #include <QTest>
 #include <clocale>
 
+#include "tests/ui/access_and_texts_tests.h"
 #include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/names_keys_and_help_tests.h"
 #include "tests/ui/estimation_tests.h"
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
   status |= RunCodingTabTests(argc, argv);
   status |= RunZoneAndReadFaultTests(argc, argv);
   status |= RunNamesKeysAndHelpTests(argc, argv);
+  status |= RunAccessAndTextsTests(argc, argv);
   return status;
 }

@@ -182,6 +182,8 @@ class WindowControlsTest : public QObject {
     QCOMPARE(int(w.gpTrans->SourceCoordOrder()), 2);
     QCOMPARE(w.src.labLat->text(), QString("X"));
     // Without a geoid the height group stands on Ellipsoidal and is disabled.
+    ClickItem(w.src.rgpHeight, 1);
+    Choose(w.src.cbxDatum, 0);  // SK-42 names no geoid
     QVERIFY(!w.src.rgpHeight->isEnabled());
     QCOMPARE(w.src.rgpHeight->ItemIndex(), 0);
   }
@@ -300,7 +302,7 @@ class ConversionRunTest : public QObject {
     QCOMPARE(w.dst.ediLatD->text(), QString("-0"));
     QCOMPARE(w.dst.ediLatM->text(), QString("30"));
     QCOMPARE(w.dst.ediLongD->text(), QString("-10"));
-    QCOMPARE(w.dst.ediLongS->text(), QString("30.5"));
+    QCOMPARE(w.dst.ediLongS->text(), QString("30.500000"));
   }
 
   void emptyBoxesConvertTheZeroPoint() {
@@ -407,7 +409,7 @@ class ConversionRunTest : public QObject {
   }
 
   // Choosing the result file deletes nothing; the name confirmed in the save dialog is not asked
-  // about again, and the run replaces the file.
+  // about again in the next run, which replaces the file; the run after that asks.
   void browsedResultFileIsKeptUntilTheRunReplacesIt() {
     WindowFixture f;
     f.Start();
@@ -422,6 +424,14 @@ class ConversionRunTest : public QObject {
     f.window->spbExec->click();
     QVERIFY(f.messages.asked.empty());
     QVERIFY(f.ReadFile("out.txt").rfind("A\t", 0) == 0);
+
+    // The dialog's answer covered that run only: the next one asks, and No keeps the first result.
+    const std::string first = f.ReadFile("out.txt");
+    f.WriteFile("in.txt", "B 5540944.468 5500000 100\r\n");
+    f.messages.answers = {false};
+    f.window->spbExec->click();
+    QCOMPARE(f.messages.asked, std::vector<std::string>{f.Path("out.txt") + " exists. Continue?"});
+    QCOMPARE(f.ReadFile("out.txt"), first);
   }
 
   void cancelledRunLeavesTheOldResult() {
@@ -440,7 +450,8 @@ class ConversionRunTest : public QObject {
     QVERIFY(f.window->spbExec->isEnabled());
   }
 
-  // Windows show numbers with the desktop locale's separators; files keep the point.
+  // Windows show numbers with the desktop locale's separators, the copied result too; files keep
+  // the point.
   void resultBoxesUseTheDesktopNumberFormat() {
     const TNumberFormat saved = UserNumberFormat();
     ApplyDesktopNumberFormat(QLocale(QLocale::Russian, QLocale::Russia));
@@ -456,7 +467,7 @@ class ConversionRunTest : public QObject {
     UserNumberFormat() = saved;
     QVERIFY2(w.dst.ediLatS->text().contains(',') && !w.dst.ediLatS->text().contains('.'),
              qPrintable(w.dst.ediLatS->text()));
-    QVERIFY(w.dst.ediData->text().contains('.'));
+    QVERIFY(w.dst.ediData->text().contains(',') && !w.dst.ediData->text().contains('.'));
   }
 
   void droppedFileBecomesTheSource() {
@@ -539,18 +550,18 @@ class TypedPointTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a word in the altitude") << 0 << 0 << "ediSAlt" << "abc" << "Altitude, Meters: 'abc' is not a number.";
+    QTest::newRow("a word in the altitude") << 0 << 0 << "ediSAlt" << "abc" << "Altitude, Metres: 'abc' is not a number.";
     QTest::newRow("letter O") << 0 << 1 << "ediSLatS" << "3O" << "Latitude, Decimal degrees: '3O' is not a number.";
     QTest::newRow("two numbers") << 0 << 1 << "ediSLongS" << "3 0"
-                                 << "Longtitude, Decimal degrees: '3 0' is not a number.";
+                                 << "Longitude, Decimal degrees: '3 0' is not a number.";
     QTest::newRow("comma in a point format") << 1 << 0 << "ediSLatS" << "5540944,468"
-                                             << "X, Meters: '5540944,468' is not a number.";
+                                             << "X, Metres: '5540944,468' is not a number.";
     QTest::newRow("two separators") << 1 << 0 << "ediSLongS" << "5500000.0.1"
-                                    << "Y, Meters: '5500000.0.1' is not a number.";
+                                    << "Y, Metres: '5500000.0.1' is not a number.";
     QTest::newRow("fraction of degrees") << 0 << 0 << "ediSLatD" << "50.5"
                                          << "Latitude, Degrees: '50.5' is not a whole number.";
     QTest::newRow("sixty minutes") << 0 << 0 << "ediSLongM" << "60"
-                                   << "Longtitude, Minutes: '60' must be at least 0 and less than 60.";
+                                   << "Longitude, Minutes: '60' must be at least 0 and less than 60.";
     QTest::newRow("negative seconds") << 0 << 0 << "ediSLatS" << "-1"
                                       << "Latitude, Seconds: '-1' must be at least 0 and less than 60.";
   }
@@ -592,7 +603,9 @@ class TypedPointTest : public QObject {
     w.spbExec->click();
     UserNumberFormat() = saved;
     QVERIFY(f.messages.shown.empty());
-    QCOMPARE(ResultPoint(w), CliPoint(f, "50.45 30.52 -0.5", "--from 1 --from-angle deg --to 2 --to-type grid --to-zone 35"));
+    QStringList cli = CliPoint(f, "50.45 30.52 -0.5", "--from 1 --from-angle deg --to 2 --to-type grid --to-zone 35");
+    for (QString& field : cli) field.replace('.', ',');  // the result as the desktop writes numbers
+    QCOMPARE(ResultPoint(w), cli);
   }
 
   void settingChangeOnEitherSideEmptiesTheResult() {
@@ -871,7 +884,9 @@ class LanguageTest : public QObject {
     QTest::newRow("Russian") << 2 << "" << false << russian << 2;
     QTest::newRow("Spanish becomes Automatic") << 3 << "" << false << english << 0;
     QTest::newRow("Automatic, Russian system") << 0 << "ru" << false << russian << 0;
-    QTest::newRow("Automatic, Ukrainian user") << 0 << "uk" << true << russian << 0;
+    QTest::newRow("Automatic, Ukrainian user with the language file") << 0 << "uk" << true << ukrainian << 0;
+    QTest::newRow("Automatic, Ukrainian user without it") << 0 << "uk" << false << russian << 0;
+    QTest::newRow("Automatic, Russian system with the language file") << 0 << "ru" << true << russian << 0;
     QTest::newRow("Ukrainian with the language file") << 4 << "" << true << ukrainian << 4;
     QTest::newRow("Ukrainian without it") << 4 << "" << false << russian << 4;
   }

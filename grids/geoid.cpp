@@ -373,7 +373,9 @@ bool TGeoid::BilinearAt(Extended phi, Extended lambda, TGeoidCursor& cursor, Ext
   Extended dLambda;
   if (global) {
     // A grid round the whole globe has no east edge: its last cell closes on the first column.
-    dLambda = std::fmod(lambda - longBegR, 2 * kPi);
+    // fmod returns a value within one turn as it is, so only a longitude beyond it pays for it.
+    dLambda = lambda - longBegR;
+    if (!(std::fabs(dLambda) < 2 * kPi)) dLambda = std::fmod(dLambda, 2 * kPi);
     if (dLambda < 0) dLambda += 2 * kPi;
   } else {
     // Only negative longitudes are brought into a grid that starts at or east of Greenwich.

@@ -88,11 +88,13 @@ void TGeoid::SetlatitudeStep(Extended deg) {
   latStep = deg;
   latStepR = DegToRad(deg);
   mulSteps = latStepR * longStepR;
+  tableGeneration_ = NewTableGeneration();
 }
 void TGeoid::SetlongitudeStep(Extended deg) {
   longStep = deg;
   longStepR = DegToRad(deg);
   mulSteps = latStepR * longStepR;
+  tableGeneration_ = NewTableGeneration();
 }
 
 Extended TGeoid::ThresholdDistance() const { return RadToDeg(dThreshold); }
@@ -118,11 +120,13 @@ void TGeoid::SetGeoidType(int value) {
   SetlongitudeStep(0);
   gfName.clear();
   gPoints.clear();
+  tableGeneration_ = NewTableGeneration();
 }
 
 void TGeoid::SetFileName(const std::string& path) { Load(path); }
 
 void TGeoid::Load(const std::string& path) {
+  tableGeneration_ = NewTableGeneration();
   gErr = kGeoidOk;
   fZIP = false;
   gfName.clear();
@@ -147,6 +151,7 @@ void TGeoid::Load(const std::string& path) {
   }
   gfName = path;
   lastPoint = {-1000, -1000};
+  tableGeneration_ = NewTableGeneration();
 }
 
 int TGeoid::LoadBinary(const std::string& path) {
@@ -346,17 +351,31 @@ void TGeoid::Interpolate() {
 }
 
 void TGeoid::BilinearInterpolate() {
-  Extended phi = curPoint.X, lambda = curPoint.Y;
-  lastPoint = {phi, lambda};
-  gRes = 0;
-  lastVal = 0;
-  outside_ = true;
+  lastPoint = curPoint;
+  Extended n = 0;
+  outside_ = !BilinearAt(curPoint.X, curPoint.Y, cursor_, n);
+  gRes = n;
+  lastVal = n;
+}
+
+bool TGeoid::UndulationAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const {
+  if (iMode != 0) {
+    N = 0;
+    return false;
+  }
+  return BilinearAt(latRad, lonRad, cursor, N);
+}
+
+bool TGeoid::BilinearAt(Extended phi, Extended lambda, TGeoidCursor& cursor, Extended& N) const {
+  N = 0;
   const Extended dPhi = latBegR - phi;
   const bool global = SpansFullCircle();
   Extended dLambda;
   if (global) {
     // A grid round the whole globe has no east edge: its last cell closes on the first column.
-    dLambda = std::fmod(lambda - longBegR, 2 * kPi);
+    // fmod returns a value within one turn as it is, so only a longitude beyond it pays for it.
+    dLambda = lambda - longBegR;
+    if (!(std::fabs(dLambda) < 2 * kPi)) dLambda = std::fmod(dLambda, 2 * kPi);
     if (dLambda < 0) dLambda += 2 * kPi;
   } else {
     // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
@@ -364,23 +383,24 @@ void TGeoid::BilinearInterpolate() {
     dLambda = lambda - longBegR;
   }
   Extended fi = FloorInt(dPhi / latStepR), fj = FloorInt(dLambda / longStepR);
-  if (!std::isfinite(fi) || !std::isfinite(fj)) return;
+  if (!std::isfinite(fi) || !std::isfinite(fj)) return false;
   if (fi == gRow - 1) fi -= 1;
   if (global) fj = std::min<Extended>(fj, gCol - 1);  // rounding just below 360 degrees
   else if (fj == gCol - 1) fj -= 1;
-  if (fi < 0 || fi > gRow - 2 || fj < 0 || fj > (global ? gCol - 1 : gCol - 2)) return;
-  if (gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol)) return;
+  if (fi < 0 || fi > gRow - 2 || fj < 0 || fj > (global ? gCol - 1 : gCol - 2)) return false;
+  if (gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol)) return false;
   const int64_t i = static_cast<int64_t>(fi), j = static_cast<int64_t>(fj);
-  const int64_t east = global ? (j + 1) % gCol : j + 1;
+  if (cursor.table != tableGeneration_ || cursor.row != i || cursor.col != j) {
+    const int64_t east = global ? (j + 1) % gCol : j + 1;
+    auto P = [&](int64_t r, int64_t col) -> Extended {
+      return gPoints[static_cast<size_t>(r * gCol + col)] / mulSteps;
+    };
+    cursor = {tableGeneration_, i, j, P(i, j), P(i + 1, j), P(i, east), P(i + 1, east)};
+  }
   const Extended a = (i + 1) * latStepR - dPhi, b = dPhi - i * latStepR;
   const Extended c = (j + 1) * longStepR - dLambda, d = dLambda - j * longStepR;
-  auto P = [&](int64_t r, int64_t col) -> Extended {
-    return gPoints[static_cast<size_t>(r * gCol + col)] / mulSteps;
-  };
-  const Extended n = P(i, j) * a * c + P(i + 1, j) * b * c + P(i, east) * a * d + P(i + 1, east) * b * d;
-  gRes = n;
-  lastVal = n;
-  outside_ = false;
+  N = cursor.n00 * a * c + cursor.n10 * b * c + cursor.n01 * a * d + cursor.n11 * b * d;
+  return true;
 }
 
 bool TGeoid::SpansFullCircle() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geodesy/records.h"
+#include "grids/model_cursors.h"
 
 namespace pelorin {
 
@@ -62,9 +63,15 @@ class TGeoid {
   int TitleSize() const { return tSize; }
   void SetTitleSize(int v) { tSize = v; }
   int colCount() const { return gCol; }
-  void SetcolCount(int v) { gCol = v; }
+  void SetcolCount(int v) {
+    gCol = v;
+    tableGeneration_ = NewTableGeneration();
+  }
   int rowCount() const { return gRow; }
-  void SetrowCount(int v) { gRow = v; }
+  void SetrowCount(int v) {
+    gRow = v;
+    tableGeneration_ = NewTableGeneration();
+  }
   int DataSize() const { return dLength; }
   void SetDataSize(int v) { dLength = v; }
   int GeoidHUnits() const { return gHUnits; }
@@ -107,6 +114,11 @@ class TGeoid {
 
   void Interpolate();
   void BilinearInterpolate();
+  // The undulation N (metres) at a point in radians, bilinear in the cell around it; false, with
+  // N = 0, outside the grid, when the grid did not load or with a method other than bilinear.
+  // Reads the loaded table only (the reuse threshold plays no part), so any number of threads may
+  // ask at once, each with its own cursor.
+  bool UndulationAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const;
   // LBH: X longitude, Y latitude (units of SourcePointMode), Z height in metres.
   T3D ToEllipsoidalH(const T3D& LBH);   // Z + N
   T3D ToOrthometricH(const T3D& LBH);   // Z - N
@@ -123,6 +135,7 @@ class TGeoid {
   int LoadPointList(const std::string& first, const TGeoidLineSource& next);
   int LoadHeaderGrid(const std::string& first, const std::vector<std::string>& header, const TGeoidLineSource& next);
   void ComputeAt(Extended latRad, Extended lonRad);
+  bool BilinearAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const;
   Extended TextValueMetres(Extended v) const;
 
   int gType = gtEGM96;
@@ -152,6 +165,8 @@ class TGeoid {
   std::vector<float> gPoints;  // gRow × gCol, row-major
   Extended lastVal = 0;
   Extended dThreshold = -1;
+  uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever gPoints or the grid's shape may change
+  TGeoidCursor cursor_;           // the cursor of the point-by-point interface above
 };
 
 // Splits a geoid text line: trimmed of blanks and control characters, cut to 255 characters,

@@ -547,6 +547,7 @@ void TGeoGrid::SetFileName(const std::string& path) {
     return;
   }
   ggfName = path;
+  tableGeneration_ = NewTableGeneration();
 }
 
 int TGeoGrid::Load(const std::string& path) {
@@ -577,6 +578,7 @@ void TGeoGrid::CreateSubFiles() {
   int64_t n = gGrid.ORec.Num_File;
   if (n < 0 || n > kNTv2Capacity) return;
   gGrid.SubFiles.assign(static_cast<size_t>(n), TNTSubFile{});
+  tableGeneration_ = NewTableGeneration();
 }
 
 void TGeoGrid::CreateSubFile(int64_t sInd, const TSRec& SRec) {
@@ -587,6 +589,7 @@ void TGeoGrid::CreateSubFile(int64_t sInd, const TSRec& SRec) {
 }
 
 TNTSubFile* TGeoGrid::getSubFile(int64_t sInd) {
+  tableGeneration_ = NewTableGeneration();  // the caller may change the sub-grid through the pointer
   if (sInd < 1 || sInd > SubFileCount()) return nullptr;
   return &gGrid.SubFiles[static_cast<size_t>(sInd - 1)];
 }
@@ -595,6 +598,7 @@ void TGeoGrid::ClearGrid() {
   gGrid = TNTV2Grid{};
   ggfName.clear();
   selected_ = 0;
+  tableGeneration_ = NewTableGeneration();
 }
 
 }  // namespace pelorin

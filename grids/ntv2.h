@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geodesy/records.h"
+#include "grids/model_cursors.h"
 
 namespace pelorin {
 
@@ -79,12 +80,23 @@ std::string GridSaveResultText(int code);
 // a grid with CreateSubFiles / CreateSubFile (files are bounded by their own size instead).
 inline constexpr int64_t kNTv2Capacity = 1000000;
 
+// What one lookup found. Points: X longitude, Y latitude, radians.
+struct TGridShift {
+  int64_t subFile = 0;  // 1-based sub-grid used; 0 outside every sub-grid (both points unchanged)
+  T2D shifts;           // latitude (X), longitude (Y) shift in arc-seconds; (0, 0) outside
+  T2D forward;          // the point shifted from the source datum to the target datum
+  T2D backward;         // the point moved back by the same shifts
+};
+
 class TGeoGrid {
  public:
   TGeoGrid();
 
   int GeoGridFormat() const { return ggFormat; }
-  void SetGeoGridFormat(int value) { ggFormat = value; }
+  void SetGeoGridFormat(int value) {
+    ggFormat = value;
+    tableGeneration_ = NewTableGeneration();
+  }
   int GeoGridType() const { return ggType; }
   const TORec& GridParams() const { return gGrid.ORec; }
   void SetGridParams(const TORec& value) { gGrid.ORec = value; }
@@ -133,6 +145,15 @@ class TGeoGrid {
   // lay outside every sub-grid.
   T3D ToSourceGrid(const T3D& LBH);
 
+  // The same steps on radian points (X longitude, Y latitude, Z passed through), reading the loaded
+  // grid only: any number of threads may call them at once, each with its own cursor. The results
+  // are those of FromSourceGrid and ToSourceGrid with SourcePointMode 1; cursor.subFile tells the
+  // sub-grid of the last lookup (0: outside every sub-grid).
+  T3D ShiftForward(const T3D& LBH, TGridCursor& cursor) const;
+  T3D ShiftBackward(const T3D& LBH, TGridCursor& cursor) const;
+  // Latitude and longitude (positive east) in arc-seconds.
+  TGridShift ShiftAt(Extended latSec, Extended lonSec, TGridCursor& cursor) const;
+
   // Degrees of node pInd (1-based) of the first sub-grid of an east-positive grid: X latitude,
   // Y longitude; (0, 0) outside 1 … GS_Count.
   T2D getBLEdge(int64_t pInd) const;
@@ -150,8 +171,9 @@ class TGeoGrid {
 
  private:
   int Load(const std::string& path);
-  int64_t SelectSubFile() const;
-  void Interpolate(const TNTSubFile& sub);
+  // The densest covering sub-grid (1-based, 0: none) with its rows and columns in the cursor.
+  void SelectSubFile(Extended latSec, Extended lonSec, TGridCursor& cursor) const;
+  void ApplyLookup(const TGridShift& found);
 
   int ggFormat = ggfEastPositive;
   int ggType = 0;
@@ -163,6 +185,8 @@ class TGeoGrid {
   T2D curPoint;
   int ggErr = 0;
   int64_t selected_ = 0;
+  uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever the sub-grids or the format may change
+  TGridCursor cursor_;            // the cursor of the point-by-point interface above
 };
 
 }  // namespace pelorin

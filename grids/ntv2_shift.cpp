@@ -17,10 +17,10 @@ T2D ArcSecPointToRadians(Extended lonSec, Extended latSec) { return {ArcSecToRad
 
 }  // namespace
 
-int64_t TGeoGrid::SelectSubFile() const {
-  const Extended phi = curPoint.X, lambda = curPoint.Y;
+void TGeoGrid::SelectSubFile(Extended phi, Extended lambda, TGridCursor& cursor) const {
+  const bool remembered = cursor.table == tableGeneration_;
   Extended best = kNoCandidateBound;
-  int64_t chosen = 0;
+  int64_t chosen = 0, chosenRows = 0, chosenCols = 0;
   for (size_t k = 0; k < gGrid.SubFiles.size(); ++k) {
     const TNTSubFile& s = gGrid.SubFiles[k];
     const TSRec& r = s.SRec;
@@ -29,21 +29,36 @@ int64_t TGeoGrid::SelectSubFile() const {
                                                : r.W_Long <= lambda && lambda <= r.E_Long);
     if (!covers || !(r.Lat_Inc > 0) || !(r.Long_Inc > 0)) continue;
     Extended density = Extended(r.Lat_Inc) * r.Long_Inc;
-    int64_t rows, cols;
     // Strictly smaller only: on equal spacing the earlier sub-grid in the file wins.
-    if (density < best && ntv2::ShapeFits(s, ggFormat, rows, cols)) {
-      best = density;
-      chosen = static_cast<int64_t>(k) + 1;
+    if (!(density < best)) continue;
+    const int64_t index = static_cast<int64_t>(k) + 1;
+    int64_t rows, cols;
+    if (remembered && index == cursor.subFile) {
+      rows = cursor.rows;  // the shape of the last sub-grid was checked when it was chosen
+      cols = cursor.cols;
+    } else if (!ntv2::ShapeFits(s, ggFormat, rows, cols)) {
+      continue;
     }
+    best = density;
+    chosen = index;
+    chosenRows = rows;
+    chosenCols = cols;
   }
-  return chosen;
+  if (chosen > 0) cursor = {tableGeneration_, chosen, chosenRows, chosenCols};
+  else cursor = {};
 }
 
-void TGeoGrid::Interpolate(const TNTSubFile& sub) {
+TGridShift TGeoGrid::ShiftAt(Extended phi, Extended lambda, TGridCursor& cursor) const {
+  TGridShift out;
+  SelectSubFile(phi, lambda, cursor);
+  out.subFile = cursor.subFile;
+  if (out.subFile == 0) {
+    out.forward = out.backward = ArcSecPointToRadians(lambda, phi);
+    return out;
+  }
+  const TNTSubFile& sub = gGrid.SubFiles[static_cast<size_t>(out.subFile - 1)];
   const TSRec& r = sub.SRec;
-  const Extended phi = curPoint.X, lambda = curPoint.Y;
-  int64_t rows = 0, cols = 0;
-  ntv2::ShapeFits(sub, ggFormat, rows, cols);
+  const int64_t rows = cursor.rows, cols = cursor.cols;
   const Extended latInc = r.Lat_Inc, longInc = r.Long_Inc;
   const Extended y = phi - r.S_Lat;
   // NTv2 proper runs its columns from east to west: x counts westwards from E_Long.
@@ -67,15 +82,23 @@ void TGeoGrid::Interpolate(const TNTSubFile& sub) {
     dLambda =
         s00.Long_S / area * a * p + s10.Long_S / area * b * p + s01.Long_S / area * a * q + s11.Long_S / area * b * q;
   }
-  curShifts = {dPhi, dLambda};
+  out.shifts = {dPhi, dLambda};
 
-  ResultPointFromTo.Y = ArcSecToRad(phi + dPhi);
-  ResultPointToFrom.Y = ArcSecToRad(phi - dPhi);
+  out.forward.Y = ArcSecToRad(phi + dPhi);
+  out.backward.Y = ArcSecToRad(phi - dPhi);
   // West-positive shifts move a point west when added: subtract them from an east-positive longitude.
   const Extended forward = ggFormat == ggfWestPositive ? lambda - dLambda : lambda + dLambda;
   const Extended backward = ggFormat == ggfWestPositive ? lambda + dLambda : lambda - dLambda;
-  ResultPointFromTo.X = ArcSecToRad(forward);
-  ResultPointToFrom.X = ArcSecToRad(backward);
+  out.forward.X = ArcSecToRad(forward);
+  out.backward.X = ArcSecToRad(backward);
+  return out;
+}
+
+void TGeoGrid::ApplyLookup(const TGridShift& found) {
+  selected_ = found.subFile;
+  if (selected_ > 0) curShifts = found.shifts;
+  ResultPointFromTo = found.forward;
+  ResultPointToFrom = found.backward;
 }
 
 void TGeoGrid::SetEarthPoint(const T2D& V) {
@@ -87,12 +110,7 @@ void TGeoGrid::SetEarthPoint(const T2D& V) {
   }
   sPointDMS = EarthPointToDms(latDeg, lonDeg);
   curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
-  selected_ = SelectSubFile();
-  if (selected_ > 0) {
-    Interpolate(gGrid.SubFiles[static_cast<size_t>(selected_ - 1)]);
-    return;
-  }
-  ResultPointFromTo = ResultPointToFrom = ArcSecPointToRadians(curPoint.Y, curPoint.X);
+  ApplyLookup(ShiftAt(curPoint.X, curPoint.Y, cursor_));
 }
 
 void TGeoGrid::SetEarthPointDMS(const TEarthPointDMS& D) {
@@ -101,17 +119,18 @@ void TGeoGrid::SetEarthPointDMS(const TEarthPointDMS& D) {
   sPoint = {latDeg, lonDeg};
   curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
   if (spMode == 1) sPoint = {DegToRad(latDeg), DegToRad(lonDeg)};
-  selected_ = SelectSubFile();
-  if (selected_ > 0) {
-    Interpolate(gGrid.SubFiles[static_cast<size_t>(selected_ - 1)]);
-    return;
-  }
-  ResultPointFromTo = ResultPointToFrom = ArcSecPointToRadians(curPoint.Y, curPoint.X);
+  ApplyLookup(ShiftAt(curPoint.X, curPoint.Y, cursor_));
 }
 
 namespace {
 T2D InPointUnits(const T2D& radians, int mode) {
   return mode == 2 ? T2D{RadToDeg(radians.X), RadToDeg(radians.Y)} : radians;
+}
+
+// A radian point (X longitude, Y latitude) in arc-seconds, latitude first, as SetEarthPoint takes it.
+void RadiansToArcSec(const T3D& LBH, Extended& latSec, Extended& lonSec) {
+  latSec = RadToDeg(LBH.Y) * 3600.0L;
+  lonSec = RadToDeg(LBH.X) * 3600.0L;
 }
 }  // namespace
 
@@ -134,6 +153,23 @@ T3D TGeoGrid::ToSourceGrid(const T3D& LBH) {
   result.X = p0.X + (LBH.X - f.X);
   result.Y = p0.Y + (LBH.Y - f.Y);
   return result;
+}
+
+T3D TGeoGrid::ShiftForward(const T3D& LBH, TGridCursor& cursor) const {
+  Extended latSec, lonSec;
+  RadiansToArcSec(LBH, latSec, lonSec);
+  const TGridShift s = ShiftAt(latSec, lonSec, cursor);
+  return {s.forward.X, s.forward.Y, LBH.Z};
+}
+
+T3D TGeoGrid::ShiftBackward(const T3D& LBH, TGridCursor& cursor) const {
+  Extended latSec, lonSec;
+  RadiansToArcSec(LBH, latSec, lonSec);
+  const T2D p0 = ShiftAt(latSec, lonSec, cursor).backward;
+  RadiansToArcSec({p0.X, p0.Y, 0}, latSec, lonSec);
+  const T2D f = ShiftAt(latSec, lonSec, cursor).forward;
+  // One correction step: move the first approximation by what its forward image misses.
+  return {p0.X + (LBH.X - f.X), p0.Y + (LBH.Y - f.Y), LBH.Z};
 }
 
 T2D TGeoGrid::getBLEdge(int64_t pInd) const {

@@ -19,24 +19,15 @@ namespace {
 
 bool Usable(const TEllipsoid* d) { return d && !d->Disabled; }
 
-// Geoid and shift-grid steps on radian points, longitude first. The models are shared between
-// datums, so the point unit is set at every use.
-Extended GeoidEllipsoidalHeight(TEllipsoid& d, const T3D& p) {
-  d.Geoid->SetSourcePointMode(1);
-  return d.Geoid->ToEllipsoidalH(p).Z;
+// Geoid and shift-grid steps on radian points, longitude first. The models are shared by every
+// translator and only read here; what a lookup remembers lives in the side's own cursors.
+Extended GeoidHeightShift(const TEllipsoid& d, const T3D& p, TGeoidCursor& cursor, bool& outside) {
+  Extended n = 0;
+  outside = !d.Geoid->UndulationAt(p.Y, p.X, cursor, n);
+  return n;
 }
-Extended GeoidOrthometricHeight(TEllipsoid& d, const T3D& p) {
-  d.Geoid->SetSourcePointMode(1);
-  return d.Geoid->ToOrthometricH(p).Z;
-}
-T3D GridFromSource(TEllipsoid& d, const T3D& p) {
-  d.Grid->SetSourcePointMode(1);
-  return d.Grid->FromSourceGrid(p);
-}
-T3D GridToSource(TEllipsoid& d, const T3D& p) {
-  d.Grid->SetSourcePointMode(1);
-  return d.Grid->ToSourceGrid(p);
-}
+T3D GridFromSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) { return d.Grid->ShiftForward(p, cursor); }
+T3D GridToSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) { return d.Grid->ShiftBackward(p, cursor); }
 
 // A geodetic point (latitude first, radians and metres) in DMS form, its height in the side's unit.
 TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
@@ -158,16 +149,18 @@ void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
   TEllipsoid* s = SourceDatum();
   if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return;
   spParams.OrthoH = dpParams.OrthoH = p.Z;
-  p.Z = GeoidEllipsoidalHeight(*s, p);
-  if (s->Geoid->Outside()) ++RunNotes.source.outsideGeoid;
+  bool outside = false;
+  p.Z = p.Z + GeoidHeightShift(*s, p, sourceCursors_.geoid, outside);
+  if (outside) ++RunNotes.source.outsideGeoid;
   spParams.EllipsH = dpParams.EllipsH = p.Z;
 }
 
 void TPointTranslator::DestHeightToOrthometric(T3D& p) {
   TEllipsoid* d = DestDatum();
   if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return;
-  p.Z = GeoidOrthometricHeight(*d, p);
-  if (d->Geoid->Outside()) ++RunNotes.dest.outsideGeoid;
+  bool outside = false;
+  p.Z = p.Z - GeoidHeightShift(*d, p, destCursors_.geoid, outside);
+  if (outside) ++RunNotes.dest.outsideGeoid;
   dpParams.OrthoH = p.Z;
 }
 
@@ -175,8 +168,9 @@ void TPointTranslator::DestHeightToOrthometric(T3D& p) {
 void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
   if (datum->GridPresent && datum->Grid) {
-    CopyPoint(p, datum->GridReverse ? GridToSource(*datum, p) : GridFromSource(*datum, p));
-    if (datum->Grid->SelectedSubFile() == 0) ++RunNotes.source.outsideGrid;
+    TGridCursor& cursor = sourceCursors_.grid;
+    CopyPoint(p, datum->GridReverse ? GridToSource(*datum, p, cursor) : GridFromSource(*datum, p, cursor));
+    if (cursor.subFile == 0) ++RunNotes.source.outsideGrid;
   }
   if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyBackHelmert(p));
 }
@@ -186,8 +180,9 @@ void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
   if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyDirectHelmert(p));
   if (datum->GridPresent && datum->Grid) {
-    CopyPoint(p, datum->GridReverse ? GridFromSource(*datum, p) : GridToSource(*datum, p));
-    if (datum->Grid->SelectedSubFile() == 0) ++RunNotes.dest.outsideGrid;
+    TGridCursor& cursor = destCursors_.grid;
+    CopyPoint(p, datum->GridReverse ? GridFromSource(*datum, p, cursor) : GridToSource(*datum, p, cursor));
+    if (cursor.subFile == 0) ++RunNotes.dest.outsideGrid;
   }
 }
 

@@ -25,6 +25,7 @@ struct TFileConversionResult {
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
   bool cancelled = false;  // the progress callback stopped the run (the result file is untouched)
+  int threads = 1;         // threads the lines were converted on
 };
 
 // Called every few thousand lines with the bytes of the source read so far; false stops the run.

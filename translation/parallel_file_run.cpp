@@ -30,13 +30,6 @@ void Restore(TPointTranslator& t, const TCarriedState& s) {
   else t.spParams.Separators.Remove(',');
 }
 
-// Geoid models and shift grids are shared by every translator and keep the last point they were
-// asked about, so a run that uses one converts on a single thread.
-bool UsesSharedModel(const TGeoPointParams& side) {
-  const TEllipsoid* d = side.Datum.get();
-  return d && !d->Disabled && ((d->GeoidPresent && d->Geoid) || (d->GridPresent && d->Grid));
-}
-
 enum class LineKind : uint8_t { converted, unreadable, noZone, noResult, noModel };
 
 LineKind KindOf(const TFileConversionResult& c) {
@@ -281,12 +274,13 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
                                                 const TLineSink& emit,
                                                 const TParallelRunOptions& options) {
   const int workers = FileRunThreads(options.threads);
-  if (workers < 2 || UsesSharedModel(translator.spParams) || UsesSharedModel(translator.dpParams))
-    return ConvertPointLines(translator, source, emit, options.progress, options.lines);
+  if (workers < 2) return ConvertPointLines(translator, source, emit, options.progress, options.lines);
   translator.Error = errNone;
   source.LimitLineBytes(kPointLineReadBytes);
   TBlockRun run(translator, workers, options);
-  return run.Run(source, emit);
+  TFileConversionResult result = run.Run(source, emit);
+  result.threads = workers;
+  return result;
 }
 
 TFileConversionResult ConvertPointLinesToFileParallel(TPointTranslator& translator, TextLineReader& source,

@@ -25,8 +25,8 @@ struct TParallelRunOptions {
 int FileRunThreads(int requested);
 
 // Source lines to `emit` (false when writing failed) in input order. Workers convert copies of
-// `translator`, which is left as a one-thread run would leave it. With one worker, or through a
-// geoid model or a shift grid (shared models keep the last point they were asked about), this is
+// `translator`, which is left as a one-thread run would leave it; the copies read the same shared
+// geoid models and shift grids, each through its own cursors. With one worker this is
 // ConvertPointLines on `translator` itself.
 TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, TextLineReader& source,
                                                 const TLineSink& emit,

@@ -15,6 +15,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/records.h"
+#include "grids/model_cursors.h"
 #include "translation/run_notes.h"
 
 namespace pelorin {
@@ -284,6 +285,8 @@ class TPointTranslator {
   void RemoveUnpairedPoints();
 
   // Chain steps.
+  // What this translator's lookups in the shared geoid models and shift grids remember, per side.
+  TModelCursors sourceCursors_, destCursors_;
   void ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forward);
   void ShiftToWGS84(TEllipsoid* datum, T3D& p);
   void ShiftFromWGS84(TEllipsoid* datum, T3D& p);

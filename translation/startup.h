@@ -18,6 +18,9 @@ struct TStartupOptions {
   TLocaleLanguages locale;      // the caller reads the environment (tests inject)
   std::string languageFileName = "pelorin.lng";
   TSelfTestHook selfTestHook;   // tests: plant a wrong constant before a self-test check
+  // Called after each step with its name ("language file", "folders", "catalogue", "model tables",
+  // "reference datums", "self-test", "general datum"), for a start-up timing; optional.
+  std::function<void(const char* step)> stepDone;
 };
 
 struct TStartupResult {

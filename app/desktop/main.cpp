@@ -2,13 +2,20 @@
 // catalogue, shared tables, reference datums, self-test), then the main window and the event loop;
 // settings are saved when the window closes, then the process-wide objects are released.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
 #include <QIcon>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QStandardPaths>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "support/message_sink.h"
 #include "support/paths.h"
@@ -38,6 +45,97 @@ bool HasArgument(int argc, char** argv, const char* name) {
     if (std::strcmp(argv[i], name) == 0) return true;
   return false;
 }
+// Milliseconds since the process started, from its start time in /proc (clock ticks since boot);
+// -1 where that cannot be read.
+double MillisecondsSinceProcessStart() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buffer[1024] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  buffer[n] = '\0';
+  // The second field, the command name in brackets, may hold blanks: count fields after it.
+  const char* p = std::strrchr(buffer, ')');
+  if (!p) return -1;
+  unsigned long long start = 0;
+  // Field 22 is the start time: the 20th after the bracket.
+  for (int field = 3; field <= 22 && p; ++field) {
+    p = std::strchr(p + 1, ' ');
+    if (p && field == 22) start = std::strtoull(p + 1, nullptr, 10);
+  }
+  const long ticks = sysconf(_SC_CLK_TCK);
+  timespec boot{};
+  if (!p || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return -1;
+  return (boot.tv_sec + boot.tv_nsec / 1e9 - static_cast<double>(start) / ticks) * 1e3;
+}
+
+// PELORIN_STARTUP_TIMES=1 prints the time from the start of main to the end of each start-up step
+// to standard error; "exit" also ends the program after the first paint (bench/startup_timing.sh).
+class TStartupTimes : public QObject {
+ public:
+  TStartupTimes() {
+    const char* v = std::getenv("PELORIN_STARTUP_TIMES");
+    on_ = v && *v && std::strcmp(v, "0") != 0;
+    exitAfterPaint_ = on_ && std::strcmp(v, "exit") == 0;
+    clock_.start();
+    // The loading of the program and its libraries before main: since the kernel started the
+    // process (to its clock tick, 10 ms on most systems).
+    if (on_) {
+      const double ms = MillisecondsSinceProcessStart();
+      if (ms >= 0) std::fprintf(stderr, "startup %-16s %8.1f ms before main\n", "libraries", ms);
+    }
+  }
+  bool on() const { return on_; }
+  // Wall-clock time since main began, the step's own share, and the processor time of the process
+  // so far (on a busy machine the wall clock also counts the waits for a free core).
+  void Step(const char* name) {
+    if (!on_) return;
+    const qint64 now = clock_.nsecsElapsed();
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "startup %-16s %8.1f ms (+%6.1f ms)  processor %7.1f ms\n", name, now / 1e6,
+                 (now - last_) / 1e6, cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
+    last_ = now;
+  }
+  // Watches every widget for the first paint of the window.
+  void WatchFirstPaint(QApplication& app) {
+    if (on_) app.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      QTimer::singleShot(0, this, [this] {
+        Step("first paint");
+        qApp->removeEventFilter(this);
+        if (exitAfterPaint_) QApplication::quit();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  bool on_ = false, exitAfterPaint_ = false, painted_ = false;
+};
+
+// The platform's style with each standard icon made once: the window puts the same few icons on
+// many buttons, and every request would otherwise search the icon theme and decode the pictures
+// again (a tenth of the start-up's processor time).
+class TStandardIconCache : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (option) return QProxyStyle::standardIcon(which, option, widget);
+    auto found = icons_.constFind(which);
+    if (found != icons_.cend()) return *found;
+    return *icons_.insert(which, QProxyStyle::standardIcon(which, option, widget));
+  }
+
+ private:
+  mutable QHash<int, QIcon> icons_;
+};
 
 }  // namespace
 
@@ -48,12 +146,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool quitAfterStart = HasArgument(argc, argv, "--quit-after-start");
+  TStartupTimes times;
   QApplication app(argc, argv);
+  times.Step("Qt application");
   // Qt takes the locale from the environment; numbers in files must keep the "C" point.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("pelorin");
   QApplication::setApplicationDisplayName("Pelorin");
   QApplication::setDesktopFileName("org.morvane.Pelorin");
+  QApplication::setStyle(new TStandardIconCache);
 
   QtMessageSink messages;
   SetMessageSink(&messages);
@@ -62,6 +163,7 @@ int main(int argc, char** argv) {
   TStartupOptions options;
   options.locale = DetectLocaleLanguagesFromEnvironment();
   options.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(); };
+  if (times.on()) options.stepDone = [&times](const char* step) { times.Step(step); };
   const TStartupResult startup = StartUp(options);
   if (!startup.selfTestPassed) {  // the failure has been shown
     ShutDown();
@@ -70,6 +172,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication::setWindowIcon(ProgramIcon());
+  times.Step("icon");
 
   int status = 0;
   {
@@ -77,10 +180,14 @@ int main(int argc, char** argv) {
     TWindowEnvironment environment;
     environment.fileDialogs = &dialogs;
     TfPelorin window(environment);
+    times.Step("main window");
     CreateHelmertResultsWindow(window);
+    times.Step("results window");
+    times.WatchFirstPaint(app);
     window.show();
     // Closed through the window, as a user closes it: the close saves the settings.
     if (quitAfterStart) QTimer::singleShot(0, &window, &QWidget::close);
+    times.Step("show");
     status = QApplication::exec();
   }
   ShutDown();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "support/paths.h"
 #include "support/strings.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 

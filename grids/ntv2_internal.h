@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "grids/ntv2.h"
 #include "grids/ntv2_fields.h"
 

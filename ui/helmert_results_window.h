@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "translation/estimation_report.h"
 
 class QLabel;

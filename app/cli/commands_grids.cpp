@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/cli/cli.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "grids/geoid.h"
 #include "grids/ntv2.h"
 #include "grids/ntv2_fields.h"

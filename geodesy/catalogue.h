@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

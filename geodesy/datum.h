@@ -18,7 +18,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "plane/metrology.h"
 
 namespace pelorin {

@@ -13,7 +13,7 @@
 #include <array>
 
 #include "geodesy/catalogue.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

@@ -16,7 +16,7 @@
 #include "support/languages.h"
 #include "support/message_sink.h"
 #include "support/number_format.h"
-#include "support/paths.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 namespace {

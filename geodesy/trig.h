@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

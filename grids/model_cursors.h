@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

@@ -38,7 +38,8 @@
 namespace pelorin {
 namespace {
 
-constexpr int kRecordsPerHeader = 11;
+using ntv2::kRecordsPerHeader;
+using ntv2::Kind;
 constexpr int64_t kRecordBytes = 16;
 constexpr int64_t kNodeBytes = 16;
 constexpr int64_t kSubHeaderBytes = kRecordsPerHeader * kRecordBytes;
@@ -50,29 +51,9 @@ constexpr int64_t kMaxNodes = int64_t{1} << 32;
 // Nodes stored ahead of their bytes when the source cannot tell its size.
 constexpr int64_t kNodeChunk = int64_t{1} << 16;
 
-enum class Kind { Count, Text, Real };
-struct KeyDef {
-  const char* key;  // trimmed
-  Kind kind;
-};
-
-constexpr KeyDef kOverviewKeys[kRecordsPerHeader] = {
-    {"NUM_OREC", Kind::Count}, {"NUM_SREC", Kind::Count}, {"NUM_FILE", Kind::Count}, {"GS_TYPE", Kind::Text},
-    {"VERSION", Kind::Text},   {"SYSTEM_F", Kind::Text},  {"SYSTEM_T", Kind::Text},  {"MAJOR_F", Kind::Real},
-    {"MINOR_F", Kind::Real},   {"MAJOR_T", Kind::Real},   {"MINOR_T", Kind::Real}};
-constexpr int kMinorT = 10;
-
-constexpr KeyDef kSubFileKeys[kRecordsPerHeader] = {
-    {"SUB_NAME", Kind::Text}, {"PARENT", Kind::Text}, {"CREATED", Kind::Text}, {"UPDATED", Kind::Text},
-    {"S_LAT", Kind::Real},    {"N_LAT", Kind::Real},  {"E_LONG", Kind::Real},  {"W_LONG", Kind::Real},
-    {"LAT_INC", Kind::Real},  {"LONG_INC", Kind::Real}, {"GS_COUNT", Kind::Count}};
-constexpr int kGsCount = 10;
-
-int FindKey(const KeyDef (&keys)[kRecordsPerHeader], const std::string& keyword) {
-  std::string k = Trim(keyword);
-  for (int i = 0; i < kRecordsPerHeader; ++i)
-    if (k == keys[i].key) return i;
-  return -1;
+template <class Rec>
+int FindKey(const ntv2::Field<Rec> (&fields)[kRecordsPerHeader], const std::string& keyword) {
+  return ntv2::FieldIndex(fields, Trim(keyword));
 }
 
 // Factor from the file's unit to arc-seconds; 0 for an unknown unit.
@@ -83,40 +64,10 @@ double UnitFactor(const std::string& gsType) {
   return 0.0;
 }
 
-void SetOverviewField(TORec& o, int index, int64_t count, const std::string& text, double real) {
-  switch (index) {
-    case 0: o.Num_ORec = count; break;
-    case 1: o.Num_SRec = count; break;
-    case 2: o.Num_File = count; break;
-    case 3: o.GS_TYPE = text; break;
-    case 4: o.Version = text; break;
-    case 5: o.System_F = text; break;
-    case 6: o.System_T = text; break;
-    case 7: o.Major_F = real; break;
-    case 8: o.Minor_F = real; break;
-    case 9: o.Major_T = real; break;
-    default: o.Minor_T = real; break;
-  }
-}
-
-void SetSubFileField(TSRec& s, int index, int64_t count, const std::string& text, double real) {
-  switch (index) {
-    case 0: s.Sub_Name = text; break;
-    case 1: s.Parent = text; break;
-    case 2: s.Created = text; break;
-    case 3: s.Updated = text; break;
-    case 4: s.S_Lat = real; break;
-    case 5: s.N_Lat = real; break;
-    case 6: s.E_Long = real; break;
-    case 7: s.W_Long = real; break;
-    case 8: s.Lat_Inc = real; break;
-    case 9: s.Long_Inc = real; break;
-    default: s.GS_Count = count; break;
-  }
-}
-
+// Limits and spacing from the file's unit to arc-seconds.
 void ScaleAngles(TSRec& s, double factor) {
-  for (double* v : {&s.S_Lat, &s.N_Lat, &s.E_Long, &s.W_Long, &s.Lat_Inc, &s.Long_Inc}) *v *= factor;
+  for (const auto& field : ntv2::kSubFileFields)
+    if (field.kind() == Kind::Real) s.*std::get<double TSRec::*>(field.member) *= factor;
 }
 
 // Out-of-range values become infinities rather than an undefined conversion.
@@ -288,13 +239,14 @@ class BinaryReader {
   }
 
   // One record against a key set: its index, or -1 with rc set.
-  int Record(const KeyDef (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
+  template <class Rec>
+  int Record(const ntv2::Field<Rec> (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
     std::string keyword;
     if (!Bytes8(keyword)) return rc = kGridTruncated, -1;
     int index = FindKey(keys, keyword);
     if (index < 0) return rc = kGridBadContent, -1;
     bool ok = true;
-    switch (keys[index].kind) {
+    switch (keys[index].kind()) {
       case Kind::Count: ok = CountValue(count); break;
       case Kind::Text: ok = Bytes8(text); break;
       case Kind::Real: ok = RealValue(real); break;
@@ -303,19 +255,27 @@ class BinaryReader {
     return index;
   }
 
-  int ReadOverview() {
-    TORec& o = grid_.ORec;
+  // Records up to and including the one at index `last`; code 3 unless that makes exactly the
+  // header's 11 records.
+  template <class Rec>
+  int ReadHeader(const ntv2::Field<Rec> (&fields)[kRecordsPerHeader], Rec& r, int last) {
     int records = 0, index = -1, rc = 0;
-    while (index != kMinorT) {
+    while (index != last) {
       int64_t count = 0;
       std::string text;
       double real = 0;
-      index = Record(kOverviewKeys, count, text, real, rc);
+      index = Record(fields, count, text, real, rc);
       if (index < 0) return rc;
-      SetOverviewField(o, index, count, text, real);
+      ntv2::SetField(fields[index], r, count, text, real);
       ++records;
     }
-    if (records != kRecordsPerHeader || UnitFactor(o.GS_TYPE) == 0) return kGridBadContent;
+    return records == kRecordsPerHeader ? kGridLoaded : kGridBadContent;
+  }
+
+  int ReadOverview() {
+    TORec& o = grid_.ORec;
+    if (int rc = ReadHeader(ntv2::kOverviewFields, o, ntv2::kMinorTIndex)) return rc;
+    if (UnitFactor(o.GS_TYPE) == 0) return kGridBadContent;
     if (o.Num_ORec <= 0 || o.Num_SRec <= 0 || o.Num_File <= 0 || o.Num_File > kNTv2Capacity) return kGridBadContent;
     const int64_t left = src_.Remaining();
     if (left >= 0 && o.Num_File > left / kSubHeaderBytes) return kGridBadContent;
@@ -325,17 +285,7 @@ class BinaryReader {
 
   int ReadSubFile(TNTSubFile& sub, double factor) {
     TSRec& s = sub.SRec;
-    int records = 0, index = -1, rc = 0;
-    while (index != kGsCount) {
-      int64_t count = 0;
-      std::string text;
-      double real = 0;
-      index = Record(kSubFileKeys, count, text, real, rc);
-      if (index < 0) return rc;
-      SetSubFileField(s, index, count, text, real);
-      ++records;
-    }
-    if (records != kRecordsPerHeader) return kGridBadContent;
+    if (int rc = ReadHeader(ntv2::kSubFileFields, s, ntv2::kGsCountIndex)) return rc;
     if (s.GS_Count <= 0 || s.GS_Count > kMaxNodes) return kGridBadContent;
     ScaleAngles(s, factor);
     return ReadNodes(sub, s.GS_Count, factor);
@@ -413,13 +363,14 @@ class AsciiReader {
   int64_t LinesLeft() const { return static_cast<int64_t>(lines_.size()) - static_cast<int64_t>(cursor_ + 1); }
 
   // One header record; the key index or -1 with rc set. NUM_FILE allocates the sub-grid table.
-  int Record(const KeyDef (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
+  template <class Rec>
+  int Record(const ntv2::Field<Rec> (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
     rc = kGridBadContent;
     std::vector<std::string> f;
     if (!NextRecord(f) || f.empty()) return -1;
     int index = FindKey(keys, f[0].substr(0, 8));
     if (index < 0) return -1;
-    const Kind kind = keys[index].kind;
+    const Kind kind = keys[index].kind();
     if (f.size() < 2) {
       if (kind != Kind::Text) return -1;
       f.push_back("");  // a blank text
@@ -440,40 +391,42 @@ class AsciiReader {
     return index;
   }
 
-  int ReadOverview() {
-    TORec& o = grid_.ORec;
-    for (int r = 0; r < kRecordsPerHeader; ++r) {
+  // The header's 11 records, in any order; after each, onRecord(index, count) may refuse it.
+  template <class Rec, class OnRecord>
+  int ReadHeader(const ntv2::Field<Rec> (&fields)[kRecordsPerHeader], Rec& r, OnRecord onRecord) {
+    for (int k = 0; k < kRecordsPerHeader; ++k) {
       int64_t count = 0;
       std::string text;
       double real = 0;
       int rc;
-      int index = Record(kOverviewKeys, count, text, real, rc);
+      int index = Record(fields, count, text, real, rc);
       if (index < 0) return rc;
-      SetOverviewField(o, index, count, text, real);
-      if (index == 2) {
-        if (count > LinesLeft() / kMinSubFileLines) return kGridBadContent;
-        try {
-          grid_.SubFiles.assign(static_cast<size_t>(count), TNTSubFile{});
-        } catch (const std::bad_alloc&) {
-          return kGridBadContent;
-        }
-      }
+      ntv2::SetField(fields[index], r, count, text, real);
+      if ((rc = onRecord(index, count))) return rc;
     }
+    return kGridLoaded;
+  }
+
+  int ReadOverview() {
+    TORec& o = grid_.ORec;
+    const int rc = ReadHeader(ntv2::kOverviewFields, o, [&](int index, int64_t count) {
+      if (index != ntv2::kNumFileIndex) return kGridLoaded;
+      if (count > LinesLeft() / kMinSubFileLines) return kGridBadContent;
+      try {
+        grid_.SubFiles.assign(static_cast<size_t>(count), TNTSubFile{});
+      } catch (const std::bad_alloc&) {
+        return kGridBadContent;
+      }
+      return kGridLoaded;
+    });
+    if (rc) return rc;
     if (UnitFactor(o.GS_TYPE) == 0 || grid_.SubFiles.empty()) return kGridBadContent;
     return kGridLoaded;
   }
 
   int ReadSubFile(TNTSubFile& sub, double factor) {
     TSRec& s = sub.SRec;
-    for (int r = 0; r < kRecordsPerHeader; ++r) {
-      int64_t count = 0;
-      std::string text;
-      double real = 0;
-      int rc;
-      int index = Record(kSubFileKeys, count, text, real, rc);
-      if (index < 0) return rc;
-      SetSubFileField(s, index, count, text, real);
-    }
+    if (int rc = ReadHeader(ntv2::kSubFileFields, s, [](int, int64_t) { return kGridLoaded; })) return rc;
     if (s.GS_Count <= 0 || s.GS_Count > LinesLeft()) return kGridBadContent;
     ScaleAngles(s, factor);
     if (!AllocateNodes(sub, s.GS_Count)) return kGridBadContent;

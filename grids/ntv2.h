@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "grids/model_cursors.h"
 
 namespace pelorin {

@@ -5,18 +5,20 @@
 #include <cstdint>
 #include <string>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "grids/ntv2.h"
+#include "grids/ntv2_fields.h"
 
 namespace pelorin::ntv2 {
 
-// Round to the nearest integer (halves to even, as the classic Round); false when the value is
-// not finite or too large for a node count, so no conversion can overflow.
 // A record's text field: cut or padded with blanks to its 8 characters.
 inline std::string Exactly8(std::string s) {
   s.resize(8, ' ');
   return s;
 }
+
+// Round to the nearest integer (halves to even, as the classic Round); false when the value is
+// not finite or too large for a node count, so no conversion can overflow.
 
 inline bool RoundToInt64(Extended v, int64_t& out) {
   if (!std::isfinite(v) || std::fabs(v) > 4.0e18L) return false;

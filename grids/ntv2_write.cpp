@@ -34,6 +34,7 @@ namespace {
 TNTSubFile InConvention(const TNTSubFile& held, int heldFormat, int fileFormat) {
   TNTSubFile out = held;
   out.AVals.resize(out.SVals.size());
+  out.SRec.GS_Count = static_cast<int64_t>(out.SVals.size());
   if (heldFormat == fileFormat) return out;
   out.SRec.E_Long = -held.SRec.E_Long;
   out.SRec.W_Long = -held.SRec.W_Long;
@@ -52,7 +53,15 @@ TNTSubFile InConvention(const TNTSubFile& held, int heldFormat, int fileFormat) 
   return out;
 }
 
-std::string Record(const char* keyword8, const std::string& value) { return std::string(keyword8) + " " + value; }
+// The overview as written: counts 11, 11 and the number of sub-grids held, unit arc-seconds.
+TORec WrittenOverview(const TNTV2Grid& g) {
+  TORec o = g.ORec;
+  o.Num_ORec = ntv2::kRecordsPerHeader;
+  o.Num_SRec = ntv2::kRecordsPerHeader;
+  o.Num_File = static_cast<int64_t>(g.SubFiles.size());
+  o.GS_TYPE = "SECONDS ";
+  return o;
+}
 
 // One decimal as the layout has it, or the digits needed to keep the limit exact.
 std::string Limit(double v) {
@@ -72,42 +81,31 @@ void AppendAccuracy(std::string& line, float v) {
   line.append((v == 0.0f || v == -1.0f) ? std::string("0.0") : FormatFixed(v, 8));
 }
 
+// One line a record: the keyword padded to 8 characters, a blank, the value; reals as realText
+// writes them.
+template <class Rec, class RealText>
+void AsciiRecords(std::vector<std::string>& L, const ntv2::Field<Rec> (&fields)[ntv2::kRecordsPerHeader],
+                  const Rec& r, RealText realText, int order = 0) {
+  struct Value {
+    RealText& realText;
+    std::string operator()(int64_t v) const { return std::to_string(v); }
+    std::string operator()(const std::string& v) const { return v.substr(0, 8); }
+    std::string operator()(double v) const { return realText(v); }
+  } value{realText};
+  ntv2::ForEachField(
+      fields, r, [&](const auto& field, const auto& v) { L.push_back(ntv2::Exactly8(field.keyword) + " " + value(v)); },
+      order);
+}
+
 std::vector<std::string> AsciiLines(const TNTV2Grid& g, int heldFormat, int fileFormat) {
   std::vector<std::string> L;
-  const TORec& o = g.ORec;
   L.push_back("#OREC record");
-  L.push_back(Record("NUM_OREC", "11"));
-  L.push_back(Record("NUM_SREC", "11"));
-  L.push_back(Record("NUM_FILE", std::to_string(g.SubFiles.size())));
-  L.push_back(Record("GS_TYPE ", "SECONDS "));
-  L.push_back(Record("VERSION ", o.Version.substr(0, 8)));
-  L.push_back(Record("SYSTEM_F", o.System_F.substr(0, 8)));
-  L.push_back(Record("SYSTEM_T", o.System_T.substr(0, 8)));
-  L.push_back(Record("MAJOR_F ", FormatFixed(o.Major_F, 3)));
-  L.push_back(Record("MINOR_F ", FormatFixed(o.Minor_F, 3)));
-  L.push_back(Record("MAJOR_T ", FormatFixed(o.Major_T, 3)));
-  L.push_back(Record("MINOR_T ", FormatFixed(o.Minor_T, 3)));
+  AsciiRecords(L, ntv2::kOverviewFields, WrittenOverview(g), [](double v) { return FormatFixed(v, 3); });
   L.push_back("");
   for (size_t i = 0; i < g.SubFiles.size(); ++i) {
     const TNTSubFile sub = InConvention(g.SubFiles[i], heldFormat, fileFormat);
-    const TSRec& s = sub.SRec;
     L.push_back("#Sub-file " + std::to_string(i + 1));
-    L.push_back(Record("SUB_NAME", s.Sub_Name.substr(0, 8)));
-    L.push_back(Record("PARENT  ", s.Parent.substr(0, 8)));
-    L.push_back(Record("CREATED ", s.Created.substr(0, 8)));
-    L.push_back(Record("UPDATED ", s.Updated.substr(0, 8)));
-    L.push_back(Record("S_LAT   ", Limit(s.S_Lat)));
-    L.push_back(Record("N_LAT   ", Limit(s.N_Lat)));
-    if (fileFormat == ggfEastPositive) {
-      L.push_back(Record("W_LONG  ", Limit(s.W_Long)));
-      L.push_back(Record("E_LONG  ", Limit(s.E_Long)));
-    } else {
-      L.push_back(Record("E_LONG  ", Limit(s.E_Long)));
-      L.push_back(Record("W_LONG  ", Limit(s.W_Long)));
-    }
-    L.push_back(Record("LAT_INC ", Limit(s.Lat_Inc)));
-    L.push_back(Record("LONG_INC", Limit(s.Long_Inc)));
-    L.push_back(Record("GS_COUNT", std::to_string(sub.SVals.size())));
+    AsciiRecords(L, ntv2::kSubFileFields, sub.SRec, Limit, fileFormat);
     L.push_back("");
     L.push_back("#Grid Shifts");
     for (size_t k = 0; k < sub.SVals.size(); ++k) {
@@ -128,19 +126,19 @@ std::vector<std::string> AsciiLines(const TNTV2Grid& g, int heldFormat, int file
 class BinaryWriter {
  public:
   explicit BinaryWriter(AtomicFileWriter& w) : w_(w) {}
-  void Key(const char* keyword8) { Put(keyword8, 8); }
-  void Text(const char* keyword8, const std::string& value) {
-    Key(keyword8);
-    std::string v = ntv2::Exactly8(value);
-    Put(v.data(), 8);
-  }
-  void Count(const char* keyword8, int64_t v) {
-    Key(keyword8);
-    Put(&v, 8);  // little-endian, as this platform
-  }
-  void Real(const char* keyword8, double v) {
-    Key(keyword8);
-    Put(&v, 8);
+  void Key(const char* keyword) { Put(ntv2::Exactly8(keyword).data(), 8); }
+  void Value(const std::string& v) { Put(ntv2::Exactly8(v).data(), 8); }
+  void Value(int64_t v) { Put(&v, 8); }  // little-endian, as this platform
+  void Value(double v) { Put(&v, 8); }
+  template <class Rec>
+  void Records(const ntv2::Field<Rec> (&fields)[ntv2::kRecordsPerHeader], const Rec& r, int order = 0) {
+    ntv2::ForEachField(
+        fields, r,
+        [&](const auto& field, const auto& v) {
+          Key(field.keyword);
+          Value(v);
+        },
+        order);
   }
   void Floats(float a, float b, float c, float d) {
     const float v[4] = {a, b, c, d};
@@ -157,42 +155,15 @@ class BinaryWriter {
 };
 
 void WriteBinary(BinaryWriter& b, const TNTV2Grid& g, int heldFormat, int fileFormat) {
-  const TORec& o = g.ORec;
-  b.Count("NUM_OREC", 11);
-  b.Count("NUM_SREC", 11);
-  b.Count("NUM_FILE", static_cast<int64_t>(g.SubFiles.size()));
-  b.Text("GS_TYPE ", "SECONDS ");
-  b.Text("VERSION ", o.Version);
-  b.Text("SYSTEM_F", o.System_F);
-  b.Text("SYSTEM_T", o.System_T);
-  b.Real("MAJOR_F ", o.Major_F);
-  b.Real("MINOR_F ", o.Minor_F);
-  b.Real("MAJOR_T ", o.Major_T);
-  b.Real("MINOR_T ", o.Minor_T);
+  b.Records(ntv2::kOverviewFields, WrittenOverview(g));
   for (const auto& held : g.SubFiles) {
     if (!b.Ok()) return;
     const TNTSubFile sub = InConvention(held, heldFormat, fileFormat);
-    const TSRec& s = sub.SRec;
-    b.Text("SUB_NAME", s.Sub_Name);
-    b.Text("PARENT  ", s.Parent);
-    b.Text("CREATED ", s.Created);
-    b.Text("UPDATED ", s.Updated);
-    b.Real("S_LAT   ", s.S_Lat);
-    b.Real("N_LAT   ", s.N_Lat);
-    if (fileFormat == ggfEastPositive) {
-      b.Real("W_LONG  ", s.W_Long);
-      b.Real("E_LONG  ", s.E_Long);
-    } else {
-      b.Real("E_LONG  ", s.E_Long);
-      b.Real("W_LONG  ", s.W_Long);
-    }
-    b.Real("LAT_INC ", s.Lat_Inc);
-    b.Real("LONG_INC", s.Long_Inc);
-    b.Count("GS_COUNT", static_cast<int64_t>(sub.SVals.size()));
+    b.Records(ntv2::kSubFileFields, sub.SRec, fileFormat);
     for (size_t k = 0; k < sub.SVals.size() && b.Ok(); ++k)
       b.Floats(sub.SVals[k].Lat_S, sub.SVals[k].Long_S, sub.AVals[k].Lat_A, sub.AVals[k].Long_A);
   }
-  b.Key("END     ");
+  b.Key("END");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/paths.h"
 #include "support/strings.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 namespace {
@@ -49,6 +50,27 @@ int ReadInt32(const TIniFile& ini, const std::string& section, const char* key, 
 std::string GridFolder() {
   const std::string& folder = ProgramFolder();
   return folder.empty() ? ExecutableFolder() : folder;
+}
+
+// The entry of `table` named key, or a new entry whose object `load` fills; a new entry that does
+// not load is removed again (so the next call tries once more) and `notLoaded` is called. nullptr
+// when the table is full (silently) or the load failed.
+template <class Entry, class Object, size_t N, class Load, class NotLoaded>
+Object* FindOrLoad(std::array<Entry, N>& table, int& count, std::string Entry::*name,
+                   std::unique_ptr<Object> Entry::*object, const std::string& key, Load load, NotLoaded notLoaded) {
+  for (int k = 0; k < count; ++k)
+    if (table[static_cast<size_t>(k)].*name == key) return (table[static_cast<size_t>(k)].*object).get();
+  if (count >= static_cast<int>(N)) return nullptr;
+  Entry& entry = table[static_cast<size_t>(count++)];
+  entry.*object = std::make_unique<Object>();
+  if (load(*(entry.*object))) {
+    entry.*name = key;
+    return (entry.*object).get();
+  }
+  entry = Entry{};
+  --count;
+  notLoaded();
+  return nullptr;
 }
 
 }  // namespace
@@ -120,45 +142,29 @@ TGeoid* ResolveSharedGeoid(const std::string& V) {
   if (V.empty()) return nullptr;
   Tables& t = T();
   const std::string key = UpperAscii(V);
-  for (int k = 0; k < t.geoidCount; ++k)
-    if (t.geoids[static_cast<size_t>(k)].geoidName == key) return t.geoids[static_cast<size_t>(k)].Geoid.get();
-  if (t.geoidCount >= kSharedGeoidCapacity) return nullptr;
-
-  TGeoidPointer& entry = t.geoids[static_cast<size_t>(t.geoidCount++)];
-  entry.Geoid = std::make_unique<TGeoid>();
-  if (key != "EGM96") entry.Geoid->SetGeoidType(gtOther);
-  const std::string folder = ProgramFolder();
-  if (ConfigureGeoidFromIni(*entry.Geoid, FindFileNoCase(folder, kGeoidsIniName), V, folder)) {
-    entry.geoidName = key;
-    return entry.Geoid.get();
-  }
-  entry = TGeoidPointer{};
-  --t.geoidCount;
-  ShowNotLoaded("G:" + key, "Geoid ~Геоид ", V, " not loaded~ не загружен");
-  return nullptr;
+  return FindOrLoad(
+      t.geoids, t.geoidCount, &TGeoidPointer::geoidName, &TGeoidPointer::Geoid, key,
+      [&](TGeoid& geoid) {
+        if (key != "EGM96") geoid.SetGeoidType(gtOther);
+        const std::string folder = ProgramFolder();
+        return ConfigureGeoidFromIni(geoid, FindFileNoCase(folder, kGeoidsIniName), V, folder);
+      },
+      [&] { ShowNotLoaded("G:" + key, "Geoid ~Геоид ", V, " not loaded~ не загружен"); });
 }
 
 TGeoGrid* ResolveSharedGrid(const std::string& V) {
   if (V.empty()) return nullptr;
   Tables& t = T();
   const std::string key = UpperAscii(V);
-  for (int k = 0; k < t.gridCount; ++k)
-    if (t.grids[static_cast<size_t>(k)].gridName == key) return t.grids[static_cast<size_t>(k)].Grid.get();
-  if (t.gridCount >= kSharedGridCapacity) return nullptr;
-
-  TGeoGridPointer& entry = t.grids[static_cast<size_t>(t.gridCount++)];
-  entry.Grid = std::make_unique<TGeoGrid>();
-  const std::string folder = GridFolder();
-  const std::string path = NativePath(folder + "\\" + V);
-  entry.Grid->SetFileName(FindFileNoCase(folder, V));
-  if (!entry.Grid->FileName().empty()) {
-    entry.gridName = key;
-    return entry.Grid.get();
-  }
-  entry = TGeoGridPointer{};
-  --t.gridCount;
-  ShowNotLoaded("N:" + key, "Grid ~Сетка ", path, " not loaded~ не загружена");
-  return nullptr;
+  std::string folder;
+  return FindOrLoad(
+      t.grids, t.gridCount, &TGeoGridPointer::gridName, &TGeoGridPointer::Grid, key,
+      [&](TGeoGrid& grid) {
+        folder = GridFolder();
+        grid.SetFileName(FindFileNoCase(folder, V));
+        return !grid.FileName().empty();
+      },
+      [&] { ShowNotLoaded("N:" + key, "Grid ~Сетка ", NativePath(folder + "\\" + V), " not loaded~ не загружена"); });
 }
 
 }  // namespace pelorin

@@ -13,6 +13,7 @@
 #include "support/paths.h"
 #include "support/strings.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 namespace {

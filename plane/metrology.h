@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

@@ -1,10 +1,10 @@
 // Memory and file byte streams behind the ZIP container stream and the grid readers.
 #include "support/byte_stream.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "support/open_file.h"
 
 namespace pelorin {
 
@@ -45,15 +45,8 @@ TFileStream::~TFileStream() { Close(); }
 
 bool TFileStream::OpenRead(const std::string& path) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    return false;
-  }
-  file_ = f;
-  return true;
+  file_ = OpenFileForReading(path);
+  return file_ != nullptr;
 }
 
 bool TFileStream::Create(const std::string& path) {

@@ -2,11 +2,9 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
-#include "support/number_format.h"
 #include "support/strings.h"
 #include "support/text_numbers.h"
 #include "support/text_file.h"
@@ -15,8 +13,6 @@ namespace pelorin {
 namespace {
 std::string g_programFolder = ".";
 std::string g_userDataFolder = ".";
-bool g_guardSet = false;
-char g_savedSeparator = '.';
 
 std::string WithoutTrailingSeparator(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -130,50 +126,5 @@ std::string FindDataFile(const std::string& name) {
   if (FileExists(user)) return user;
   return JoinPath(g_programFolder, name);
 }
-
-TNumberFormat& UserNumberFormat() {
-  static TNumberFormat format;
-  return format;
-}
-
-void SetDigitGrouping(const std::string& groupingText) {
-  std::string g = groupingText.empty() ? "3;0" : groupingText;
-  UserNumberFormat().grouped = g[0] != '0';
-}
-
-std::string FormatNumber(long double value, int digits) {
-  if (!std::isfinite(value)) return FormatSignificant(value, 15);
-  // At most 15 significant digits: fewer decimals for large magnitudes.
-  int intDigits = std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 1;
-  int decimals = std::max(0, std::min(digits, 15 - intDigits));
-  std::string text = FormatFixed(value, decimals);
-  const TNumberFormat& f = UserNumberFormat();
-  size_t point = text.find('.');
-  std::string intPart = text.substr(0, point), frac = point == std::string::npos ? "" : text.substr(point + 1);
-  std::string sign;
-  if (!intPart.empty() && intPart[0] == '-') {
-    sign = "-";
-    intPart.erase(0, 1);
-  }
-  if (f.grouped)
-    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(static_cast<size_t>(i), 1, f.thousandSeparator);
-  std::string out = sign + intPart;
-  if (!frac.empty()) out += std::string(1, CurrentDecimalSeparator()) + frac;
-  return out;
-}
-
-void SetDecimalSeparator(char ch) {
-  if (!g_guardSet) g_savedSeparator = UserNumberFormat().decimalSeparator;
-  UserNumberFormat().decimalSeparator = ch;
-  g_guardSet = true;
-}
-
-void RestoreDecimalSeparator() {
-  UserNumberFormat().decimalSeparator = g_savedSeparator;
-  g_guardSet = false;
-}
-
-char CurrentDecimalSeparator() { return UserNumberFormat().decimalSeparator; }
-bool DecimalSeparatorGuardSet() { return g_guardSet; }
 
 }  // namespace pelorin

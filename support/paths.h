@@ -1,5 +1,5 @@
-// Program folder, user data folder ("dat.ini"), data-file look-up, the user's number format and
-// the decimal-separator guard. Settled once at start-up; tests may set them again.
+// Program folder, user data folder ("dat.ini") and data-file look-up. Settled once at start-up;
+// tests may set them again.
 #pragma once
 
 #include <functional>
@@ -49,33 +49,5 @@ std::string LowerExtension(const std::string& path);
 std::string NativePath(std::string path);
 // Folder + "/" + file name, tolerating a leading separator on the name.
 std::string JoinPath(const std::string& folder, const std::string& name);
-
-// The user's number format for windows and messages.
-struct TNumberFormat {
-  char decimalSeparator = '.';
-  char thousandSeparator = ',';
-  bool grouped = true;  // false when the locale's grouping text begins with "0"
-};
-TNumberFormat& UserNumberFormat();
-// Grouping text of a locale ("3;0" by default): plain when it begins with "0".
-void SetDigitGrouping(const std::string& groupingText);
-
-// The value with `digits` decimals and at most 15 significant digits, in the user's format.
-std::string FormatNumber(long double value, int digits);
-
-// The decimal-separator guard around every INI-style file access.
-void SetDecimalSeparator(char ch);
-void RestoreDecimalSeparator();
-char CurrentDecimalSeparator();
-bool DecimalSeparatorGuardSet();
-
-// Sets the separator for a scope and restores it on every path out.
-class DecimalSeparatorScope {
- public:
-  explicit DecimalSeparatorScope(char ch) { SetDecimalSeparator(ch); }
-  ~DecimalSeparatorScope() { RestoreDecimalSeparator(); }
-  DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
-  DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
-};
 
 }  // namespace pelorin

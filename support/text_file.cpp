@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <random>
 
+#include "support/open_file.h"
+
 namespace pelorin {
 namespace {
 
@@ -140,13 +142,8 @@ TextLineReader::~TextLineReader() {
 }
 
 bool TextLineReader::Open(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFileForReading(path);
   if (!f) return false;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    return false;
-  }
   file_ = f;
   owned_ = true;
   return true;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geodesy/catalogue.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "support/number_format.h"
 #include "support/strings.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "geodesy/catalogue.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "grids/model_cursors.h"
 #include "translation/run_notes.h"
 

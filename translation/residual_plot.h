@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 

@@ -8,8 +8,8 @@
 
 #include "geodesy/datum.h"
 #include "support/ini_file.h"
-#include "support/paths.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {

@@ -15,6 +15,7 @@
 #include "support/number_format.h"
 #include "support/paths.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"

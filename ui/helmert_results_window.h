@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "translation/estimation_report.h"
 #include "translation/residual_plot.h"
 

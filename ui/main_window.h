@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "net/missing_file.h"
 #include "translation/point_entry.h"
 #include "translation/point_translator.h"

@@ -24,6 +24,7 @@
 #include "support/number_format.h"
 #include "support/paths.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 #include "translation/point_entry.h"
 #include "ui/estimation_runs.h"
 #include "ui/main_window.h"

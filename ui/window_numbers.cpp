@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "support/number_format.h"
-#include "support/paths.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 namespace {

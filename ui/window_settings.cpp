@@ -11,6 +11,7 @@
 #include "support/ini_file.h"
 #include "support/languages.h"
 #include "support/paths.h"
+#include "support/user_number_format.h"
 #include "ui/main_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"

@@ -4,7 +4,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "support/strings.h"
 #include "support/text_file.h"
 

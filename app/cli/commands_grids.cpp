@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "app/cli/cli.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "grids/geoid.h"
 #include "grids/ntv2.h"
+#include "grids/ntv2_fields.h"
 #include "grids/shared_tables.h"
 #include "support/number_format.h"
 #include "support/strings.h"
@@ -24,7 +25,16 @@ std::string Real(double v) {
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
-std::string Text(const std::string& v) { return Trim(v); }
+// A header field as printed: counts in full, texts without their padding, reals as Real.
+struct FieldText {
+  std::string operator()(int64_t v) const { return std::to_string(v); }
+  std::string operator()(const std::string& v) const { return Trim(v); }
+  std::string operator()(double v) const { return Real(v); }
+};
+template <class Rec>
+void PrintFields(const ntv2::Field<Rec> (&fields)[ntv2::kRecordsPerHeader], const Rec& r) {
+  ntv2::ForEachField(fields, r, [](const auto& field, const auto& v) { Line(field.keyword, FieldText{}(v)); });
+}
 
 bool LoadGrid(TGeoGrid& grid, const std::string& path) {
   grid.SetFileName(path);
@@ -34,37 +44,16 @@ bool LoadGrid(TGeoGrid& grid, const std::string& path) {
 }
 
 void PrintOverview(const TGeoGrid& grid) {
-  const TORec& o = grid.GridParams();
   Line("FILE", grid.FileName());
   Line("FORMAT", grid.GeoGridFormat() == ggfWestPositive ? "2 west-positive" : "1 east-positive");
   Line("STORAGE", grid.GeoGridType() == ggtASCII ? "2 ascii" : "1 binary");
-  Line("NUM_OREC", std::to_string(o.Num_ORec));
-  Line("NUM_SREC", std::to_string(o.Num_SRec));
-  Line("NUM_FILE", std::to_string(o.Num_File));
-  Line("GS_TYPE", Text(o.GS_TYPE));
-  Line("VERSION", Text(o.Version));
-  Line("SYSTEM_F", Text(o.System_F));
-  Line("SYSTEM_T", Text(o.System_T));
-  Line("MAJOR_F", Real(o.Major_F));
-  Line("MINOR_F", Real(o.Minor_F));
-  Line("MAJOR_T", Real(o.Major_T));
-  Line("MINOR_T", Real(o.Minor_T));
+  PrintFields(ntv2::kOverviewFields, grid.GridParams());
 }
 
 // Limits and spacing are printed in arc-seconds, in the file's longitude convention.
 void PrintSubFile(int64_t index, const TSRec& s) {
   Line("SUB_FILE", std::to_string(index));
-  Line("SUB_NAME", Text(s.Sub_Name));
-  Line("PARENT", Text(s.Parent));
-  Line("CREATED", Text(s.Created));
-  Line("UPDATED", Text(s.Updated));
-  Line("S_LAT", Real(s.S_Lat));
-  Line("N_LAT", Real(s.N_Lat));
-  Line("E_LONG", Real(s.E_Long));
-  Line("W_LONG", Real(s.W_Long));
-  Line("LAT_INC", Real(s.Lat_Inc));
-  Line("LONG_INC", Real(s.Long_Inc));
-  Line("GS_COUNT", std::to_string(s.GS_Count));
+  PrintFields(ntv2::kSubFileFields, s);
 }
 
 int RunGridInfo(const std::vector<std::string>& pos) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin {
 namespace {

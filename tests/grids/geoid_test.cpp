@@ -13,6 +13,7 @@
 #include "support/languages.h"
 #include "support/message_sink.h"
 #include "support/paths.h"
+#include "support/user_number_format.h"
 #include "support/zip_stream.h"
 
 namespace pelorin {

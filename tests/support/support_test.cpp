@@ -9,6 +9,7 @@
 #include "support/paths.h"
 #include "support/strings.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 #include "tests/common/temp_dir.h"
 
 namespace pelorin {
@@ -211,7 +212,7 @@ TEST(Paths, FolderModesOfDatIni) {
   EXPECT_EQ(UserDataFolder(), program) << "a line 1 that is not an integer counts as mode 0";
 }
 
-TEST(Paths, FormatNumberAndSeparatorGuard) {
+TEST(UserNumberFormat, FormatNumberAndSeparatorGuard) {
   UserNumberFormat() = TNumberFormat{};
   EXPECT_EQ(FormatNumber(1234567.891L, 2), "1,234,567.89");
   SetDigitGrouping("0");

@@ -6,8 +6,8 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
-#include "support/paths.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
 #include "translation/file_conversion.h"

@@ -12,7 +12,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/text_checks.h"
 #include "tests/common/temp_dir.h"

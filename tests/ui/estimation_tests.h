@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geodesy/catalogue.h"
-#include "geodesy/records.h"
+#include "units/records.h"
 
 namespace pelorin::test {
 

@@ -29,7 +29,7 @@
 #include "support/ini_file.h"
 #include "support/languages.h"
 #include "tests/ui/fixture.h"
-#include "support/paths.h"
+#include "support/user_number_format.h"
 #include "ui/radio_group.h"
 #include "ui/window_numbers.h"
 

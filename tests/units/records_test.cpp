@@ -1,4 +1,4 @@
-#include "geodesy/records.h"
+#include "units/records.h"
 
 #include <gtest/gtest.h>
 

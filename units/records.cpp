@@ -1,11 +1,11 @@
-#include "geodesy/records.h"
+#include "units/records.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "support/paths.h"
 #include "support/strings.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 

@@ -26,6 +26,7 @@
 
 #include "support/languages.h"
 #include "support/paths.h"
+#include "support/user_number_format.h"
 #include "tests/ui/fixture.h"
 #include "ui/helmert_results_window.h"
 #include "ui/radio_group.h"

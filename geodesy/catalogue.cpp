@@ -709,7 +709,7 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
 // The file's bytes with the lines added at the end in the file's own line end (that of its first
 // line; CR LF for a file of one line) and its own encoding (UTF-16 by its byte-order mark; the added
 // text is ASCII, which every other encoding of the catalogue writes as is).
-static std::string WithLinesAppended(const std::string& bytes, const std::vector<std::string>& added) {
+std::string WithLinesAppended(const std::string& bytes, const std::vector<std::string>& added) {
   const bool utf16le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool utf16be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   const auto unit = [&](size_t i) -> char {  // the code unit at character position i, ASCII only
@@ -739,6 +739,10 @@ static std::string WithLinesAppended(const std::string& bytes, const std::vector
     out += utf16le ? '\0' : c;
   }
   return out;
+}
+
+bool CatalogueFileHoldsSection(const std::vector<std::string>& lines, const std::string& name) {
+  return HoldsSection(lines, name);
 }
 
 int FindOrCreateRegionalDatum(const std::string& name) {

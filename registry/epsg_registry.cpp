@@ -140,13 +140,13 @@ std::string MethodRefusalByName(const std::string& name) {
   return MethodRefusal("", name);
 }
 
-// Radians to degrees; a value within 1e-14 degree of a multiple of 1e-12 degree is taken as that
-// multiple, so that angles EPSG writes in other units (sexagesimal degrees, grads) come out as the
+// Radians to degrees; a value within 1e-11 degree (a micrometre on the ground) of a multiple of
+// 1e-9 degree is taken as that multiple, so that angles EPSG writes in other units (sexagesimal degrees, grads) come out as the
 // degrees they are rather than with the conversion's last-bit noise.
 double DegreesOf(double radians) {
   const long double d = static_cast<long double>(radians) * 180.0L / kPiL;
-  const long double rounded = std::round(d * 1e12L) / 1e12L;
-  return static_cast<double>(std::fabs(rounded - d) < 1e-14L ? rounded : d);
+  const long double rounded = std::round(d * 1e9L) / 1e9L;
+  return static_cast<double>(std::fabs(rounded - d) < 1e-11L ? rounded : d);
 }
 
 // Parameters of a conversion by their EPSG codes, angles in degrees, lengths in metres, scales as

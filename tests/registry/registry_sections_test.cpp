@@ -187,6 +187,21 @@ TEST(RegistrySections, PositionVectorRotationsEnterNegated) {
   EXPECT_NE(r.out.find("\nHelmert=446.448 -125.157 542.06 -0.15 -0.247 -0.842 -20.489\n"), std::string::npos) << r.out;
 }
 
+// A datum given as EPSG:CODE is looked up among the catalogue's EPSG keys only; the registry never
+// adds a row on its own.
+TEST(RegistrySections, FromEpsgCodeNeverAddsARow) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  Copy(ShippedCatalogue(), catalogue);
+  const std::string before = ReadAll(catalogue);
+  const CliResult r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "EPSG:28404", "--from-type",
+                              "grid", "--to", "WGS 84"},
+                             "6000000 4500000\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("no catalogue row has EPSG code 28404"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(catalogue), before);
+}
+
 TEST(RegistrySearch, FindsByCodeAndByWordsWithTheVerdict) {
   CliResult r = RunCli({"catalogue", "search", "EPSG:28992"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

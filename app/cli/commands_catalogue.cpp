@@ -81,7 +81,7 @@ int RunRegional(Args& args) {
 
 Registrar datums({"datums", "datums [--proj [--zone N]]",
                   "list the catalogue rows, tab-separated; --proj: the PROJ pipeline of each row", RunDatums},
-                 kDatumsProjHelp);
+                 DatumsProjHelp());
 Registrar regional({"regional", "regional NAME", "find or create a regional system (MSK-01 … MSK-85)", RunRegional});
 
 }  // namespace

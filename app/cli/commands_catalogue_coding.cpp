@@ -95,7 +95,7 @@ Registrar catalogue({"catalogue",
                      "catalogue search TEXT [--limit N]",
                      "on the catalogue file: show a section, code it (--yes confirms), show a coded one decoded; add a "
                      "section from the EPSG registry, search the registry",
-                     RunCatalogue}, kCatalogueRegistryHelp);
+                     RunCatalogue}, CatalogueRegistryHelp());
 
 }  // namespace
 }  // namespace pelorin::cli

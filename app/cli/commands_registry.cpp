@@ -11,7 +11,8 @@
 
 namespace pelorin::cli {
 
-const std::string kCatalogueRegistryHelp =
+std::string CatalogueRegistryHelp() {
+  return
     "  catalogue add EPSG:CODE  append a section for that reference system, made from PROJ's EPSG\n"
     "                           registry (proj.db of proj-data), to the catalogue in use and print it:\n"
     "                           ellipsoid, projection, grid unit, EPSG key and a Helmert set to WGS 84\n"
@@ -24,13 +25,16 @@ const std::string kCatalogueRegistryHelp =
     "  catalogue search TEXT    reference systems whose code is TEXT or whose name holds all its\n"
     "                           words: code, name, area of use, and whether the catalogue can hold it\n"
     "    --limit N              at most N systems (default 20; 0: all)\n";
+}
 
-const std::string kDatumsProjHelp =
+std::string DatumsProjHelp() {
+  return
     "  --proj                   for each row, the PROJ pipeline that gives what the row gives: grid\n"
     "                           coordinates (easting first, in the row's units) to WGS 84 longitude\n"
     "                           and latitude in degrees, e.g. for cct; rows with a shift grid or a\n"
     "                           plane correction have none (the reason is printed instead)\n"
     "  --zone N                 zone of the rows whose zone follows the point (default 1)\n";
+}
 
 namespace {
 

@@ -13,7 +13,9 @@ int RunCatalogueRegistry(Args& args);
 // "datums --proj [--zone N]", the flag already taken.
 int RunDatumsProj(Args& args);
 
-extern const std::string kCatalogueRegistryHelp;
-extern const std::string kDatumsProjHelp;
+// The options in full, for "catalogue --help" and "datums --help" (functions, since the commands
+// register themselves while other files' globals may not be built yet).
+std::string CatalogueRegistryHelp();
+std::string DatumsProjHelp();
 
 }  // namespace pelorin::cli

@@ -187,6 +187,29 @@ TEST(RegistrySections, PositionVectorRotationsEnterNegated) {
   EXPECT_NE(r.out.find("\nHelmert=446.448 -125.157 542.06 -0.15 -0.247 -0.842 -20.489\n"), std::string::npos) << r.out;
 }
 
+// A name in Cyrillic goes into a Windows-1251 catalogue in that code page, and is refused (nothing
+// written) for a UTF-16 catalogue, whose byte-level append holds ASCII only.
+TEST(RegistrySections, ANameIsWrittenInTheCataloguesEncodingOrRefused) {
+  TempDir dir;
+  const std::string cp1251 = dir.File("cp1251.ini");
+  const std::string header = "; \xCA\xE0\xF2\xE0\xEB\xEE\xE3\r\n";  // "Каталог" in Windows-1251
+  std::ofstream(cp1251, std::ios::binary) << header << "[A]\r\na=6378245\r\nf=298.3\r\n";
+  CliResult r = RunCli({"--catalogue", cp1251, "catalogue", "add", "EPSG:28404", "--name", "ГК-4"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string after = ReadAll(cp1251);
+  EXPECT_EQ(after.rfind(header + "[A]\r\na=6378245\r\nf=298.3\r\n", 0), 0u);
+  EXPECT_NE(after.find("\r\n[\xC3\xCA-4]\r\n"), std::string::npos);
+
+  const std::string utf16 = dir.File("utf16.ini");
+  std::string bytes = "\xFF\xFE";
+  for (char c : std::string("[A]\r\na=6378245\r\nf=298.3\r\n")) bytes += std::string{c, '\0'};
+  std::ofstream(utf16, std::ios::binary) << bytes;
+  r = RunCli({"--catalogue", utf16, "catalogue", "add", "EPSG:28404", "--name", "ГК-4"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot be written in the encoding of"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(utf16), bytes);
+}
+
 // A datum given as EPSG:CODE is looked up among the catalogue's EPSG keys only; the registry never
 // adds a row on its own.
 TEST(RegistrySections, FromEpsgCodeNeverAddsARow) {
@@ -212,6 +235,11 @@ TEST(RegistrySearch, FindsByCodeAndByWordsWithTheVerdict) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("EPSG:2154\tRGF93 v1 / Lambert-93\t"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\tyes\n"), std::string::npos) << r.out;
+
+  // The help names the registry's options.
+  r = RunCli({"catalogue", "--help"});
+  EXPECT_NE(r.out.find("--via EPSG:OPCODE      the transformation to WGS 84"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--limit N"), std::string::npos) << r.out;
 
   r = RunCli({"catalogue", "search", "no such reference system anywhere"});
   EXPECT_EQ(r.exitCode, 1);

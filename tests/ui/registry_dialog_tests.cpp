@@ -4,6 +4,7 @@
 #include "tests/ui/registry_dialog_tests.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +47,13 @@ class RegistryDialogTest : public QObject {
       auto* dialog = qobject_cast<TRegistryDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog);
       dialogSeen = true;
+      // A failed check leaves the lambda early: the dialog is then cancelled, not left open.
+      struct TCloser {
+        QDialog* dialog;
+        ~TCloser() {
+          if (dialog->isVisible()) dialog->reject();
+        }
+      } closer{dialog};
       auto* search = dialog->findChild<QLineEdit*>("ediRegistrySearch");
       auto* list = dialog->findChild<QTreeWidget*>("lvwRegistry");
       auto* add = dialog->findChild<QPushButton*>("btnRegistryAdd");

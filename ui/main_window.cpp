@@ -166,7 +166,7 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
   auto* fromRegistry = NewToolButton(SideName("spb", s, "FromRegistry"), QStyle::SP_CustomBase, kRegistryHint, datumGroup);
   fromRegistry->setText("EPSG");
   datumGrid->addWidget(fromRegistry, 0, 5);
-  connect(fromRegistry, &QToolButton::clicked, this, [this, &side] { FromRegistryClick(side); });
+  connect(fromRegistry, &QToolButton::clicked, this, [this, &side] { FromRegistryClick(side.access); });
   side.ediZone = SizedBox(Named(new QLineEdit(datumGroup), SideName("edi", s, "Zone")), "0000", false);
   side.labZone = NewLabel("Zone~Зона~~Зона", side.ediZone, datumGroup);
   side.labCMCaption = NewLabel("Central meridian = ~Осевой меридиан = ~~Осьовий меридіан = ", nullptr, datumGroup);
@@ -284,6 +284,10 @@ QWidget* TfPelorin::BuildEstimationGroup(TEstimationSide& side) {
                                   group);
   grid->addWidget(side.cbxEll, 0, 0, 1, 3);
   grid->addWidget(side.spbShowEll, 0, 3);
+  auto* ellFromRegistry = NewToolButton(SideName("spb", s, "EllFromRegistry"), QStyle::SP_CustomBase, kRegistryHint, group);
+  ellFromRegistry->setText("EPSG");
+  grid->addWidget(ellFromRegistry, 0, 4);
+  connect(ellFromRegistry, &QToolButton::clicked, this, [this, &side] { FromRegistryClick(side.access); });
   side.ediEllZone = SizedBox(Named(new QLineEdit(group), SideName("edi", s, "EllZone")), "0000", false);
   side.labEllCM = Named(new QLabel(group), SideName("lab", s, "EllCM"));
   auto* zoneRow = new QHBoxLayout;

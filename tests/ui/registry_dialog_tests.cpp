@@ -78,7 +78,8 @@ class RegistryDialogTest : public QObject {
     });
     auto* button = w.findChild<QToolButton*>("spbDFromRegistry");
     QVERIFY(button);
-    QVERIFY(w.findChild<QToolButton*>("spbSFromRegistry"));
+    for (const char* name : {"spbSFromRegistry", "spbSEllFromRegistry", "spbDEllFromRegistry"})
+      QVERIFY2(w.findChild<QToolButton*>(name), name);
     button->click();
     QVERIFY(dialogSeen);
     QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown.front().c_str());

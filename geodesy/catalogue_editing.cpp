@@ -140,11 +140,11 @@ TSectionAppendResult AppendDatumSection(const std::string& path, const std::stri
   for (const auto& line : added)
     for (char c : line) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (!ascii) {
+    for (const auto& line : added)
+      if (!IsValidUtf8(line)) return TSectionAppendResult::NotEncodable;
     const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    // The byte-level append writes UTF-16 only for ASCII text.
-    if (utf16) return TSectionAppendResult::NotEncodable;
     const bool utf8Bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (!utf8Bom && !bytes.empty() && !IsValidUtf8(bytes)) {  // a Windows-1251 file
+    if (!utf16 && !utf8Bom && !bytes.empty() && !IsValidUtf8(bytes)) {  // a Windows-1251 file
       for (auto& line : added) {
         const std::string cp = Utf8ToCp1251(line);
         if (Cp1251ToUtf8(cp) != line) return TSectionAppendResult::NotEncodable;

@@ -187,9 +187,9 @@ TEST(RegistrySections, PositionVectorRotationsEnterNegated) {
   EXPECT_NE(r.out.find("\nHelmert=446.448 -125.157 542.06 -0.15 -0.247 -0.842 -20.489\n"), std::string::npos) << r.out;
 }
 
-// A name in Cyrillic goes into a Windows-1251 catalogue in that code page, and is refused (nothing
-// written) for a UTF-16 catalogue, whose byte-level append holds ASCII only.
-TEST(RegistrySections, ANameIsWrittenInTheCataloguesEncodingOrRefused) {
+// A name in Cyrillic and the area of use (with its degree signs) go into a Windows-1251 catalogue
+// in that code page and into a UTF-16 catalogue as UTF-16; the rest of each file stays as it was.
+TEST(RegistrySections, ASectionIsWrittenInTheCataloguesEncoding) {
   TempDir dir;
   const std::string cp1251 = dir.File("cp1251.ini");
   const std::string header = "; \xCA\xE0\xF2\xE0\xEB\xEE\xE3\r\n";  // "Каталог" in Windows-1251
@@ -199,15 +199,25 @@ TEST(RegistrySections, ANameIsWrittenInTheCataloguesEncodingOrRefused) {
   const std::string after = ReadAll(cp1251);
   EXPECT_EQ(after.rfind(header + "[A]\r\na=6378245\r\nf=298.3\r\n", 0), 0u);
   EXPECT_NE(after.find("\r\n[\xC3\xCA-4]\r\n"), std::string::npos);
+  EXPECT_NE(after.find("west of 24\xB0" "E"), std::string::npos);  // the degree sign in Windows-1251
 
   const std::string utf16 = dir.File("utf16.ini");
-  std::string bytes = "\xFF\xFE";
-  for (char c : std::string("[A]\r\na=6378245\r\nf=298.3\r\n")) bytes += std::string{c, '\0'};
-  std::ofstream(utf16, std::ios::binary) << bytes;
+  const auto le = [](const std::u16string& text) {
+    std::string bytes;
+    for (char16_t u : text) bytes += std::string{static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return bytes;
+  };
+  const std::string before = "\xFF\xFE" + le(u"[A]\r\na=6378245\r\nf=298.3\r\n");
+  std::ofstream(utf16, std::ios::binary) << before;
   r = RunCli({"--catalogue", utf16, "catalogue", "add", "EPSG:28404", "--name", "ГК-4"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("cannot be written in the encoding of"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadAll(utf16), bytes);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string written = ReadAll(utf16);
+  EXPECT_EQ(written.compare(0, before.size(), before), 0);
+  EXPECT_NE(written.find(le(u"\r\n[ГК-4]\r\n")), std::string::npos);
+  EXPECT_NE(written.find(le(u"west of 24°E")), std::string::npos);
+  // The catalogue reads the section back: the row converts by its name.
+  r = RunCli({"--catalogue", utf16, "datums"});
+  EXPECT_NE(r.out.find("\tГК-4\t6378245\t"), std::string::npos) << r.out;
 }
 
 // A datum given as EPSG:CODE is looked up among the catalogue's EPSG keys only; the registry never

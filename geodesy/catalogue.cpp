@@ -707,9 +707,10 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
 }
 
 // The file's bytes with the lines added at the end in the file's own line end (that of its first
-// line; CR LF for a file of one line) and its own encoding (UTF-16 by its byte-order mark; the added
-// text is ASCII, which every other encoding of the catalogue writes as is).
-static std::string WithLinesAppended(const std::string& bytes, const std::vector<std::string>& added) {
+// line; CR LF for a file of one line) and, for a UTF-16 file (by its byte-order mark), its encoding;
+// for any other file the added bytes go in as they are (the caller brings them into the file's
+// single-byte code page).
+std::string WithLinesAppended(const std::string& bytes, const std::vector<std::string>& added) {
   const bool utf16le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool utf16be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   const auto unit = [&](size_t i) -> char {  // the code unit at character position i, ASCII only
@@ -734,11 +735,33 @@ static std::string WithLinesAppended(const std::string& bytes, const std::vector
   for (const std::string& line : added) text += line + eol;
   if (!utf16le && !utf16be) return bytes + text;
   std::string out = bytes.size() % 2 ? bytes.substr(0, bytes.size() - 1) : bytes;
-  for (char c : text) {
-    out += utf16le ? c : '\0';
-    out += utf16le ? '\0' : c;
+  const auto unitOut = [&](uint32_t u) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    out += utf16le ? lo : hi;
+    out += utf16le ? hi : lo;
+  };
+  // The added text is UTF-8: each character becomes one code unit, or a surrogate pair beyond the
+  // basic plane. A byte that starts no UTF-8 character is written as a code unit of its own.
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    uint32_t cp = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : extra == 1 ? b & 0x1Fu : b;
+    size_t k = 1;
+    for (; k <= static_cast<size_t>(extra) && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    i += k;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      unitOut(0xD800 + (cp >> 10));
+      unitOut(0xDC00 + (cp & 0x3FF));
+    } else {
+      unitOut(cp);
+    }
   }
   return out;
+}
+
+bool CatalogueFileHoldsSection(const std::vector<std::string>& lines, const std::string& name) {
+  return HoldsSection(lines, name);
 }
 
 int FindOrCreateRegionalDatum(const std::string& name) {

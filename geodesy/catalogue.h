@@ -134,6 +134,12 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
 // it already, reload and find. The row found may be refused (RefusedDatumMessage says why).
 int FindOrCreateRegionalDatum(const std::string& name);
 
+// The file's bytes with the lines added at the end, in the file's own line end and encoding (the
+// lines are ASCII or, for a file without a UTF-16 byte-order mark, UTF-8).
+std::string WithLinesAppended(const std::string& bytes, const std::vector<std::string>& added);
+// Whether the catalogue file's lines hold a section header of that name (trimmed, exact).
+bool CatalogueFileHoldsSection(const std::vector<std::string>& lines, const std::string& name);
+
 // The menu order of the 27 regional names.
 const std::vector<std::string>& RegionalDatumNames();
 

@@ -126,4 +126,34 @@ bool DecodedDatumSectionLines(const std::string& path, const std::string& name, 
   return true;
 }
 
+TSectionAppendResult AppendDatumSection(const std::string& path, const std::string& name,
+                                        const std::vector<std::string>& lines) {
+  std::string bytes;
+  const bool exists = FileExists(path);
+  if (exists && !ReadBinaryFile(path, bytes)) return TSectionAppendResult::Unreadable;
+  std::vector<std::string> fileLines;
+  if (exists && !ReadTextFileLines(path, fileLines)) return TSectionAppendResult::Unreadable;
+  if (CatalogueFileHoldsSection(fileLines, Trim(name))) return TSectionAppendResult::NameTaken;
+  std::vector<std::string> added{"", "[" + name + "]"};
+  added.insert(added.end(), lines.begin(), lines.end());
+  bool ascii = true;
+  for (const auto& line : added)
+    for (char c : line) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) {
+    for (const auto& line : added)
+      if (!IsValidUtf8(line)) return TSectionAppendResult::NotEncodable;
+    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    const bool utf8Bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (!utf16 && !utf8Bom && !bytes.empty() && !IsValidUtf8(bytes)) {  // a Windows-1251 file
+      for (auto& line : added) {
+        const std::string cp = Utf8ToCp1251(line);
+        if (Cp1251ToUtf8(cp) != line) return TSectionAppendResult::NotEncodable;
+        line = cp;
+      }
+    }
+  }
+  if (!WriteFileAtomic(path, WithLinesAppended(bytes, added))) return TSectionAppendResult::WriteFailed;
+  return TSectionAppendResult::Appended;
+}
+
 }  // namespace pelorin

@@ -54,4 +54,18 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name,
 // not there or not coded; lines may then be empty, as for a code that decodes to nothing.
 bool DecodedDatumSectionLines(const std::string& path, const std::string& name, std::vector<std::string>& lines);
 
+enum class TSectionAppendResult {
+  Appended,      // the file was replaced with the section added at its end
+  NameTaken,     // the file already holds a section of that name: nothing written
+  Unreadable,    // the file exists but could not be read: nothing written
+  NotEncodable,  // the text has characters the file's encoding cannot hold: nothing written
+  WriteFailed,   // the file could not be replaced; it is unchanged
+};
+// Adds a new section (its header "[name]" first, then its lines) at the end of the catalogue file,
+// after an empty line, in the file's own line ends and encoding (UTF-16 by its byte-order mark,
+// Windows-1251 for a file that is not UTF-8, else UTF-8); the rest of the file stays byte for byte.
+// A missing file is created. Written atomically; the catalogue is not reloaded here.
+TSectionAppendResult AppendDatumSection(const std::string& path, const std::string& name,
+                                        const std::vector<std::string>& lines);
+
 }  // namespace pelorin

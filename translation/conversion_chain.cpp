@@ -321,8 +321,13 @@ void TPointTranslator::ConvertGeocentricSource() {
   if (dpParams.cType != ctGeographic) GeodeticToDestination();
 }
 
-// A grid point takes the zone of its own easting or the zone given for the side; a point without
-// either is refused (Error errNoZone), whatever the points before it had.
+// Only the transverse Mercator numbers its zones; the other projections have one grid.
+static bool UsesZones(const TEllipsoid& d) {
+  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
+}
+
+// A grid point of a zoned projection takes the zone of its own easting or the zone given for the
+// side; a point without either is refused (Error errNoZone), whatever the points before it had.
 void TPointTranslator::ConvertGridSource() {
   TEllipsoid* s = SourceDatum();
   TEllipsoid* d = DestDatum();
@@ -330,7 +335,7 @@ void TPointTranslator::ConvertGridSource() {
   dP3 = sP3;
   if (Usable(s) && Usable(d)) {
     const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
-    if (zone < 1) {
+    if (zone < 1 && UsesZones(*s)) {
       Error = errNoZone;
       return;
     }
@@ -347,7 +352,7 @@ void TPointTranslator::ConvertGridSource() {
   int zone = 0;
   if (Usable(d)) {
     zone = GridPointZone(*d, sP3.X, s ? s->CurrentZone() : spParams.Zone);
-    if (zone < 1) {
+    if (zone < 1 && UsesZones(*d)) {
       Error = errNoZone;
       return;
     }

@@ -53,6 +53,8 @@ const char* const kBrowseHint = "Browse~Обзор~~Огляд";
 const char* const kViewHint = "View and edit the file~Просмотр и правка файла~~Перегляд і редагування файлу";
 const char* const kCatalogueHint =
     "Edit the datum catalogue~Правка каталога датумов~~Редагування каталогу датумів";
+const char* const kRegistryHint =
+    "Add a datum from the EPSG registry~Добавить датум из реестра EPSG~~Додати датум з реєстру EPSG";
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -174,6 +176,10 @@ QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
                                     kCatalogueHint, datumGroup);
   datumGrid->addWidget(side.cbxDatum, 0, 0, 1, 4);
   datumGrid->addWidget(side.spbShowDatum, 0, 4);
+  auto* fromRegistry = NewToolButton(SideName("spb", s, "FromRegistry"), QStyle::SP_CustomBase, kRegistryHint, datumGroup);
+  fromRegistry->setText("EPSG");
+  datumGrid->addWidget(fromRegistry, 0, 5);
+  connect(fromRegistry, &QToolButton::clicked, this, [this, &side] { FromRegistryClick(side.access); });
   side.ediZone = SizedBox(Named(new QLineEdit(datumGroup), SideName("edi", s, "Zone")), "0000", false);
   side.labZone = NewLabel("Zone~Зона~~Зона", side.ediZone, datumGroup);
   side.labCMCaption = NewLabel("Central meridian = ~Осевой меридиан = ~~Осьовий меридіан = ", nullptr, datumGroup);
@@ -293,6 +299,10 @@ QWidget* TfPelorin::BuildEstimationGroup(TEstimationSide& side) {
                                   group);
   grid->addWidget(side.cbxEll, 0, 0, 1, 3);
   grid->addWidget(side.spbShowEll, 0, 3);
+  auto* ellFromRegistry = NewToolButton(SideName("spb", s, "EllFromRegistry"), QStyle::SP_CustomBase, kRegistryHint, group);
+  ellFromRegistry->setText("EPSG");
+  grid->addWidget(ellFromRegistry, 0, 4);
+  connect(ellFromRegistry, &QToolButton::clicked, this, [this, &side] { FromRegistryClick(side.access); });
   side.ediEllZone = SizedBox(Named(new QLineEdit(group), SideName("edi", s, "EllZone")), "0000", false);
   side.labEllCM = Named(new QLabel(group), SideName("lab", s, "EllCM"));
   auto* zoneRow = new QHBoxLayout;

@@ -195,6 +195,8 @@ class TfPelorin : public QMainWindow {
   void spbShowSFileClick();
   void spbShowDFileClick();
   void spbShowSDatumClick();
+  // A side's EPSG button: a datum from the registry, added to the catalogue and chosen on that side.
+  void FromRegistryClick(const TSideAccess* access);
   void butFromClipClick();
   void butToClipClick();
   void ediSDataChange();

@@ -31,6 +31,8 @@ class Args {
   // Remaining arguments once options are taken; a leftover "--x" is a usage error.
   std::vector<std::string> Positionals();
   bool Empty() const { return args_.empty(); }
+  // The arguments not taken yet, in order.
+  const std::vector<std::string>& Remaining() const { return args_; }
 
  private:
   std::vector<std::string> args_;

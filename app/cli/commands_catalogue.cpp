@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/cli/cli.h"
+#include "app/cli/commands_registry.h"
 #include "geodesy/catalogue.h"
 #include "support/languages.h"
 #include "support/number_format.h"
@@ -43,6 +44,7 @@ void PrintJoined(const std::vector<std::string>& fields) {
 }
 
 int RunDatums(Args& args) {
+  if (args.Flag("--proj")) return RunDatumsProj(args);
   args.Positionals();
   std::vector<std::string> header(std::begin(kDatumColumns), std::end(kDatumColumns));
   header[0] = "#" + header[0];
@@ -77,7 +79,9 @@ int RunRegional(Args& args) {
   return kExitFailure;
 }
 
-Registrar datums({"datums", "datums", "list the catalogue rows, tab-separated", RunDatums});
+Registrar datums({"datums", "datums [--proj [--zone N]]",
+                  "list the catalogue rows, tab-separated; --proj: the PROJ pipeline of each row", RunDatums},
+                 DatumsProjHelp());
 Registrar regional({"regional", "regional NAME", "find or create a regional system (MSK-01 … MSK-85)", RunRegional});
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/cli/cli.h"
+#include "app/cli/commands_registry.h"
 #include "geodesy/catalogue.h"
 #include "translation/catalogue_coding.h"
 #include "support/languages.h"
@@ -74,6 +75,7 @@ int RunDecode(const std::string& path, const std::string& name) {
 }
 
 int RunCatalogue(Args& args) {
+  if (!args.Empty() && (args.Remaining()[0] == "add" || args.Remaining()[0] == "search")) return RunCatalogueRegistry(args);
   const bool yes = args.Flag("--yes");
   auto pos = args.Positionals();
   if (pos.size() != 2) throw UsageError{"catalogue needs show|code|decode and a datum NAME"};
@@ -88,9 +90,12 @@ int RunCatalogue(Args& args) {
   return RunDecode(path, name);
 }
 
-Registrar catalogue({"catalogue", "catalogue show|code|decode NAME [--yes]",
-                     "on the catalogue file: show a section, code it (--yes confirms), show a coded one decoded",
-                     RunCatalogue});
+Registrar catalogue({"catalogue",
+                     "catalogue show|code|decode NAME [--yes] | catalogue add EPSG:CODE [--name NAME] [--via EPSG:OPCODE] | "
+                     "catalogue search TEXT [--limit N]",
+                     "on the catalogue file: show a section, code it (--yes confirms), show a coded one decoded; add a "
+                     "section from the EPSG registry, search the registry",
+                     RunCatalogue}, CatalogueRegistryHelp());
 
 }  // namespace
 }  // namespace pelorin::cli

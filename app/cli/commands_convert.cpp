@@ -120,9 +120,10 @@ int RunConvert(Args& args) {
 
 const TSideDefaultsHelp kConvertDefaults{
     "row 2 on both sides",
-    "  --from-zone N|*          zone of grid points whose easting carries no zone in its millions\n"
-    "                           (millions are a zone only on rows with AddZone=1; a point with them\n"
-    "                           keeps its own zone). Default: the zone the datum row fixes, else none:\n"
+    "  --from-zone N|*          zone of transverse Mercator grid points whose easting carries no zone\n"
+    "                           in its millions (millions are a zone only on rows with AddZone=1; a\n"
+    "                           point with them keeps its own zone; Lambert, stereographic and web\n"
+    "                           Mercator rows have no zones). Default: the zone the datum row fixes, else none:\n"
     "                           each such point is refused, copied unchanged and counted, whatever\n"
     "                           the points before it had; * changes nothing",
     "  --to-zone N|*            zone to project every point into; * or no zone: each point into its\n"

@@ -6,6 +6,7 @@
 #include "tests/ui/access_and_texts_tests.h"
 #include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/names_keys_and_help_tests.h"
+#include "tests/ui/registry_dialog_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/window_tests.h"
 #include "tests/ui/zone_and_read_fault_tests.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
   status |= RunZoneAndReadFaultTests(argc, argv);
   status |= RunNamesKeysAndHelpTests(argc, argv);
   status |= RunAccessAndTextsTests(argc, argv);
+  status |= RunRegistryDialogTests(argc, argv);
   return status;
 }

@@ -1,6 +1,9 @@
 // Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +54,17 @@ class ScreenshotRun : public QObject {
         m.bibCancel->click();
       });
       f.window->src.spbShowFile->click();
+      // The registry's search dialog over a list with greyed systems.
+      const QString registryShot = QString("%1/%2-registry.png").arg(out, code);
+      QTimer::singleShot(0, [registryShot] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("ediRegistrySearch"), "pulkovo 1942 zone");
+        QTest::qWait(300);
+        dialog->screen()->grabWindow(dialog->winId()).save(registryShot);
+        static_cast<QDialog*>(dialog)->reject();
+      });
+      f.window->findChild<QToolButton*>("spbSFromRegistry")->click();
     }
   }
 };

@@ -1,0 +1,112 @@
+// Catalogue sections from the EPSG registry, a search of the registry, and the PROJ pipeline of
+// every catalogue row.
+#include "app/cli/commands_registry.h"
+
+#include <cstdio>
+
+#include "geodesy/catalogue.h"
+#include "registry/registry.h"
+#include "support/strings.h"
+#include "support/text_numbers.h"
+
+namespace pelorin::cli {
+
+std::string CatalogueRegistryHelp() {
+  return
+    "  catalogue add EPSG:CODE  append a section for that reference system, made from PROJ's EPSG\n"
+    "                           registry (proj.db of proj-data), to the catalogue in use and print it:\n"
+    "                           ellipsoid, projection, grid unit, EPSG key and a Helmert set to WGS 84\n"
+    "                           (coordinate frame) from the transformation with the best stated\n"
+    "                           accuracy over the system's area of use, named in a comment line.\n"
+    "                           Systems the catalogue's formulas cannot compute are refused with\n"
+    "                           the reason; nothing is written then, nor for a name already present\n"
+    "    --name NAME            section name (default: the registry's name)\n"
+    "    --via EPSG:OPCODE      the transformation to WGS 84 to take (a Helmert set)\n"
+    "  catalogue search TEXT    reference systems whose code is TEXT or whose name holds all its\n"
+    "                           words: code, name, area of use, and whether the catalogue can hold it\n"
+    "    --limit N              at most N systems (default 20; 0: all)\n";
+}
+
+std::string DatumsProjHelp() {
+  return
+    "  --proj                   for each row, the PROJ pipeline that gives what the row gives: grid\n"
+    "                           coordinates (easting first, in the row's units) to WGS 84 longitude\n"
+    "                           and latitude in degrees, e.g. for cct; rows with a shift grid or a\n"
+    "                           plane correction have none (the reason is printed instead)\n"
+    "  --zone N                 zone of the rows whose zone follows the point (default 1)\n";
+}
+
+namespace {
+
+int RunAdd(Args& args) {
+  std::string name, via;
+  args.Option("--name", name);
+  args.Option("--via", via);
+  auto pos = args.Positionals();
+  if (pos.size() != 2) throw UsageError{"catalogue add needs one EPSG:CODE"};
+  registry::TRegistrySection section;
+  int row = 0;
+  const auto result = registry::AddRegistrySection(pos[1], name, via, section, row);
+  if (result != registry::TRegistryAddResult::Added) {
+    std::fprintf(stderr, "pelorin-cli: %s\n", registry::RegistryAddMessage(result, section).c_str());
+    return kExitFailure;
+  }
+  std::printf("[%s]\n", section.name.c_str());
+  for (const auto& line : section.lines) std::printf("%s\n", line.c_str());
+  const std::string refusal = RefusedDatumMessage(row);
+  if (row == 0 || !refusal.empty()) {
+    std::fprintf(stderr, "pelorin-cli: %s\n", refusal.empty() ? "the added section was not found on reloading" : refusal.c_str());
+    return kExitFailure;
+  }
+  std::fprintf(stderr, "pelorin-cli: added as row %d of %s\n", row, CatalogueFilePath().c_str());
+  return kExitOk;
+}
+
+int RunSearch(Args& args) {
+  std::string limitText = "20";
+  args.Option("--limit", limitText);
+  int64_t limit = 0;
+  if (!TryParseInteger(limitText, limit) || limit < 0) throw UsageError{"--limit takes a whole number, 0 or more"};
+  auto pos = args.Positionals();
+  if (pos.size() < 2) throw UsageError{"catalogue search needs a TEXT"};
+  std::string text;
+  for (size_t i = 1; i < pos.size(); ++i) text += (i > 1 ? " " : "") + pos[i];
+  std::vector<registry::TRegistryEntry> found;
+  std::string error;
+  if (!registry::SearchRegistry(text, static_cast<size_t>(limit), found, error)) {
+    std::fprintf(stderr, "pelorin-cli: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  for (const auto& e : found) {
+    // The method decides most refusals; for the rest the whole section is tried.
+    std::string refusal = e.refusal;
+    if (refusal.empty()) refusal = registry::SectionFromRegistry(e.code).refusal;
+    std::printf("EPSG:%s\t%s\t%s\t%s\n", e.code.c_str(), e.name.c_str(), e.area.c_str(),
+                refusal.empty() ? "yes" : ("no: " + refusal).c_str());
+  }
+  if (found.empty()) std::fprintf(stderr, "pelorin-cli: no reference system fits \"%s\"\n", text.c_str());
+  return found.empty() ? kExitFailure : kExitOk;
+}
+
+}  // namespace
+
+int RunCatalogueRegistry(Args& args) {
+  const std::string action = args.Remaining()[0];
+  return action == "add" ? RunAdd(args) : RunSearch(args);
+}
+
+int RunDatumsProj(Args& args) {
+  std::string zoneText;
+  int64_t zone = 1;
+  if (args.Option("--zone", zoneText) && (!TryParseInteger(zoneText, zone) || zone < 1 || zone > 360))
+    throw UsageError{"--zone takes a zone number, 1 to 360"};
+  args.Positionals();
+  for (int k = 1; k <= DatumCount(); ++k) {
+    std::string why;
+    const std::string pipeline = registry::ProjPipelineOfRow(Datum(k), static_cast<int>(zone), why);
+    std::printf("%d\t%s\t%s\n", k, Datum(k).Name.c_str(), pipeline.empty() ? ("; no pipeline: " + why).c_str() : pipeline.c_str());
+  }
+  return RefusedDatumCount() > 0 ? kExitFailure : kExitOk;
+}
+
+}  // namespace pelorin::cli

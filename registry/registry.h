@@ -1,0 +1,77 @@
+// The EPSG registry that PROJ ships (proj.db of the proj-data package), read through PROJ's C API:
+// a catalogue section from an EPSG code, a search of the registry's reference systems, and (without
+// PROJ) the PROJ pipeline that reproduces a catalogue row.
+//
+// A section holds only what the catalogue's own formulas compute exactly: the ellipsoid, one of the
+// projections the catalogue implements in the form EPSG defines it, the linear unit, and a Helmert
+// set to WGS 84 in the catalogue's coordinate-frame convention. Everything else is refused with the
+// reason, and nothing is written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "geodesy/catalogue.h"
+
+namespace pelorin::registry {
+
+// True when the program was built with the registry and PROJ opens its database; otherwise false
+// with the reason (translated) in `why`.
+bool RegistryAvailable(std::string* why = nullptr);
+
+// One reference system of the registry.
+struct TRegistryEntry {
+  std::string code;     // EPSG code, digits only
+  std::string name;     // the registry's name
+  std::string area;     // name of the area of use
+  std::string method;   // projection method, or "geographic" for a geographic CRS
+  std::string refusal;  // why the catalogue cannot express it (empty: the method and its form fit)
+};
+
+// Projected and geographic 2D reference systems of the EPSG registry (not deprecated) whose code
+// is the text (digits, or "EPSG:" and digits), or whose name holds every blank-separated word of
+// the text, letter case aside; by code first, then in the registry's order; at most `limit` (0: all).
+// `refusal` is judged from the method alone (SectionFromRegistry checks the rest). False with
+// `error` when the registry cannot be read.
+bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistryEntry>& found, std::string& error);
+
+// A catalogue section made from a registry entry.
+struct TRegistrySection {
+  std::string code;                // EPSG code of the CRS, digits
+  std::string name;                // section name (given, else the registry's name)
+  std::vector<std::string> lines;  // the lines under the header: comments, then keys
+  std::string refusal;             // why no section can be made; lines are then empty
+};
+
+// The section for `code` ("EPSG:CODE" or the digits). `name` empty takes the registry's name; `via`
+// ("EPSG:CODE" or empty) names the transformation to WGS 84 to use, else the one with the best
+// stated accuracy among the Helmert sets valid over the CRS's area of use (over part of it when
+// none covers it all).
+TRegistrySection SectionFromRegistry(const std::string& code, const std::string& name = "",
+                                     const std::string& via = "");
+
+enum class TRegistryAddResult {
+  Added,         // the section was appended and the catalogue reloaded; `row` is its row
+  Refused,       // no section (section.refusal says why): nothing written
+  NameTaken,     // the catalogue or its file already has a datum of that name: nothing written
+  WriteFailed,   // the catalogue file could not be read or replaced; it is unchanged
+  NotEncodable,  // the name cannot be written in the catalogue file's encoding: nothing written
+};
+// Makes the section and appends it to the catalogue file in use (CatalogueFilePath), then reloads
+// the catalogue. The one path for the CLI and the window.
+TRegistryAddResult AddRegistrySection(const std::string& code, const std::string& name, const std::string& via,
+                                      TRegistrySection& section, int& row);
+// The message for a result other than Added (translated), naming the section and the file.
+std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection& section);
+
+// The PROJ pipeline that takes the row's grid coordinates (easting first, in the row's grid units)
+// to WGS 84 longitude and latitude in degrees as the row does: the row's projection (in `zone` for
+// a zoned transverse Mercator row; its own zone when it fixes one), its ellipsoid and its Helmert
+// set (coordinate frame), e.g. "+proj=pipeline +step +inv +proj=tmerc ... +step +proj=cart ...
+// +step +proj=helmert ... +convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 ...".
+// Empty, with the reason in `why`, for a row that also needs a shift grid or a plane correction,
+// or that has no usable values.
+std::string ProjPipelineOfRow(const TEllipsoidParams& row, int zone, std::string& why);
+
+}  // namespace pelorin::registry

@@ -1,0 +1,145 @@
+// The PROJ pipeline that `pelorin-cli datums --proj` prints for each shipped row, run through
+// PROJ's cct, gives the WGS 84 coordinates pelorin-cli gives for the same grid points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
+
+namespace pelorin {
+namespace {
+
+constexpr long double kMetresPerDegree = 6371000.0L * 3.141592653589793238L / 180.0L;
+
+std::vector<std::string> Words(const std::string& line) {
+  std::stringstream in(line);
+  std::vector<std::string> w;
+  std::string word;
+  while (in >> word) w.push_back(word);
+  return w;
+}
+
+long double Dms(const std::string& d, const std::string& m, const std::string& s) {
+  const long double v = std::fabs(std::stold(d)) + std::stold(m) / 60.0L + std::stold(s) / 3600.0L;
+  return d[0] == '-' ? -v : v;
+}
+
+// Where each shipped row is tried: its zone (for the rows whose zone follows the point) and two
+// points of its area, latitude and longitude in degrees.
+struct TRowPlace {
+  int zone;
+  std::vector<std::pair<double, double>> points;
+};
+const std::map<std::string, TRowPlace>& Places() {
+  static const std::map<std::string, TRowPlace> places = {
+      {"SK-42 Gauss-Kruger 6", {5, {{50.1, 28.3}, {47.4, 25.2}}}},
+      {"UTM (WGS 84)", {35, {{50.1, 28.3}, {47.4, 25.2}}}},
+      {"SK-42 Gauss-Kruger 3", {9, {{50.1, 28.3}, {47.4, 25.6}}}},
+      {"UCS-2000 Gauss-Kruger 6", {5, {{50.1, 28.3}, {47.4, 25.2}}}},
+      {"UCS-2000 Gauss-Kruger 3", {9, {{50.1, 28.3}, {47.4, 25.6}}}},
+      {"UTM South (WGS 84)", {35, {{-30.1, 28.3}, {-25.4, 25.2}}}},
+      {"WGS 84", {35, {{50.1, 28.3}, {-25.4, 25.2}}}},
+      {"WGS 84 / Pseudo-Mercator", {1, {{50.1, 28.3}, {-25.4, -75.2}}}},
+      {"ETRS89 / LCC Europe", {1, {{50.1, 28.3}, {40.4, -5.2}}}},
+      {"WGS 84 / UPS North", {1, {{80.1, 28.3}, {71.4, -145.2}}}},
+  };
+  return places;
+}
+
+TEST(DatumsProj, EveryShippedRowsPipelineAgreesWithPelorinThroughCct) {
+  const CliResult listed = RunCli({"datums", "--proj"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  std::stringstream lines(listed.out);
+  std::string line;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const std::string row = line.substr(0, tab1), name = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    std::string pipeline = line.substr(tab2 + 1);
+    SCOPED_TRACE(name);
+    ++rows;
+    const auto place = Places().find(name);
+    ASSERT_NE(place, Places().end()) << "a shipped row without a place to try it";
+    // The row's pipeline in the zone of its points.
+    const CliResult zoned = RunCli({"datums", "--proj", "--zone", std::to_string(place->second.zone)});
+    ASSERT_EQ(zoned.exitCode, 0);
+    const size_t at = zoned.out.find(row + "\t" + name + "\t");
+    ASSERT_NE(at, std::string::npos);
+    pipeline = zoned.out.substr(at + row.size() + name.size() + 2);
+    pipeline = pipeline.substr(0, pipeline.find('\n'));
+    ASSERT_EQ(pipeline.rfind("+proj=pipeline +step ", 0), 0u) << pipeline;
+
+    // Grid points of the row (northing, easting) from its own projection.
+    std::string geodetic;
+    for (const auto& [lat, lon] : place->second.points) geodetic += std::to_string(lat) + " " + std::to_string(lon) + "\n";
+    const CliResult grid = RunCli({"project", "--datum", row, "--zone", std::to_string(place->second.zone)}, geodetic);
+    ASSERT_EQ(grid.exitCode, 0) << grid.err;
+    std::string gridLines, cctInput;
+    std::stringstream projected(grid.out);
+    while (std::getline(projected, line)) {
+      const auto w = Words(line);
+      ASSERT_GE(w.size(), 2u);
+      gridLines += w[0] + " " + w[1] + "\n";
+      cctInput += w[1] + " " + w[0] + " 0\n";
+    }
+    std::vector<std::string> convert = {"convert", "--no-names", "--from", row, "--from-type", "grid",
+                                        "--to", "WGS 84", "--to-type", "geo", "--to-angle", "dms"};
+    if (!Places().at(name).points.empty() && name.find("Gauss-Kruger") == std::string::npos &&
+        (name.find("UTM") != std::string::npos || name == "WGS 84"))
+      convert.insert(convert.end(), {"--from-zone", std::to_string(place->second.zone)});
+    const CliResult ours = RunCli(convert, gridLines);
+    ASSERT_EQ(ours.exitCode, 0) << ours.err;
+
+    TempDir dir;
+    const std::string input = dir.File("points.txt");
+    std::ofstream(input) << cctInput;
+    FILE* cct = popen(("cct -d 12 " + pipeline + " < " + input).c_str(), "r");
+    ASSERT_NE(cct, nullptr);
+    std::string cctOut;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, cct)) cctOut += buf;
+    ASSERT_EQ(pclose(cct), 0) << cctOut;
+
+    std::stringstream a(ours.out), b(cctOut);
+    std::string la, lb;
+    int points = 0;
+    while (std::getline(a, la) && std::getline(b, lb)) {
+      const auto wa = Words(la), wb = Words(lb);
+      ASSERT_GE(wa.size(), 6u) << la;
+      ASSERT_GE(wb.size(), 2u) << lb;
+      const long double lat = Dms(wa[0], wa[1], wa[2]), lon = Dms(wa[3], wa[4], wa[5]);
+      const long double north = (lat - std::stold(wb[1])) * kMetresPerDegree;
+      const long double east = (lon - std::stold(wb[0])) * kMetresPerDegree * std::cos(lat * 3.14159265358979L / 180.0L);
+      EXPECT_LT(std::hypot(north, east), 0.001L) << la << " | " << lb;
+      ++points;
+    }
+    EXPECT_EQ(points, static_cast<int>(place->second.points.size()));
+  }
+  EXPECT_EQ(rows, static_cast<int>(Places().size()));
+}
+
+// A row that also needs a plane correction or a shift grid has no pipeline, and says why.
+TEST(DatumsProj, RowsBeyondProjectionEllipsoidAndHelmertSayWhyTheyHaveNone) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue) << "[Grid row]\r\na=6378137\r\nf=298.257222101\r\nGridName=BETA2007.gsb\r\n"
+                              "[Plain]\r\na=6378245\r\nf=298.3\r\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\r\n";
+  const CliResult r = RunCli({"--catalogue", catalogue, "datums", "--proj"});
+  EXPECT_NE(r.out.find("1\tGrid row\t; no pipeline: the row shifts by a grid\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2\tPlain\t+proj=pipeline +step +inv +proj=tmerc +lat_0=0 +lon_0=3 +k=1 +x_0=1500000 +y_0=0 "
+                       "+a=6378245 +rf=298.3 +step +proj=cart +a=6378245 +rf=298.3 "
+                       "+step +proj=helmert +x=25 +y=-141 +z=-78.5 +rx=0 +ry=-0.35 +rz=-0.736 +s=0 "
+                       "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 "
+                       "+step +proj=unitconvert +xy_in=rad +xy_out=deg\n"),
+            std::string::npos)
+      << r.out;
+}
+
+}  // namespace
+}  // namespace pelorin

@@ -1,0 +1,260 @@
+// Catalogue sections from the EPSG registry, through pelorin-cli as a user runs it: the section of
+// each reference system converts its points to WGS 84 as PROJ does on the same transformation
+// (tests/data/registry_references.csv, made by tests/reference/make_registry_references.py), and
+// the systems the catalogue's formulas cannot compute are refused with their reason and leave the
+// catalogue file as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/common/fixture_table.h"
+#include "tests/common/run_cli.h"
+#include "tests/common/temp_dir.h"
+
+namespace pelorin {
+namespace {
+
+constexpr long double kMetresPerDegree = 6371000.0L * 3.141592653589793238L / 180.0L;
+
+std::string ShippedCatalogue() { return std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini"; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Copy(const std::string& from, const std::string& to) {
+  std::ofstream(to, std::ios::binary) << ReadAll(from);
+}
+
+// "-33 52 10.123456" read as degrees.
+long double Dms(const std::string& d, const std::string& m, const std::string& s) {
+  const long double v = std::fabs(std::stold(d)) + std::stold(m) / 60.0L + std::stold(s) / 3600.0L;
+  return d[0] == '-' ? -v : v;
+}
+
+// Result lines "lat(D M S) lon(D M S) h" to (lon, lat) degrees.
+std::vector<std::pair<long double, long double>> ReadDmsLines(const std::string& out) {
+  std::vector<std::pair<long double, long double>> points;
+  std::stringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::stringstream words(line);
+    std::vector<std::string> w;
+    std::string word;
+    while (words >> word) w.push_back(word);
+    if (w.size() < 6) continue;
+    points.emplace_back(Dms(w[3], w[4], w[5]), Dms(w[0], w[1], w[2]));
+  }
+  return points;
+}
+
+struct TReferencePoint {
+  std::string x, y;
+  long double lon = 0, lat = 0;
+};
+
+TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
+  const testing::TFixtureTable table = testing::ReadFixtureTable(std::string(PELORIN_TEST_DATA) + "/registry_references.csv");
+  ASSERT_TRUE(table.ok);
+  std::map<std::string, std::vector<TReferencePoint>> byCode;
+  std::map<std::string, std::string> transformation;
+  for (const auto& cells : table.cells) {
+    byCode[cells[0]].push_back({cells[1], cells[2], std::stold(cells[3]), std::stold(cells[4])});
+    transformation[cells[0]] = cells[5];
+  }
+  ASSERT_GE(byCode.size(), 30u);
+  for (const auto& [code, points] : byCode) {
+    SCOPED_TRACE("EPSG:" + code);
+    TempDir dir;
+    const std::string catalogue = dir.File("Datums.ini");
+    Copy(ShippedCatalogue(), catalogue);
+    // The shipped catalogue holds a section named as the registry names 3857.
+    std::vector<std::string> add = {"--catalogue", catalogue, "catalogue", "add", "EPSG:" + code};
+    if (code == "3857") add.insert(add.end(), {"--name", "Pseudo-Mercator (registry)"});
+    const CliResult added = RunCli(add);
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    // The row by its name: the shipped catalogue has rows with some of these EPSG keys too.
+    ASSERT_EQ(added.out[0], '[');
+    const std::string name = added.out.substr(1, added.out.find("]\n") - 1);
+    if (transformation[code] == "none")
+      EXPECT_NE(added.out.find("; datum WGS 84: no shift"), std::string::npos) << added.out;
+    else
+      EXPECT_NE(added.out.find(" " + transformation[code] + ", accuracy"), std::string::npos) << added.out;
+
+    const bool geographic = code == "4284" || code == "4230" || code == "4277";
+    std::string input;
+    for (const auto& p : points) input += geographic ? p.y + " " + p.x + "\n" : p.x + " " + p.y + "\n";
+    std::vector<std::string> convert = {"--catalogue", catalogue, "convert", "--no-names", "--from", name,
+                                        "--to", "WGS 84", "--to-type", "geo", "--to-angle", "dms"};
+    if (geographic) convert.insert(convert.end(), {"--from-type", "geo", "--from-angle", "deg"});
+    else convert.insert(convert.end(), {"--from-type", "grid", "--from-order", "en"});
+    const CliResult run = RunCli(convert, input);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto result = ReadDmsLines(run.out);
+    ASSERT_EQ(result.size(), points.size()) << run.out;
+    for (size_t k = 0; k < points.size(); ++k) {
+      const long double north = (result[k].second - points[k].lat) * kMetresPerDegree;
+      const long double east = (result[k].first - points[k].lon) * kMetresPerDegree * std::cos(points[k].lat * 3.14159265358979L / 180.0L);
+      EXPECT_LT(std::hypot(north, east), 0.001L) << "point " << points[k].x << " " << points[k].y << ": "
+                                                   << north << " m north, " << east << " m east";
+    }
+  }
+}
+
+// Reference systems whose method or datum the catalogue cannot hold: the reason, exit status 1,
+// and the catalogue file byte for byte as it was.
+TEST(RegistrySections, RefuseWhatTheCatalogueCannotComputeAndWriteNothing) {
+  struct TCase {
+    const char* code;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"28992", "oblique stereographic (9809)"},  // Amersfoort / RD New: a double projection
+      {"5514", "Krovak"},
+      {"3068", "Cassini-Soldner"},                // DHDN / Soldner Berlin
+      {"2056", "Hotine Oblique Mercator"},        // CH1903+ / LV95
+      {"3375", "Hotine Oblique Mercator"},        // GDM2000 / Peninsula RSO
+      {"3035", "Lambert Azimuthal Equal Area"},
+      {"3395", "Mercator (variant A)"},           // the ellipsoidal Mercator is not the web Mercator
+      {"27572", "prime meridian is not Greenwich"},
+      {"2000", "no Helmert set from Anguilla 1957"},
+      {"4978", "not a projected or geographic system"},  // geocentric WGS 84
+      {"99999999", "not in the registry"},
+      {"EPSG:x1", "not an EPSG code"},
+  };
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  Copy(ShippedCatalogue(), catalogue);
+  const std::string before = ReadAll(catalogue);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::string code = std::string(c.code).rfind("EPSG:", 0) == 0 ? c.code : std::string("EPSG:") + c.code;
+    const CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", code});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(ReadAll(catalogue), before);
+  }
+}
+
+TEST(RegistrySections, ANameAlreadyPresentIsRefusedAndViaPicksTheTransformation) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  // The shipped catalogue with CR LF line ends, as files written on other systems have.
+  std::string crlf;
+  for (char c : ReadAll(ShippedCatalogue())) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(catalogue, std::ios::binary) << crlf;
+  const std::string before = ReadAll(catalogue);
+  CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", "EPSG:28404", "--name", "SK-42 Gauss-Kruger 6"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("already has a datum named \"SK-42 Gauss-Kruger 6\""), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(catalogue), before);
+
+  // Pulkovo 1942 to WGS 84 (1) (EPSG:1254), three parameters, instead of the best one.
+  r = RunCli({"--catalogue", catalogue, "catalogue", "add", "EPSG:28404", "--via", "EPSG:1254", "--name", "GK4 via 1254"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("; Helmert to WGS 84: EPSG:1254 Pulkovo 1942 to WGS 84 (1), accuracy"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nHelmert=28 -130 -95 0 0 0 0\n"), std::string::npos) << r.out;
+  // The file keeps its bytes and gains the section at its end, in its CR LF line ends.
+  const std::string after = ReadAll(catalogue);
+  ASSERT_EQ(after.compare(0, before.size(), before), 0);
+  EXPECT_NE(after.find("\r\n[GK4 via 1254]\r\n"), std::string::npos);
+  for (size_t k = before.size(); k < after.size(); ++k)
+    if (after[k] == '\n') {
+      ASSERT_EQ(after[k - 1], '\r') << "a bare LF at byte " << k;
+    }
+
+  // A transformation of another datum is no choice.
+  r = RunCli({"--catalogue", catalogue, "catalogue", "add", "EPSG:28405", "--via", "EPSG:1149"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("EPSG:1149 is no Helmert set from this datum to WGS 84"), std::string::npos) << r.err;
+}
+
+// A position-vector set enters with its rotations negated (OSGB36 to WGS 84 (6), EPSG:1314,
+// publishes rx 0.15, ry 0.247, rz 0.842 in the position-vector convention).
+TEST(RegistrySections, PositionVectorRotationsEnterNegated) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  Copy(ShippedCatalogue(), catalogue);
+  const CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", "EPSG:27700", "--via", "EPSG:1314"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\nHelmert=446.448 -125.157 542.06 -0.15 -0.247 -0.842 -20.489\n"), std::string::npos) << r.out;
+}
+
+// A name in Cyrillic and the area of use (with its degree signs) go into a Windows-1251 catalogue
+// in that code page and into a UTF-16 catalogue as UTF-16; the rest of each file stays as it was.
+TEST(RegistrySections, ASectionIsWrittenInTheCataloguesEncoding) {
+  TempDir dir;
+  const std::string cp1251 = dir.File("cp1251.ini");
+  const std::string header = "; \xCA\xE0\xF2\xE0\xEB\xEE\xE3\r\n";  // "Каталог" in Windows-1251
+  std::ofstream(cp1251, std::ios::binary) << header << "[A]\r\na=6378245\r\nf=298.3\r\n";
+  CliResult r = RunCli({"--catalogue", cp1251, "catalogue", "add", "EPSG:28404", "--name", "ГК-4"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string after = ReadAll(cp1251);
+  EXPECT_EQ(after.rfind(header + "[A]\r\na=6378245\r\nf=298.3\r\n", 0), 0u);
+  EXPECT_NE(after.find("\r\n[\xC3\xCA-4]\r\n"), std::string::npos);
+  EXPECT_NE(after.find("west of 24\xB0" "E"), std::string::npos);  // the degree sign in Windows-1251
+
+  const std::string utf16 = dir.File("utf16.ini");
+  const auto le = [](const std::u16string& text) {
+    std::string bytes;
+    for (char16_t u : text) bytes += std::string{static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return bytes;
+  };
+  const std::string before = "\xFF\xFE" + le(u"[A]\r\na=6378245\r\nf=298.3\r\n");
+  std::ofstream(utf16, std::ios::binary) << before;
+  r = RunCli({"--catalogue", utf16, "catalogue", "add", "EPSG:28404", "--name", "ГК-4"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string written = ReadAll(utf16);
+  EXPECT_EQ(written.compare(0, before.size(), before), 0);
+  EXPECT_NE(written.find(le(u"\r\n[ГК-4]\r\n")), std::string::npos);
+  EXPECT_NE(written.find(le(u"west of 24°E")), std::string::npos);
+  // The catalogue reads the section back: the row converts by its name.
+  r = RunCli({"--catalogue", utf16, "datums"});
+  EXPECT_NE(r.out.find("\tГК-4\t6378245\t"), std::string::npos) << r.out;
+}
+
+// A datum given as EPSG:CODE is looked up among the catalogue's EPSG keys only; the registry never
+// adds a row on its own.
+TEST(RegistrySections, FromEpsgCodeNeverAddsARow) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  Copy(ShippedCatalogue(), catalogue);
+  const std::string before = ReadAll(catalogue);
+  const CliResult r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "EPSG:28404", "--from-type",
+                              "grid", "--to", "WGS 84"},
+                             "6000000 4500000\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("no catalogue row has EPSG code 28404"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(catalogue), before);
+}
+
+TEST(RegistrySearch, FindsByCodeAndByWordsWithTheVerdict) {
+  CliResult r = RunCli({"catalogue", "search", "EPSG:28992"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("EPSG:28992\tAmersfoort / RD New\tNetherlands", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\tno: EPSG's oblique stereographic (9809)"), std::string::npos) << r.out;
+
+  r = RunCli({"catalogue", "search", "lambert-93", "rgf93", "--limit", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("EPSG:2154\tRGF93 v1 / Lambert-93\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\tyes\n"), std::string::npos) << r.out;
+
+  // The help names the registry's options.
+  r = RunCli({"catalogue", "--help"});
+  EXPECT_NE(r.out.find("--via EPSG:OPCODE      the transformation to WGS 84"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--limit N"), std::string::npos) << r.out;
+
+  r = RunCli({"catalogue", "search", "no such reference system anywhere"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace
+}  // namespace pelorin

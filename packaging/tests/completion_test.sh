@@ -63,7 +63,7 @@ expect pelorin-cli convert --to-angle d -- deg dms
 expect pelorin-cli estimate --language "" -- en ru uk
 expect pelorin-cli project --datum 1 --i -- --inverse
 expect pelorin-cli grid "" -- convert info shift
-expect pelorin-cli catalogue "" -- code decode show
+expect pelorin-cli catalogue "" -- add code decode search show
 expect pelorin-cli regional MSK-8 -- MSK-80 MSK-81 MSK-82 MSK-83 MSK-84 MSK-85
 expect pelorin-cli project --zone "" --
 # Datums of the catalogue in use: row numbers and names, quoted for the line.

@@ -30,15 +30,19 @@ std::string FormatNumber(long double value, int digits) {
   const TNumberFormat& f = UserNumberFormat();
   size_t point = text.find('.');
   std::string intPart = text.substr(0, point), frac = point == std::string::npos ? "" : text.substr(point + 1);
-  std::string sign;
-  if (!intPart.empty() && intPart[0] == '-') {
-    sign = "-";
-    intPart.erase(0, 1);
-  }
+  const bool negative = !intPart.empty() && intPart[0] == '-';
+  if (negative) intPart.erase(0, 1);
   if (f.grouped)
     for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(static_cast<size_t>(i), 1, f.thousandSeparator);
-  std::string out = sign + intPart;
-  if (!frac.empty()) out += std::string(1, CurrentDecimalSeparator()) + frac;
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "-" assigned to a string here
+  // when built with the sanitizers.
+  std::string out;
+  if (negative) out.push_back('-');
+  out.append(intPart);
+  if (!frac.empty()) {
+    out.push_back(CurrentDecimalSeparator());
+    out.append(frac);
+  }
   return out;
 }
 

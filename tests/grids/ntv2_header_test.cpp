@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grids/ntv2.h"
@@ -15,38 +16,32 @@ namespace {
 // a field left out or two fields swapped by a writer or a reader shows as a changed value.
 TGeoGrid GridWithDistinctHeader() {
   TGeoGrid g;
-  TORec o;
-  o.Num_File = 1;
-  o.Version = "VERSION1";
-  o.System_F = "FROMSYS ";
-  o.System_T = "TOSYS   ";
-  o.Major_F = 6378137.5;
-  o.Minor_F = 6356752.25;
-  o.Major_T = 6378245.75;
-  o.Minor_T = 6356863.125;
-  g.SetGridParams(o);
+  g.SetGridParams({.Num_ORec = 0, .Num_SRec = 0, .Num_File = 1, .GS_TYPE = "", .Version = "VERSION1",
+                   .System_F = "FROMSYS ", .System_T = "TOSYS   ", .Major_F = 6378137.5, .Minor_F = 6356752.25,
+                   .Major_T = 6378245.75, .Minor_T = 6356863.125});
   g.CreateSubFiles();
-  TSRec r;
-  r.Sub_Name = "SUBNAME ";
-  r.Parent = "PARENTNM";
-  r.Created = "20240101";
-  r.Updated = "20250202";
-  r.S_Lat = 180000;
-  r.N_Lat = 180030;
-  r.W_Long = 36000;
-  r.E_Long = 36060;
-  r.Lat_Inc = 30;
-  r.Long_Inc = 60;
-  r.GS_Count = 4;
-  g.CreateSubFile(1, r);
+  g.CreateSubFile(1, {.Sub_Name = "SUBNAME ", .Parent = "PARENTNM", .Created = "20240101", .Updated = "20250202",
+                      .S_Lat = 180000, .N_Lat = 180030, .E_Long = 36060, .W_Long = 36000, .Lat_Inc = 30,
+                      .Long_Inc = 60, .GS_Count = 4});
   return g;
+}
+
+auto Fields(const TORec& o) {
+  return std::tuple(o.Num_ORec, o.Num_SRec, o.Num_File, o.GS_TYPE, o.Version, o.System_F, o.System_T, o.Major_F,
+                    o.Minor_F, o.Major_T, o.Minor_T);
+}
+auto Fields(const TSRec& s) {
+  return std::tuple(s.Sub_Name, s.Parent, s.Created, s.Updated, s.S_Lat, s.N_Lat, s.E_Long, s.W_Long, s.Lat_Inc,
+                    s.Long_Inc, s.GS_Count);
 }
 
 TEST(NTv2Header, EveryFieldReadsBackFromEveryLayout) {
   TempDir dir;
   const TGeoGrid held = GridWithDistinctHeader();
-  const TORec& o = held.GridParams();
-  const TSRec& s = held.Grid().SubFiles[0].SRec;
+  // Written: counts 11, 11 and the sub-grids held, the unit arc-seconds.
+  TORec o = held.GridParams();
+  o.Num_ORec = o.Num_SRec = 11;
+  o.GS_TYPE = "SECONDS ";
   for (const char* name : {"h.gst", "h.gsa", "h.gsu", "h.gsb"}) {
     TGeoGrid g = GridWithDistinctHeader();
     const std::string path = dir.File(name);
@@ -55,33 +50,15 @@ TEST(NTv2Header, EveryFieldReadsBackFromEveryLayout) {
     TGeoGrid back;
     back.SetFileName(path);
     ASSERT_EQ(back.LoadResult(), kGridLoaded) << name;
-    const TORec& bo = back.GridParams();
-    EXPECT_EQ(bo.Num_ORec, 11) << name;
-    EXPECT_EQ(bo.Num_SRec, 11) << name;
-    EXPECT_EQ(bo.Num_File, 1) << name;
-    EXPECT_EQ(bo.GS_TYPE, "SECONDS ") << name;
-    EXPECT_EQ(bo.Version, o.Version) << name;
-    EXPECT_EQ(bo.System_F, o.System_F) << name;
-    EXPECT_EQ(bo.System_T, o.System_T) << name;
-    EXPECT_EQ(bo.Major_F, o.Major_F) << name;
-    EXPECT_EQ(bo.Minor_F, o.Minor_F) << name;
-    EXPECT_EQ(bo.Major_T, o.Major_T) << name;
-    EXPECT_EQ(bo.Minor_T, o.Minor_T) << name;
+    EXPECT_EQ(Fields(back.GridParams()), Fields(o)) << name;
     ASSERT_EQ(back.SubFileCount(), 1) << name;
-    const TSRec& bs = back.Grid().SubFiles[0].SRec;
-    EXPECT_EQ(bs.Sub_Name, s.Sub_Name) << name;
-    EXPECT_EQ(bs.Parent, s.Parent) << name;
-    EXPECT_EQ(bs.Created, s.Created) << name;
-    EXPECT_EQ(bs.Updated, s.Updated) << name;
-    EXPECT_EQ(bs.S_Lat, s.S_Lat) << name;
-    EXPECT_EQ(bs.N_Lat, s.N_Lat) << name;
     // A west-positive file holds both longitude limits negated.
-    const double sign = back.GeoGridFormat() == ggfWestPositive ? -1 : 1;
-    EXPECT_EQ(bs.W_Long, sign * s.W_Long) << name;
-    EXPECT_EQ(bs.E_Long, sign * s.E_Long) << name;
-    EXPECT_EQ(bs.Lat_Inc, s.Lat_Inc) << name;
-    EXPECT_EQ(bs.Long_Inc, s.Long_Inc) << name;
-    EXPECT_EQ(bs.GS_Count, 4) << name;
+    TSRec s = held.Grid().SubFiles[0].SRec;
+    if (back.GeoGridFormat() == ggfWestPositive) {
+      s.E_Long = -s.E_Long;
+      s.W_Long = -s.W_Long;
+    }
+    EXPECT_EQ(Fields(back.Grid().SubFiles[0].SRec), Fields(s)) << name;
   }
 }
 

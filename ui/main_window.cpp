@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -125,6 +126,7 @@ TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
   static const bool helperFactoryInstalled = (QAccessible::installFactory(HiddenHelperAccessible), true);
   (void)helperFactoryInstalled;
   BuildWindow();
+  CreateWindowKeys();
   FormCreate();
 }
 
@@ -160,6 +162,18 @@ void TfPelorin::BuildWindow() {
   connect(cbxLang, &QComboBox::activated, this, &TfPelorin::cbxLangChange);
   connect(spbExec, &QPushButton::clicked, this, &TfPelorin::spbExecClick);
   connect(bibExit, &QPushButton::clicked, this, &TfPelorin::bibExitClick);
+}
+
+void TfPelorin::CreateWindowKeys() {
+  // Keys that act wherever the focus is, whichever tab is open.
+  const std::pair<QKeySequence, void (TfPelorin::*)()> keys[] = {
+      {QKeySequence(Qt::Key_F1), &TfPelorin::ShowHelp},                    // the program's help
+      {QKeySequence(Qt::CTRL | Qt::Key_D), &TfPelorin::ShowDecodedDatum},  // the coded datum decoded
+  };
+  for (const auto& [sequence, action] : keys) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, action);
+  }
 }
 
 QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {

@@ -234,6 +234,8 @@ class TfPelorin : public QMainWindow {
  private:
   // Layout.
   void BuildWindow();
+  // The window-wide keys (F1, Ctrl+D), all created here.
+  void CreateWindowKeys();
   QWidget* BuildConversionTab(TConversionSide& side);
   QWidget* BuildHelmertTab();
   QWidget* BuildEstimationGroup(TEstimationSide& side);

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -123,13 +122,6 @@ void TfPelorin::ConnectEstimationSide(TEstimationSide& side) {
   } else {
     connect(side.spbEllFile, &QToolButton::clicked, this, &TfPelorin::spbDEllFileClick);
     connect(side.spbShowEllFile, &QToolButton::clicked, this, &TfPelorin::spbShowDEllFileClick);
-  }
-  if (side.source) {
-    // Window-wide keys: F1 opens the help; Ctrl+D shows a coded datum decoded.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TfPelorin::ShowHelp);
-    auto* decoded = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    connect(decoded, &QShortcut::activated, this, &TfPelorin::ShowDecodedDatum);
   }
 }
 

@@ -1,5 +1,5 @@
-// The Coding and Add LCS tabs: the catalogue's datums listed, a section viewed, coded or shown
-// decoded, and a regional system chosen from the region menu. The work on the catalogue file is
+// The Coding tab (the catalogue's datums listed, a section viewed, coded or shown decoded) and the
+// Add LCS tab (a regional system chosen from the region menu). The work on the catalogue file is
 // the engine's (the command line's catalogue and regional commands run the same functions).
 #include <QActionGroup>
 #include <QFileInfo>
@@ -14,6 +14,7 @@
 
 #include "geodesy/catalogue.h"
 #include "translation/catalogue_coding.h"
+#include "ui/coding_tab.h"
 #include "ui/main_window.h"
 #include "ui/text_window.h"
 #include "ui/ui_text.h"
@@ -73,47 +74,107 @@ class TDeferredMessages : public IMessageSink {
 };
 }  // namespace
 
-QWidget* TfPelorin::BuildCodingTab() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  labDatumList = new QLabel("Datum list~Список датумов", page);
-  labDatumList->setObjectName("labDatumList");
-  layout->addWidget(labDatumList);
+TCodingTab::TCodingTab(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  labDatumList_ = new QLabel("Datum list~Список датумов", this);
+  labDatumList_->setObjectName("labDatumList");
+  layout->addWidget(labDatumList_);
   auto* row = new QHBoxLayout;
-  stgList = new QTableWidget(0, 2, page);
-  stgList->setObjectName("stgList");
-  stgList->verticalHeader()->setVisible(false);
-  stgList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  stgList->verticalHeader()->setDefaultSectionSize(stgList->fontMetrics().height() + 8);
-  stgList->setColumnWidth(0, 42);
-  stgList->horizontalHeader()->setStretchLastSection(true);
-  stgList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  stgList_ = new QTableWidget(0, 2, this);
+  stgList_->setObjectName("stgList");
+  stgList_->verticalHeader()->setVisible(false);
+  stgList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  stgList_->verticalHeader()->setDefaultSectionSize(stgList_->fontMetrics().height() + 8);
+  stgList_->setColumnWidth(0, 42);
+  stgList_->horizontalHeader()->setStretchLastSection(true);
+  stgList_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   // The header texts carry their own leading blanks.
-  stgList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  stgList->horizontalHeader()->setHighlightSections(false);
+  stgList_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  stgList_->horizontalHeader()->setHighlightSections(false);
   // The buttons act on one datum, so one row is selected at a time.
-  stgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  stgList->setSelectionMode(QAbstractItemView::SingleSelection);
-  stgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  stgList->setWordWrap(false);
-  labDatumList->setBuddy(stgList);
-  row->addWidget(stgList, 1);
-  auto* panel = new QWidget(page);
+  stgList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  stgList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  stgList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stgList_->setWordWrap(false);
+  labDatumList_->setBuddy(stgList_);
+  row->addWidget(stgList_, 1);
+  auto* panel = new QWidget(this);
   panel->setFixedWidth(128);
   auto* buttons = new QVBoxLayout(panel);
   buttons->setContentsMargins(6, 0, 0, 0);
-  butShow = new QPushButton("View~Показать", panel);
-  butShow->setObjectName("butShow");
-  butCode = new QPushButton("Coding~Кодировать", panel);
-  butCode->setObjectName("butCode");
-  buttons->addWidget(butShow);
-  buttons->addWidget(butCode);
+  butShow_ = new QPushButton("View~Показать", panel);
+  butShow_->setObjectName("butShow");
+  butCode_ = new QPushButton("Coding~Кодировать", panel);
+  butCode_->setObjectName("butCode");
+  buttons->addWidget(butShow_);
+  buttons->addWidget(butCode_);
   buttons->addStretch(1);
   row->addWidget(panel);
   layout->addLayout(row, 1);
-  connect(butShow, &QPushButton::clicked, this, &TfPelorin::butShowClick);
-  connect(butCode, &QPushButton::clicked, this, &TfPelorin::butCodeClick);
-  return page;
+  connect(butShow_, &QPushButton::clicked, this, &TCodingTab::ViewClick);
+  connect(butCode_, &QPushButton::clicked, this, &TCodingTab::CodeClick);
+}
+
+void TCodingTab::TranslateHeader() {
+  // The name column fills the grid.
+  stgList_->setHorizontalHeaderLabels({"   №", Tr("          Datum name~          Имя датума~~        Назва датуму")});
+}
+
+void TCodingTab::Fill() {
+  if (!QFileInfo(Q(catalogue_)).isFile()) {
+    stgList_->setRowCount(0);
+    ShowComposed(Tr("File ~Файл ~~Файл ") + Q(catalogue_) + Tr(" not found~ не найден~~ не знайдено"));
+    return;
+  }
+  const int keptRow = stgList_->currentRow();
+  const int rows = DatumCount();
+  stgList_->setRowCount(rows);
+  for (int row = 1; row <= rows; ++row) {
+    // The number column is fixed: drawn like the header and never selected.
+    auto* number = new QTableWidgetItem(QString::number(row));
+    number->setFlags(Qt::ItemIsEnabled);
+    number->setBackground(stgList_->palette().button());
+    stgList_->setItem(row - 1, 0, number);
+    stgList_->setItem(row - 1, 1, new QTableWidgetItem(Q(Datum(row).Name)));
+  }
+  // Like the grid's own current row, a datum row stays selected whenever there is one.
+  if (rows > 0) stgList_->selectRow(keptRow >= 0 && keptRow < rows ? keptRow : 0);
+}
+
+QString TCodingTab::SelectedDatum() const {
+  const int row = stgList_->currentRow();
+  if (row < 0 || !stgList_->item(row, 1)) return {};
+  return stgList_->item(row, 1)->text();
+}
+
+void TCodingTab::ViewClick() {
+  const QString name = SelectedDatum();
+  std::vector<std::string> lines;
+  if (name.isEmpty() || !DatumSectionViewLines(catalogue_, S(name), lines)) return;
+  ShowSectionLines(window(), lines);
+}
+
+void TCodingTab::CodeClick() {
+  const QString name = SelectedDatum();
+  if (name.isEmpty()) return;
+  IMessageSink& sink = CurrentMessageSink();
+  TDeferredMessages reloadMessages(sink);
+  TCodingResult result;
+  {
+    ScopedMessageSink scope(&reloadMessages);
+    result = CodeDatumSection(catalogue_, S(name));
+  }
+  const std::string message = CodingResultText(result, catalogue_);
+  if (!message.empty()) sink.Show(message);
+  reloadMessages.Release();
+  if (result == TCodingResult::Coded) Fill();
+}
+
+void TCodingTab::ShowDecodedDatum() {
+  const QString name = SelectedDatum();
+  std::vector<std::string> lines;
+  if (name.isEmpty() || !DecodedDatumSectionLines(catalogue_, S(name), lines) || lines.empty()) return;
+  ShowSectionLines(window(), lines);
 }
 
 QWidget* TfPelorin::BuildAddLcsTab() {
@@ -137,62 +198,7 @@ QWidget* TfPelorin::BuildAddLcsTab() {
   return page;
 }
 
-void TfPelorin::FillCodingList() {
-  if (!QFileInfo(Q(DatumsName)).isFile()) {
-    stgList->setRowCount(0);
-    ShowComposed(Tr("File ~Файл ~~Файл ") + Q(DatumsName) + Tr(" not found~ не найден~~ не знайдено"));
-    return;
-  }
-  const int keptRow = stgList->currentRow();
-  const int rows = DatumCount();
-  stgList->setRowCount(rows);
-  for (int row = 1; row <= rows; ++row) {
-    // The number column is fixed: drawn like the header and never selected.
-    auto* number = new QTableWidgetItem(QString::number(row));
-    number->setFlags(Qt::ItemIsEnabled);
-    number->setBackground(stgList->palette().button());
-    stgList->setItem(row - 1, 0, number);
-    stgList->setItem(row - 1, 1, new QTableWidgetItem(Q(Datum(row).Name)));
-  }
-  // Like the grid's own current row, a datum row stays selected whenever there is one.
-  if (rows > 0) stgList->selectRow(keptRow >= 0 && keptRow < rows ? keptRow : 0);
-}
-
-QString TfPelorin::SelectedCodingDatum() const {
-  const int row = stgList->currentRow();
-  if (row < 0 || !stgList->item(row, 1)) return {};
-  return stgList->item(row, 1)->text();
-}
-
-void TfPelorin::butShowClick() {
-  const QString name = SelectedCodingDatum();
-  std::vector<std::string> lines;
-  if (name.isEmpty() || !DatumSectionViewLines(DatumsName, S(name), lines)) return;
-  ShowSectionLines(this, lines);
-}
-
-void TfPelorin::butCodeClick() {
-  const QString name = SelectedCodingDatum();
-  if (name.isEmpty()) return;
-  IMessageSink& sink = CurrentMessageSink();
-  TDeferredMessages reloadMessages(sink);
-  TCodingResult result;
-  {
-    ScopedMessageSink scope(&reloadMessages);
-    result = CodeDatumSection(DatumsName, S(name));
-  }
-  const std::string message = CodingResultText(result, DatumsName);
-  if (!message.empty()) sink.Show(message);
-  reloadMessages.Release();
-  if (result == TCodingResult::Coded) FillCodingList();
-}
-
-void TfPelorin::ShowDecodedDatum() {
-  const QString name = SelectedCodingDatum();
-  std::vector<std::string> lines;
-  if (name.isEmpty() || !DecodedDatumSectionLines(DatumsName, S(name), lines) || lines.empty()) return;
-  ShowSectionLines(this, lines);
-}
+void TfPelorin::ShowDecodedDatum() { codingTab_->ShowDecodedDatum(); }
 
 QAction* TfPelorin::RegionItem(int tag) const {
   for (QAction* action : popRegions->actions())

@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,13 +20,13 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "support/delimited_table.h"
 #include "support/paths.h"
 #include "net/missing_file.h"
+#include "ui/coding_tab.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
 #include "ui/seams.h"
@@ -141,7 +140,8 @@ void TfPelorin::BuildWindow() {
   PageCtrl->addTab(BuildConversionTab(src), "Source data~Исходные данные~~Вихідні дані");
   PageCtrl->addTab(BuildConversionTab(dst), "Result data~Результат~~Результат");
   PageCtrl->addTab(BuildHelmertTab(), "Helmert~Хельмерт~~Гельмерт");
-  PageCtrl->addTab(BuildCodingTab(), "Coding~Кодирование~~Кодування");
+  codingTab_ = new TCodingTab;
+  PageCtrl->addTab(codingTab_, "Coding~Кодирование~~Кодування");
   PageCtrl->addTab(BuildAddLcsTab(), "Add LCS~Добавить МСК~~Додати МСК");
   PageCtrl->tabBar()->installEventFilter(this);
   layout->addWidget(PageCtrl, 1);
@@ -425,9 +425,8 @@ void TfPelorin::FormCreate() {
   Datums.reset();
   DatumsName = JoinPath(UserDataFolder(), "Datums.ini");
   SetAccessibleNames();
-  // The coding grid's header (its name column fills the grid).
-  stgList->setHorizontalHeaderLabels(
-      {"   №", Tr("          Datum name~          Имя датума~~        Назва датуму")});
+  codingTab_->SetCatalogue(DatumsName);
+  codingTab_->TranslateHeader();
   FormShow();
 }
 

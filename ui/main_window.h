@@ -28,7 +28,6 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
 class QUrl;
 class QGroupBox;
@@ -36,6 +35,7 @@ class QGroupBox;
 namespace pelorin {
 
 class IFileDialogs;
+class TCodingTab;
 class TRadioGroup;
 class TStringParams;
 
@@ -140,11 +140,7 @@ class TfPelorin : public QMainWindow {
   QComboBox* cbxLang = nullptr;
   QPushButton* spbExec = nullptr;
   QPushButton* bibExit = nullptr;
-  // Coding and Add LCS tabs (their behaviour lives in coding_tab.cpp).
-  QLabel* labDatumList = nullptr;
-  QTableWidget* stgList = nullptr;
-  QPushButton* butShow = nullptr;
-  QPushButton* butCode = nullptr;
+  // Add LCS tab (its behaviour lives in coding_tab.cpp).
   QMenu* popRegions = nullptr;
 
   IFileDialogs& FileDialogs() { return *fileDialogs_; }
@@ -216,13 +212,11 @@ class TfPelorin : public QMainWindow {
   void cbxLangChange();
   void bibExitClick() { close(); }
   void spbExecClick();
-  // Coding and Add LCS tabs.
-  void FillCodingList();
-  void butShowClick();
-  void butCodeClick();
+  // The Coding tab's selected datum shown decoded (Ctrl+D).
+  void ShowDecodedDatum();
+  // Add LCS tab.
   void ShowRegionMenu();
   void N011Click();
-  void ShowDecodedDatum();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -239,7 +233,6 @@ class TfPelorin : public QMainWindow {
   QWidget* BuildConversionTab(TConversionSide& side);
   QWidget* BuildHelmertTab();
   QWidget* BuildEstimationGroup(TEstimationSide& side);
-  QWidget* BuildCodingTab();
   QWidget* BuildAddLcsTab();
   QWidget* BuildBottomPanel();
   void ConnectConversionSide(TConversionSide& side);
@@ -268,8 +261,7 @@ class TfPelorin : public QMainWindow {
   bool BrowseOpen(QLineEdit* box);
   void EditCatalogue();
 
-  // Coding and Add LCS tabs (coding_tab.cpp).
-  QString SelectedCodingDatum() const;
+  // Add LCS tab (coding_tab.cpp).
   QAction* RegionItem(int tag) const;
   void MarkRegionItem(int tag);
   void ChooseRegion(int tag);
@@ -289,6 +281,7 @@ class TfPelorin : public QMainWindow {
   TGeoPointParams& Params(const TSideAccess& a) { return (*gpTrans).*(a.params); }
   const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }
 
+  TCodingTab* codingTab_ = nullptr;
   IFileDialogs* fileDialogs_;
   std::function<bool(const QUrl&)> openUrl_;
   TDownloadSettings downloadSettings_;

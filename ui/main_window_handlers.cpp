@@ -25,6 +25,7 @@
 #include "support/text_file.h"
 #include "support/user_number_format.h"
 #include "translation/point_entry.h"
+#include "ui/coding_tab.h"
 #include "ui/estimation_runs.h"
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
@@ -581,7 +582,7 @@ void TfPelorin::PageCtrlChange() {
       break;
     case tabCoding:
       setWindowTitle(Tr("Coding selected datum~Кодирование выбранного датума~~Кодування вибраного датуму"));
-      FillCodingList();
+      codingTab_->Fill();
       break;
     case tabAddLcs:
       setWindowTitle(Tr("LCS regions selection~Выбор региона МСК~~Вибір регіону МСК"));

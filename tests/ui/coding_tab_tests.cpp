@@ -137,8 +137,8 @@ class CodingTabTest : public QObject {
     QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("Datums.ini") + " not found"});
     // View, Coding and the decoded view then do nothing.
     f.messages.shown.clear();
-    f.window->butCodeClick();
-    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    f.Find<QPushButton>("butCode")->click();
+    const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
     QVERIFY(!view.shown);
     QVERIFY(f.messages.shown.empty() && f.messages.asked.empty());
   }
@@ -148,7 +148,7 @@ class CodingTabTest : public QObject {
     CopyCatalogue(f, kCodingFixture);
     f.Start();
     QVERIFY(SelectCodingDatum(f, "SK-42 zone 6"));
-    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
     QVERIFY(view.shown);
     QCOMPARE(view.lines, QStringList({"[SK-42 zone 6]", "a=6378245", "f=298.3",
                                       "   Helmert=25 -141 -78.5 0 -0.35 -0.736 0", "EPSG=28406"}));
@@ -177,10 +177,10 @@ class CodingTabTest : public QObject {
       f.messages.defaultAnswer = true;
       for (const QString& name : names) {
         QVERIFY(SelectCodingDatum(f, name));
-        const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+        const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
         f.messages.shown.clear();
         f.messages.asked.clear();
-        f.window->butCodeClick();
+        f.Find<QPushButton>("butCode")->click();
         if (view.lines.size() == 1) {  // a section without lines
           QCOMPARE(f.messages.shown, std::vector<std::string>{"Datum is empty"});
           continue;
@@ -217,28 +217,28 @@ class CodingTabTest : public QObject {
     const std::string original = f.ReadFile("Datums.ini");
     QVERIFY(SelectCodingDatum(f, "UTM 35N"));
     f.messages.answers = {false};
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     QCOMPARE(f.messages.asked, std::vector<std::string>{"Выполнить кодирование?"});
     QVERIFY(f.messages.shown.empty());
     QCOMPARE(f.ReadFile("Datums.ini"), original);
 
     QVERIFY(SelectCodingDatum(f, "Empty"));
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Датум пустой"});
 
     QVERIFY(SelectCodingDatum(f, "UTM 35N"));
     f.messages.answers = {true};
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     const std::string coded = f.ReadFile("Datums.ini");
     QVERIFY(coded != original);
     f.messages.shown.clear();
     f.messages.asked.clear();
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Датум уже закодирован"});
     QVERIFY(f.messages.asked.empty());
     QCOMPARE(f.ReadFile("Datums.ini"), coded);
     // View on a coded datum shows its header and its coded line.
-    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
     QCOMPARE(view.lines.size(), 2);
     QCOMPARE(view.lines[0], QString("[UTM 35N]"));
     QVERIFY(view.lines[1].startsWith("Encrypted="));

@@ -1,12 +1,10 @@
 // The Coding tab (the catalogue's datums listed, a section viewed, coded or shown decoded) and the
 // Add LCS tab (a regional system chosen from the region menu). The work on the catalogue file is
 // the engine's (the command line's catalogue and regional commands run the same functions).
-#include <QActionGroup>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -15,31 +13,13 @@
 #include "geodesy/catalogue.h"
 #include "translation/catalogue_coding.h"
 #include "ui/coding_tab.h"
+#include "ui/region_tab.h"
 #include "ui/main_window.h"
 #include "ui/text_window.h"
 #include "ui/ui_text.h"
 
 namespace pelorin {
 namespace {
-// Tag and caption of each regional system in menu order (tag 0: separator). Tag k stands for the
-// k-th regional datum name of the catalogue ("MSK-01" ... "MSK-85").
-struct TRegionItem {
-  int tag;
-  const char* caption;
-};
-const TRegionItem kRegionItems[] = {
-    {1, "АР Крим (МСК-01)"},          {2, "Вінницька (МСК-05)"},        {3, "Волинська (МСК-07)"},
-    {4, "Дніпропетровська (МСК-12)"}, {5, "Донецька (МСК-14)"},         {6, "Житомирська (МСК-18)"},
-    {7, "Закарпатська (МСК-21)"},     {8, "Запорізька (МСК-23)"},       {9, "Івано-Франківська (МСК-26)"},
-    {10, "Київська (МСК-32)"},        {11, "Кіровоградська (МСК-35)"},  {12, "Луганська (МСК-44)"},
-    {13, "Львівська (МСК-46)"},       {14, "Миколаївська (МСК-48)"},    {15, "Одеська (МСК-51)"},
-    {16, "Полтавська (МСК-53)"},      {17, "Рівненська (МСК-56)"},      {18, "Сумська (МСК-59)"},
-    {19, "Тернопільська (МСК-61)"},   {20, "Харківська (МСК-63)"},      {21, "Херсонська (МСК-65)"},
-    {22, "Хмельницька (МСК-68)"},     {23, "Черкаська (МСК-71)"},       {24, "Чернівецька (МСК-73)"},
-    {25, "Чернігівська (МСК-74)"},    {0, "-"},                         {26, "м. Київ (МСК-80)"},
-    {27, "м. Севастополь (МСК-85)"}};
-
-constexpr int kRegionCount = 27;
 constexpr int kDefaultRegionIndex = 1;  // "Вінницька (МСК-05)" when nothing was chosen yet
 // Where the region menu opens, relative to the page control.
 const QPoint kRegionMenuOrigin(240, 25);
@@ -177,69 +157,29 @@ void TCodingTab::ShowDecodedDatum() {
   ShowSectionLines(window(), lines);
 }
 
-QWidget* TfPelorin::BuildAddLcsTab() {
-  auto* page = new QWidget;
-  page->setObjectName("tabAddLcs");
-  popRegions = new QMenu(this);
-  popRegions->setObjectName("popRegions");
-  auto* group = new QActionGroup(popRegions);
-  for (const TRegionItem& item : kRegionItems) {
-    if (item.tag == 0) {
-      popRegions->addSeparator();
-      continue;
-    }
-    QAction* action = popRegions->addAction(QString::fromUtf8(item.caption));
-    action->setCheckable(true);
-    action->setData(item.tag);
-    action->setObjectName(QString("N%1").arg(item.tag, 3, 10, QChar('0')));
-    group->addAction(action);
-    connect(action, &QAction::triggered, this, &TfPelorin::N011Click);
-  }
-  return page;
-}
-
 void TfPelorin::ShowDecodedDatum() { codingTab_->ShowDecodedDatum(); }
-
-QAction* TfPelorin::RegionItem(int tag) const {
-  for (QAction* action : popRegions->actions())
-    if (action->data().toInt() == tag && !action->isSeparator()) return action;
-  return nullptr;
-}
-
-void TfPelorin::MarkRegionItem(int tag) {
-  QAction* action = RegionItem(tag);
-  if (!action) return;
-  action->setChecked(true);
-  popRegions->setDefaultAction(action);
-}
 
 void TfPelorin::ShowRegionMenu() {
   gpTrans->LoadMSKItemIndex(ININame);
   // Nothing stored (-1), or a value no item has, marks the default region.
-  if (gpTrans->MSKItemIndex < 0 || gpTrans->MSKItemIndex >= kRegionCount) gpTrans->MSKItemIndex = kDefaultRegionIndex;
-  MarkRegionItem(gpTrans->MSKItemIndex + 1);
-  popRegions->popup(PageCtrl->mapToGlobal(kRegionMenuOrigin));
-}
-
-void TfPelorin::N011Click() {
-  auto* action = qobject_cast<QAction*>(sender());
-  if (!action) return;
-  ChooseRegion(action->data().toInt());
+  if (gpTrans->MSKItemIndex < 0 || gpTrans->MSKItemIndex >= TRegionTab::kRegionCount) gpTrans->MSKItemIndex = kDefaultRegionIndex;
+  regionTab_->MarkRegion(gpTrans->MSKItemIndex + 1);
+  regionTab_->PopupMenu(PageCtrl->mapToGlobal(kRegionMenuOrigin));
 }
 
 void TfPelorin::ChooseRegion(int tag) {
-  if (tag < 1 || tag > kRegionCount) return;
+  if (tag < 1 || tag > TRegionTab::kRegionCount) return;
   const std::string& name = RegionalDatumNames()[static_cast<size_t>(tag - 1)];
   const int rowsBefore = DatumCount();
   if (FindOrCreateRegionalDatum(name) <= 0) {
     // The menu has already moved its mark; the stored region stays the marked one.
-    MarkRegionItem(gpTrans->MSKItemIndex + 1);
+    regionTab_->MarkRegion(gpTrans->MSKItemIndex + 1);
     ShowComposed(Q(name) + " - " + Tr("Datum not created~Датум не создан~~Датум не створено"));
     return;
   }
   if (DatumCount() > rowsBefore) FillDatumLists();
   gpTrans->MSKItemIndex = tag - 1;
-  MarkRegionItem(tag);
+  regionTab_->MarkRegion(tag);
   gpTrans->SaveMSKItemIndex(ININame);
   PageCtrl->setCurrentIndex(tabSource);
 }

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -27,6 +26,7 @@
 #include "support/paths.h"
 #include "net/missing_file.h"
 #include "ui/coding_tab.h"
+#include "ui/region_tab.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
 #include "ui/seams.h"
@@ -142,7 +142,8 @@ void TfPelorin::BuildWindow() {
   PageCtrl->addTab(BuildHelmertTab(), "Helmert~Хельмерт~~Гельмерт");
   codingTab_ = new TCodingTab;
   PageCtrl->addTab(codingTab_, "Coding~Кодирование~~Кодування");
-  PageCtrl->addTab(BuildAddLcsTab(), "Add LCS~Добавить МСК~~Додати МСК");
+  regionTab_ = new TRegionTab;
+  PageCtrl->addTab(regionTab_, "Add LCS~Добавить МСК~~Додати МСК");
   PageCtrl->tabBar()->installEventFilter(this);
   layout->addWidget(PageCtrl, 1);
   layout->addWidget(BuildBottomPanel());
@@ -154,6 +155,7 @@ void TfPelorin::BuildWindow() {
   ConnectConversionSide(dst);
   ConnectEstimationSide(hsrc);
   ConnectEstimationSide(hdst);
+  connect(regionTab_, &TRegionTab::RegionChosen, this, &TfPelorin::ChooseRegion);
   connect(PageCtrl, &QTabWidget::currentChanged, this, &TfPelorin::PageCtrlChange);
   connect(chbHelmert, &QCheckBox::toggled, this, &TfPelorin::chbHelmertClick);
   connect(chbAffine, &QCheckBox::toggled, this, &TfPelorin::chbAffineClick);

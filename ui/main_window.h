@@ -19,12 +19,10 @@
 #include "translation/point_entry.h"
 #include "translation/point_translator.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -36,6 +34,7 @@ namespace pelorin {
 
 class IFileDialogs;
 class TCodingTab;
+class TRegionTab;
 class TRadioGroup;
 class TStringParams;
 
@@ -140,8 +139,6 @@ class TfPelorin : public QMainWindow {
   QComboBox* cbxLang = nullptr;
   QPushButton* spbExec = nullptr;
   QPushButton* bibExit = nullptr;
-  // Add LCS tab (its behaviour lives in coding_tab.cpp).
-  QMenu* popRegions = nullptr;
 
   IFileDialogs& FileDialogs() { return *fileDialogs_; }
   const TDownloadSettings& DownloadSettings() const { return downloadSettings_; }
@@ -214,9 +211,8 @@ class TfPelorin : public QMainWindow {
   void spbExecClick();
   // The Coding tab's selected datum shown decoded (Ctrl+D).
   void ShowDecodedDatum();
-  // Add LCS tab.
+  // The Add LCS tab's region menu opened, the stored region marked.
   void ShowRegionMenu();
-  void N011Click();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -233,7 +229,6 @@ class TfPelorin : public QMainWindow {
   QWidget* BuildConversionTab(TConversionSide& side);
   QWidget* BuildHelmertTab();
   QWidget* BuildEstimationGroup(TEstimationSide& side);
-  QWidget* BuildAddLcsTab();
   QWidget* BuildBottomPanel();
   void ConnectConversionSide(TConversionSide& side);
   void ConnectEstimationSide(TEstimationSide& side);
@@ -261,9 +256,7 @@ class TfPelorin : public QMainWindow {
   bool BrowseOpen(QLineEdit* box);
   void EditCatalogue();
 
-  // Add LCS tab (coding_tab.cpp).
-  QAction* RegionItem(int tag) const;
-  void MarkRegionItem(int tag);
+  // Creates the regional datum of the tag chosen in the region menu, stores the choice (coding_tab.cpp).
   void ChooseRegion(int tag);
 
   // Conversion runs.
@@ -282,6 +275,7 @@ class TfPelorin : public QMainWindow {
   const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }
 
   TCodingTab* codingTab_ = nullptr;
+  TRegionTab* regionTab_ = nullptr;
   IFileDialogs* fileDialogs_;
   std::function<bool(const QUrl&)> openUrl_;
   TDownloadSettings downloadSettings_;

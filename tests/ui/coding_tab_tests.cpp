@@ -106,7 +106,7 @@ void OpenRegionTab(WindowFixture& f) {
 
 // The region chosen in the open menu, as a click does it (the menu closes, then the item fires).
 void ChooseRegionItem(WindowFixture& f, int tag) {
-  f.window->popRegions->hide();
+  f.Find<QMenu>("popRegions")->hide();
   RegionAction(f, tag)->trigger();
 }
 
@@ -256,7 +256,7 @@ class CodingTabTest : public QObject {
   void regionMenuHasItsItemsAndMarksTheSecondByDefault() {
     WindowFixture f;
     f.Start();
-    QMenu* menu = f.window->popRegions;
+    QMenu* menu = f.Find<QMenu>("popRegions");
     QStringList captions;
     QList<int> tags;
     for (QAction* action : menu->actions()) {
@@ -301,7 +301,7 @@ class CodingTabTest : public QObject {
 
     OpenRegionTab(f);
     QVERIFY(RegionAction(f, 27)->isChecked());
-    QCOMPARE(f.window->popRegions->defaultAction(), RegionAction(f, 27));
+    QCOMPARE(f.Find<QMenu>("popRegions")->defaultAction(), RegionAction(f, 27));
     refills.clear();
     ChooseRegionItem(f, 27);
     QCOMPARE(refills.count(), 0);
@@ -336,10 +336,10 @@ class CodingTabTest : public QObject {
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     OpenRegionTab(f);
-    f.window->popRegions->hide();
+    f.Find<QMenu>("popRegions")->hide();
     QTabBar* bar = f.window->PageCtrl->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfPelorin::tabAddLcs).center());
-    QVERIFY(f.window->popRegions->isVisible());
+    QVERIFY(f.Find<QMenu>("popRegions")->isVisible());
   }
 };
 

@@ -26,12 +26,11 @@
 #include "ui/radio_group.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
+#include "ui/window_codes.h"
 #include "ui/window_numbers.h"
 
 namespace pelorin {
 namespace {
-
-constexpr int kGridPosition = 1;
 
 QString Count(int64_t n) { return QString::number(n); }
 
@@ -96,7 +95,7 @@ void TfPelorin::ClearSideZone(TConversionSide& side) {
 // is refused); "*" takes the zone from each point.
 bool TfPelorin::ApplyZoneBox(TConversionSide& side) {
   TEllipsoid* datum = Params(*side.access).Datum.get();
-  if (side.rgpType->ItemIndex() != kGridPosition || !datum || side.zoneFromPoint) return true;
+  if (side.rgpType->ItemIndex() != posGrid || !datum || side.zoneFromPoint) return true;
   const QString text = side.ediZone->text();
   if (text.trimmed().isEmpty()) {
     ClearSideZone(side);
@@ -135,7 +134,7 @@ void TfPelorin::ClearResult() {
 // empty box stands for 0 and shows it. The first box that holds anything else is named in a message
 // and gets the focus.
 bool TfPelorin::ReadTypedBoxes(TPointBoxes& boxes) {
-  const bool dms = src.rgpType->ItemIndex() == 0 && src.cbxAngle->currentIndex() == 0;
+  const bool dms = src.rgpType->ItemIndex() == posGeographic && src.cbxAngle->currentIndex() == posDms;
   struct TBox {
     QLineEdit* box;
     TBoxPart part;
@@ -173,7 +172,7 @@ bool TfPelorin::ReadTypedBoxes(TPointBoxes& boxes) {
 void TfPelorin::RunTypedConversion() {
   TPointBoxes boxes;
   if (!ReadTypedBoxes(boxes)) return;
-  const bool dms = src.rgpType->ItemIndex() == 0 && src.cbxAngle->currentIndex() == 0;
+  const bool dms = src.rgpType->ItemIndex() == posGeographic && src.cbxAngle->currentIndex() == posDms;
   const std::string line = TypedInputLine(dms, boxes);
   if (line.size() > kMaxPointText) {
     Show(texts::kFormatError);
@@ -208,7 +207,7 @@ void TfPelorin::ShowTypedResult() {
   const QString numbers = Q(StripPointName(gpTrans->GetDestPointText()));
   const QStringList fields = numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
   const TGeoPointParams& d = gpTrans->dpParams;
-  const bool dms = d.cType == 10 && d.fAngle == 1;
+  const bool dms = d.cType == ctGeographic && d.fAngle == afDMS;
   const std::vector<QLineEdit*> boxes =
       dms ? dst.CoordinateBoxes() : std::vector<QLineEdit*>{dst.ediLatS, dst.ediLongS, dst.ediAlt};
   if (fields.size() != static_cast<qsizetype>(boxes.size())) {  // a line the point reader could not split
@@ -225,7 +224,7 @@ void TfPelorin::ShowZoneUsed() {
   const TEllipsoid* datum = gpTrans->DestDatum();
   const bool ownZone = dst.zoneFromPoint || dst.ediZone->text().trimmed().isEmpty();
   const int zone = gpTrans->dZoneUsed;
-  if (!datum || dst.rgpType->ItemIndex() != kGridPosition || !ownZone || zone < 1) return;
+  if (!datum || dst.rgpType->ItemIndex() != posGrid || !ownZone || zone < 1) return;
   dst.labZoneUsed->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(zone));
   dst.labCM->setText(WindowNumberText(FormatFixedWidth(datum->CentralMeridianOfZone(zone), 6, 1)));
 }

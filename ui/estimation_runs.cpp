@@ -19,13 +19,12 @@
 #include "ui/text_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
+#include "ui/window_codes.h"
 
 namespace pelorin {
 namespace {
 
 namespace et = estimation_texts;
-
-constexpr int kGridPosition = 1, kNorthEastPosition = 0, kMetrePosition = 0;
 
 void UpdateShowButtons(TfPelorin& w) {
   w.spbShowHCoeffs->setEnabled(w.HelmertEnabled);
@@ -42,11 +41,11 @@ void StoreReplaced(TfPelorin& w) {
 void SetAffineSides(TfPelorin& w) {
   SetAffineEstimationSides(*w.gpTrans);
   for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
-    side->cbxEllType->setCurrentIndex(kGridPosition);
-    emit side->cbxEllType->activated(kGridPosition);  // the enabling of the side's other lists
-    side->cbxEllOrder->setCurrentIndex(kNorthEastPosition);
-    side->cbxEllPlane->setCurrentIndex(kMetrePosition);
-    side->cbxEllVertical->setCurrentIndex(kMetrePosition);
+    side->cbxEllType->setCurrentIndex(posGrid);
+    emit side->cbxEllType->activated(posGrid);  // the enabling of the side's other lists
+    side->cbxEllOrder->setCurrentIndex(posNorthEast);
+    side->cbxEllPlane->setCurrentIndex(posMetre);
+    side->cbxEllVertical->setCurrentIndex(posMetre);
   }
 }
 

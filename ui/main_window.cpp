@@ -12,21 +12,21 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "support/delimited_table.h"
 #include "support/paths.h"
 #include "net/missing_file.h"
+#include "ui/coding_tab.h"
+#include "ui/region_tab.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
 #include "ui/seams.h"
@@ -125,6 +125,7 @@ TfPelorin::TfPelorin(const TWindowEnvironment& environment, QWidget* parent)
   static const bool helperFactoryInstalled = (QAccessible::installFactory(HiddenHelperAccessible), true);
   (void)helperFactoryInstalled;
   BuildWindow();
+  CreateWindowKeys();
   FormCreate();
 }
 
@@ -139,8 +140,10 @@ void TfPelorin::BuildWindow() {
   PageCtrl->addTab(BuildConversionTab(src), "Source data~Исходные данные~~Вихідні дані");
   PageCtrl->addTab(BuildConversionTab(dst), "Result data~Результат~~Результат");
   PageCtrl->addTab(BuildHelmertTab(), "Helmert~Хельмерт~~Гельмерт");
-  PageCtrl->addTab(BuildCodingTab(), "Coding~Кодирование~~Кодування");
-  PageCtrl->addTab(BuildAddLcsTab(), "Add LCS~Добавить МСК~~Додати МСК");
+  codingTab_ = new TCodingTab;
+  PageCtrl->addTab(codingTab_, "Coding~Кодирование~~Кодування");
+  regionTab_ = new TRegionTab;
+  PageCtrl->addTab(regionTab_, "Add LCS~Добавить МСК~~Додати МСК");
   PageCtrl->tabBar()->installEventFilter(this);
   layout->addWidget(PageCtrl, 1);
   layout->addWidget(BuildBottomPanel());
@@ -152,6 +155,7 @@ void TfPelorin::BuildWindow() {
   ConnectConversionSide(dst);
   ConnectEstimationSide(hsrc);
   ConnectEstimationSide(hdst);
+  connect(regionTab_, &TRegionTab::RegionChosen, this, &TfPelorin::ChooseRegion);
   connect(PageCtrl, &QTabWidget::currentChanged, this, &TfPelorin::PageCtrlChange);
   connect(chbHelmert, &QCheckBox::toggled, this, &TfPelorin::chbHelmertClick);
   connect(chbAffine, &QCheckBox::toggled, this, &TfPelorin::chbAffineClick);
@@ -160,6 +164,18 @@ void TfPelorin::BuildWindow() {
   connect(cbxLang, &QComboBox::activated, this, &TfPelorin::cbxLangChange);
   connect(spbExec, &QPushButton::clicked, this, &TfPelorin::spbExecClick);
   connect(bibExit, &QPushButton::clicked, this, &TfPelorin::bibExitClick);
+}
+
+void TfPelorin::CreateWindowKeys() {
+  // Keys that act wherever the focus is, whichever tab is open.
+  const std::pair<QKeySequence, void (TfPelorin::*)()> keys[] = {
+      {QKeySequence(Qt::Key_F1), &TfPelorin::ShowHelp},                    // the program's help
+      {QKeySequence(Qt::CTRL | Qt::Key_D), &TfPelorin::ShowDecodedDatum},  // the coded datum decoded
+  };
+  for (const auto& [sequence, action] : keys) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, action);
+  }
 }
 
 QWidget* TfPelorin::BuildConversionTab(TConversionSide& side) {
@@ -411,9 +427,8 @@ void TfPelorin::FormCreate() {
   Datums.reset();
   DatumsName = JoinPath(UserDataFolder(), "Datums.ini");
   SetAccessibleNames();
-  // The coding grid's header (its name column fills the grid).
-  stgList->setHorizontalHeaderLabels(
-      {"   №", Tr("          Datum name~          Имя датума~~        Назва датуму")});
+  codingTab_->SetCatalogue(DatumsName);
+  codingTab_->TranslateHeader();
   FormShow();
 }
 

@@ -19,16 +19,13 @@
 #include "translation/point_entry.h"
 #include "translation/point_translator.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
 class QUrl;
 class QGroupBox;
@@ -36,6 +33,8 @@ class QGroupBox;
 namespace pelorin {
 
 class IFileDialogs;
+class TCodingTab;
+class TRegionTab;
 class TRadioGroup;
 class TStringParams;
 
@@ -140,12 +139,6 @@ class TfPelorin : public QMainWindow {
   QComboBox* cbxLang = nullptr;
   QPushButton* spbExec = nullptr;
   QPushButton* bibExit = nullptr;
-  // Coding and Add LCS tabs (their behaviour lives in coding_tab.cpp).
-  QLabel* labDatumList = nullptr;
-  QTableWidget* stgList = nullptr;
-  QPushButton* butShow = nullptr;
-  QPushButton* butCode = nullptr;
-  QMenu* popRegions = nullptr;
 
   IFileDialogs& FileDialogs() { return *fileDialogs_; }
   const TDownloadSettings& DownloadSettings() const { return downloadSettings_; }
@@ -216,13 +209,10 @@ class TfPelorin : public QMainWindow {
   void cbxLangChange();
   void bibExitClick() { close(); }
   void spbExecClick();
-  // Coding and Add LCS tabs.
-  void FillCodingList();
-  void butShowClick();
-  void butCodeClick();
-  void ShowRegionMenu();
-  void N011Click();
+  // The Coding tab's selected datum shown decoded (Ctrl+D).
   void ShowDecodedDatum();
+  // The Add LCS tab's region menu opened, the stored region marked.
+  void ShowRegionMenu();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -234,11 +224,11 @@ class TfPelorin : public QMainWindow {
  private:
   // Layout.
   void BuildWindow();
+  // The window-wide keys (F1, Ctrl+D), all created here.
+  void CreateWindowKeys();
   QWidget* BuildConversionTab(TConversionSide& side);
   QWidget* BuildHelmertTab();
   QWidget* BuildEstimationGroup(TEstimationSide& side);
-  QWidget* BuildCodingTab();
-  QWidget* BuildAddLcsTab();
   QWidget* BuildBottomPanel();
   void ConnectConversionSide(TConversionSide& side);
   void ConnectEstimationSide(TEstimationSide& side);
@@ -266,10 +256,7 @@ class TfPelorin : public QMainWindow {
   bool BrowseOpen(QLineEdit* box);
   void EditCatalogue();
 
-  // Coding and Add LCS tabs (coding_tab.cpp).
-  QString SelectedCodingDatum() const;
-  QAction* RegionItem(int tag) const;
-  void MarkRegionItem(int tag);
+  // Creates the regional datum of the tag chosen in the region menu, stores the choice (coding_tab.cpp).
   void ChooseRegion(int tag);
 
   // Conversion runs.
@@ -287,6 +274,8 @@ class TfPelorin : public QMainWindow {
   TGeoPointParams& Params(const TSideAccess& a) { return (*gpTrans).*(a.params); }
   const TGeoPointParams& Params(const TSideAccess& a) const { return (*gpTrans).*(a.params); }
 
+  TCodingTab* codingTab_ = nullptr;
+  TRegionTab* regionTab_ = nullptr;
   IFileDialogs* fileDialogs_;
   std::function<bool(const QUrl&)> openUrl_;
   TDownloadSettings downloadSettings_;

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -26,6 +25,7 @@
 #include "support/text_file.h"
 #include "support/user_number_format.h"
 #include "translation/point_entry.h"
+#include "ui/coding_tab.h"
 #include "ui/estimation_runs.h"
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
@@ -33,15 +33,16 @@
 #include "ui/text_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
+#include "ui/window_codes.h"
 #include "ui/window_numbers.h"
 
 namespace pelorin {
 namespace {
 
-constexpr uint8_t kGeographic = 10, kGrid = 20;
-
 // Positions of the angle list give the angle formats 1..4; anything else is 1.
-uint8_t AngleFormatOf(int position) { return position >= 1 && position <= 3 ? static_cast<uint8_t>(position + 1) : 1; }
+uint8_t AngleFormatOf(int position) {
+  return position >= posDegrees && position <= posGon ? static_cast<uint8_t>(afDMS + position) : uint8_t{afDMS};
+}
 
 // The zone box's text without its last character when that is no digit.
 QString WithoutTrailingNonDigit(QString text) {
@@ -51,16 +52,16 @@ QString WithoutTrailingNonDigit(QString text) {
 
 const char* UnitHint(int units) {
   switch (units) {
-    case 1: return "Feet~Футы~~Фути";
-    case 2: return "US Survey Feet~Амер. футы~~Амер. фути";
+    case posFoot: return "Feet~Футы~~Фути";
+    case posSurveyFoot: return "US Survey Feet~Амер. футы~~Амер. фути";
     default: return "Metres~Метры~~Метри";
   }
 }
 
 const char* AngleHint(int position) {
   switch (position) {
-    case 2: return "Radians~Радианы~~Радіани";
-    case 3: return "Gons~Гоны~~Гони";
+    case posRadians: return "Radians~Радианы~~Радіани";
+    case posGon: return "Gons~Гоны~~Гони";
     default: return "Decimal degrees~Десятичные градусы~~Десяткові градуси";
   }
 }
@@ -111,7 +112,7 @@ void TfPelorin::ConnectEstimationSide(TEstimationSide& side) {
   connect(side.cbxEllOrder, &QComboBox::activated, this,
           [this, &a](int position) { ((*gpTrans).*(a.order))(static_cast<uint8_t>(position + 1)); });
   connect(side.cbxEllAngle, &QComboBox::activated, this,
-          [this, &a](int position) { ((*gpTrans).*(a.angle))(position == 1 ? 2 : 1); });
+          [this, &a](int position) { ((*gpTrans).*(a.angle))(position == posDegrees ? afDegrees : afDMS); });
   connect(side.cbxEllPlane, &QComboBox::activated, this, [this, p] { UnitChange(p->cbxEllPlane, *p->access, true, nullptr); });
   connect(side.cbxEllVertical, &QComboBox::activated, this,
           [this, p] { UnitChange(p->cbxEllVertical, *p->access, false, nullptr); });
@@ -123,13 +124,6 @@ void TfPelorin::ConnectEstimationSide(TEstimationSide& side) {
   } else {
     connect(side.spbEllFile, &QToolButton::clicked, this, &TfPelorin::spbDEllFileClick);
     connect(side.spbShowEllFile, &QToolButton::clicked, this, &TfPelorin::spbShowDEllFileClick);
-  }
-  if (side.source) {
-    // Window-wide keys: F1 opens the help; Ctrl+D shows a coded datum decoded.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TfPelorin::ShowHelp);
-    auto* decoded = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    connect(decoded, &QShortcut::activated, this, &TfPelorin::ShowDecodedDatum);
   }
 }
 
@@ -144,7 +138,7 @@ void TfPelorin::FormShow() {
   HelmertEnabled = false;
   AffineEnabled = false;
   helpFile_.clear();
-  if (Language == 4) {
+  if (Language == langUkrainian) {
     const std::string ukrainianHelp = JoinPath(ProgramFolder(), "Pelorin_UA.html");
     if (FetchMissingFile(ukrainianHelp, TFetchSource::Download, downloadSettings_)) helpFile_ = Q(ukrainianHelp);
   }
@@ -155,9 +149,9 @@ void TfPelorin::RestoreSide(TConversionSide& side) {
   TGeoPointParams& p = Params(*side.access);
   // The type's click may set the destination order; the group shows the stored one.
   const int storedOrder = p.cOrder;
-  side.rgpType->SetItemIndex(p.cType / 10 - 1);
+  side.rgpType->SetItemIndex(CoordTypePosition(p.cType));
   side.rgpOrder->SetItemIndex(storedOrder - 1);
-  if (!p.Datum || !p.Datum->GeoidPresent) p.zType = 1;
+  if (!p.Datum || !p.Datum->GeoidPresent) p.zType = htEllipsoidal;
   side.rgpHeight->SetItemIndex(p.zType - 1);
   side.cbxAngle->setCurrentIndex(p.fAngle - 1);
   side.cbxPlane->setCurrentIndex(p.XYUnits - 1);
@@ -168,9 +162,9 @@ void TfPelorin::RestoreSide(TConversionSide& side) {
 
 void TfPelorin::RestoreEstimationSide(TEstimationSide& side) {
   TGeoPointParams& p = Params(*side.access);
-  side.cbxEllType->setCurrentIndex(p.cType / 10 - 1);
+  side.cbxEllType->setCurrentIndex(CoordTypePosition(p.cType));
   side.cbxEllOrder->setCurrentIndex(p.cOrder - 1);
-  p.zType = 1;
+  p.zType = htEllipsoidal;
   side.cbxEllAngle->setCurrentIndex(p.fAngle - 1);
   side.cbxEllPlane->setCurrentIndex(p.XYUnits - 1);
   side.cbxEllVertical->setCurrentIndex(p.ZUnits - 1);
@@ -235,7 +229,7 @@ void TfPelorin::DatumChange(TConversionSide& side) {
   ((*gpTrans).*(side.access->datum))(side.cbxDatum->currentIndex() + 1);
   const TGeoPointParams& p = Params(*side.access);
   if (p.Datum) {
-    side.ediZone->setEnabled(p.cType == kGrid);
+    side.ediZone->setEnabled(p.cType == ctGrid);
     SetZoneBoxAfterDatumChange(side);
     side.labCM->setText(CentralMeridianText(*side.access));
   } else {
@@ -287,14 +281,14 @@ void TfPelorin::ZoneChange(TConversionSide& side) {
 }
 
 void TfPelorin::SetCoordTypePosition(const TSideAccess& access, int position) {
-  ((*gpTrans).*(access.type))(static_cast<uint8_t>(10 * (position + 1)));
+  ((*gpTrans).*(access.type))(CoordTypeAt(position));
 }
 
 void TfPelorin::TypeClick(TConversionSide& side) {
   ClearResult();
   const int position = side.rgpType->ItemIndex();
   SetCoordTypePosition(*side.access, position);
-  const bool geographic = position == 0, grid = position == 1;
+  const bool geographic = position == posGeographic, grid = position == posGrid;
   side.cbxAngle->setEnabled(geographic);
   side.cbxPlane->setEnabled(!geographic);
   side.labLat->setText(geographic ? Tr(texts::kLatitude) : "X");
@@ -305,8 +299,8 @@ void TfPelorin::TypeClick(TConversionSide& side) {
   if (!side.source) {
     // A geographic destination stores order 3, which the order group cannot show; a grid
     // destination then starts on North-East instead of keeping that order unseen.
-    if (grid && side.rgpOrder->ItemIndex() < 0) side.rgpOrder->SetItemIndex(0);
-    gpTrans->SetDestCoordOrder(grid ? static_cast<uint8_t>(side.rgpOrder->ItemIndex() + 1) : 3);
+    if (grid && side.rgpOrder->ItemIndex() < 0) side.rgpOrder->SetItemIndex(posNorthEast);
+    gpTrans->SetDestCoordOrder(grid ? static_cast<uint8_t>(side.rgpOrder->ItemIndex() + 1) : uint8_t{coFixed});
   }
   ArrangeEdits(side);
 }
@@ -336,9 +330,9 @@ void TfPelorin::AngleChange(TConversionSide& side) {
 
 void TfPelorin::UnitChange(QComboBox* list, const TSideAccess& access, bool horizontal, TConversionSide* side) {
   int position = list->currentIndex();
-  if (position < 0 || position > 2) {
-    position = 0;
-    list->setCurrentIndex(0);
+  if (position < posMetre || position > posSurveyFoot) {
+    position = posMetre;
+    list->setCurrentIndex(posMetre);
   }
   ((*gpTrans).*(horizontal ? access.units : access.zunits))(static_cast<uint8_t>(position + 1));
   if (!side) return;
@@ -347,8 +341,8 @@ void TfPelorin::UnitChange(QComboBox* list, const TSideAccess& access, bool hori
 }
 
 void TfPelorin::ArrangeEdits(TConversionSide& side) {
-  const bool geographic = side.rgpType->ItemIndex() == 0;
-  const bool dms = geographic && side.cbxAngle->currentIndex() == 0;
+  const bool geographic = side.rgpType->ItemIndex() == posGeographic;
+  const bool dms = geographic && side.cbxAngle->currentIndex() == posDms;
   for (QLineEdit* box : {side.ediLatD, side.ediLatM, side.ediLongD, side.ediLongM}) box->setVisible(dms);
   QString valueHint = dms ? Tr("Seconds~Секунды~~Секунди")
                           : Tr(geographic ? AngleHint(side.cbxAngle->currentIndex()) : UnitHint(side.cbxPlane->currentIndex()));
@@ -417,11 +411,11 @@ void TfPelorin::ediSDataChange() {
 // The pasted point fills the boxes of the source format as it reads, or a message says that it
 // cannot and the boxes keep their texts.
 void TfPelorin::SpreadPastedPoint(const QString& text) {
-  const bool geographic = src.rgpType->ItemIndex() == 0;
+  const bool geographic = src.rgpType->ItemIndex() == posGeographic;
   const int angle = src.cbxAngle->currentIndex();
   const TPastedLayout layout = !geographic ? TPastedLayout::Plain
-                               : angle == 0 ? TPastedLayout::Dms
-                               : angle == 1 ? TPastedLayout::Degrees
+                               : angle == posDms ? TPastedLayout::Dms
+                               : angle == posDegrees ? TPastedLayout::Degrees
                                             : TPastedLayout::Plain;
   std::vector<QLineEdit*> boxes = src.CoordinateBoxes();
   TPointBoxes values{S(boxes[0]->text()), S(boxes[1]->text()), S(boxes[2]->text()), S(boxes[3]->text()),
@@ -472,12 +466,12 @@ bool TfPelorin::ChooseResultFile() {
   return true;
 }
 
-void TfPelorin::spbShowSFileClick() { EditFileInTextWindow(src.ediFile->text(), 0); }
-void TfPelorin::spbShowDFileClick() { EditFileInTextWindow(dst.ediFile->text(), 0); }
+void TfPelorin::spbShowSFileClick() { EditFileInTextWindow(src.ediFile->text(), memoFile); }
+void TfPelorin::spbShowDFileClick() { EditFileInTextWindow(dst.ediFile->text(), memoFile); }
 
 bool TfPelorin::EditFileInTextWindow(const QString& fileName, int tag) {
   const bool exists = QFileInfo(fileName).isFile();
-  if (!exists && tag != 3) {
+  if (!exists && tag != memoCommonPoints) {
     ShowComposed(Tr(texts::kFilePrefix) + fileName + Tr(texts::kNotFound));
     return false;
   }
@@ -489,11 +483,11 @@ bool TfPelorin::EditFileInTextWindow(const QString& fileName, int tag) {
     for (const std::string& line : lines) text << Q(line);
     memo.SetLines(text);
   }
-  const QString caption = tag == 3 ? Tr("Common points~Общие точки~~Спільні точки") : fileName;
-  if (!memo.Execute(caption) || !(memo.Modified() || tag == 3)) return false;
+  const QString caption = tag == memoCommonPoints ? Tr("Common points~Общие точки~~Спільні точки") : fileName;
+  if (!memo.Execute(caption) || !(memo.Modified() || tag == memoCommonPoints)) return false;
   std::vector<std::string> edited;
   for (const QString& line : memo.Lines()) edited.push_back(S(line));
-  if (tag == 3) {
+  if (tag == memoCommonPoints) {
     BufferPoints = std::move(edited);
     PointsFromBuffer = true;
     return true;
@@ -506,7 +500,7 @@ bool TfPelorin::EditFileInTextWindow(const QString& fileName, int tag) {
 }
 
 void TfPelorin::spbShowSDatumClick() {
-  if (!EditFileInTextWindow(Q(DatumsName), 0)) return;
+  if (!EditFileInTextWindow(Q(DatumsName), memoFile)) return;
   LoadDatumCatalogue();
   const int rows = DatumCount();
   for (const TSideAccess* access : {src.access, dst.access, hsrc.access, hdst.access})
@@ -524,7 +518,7 @@ void TfPelorin::EllChange(TEstimationSide& side) {
     side.labEllCM->clear();
     return;
   }
-  side.ediEllZone->setEnabled(p.cType == kGrid);
+  side.ediEllZone->setEnabled(p.cType == ctGrid);
   if (p.Zone > 0) {
     ((*gpTrans).*(side.access->zone))(p.Zone);
     side.ediEllZone->setText(QString::number(p.Zone));
@@ -547,7 +541,7 @@ void TfPelorin::EllZoneChange(TEstimationSide& side) {
 void TfPelorin::EllTypeChange(TEstimationSide& side) {
   const int position = side.cbxEllType->currentIndex();
   SetCoordTypePosition(*side.access, position);
-  const bool geographic = position == 0, grid = position == 1;
+  const bool geographic = position == posGeographic, grid = position == posGrid;
   side.cbxEllAngle->setEnabled(geographic);
   side.cbxEllPlane->setEnabled(!geographic);
   side.cbxEllOrder->setEnabled(grid);
@@ -560,8 +554,8 @@ void TfPelorin::spbSEllFileClick() {
 }
 
 void TfPelorin::spbDEllFileClick() { BrowseOpen(hdst.ediEllFile); }
-void TfPelorin::spbShowSEllFileClick() { EditFileInTextWindow(hsrc.ediEllFile->text(), 3); }
-void TfPelorin::spbShowDEllFileClick() { EditFileInTextWindow(hdst.ediEllFile->text(), 0); }
+void TfPelorin::spbShowSEllFileClick() { EditFileInTextWindow(hsrc.ediEllFile->text(), memoCommonPoints); }
+void TfPelorin::spbShowDEllFileClick() { EditFileInTextWindow(hdst.ediEllFile->text(), memoFile); }
 
 void TfPelorin::chbHelmertClick() {
   if (chbHelmert->isChecked()) chbAffine->setChecked(false);
@@ -588,7 +582,7 @@ void TfPelorin::PageCtrlChange() {
       break;
     case tabCoding:
       setWindowTitle(Tr("Coding selected datum~Кодирование выбранного датума~~Кодування вибраного датуму"));
-      FillCodingList();
+      codingTab_->Fill();
       break;
     case tabAddLcs:
       setWindowTitle(Tr("LCS regions selection~Выбор региона МСК~~Вибір регіону МСК"));

@@ -15,6 +15,7 @@
 #include "ui/main_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
+#include "ui/window_codes.h"
 
 namespace pelorin {
 namespace {
@@ -41,7 +42,7 @@ void TfPelorin::LoadWindowSettings() {
     src.rdbFile->setChecked(ini.ReadBool(kCommon, "Source", false));
     src.ediFile->setText(Q(ini.ReadString(kCommon, "sFileName", "")));
     const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
-    Language = language >= 0 && language <= 4 ? static_cast<int>(language) : 0;
+    Language = IsLanguageChoice(language) ? static_cast<int>(language) : langAutomatic;
   }
   gpTrans->LoadFromINIFile(ININame);
   src.rdbTyped->setChecked(!src.rdbFile->isChecked());
@@ -67,23 +68,23 @@ void TfPelorin::SaveWindowSettings() {
 void TfPelorin::ApplyLanguageChoice() {
   TLanguageState& st = LanguageState();
   st.RussianInterface = DetectRussian();  // no system menu to look at on this desktop
-  if (Language < 0 || Language > 4) Language = 0;
+  if (!IsLanguageChoice(Language)) Language = langAutomatic;
   auto useDictionary = [&st] {
     st.LanguageIndex = 4;
     st.RussianInterface = st.LanguageFileMode == 2;
   };
   switch (Language) {
-    case 1:
+    case langEnglish:
       st.RussianInterface = false;
       break;
-    case 2:
+    case langRussian:
       st.RussianInterface = true;
       break;
-    case 3:  // Spanish variants are never shown: English, saved as Automatic
+    case langSpanish:  // Spanish variants are never shown: English, saved as Automatic
       st.RussianInterface = false;
-      Language = 0;
+      Language = langAutomatic;
       break;
-    case 4:
+    case langUkrainian:
       st.RussianInterface = false;
       if (st.dictionaryLoaded) {
         useDictionary();

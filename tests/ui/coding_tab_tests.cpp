@@ -106,7 +106,7 @@ void OpenRegionTab(WindowFixture& f) {
 
 // The region chosen in the open menu, as a click does it (the menu closes, then the item fires).
 void ChooseRegionItem(WindowFixture& f, int tag) {
-  f.window->popRegions->hide();
+  f.Find<QMenu>("popRegions")->hide();
   RegionAction(f, tag)->trigger();
 }
 
@@ -137,8 +137,8 @@ class CodingTabTest : public QObject {
     QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("Datums.ini") + " not found"});
     // View, Coding and the decoded view then do nothing.
     f.messages.shown.clear();
-    f.window->butCodeClick();
-    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    f.Find<QPushButton>("butCode")->click();
+    const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
     QVERIFY(!view.shown);
     QVERIFY(f.messages.shown.empty() && f.messages.asked.empty());
   }
@@ -148,7 +148,7 @@ class CodingTabTest : public QObject {
     CopyCatalogue(f, kCodingFixture);
     f.Start();
     QVERIFY(SelectCodingDatum(f, "SK-42 zone 6"));
-    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
     QVERIFY(view.shown);
     QCOMPARE(view.lines, QStringList({"[SK-42 zone 6]", "a=6378245", "f=298.3",
                                       "   Helmert=25 -141 -78.5 0 -0.35 -0.736 0", "EPSG=28406"}));
@@ -177,10 +177,10 @@ class CodingTabTest : public QObject {
       f.messages.defaultAnswer = true;
       for (const QString& name : names) {
         QVERIFY(SelectCodingDatum(f, name));
-        const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+        const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
         f.messages.shown.clear();
         f.messages.asked.clear();
-        f.window->butCodeClick();
+        f.Find<QPushButton>("butCode")->click();
         if (view.lines.size() == 1) {  // a section without lines
           QCOMPARE(f.messages.shown, std::vector<std::string>{"Datum is empty"});
           continue;
@@ -217,28 +217,28 @@ class CodingTabTest : public QObject {
     const std::string original = f.ReadFile("Datums.ini");
     QVERIFY(SelectCodingDatum(f, "UTM 35N"));
     f.messages.answers = {false};
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     QCOMPARE(f.messages.asked, std::vector<std::string>{"Выполнить кодирование?"});
     QVERIFY(f.messages.shown.empty());
     QCOMPARE(f.ReadFile("Datums.ini"), original);
 
     QVERIFY(SelectCodingDatum(f, "Empty"));
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Датум пустой"});
 
     QVERIFY(SelectCodingDatum(f, "UTM 35N"));
     f.messages.answers = {true};
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     const std::string coded = f.ReadFile("Datums.ini");
     QVERIFY(coded != original);
     f.messages.shown.clear();
     f.messages.asked.clear();
-    f.window->butCodeClick();
+    f.Find<QPushButton>("butCode")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Датум уже закодирован"});
     QVERIFY(f.messages.asked.empty());
     QCOMPARE(f.ReadFile("Datums.ini"), coded);
     // View on a coded datum shows its header and its coded line.
-    const TShownText view = CaptureTextWindow([&] { f.window->butShowClick(); });
+    const TShownText view = CaptureTextWindow([&] { f.Find<QPushButton>("butShow")->click(); });
     QCOMPARE(view.lines.size(), 2);
     QCOMPARE(view.lines[0], QString("[UTM 35N]"));
     QVERIFY(view.lines[1].startsWith("Encrypted="));
@@ -256,7 +256,7 @@ class CodingTabTest : public QObject {
   void regionMenuHasItsItemsAndMarksTheSecondByDefault() {
     WindowFixture f;
     f.Start();
-    QMenu* menu = f.window->popRegions;
+    QMenu* menu = f.Find<QMenu>("popRegions");
     QStringList captions;
     QList<int> tags;
     for (QAction* action : menu->actions()) {
@@ -301,7 +301,7 @@ class CodingTabTest : public QObject {
 
     OpenRegionTab(f);
     QVERIFY(RegionAction(f, 27)->isChecked());
-    QCOMPARE(f.window->popRegions->defaultAction(), RegionAction(f, 27));
+    QCOMPARE(f.Find<QMenu>("popRegions")->defaultAction(), RegionAction(f, 27));
     refills.clear();
     ChooseRegionItem(f, 27);
     QCOMPARE(refills.count(), 0);
@@ -336,10 +336,10 @@ class CodingTabTest : public QObject {
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     OpenRegionTab(f);
-    f.window->popRegions->hide();
+    f.Find<QMenu>("popRegions")->hide();
     QTabBar* bar = f.window->PageCtrl->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfPelorin::tabAddLcs).center());
-    QVERIFY(f.window->popRegions->isVisible());
+    QVERIFY(f.Find<QMenu>("popRegions")->isVisible());
   }
 };
 

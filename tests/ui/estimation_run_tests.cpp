@@ -95,9 +95,9 @@ class EstimationRunTest : public QObject {
       WindowFixture f;
       f.Start();
       PrepareGeocentricFiles(f, MakeCommonPoints(c.points, 0));
-      if (!c.nameSource) f.window->hsrc.ediEllFile->clear();
-      if (!c.nameDest) f.window->hdst.ediEllFile->clear();
-      f.window->chbHelmert->setChecked(true);
+      if (!c.nameSource) f.Find<QLineEdit>("ediSEllFile")->clear();
+      if (!c.nameDest) f.Find<QLineEdit>("ediDEllFile")->clear();
+      f.Find<QCheckBox>("chbHelmert")->setChecked(true);
       f.window->spbExec->click();
       QVERIFY2(f.messages.shown == std::vector<std::string>{c.expected}, c.what);
       QVERIFY2(!f.window->HelmertEnabled, c.what);
@@ -108,8 +108,8 @@ class EstimationRunTest : public QObject {
     WindowFixture f;
     f.Start();
     PrepareGeocentricFiles(f, MakeCommonPoints(6, 0));
-    f.window->hdst.ediEllFile->setText(f.QPath("absent.txt"));
-    f.window->chbHelmert->setChecked(true);
+    f.Find<QLineEdit>("ediDEllFile")->setText(f.QPath("absent.txt"));
+    f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     f.window->spbExec->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("absent.txt") + " not found"});
   }
@@ -121,7 +121,7 @@ class EstimationRunTest : public QObject {
     const TCommonPoints points = MakeCommonPoints(6, 0);
     PrepareGeocentricFiles(f, points);
     f.WriteFile("s.txt", PointFileText(points.names, points.source) + "broken record\n");
-    f.window->chbHelmert->setChecked(true);
+    f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     f.messages.answers = {false};
     f.window->spbExec->click();
     QCOMPARE(f.messages.asked,
@@ -159,7 +159,7 @@ class EstimationRunTest : public QObject {
       points.dest[i] = points.dest[0];
     }
     PrepareGeocentricFiles(f, points);
-    f.window->chbHelmert->setChecked(true);
+    f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     ModalProbe probe([](QWidget*) {});
     f.window->spbExec->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Helmert coefficients not defined"});
@@ -174,7 +174,7 @@ class EstimationRunTest : public QObject {
     f.Start();
     CreateHelmertResultsWindow(*f.window);
     PrepareGeocentricFiles(f, MakeCommonPoints(7, 3));
-    f.window->chbHelmert->setChecked(true);
+    f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     QString before, after, rmsOnBefore, rmsOn, rmsOff;
     bool red = false;
     ModalProbe probe([&](QWidget* modal) {

@@ -724,16 +724,16 @@ class TextWindowTest : public QObject {
   void typedCommonPointsReplaceTheFilesUntilAFileIsChosen() {
     WindowFixture f;
     f.Start();
-    f.window->hsrc.ediEllFile->setText(f.QPath("none.txt"));
+    f.Find<QLineEdit>("ediSEllFile")->setText(f.QPath("none.txt"));
     OnTextWindow([](TFormMemo& m) {
       m.Memo->setPlainText("P1 1 2 3 4 5 6");
       m.bibOK->click();
     });
-    f.window->hsrc.spbShowEllFile->click();
+    f.Find<QToolButton>("spbShowSEllFile")->click();
     QVERIFY(f.window->PointsFromBuffer);
     QCOMPARE(f.window->BufferPoints, std::vector<std::string>{"P1 1 2 3 4 5 6"});
     QVERIFY(QFile::exists(f.QPath("none.txt")) == false);
-    TypeInto(f.window->hsrc.ediEllFile, "a.txt");
+    TypeInto(f.Find<QLineEdit>("ediSEllFile"), "a.txt");
     QVERIFY(!f.window->PointsFromBuffer);
   }
 
@@ -829,7 +829,7 @@ class SettingsTest : public QObject {
                 "[Source parameters]\r\nDatumNumber=99\r\n\r\n[Helmert source parameters]\r\nDatumNumber=0\r\n");
     f.Start();
     QCOMPARE(f.window->src.cbxDatum->currentIndex(), 1);
-    QCOMPARE(f.window->hsrc.cbxEll->currentIndex(), 0);
+    QCOMPARE(f.Find<QComboBox>("cbxSEll")->currentIndex(), 0);
   }
 
   // Row 2 is refused: row 3 keeps its place in every list, and settings, a choice or Execute on

@@ -105,7 +105,7 @@ void TfHelmRes::BuildWindow() {
   top->setObjectName("panTop");
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
-  Label1 = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~Коефіцієнти Гельмерта", top);
+  Label1 = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", top);
   Label1->setObjectName("Label1");
   Label2 = new QLabel("DX, m   DY,m   DZ,m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale", top);
   Label2->setObjectName("Label2");

@@ -487,16 +487,21 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back("AddZone=0");
     } else if (method == "9802" || method == "9801") {  // Lambert conic conformal
       keys.push_back("Projection=2");
+      // The cone's keys; a tangent cone (1SP) has both standard parallels at its latitude of origin.
+      const auto coneKeys = [&](double lon, double lat, double sp1, double sp2, const TParameter& ef,
+                                const TParameter& nf) {
+        keys.push_back("CentralMeridian=" + Number(lon));
+        keys.push_back("LatitudeOrigin=" + Number(lat));
+        keys.push_back("StandardParallel_1=" + Number(sp1));
+        keys.push_back("StandardParallel_2=" + Number(sp2));
+        keys.push_back("FalseEast=" + GridLength(ef, unit, unitCode));
+        keys.push_back("FalseNorth=" + GridLength(nf, unit, unitCode));
+      };
       if (method == "9802") {
         const TParameter *latF = need("8821"), *lonF = need("8822"), *sp1 = need("8823"), *sp2 = need("8824"),
                          *ef = need("8826"), *nf = need("8827");
         if (!latF || !lonF || !sp1 || !sp2 || !ef || !nf) return Refused(s, missing);
-        keys.push_back("CentralMeridian=" + Number(lonF->value));
-        keys.push_back("LatitudeOrigin=" + Number(latF->value));
-        keys.push_back("StandardParallel_1=" + Number(sp1->value));
-        keys.push_back("StandardParallel_2=" + Number(sp2->value));
-        keys.push_back("FalseEast=" + GridLength(*ef, unit, unitCode));
-        keys.push_back("FalseNorth=" + GridLength(*nf, unit, unitCode));
+        coneKeys(lonF->value, latF->value, sp1->value, sp2->value, *ef, *nf);
         if (!metres) {
           keys.push_back("UCoeff=" + LongNumber(static_cast<long double>(unit)));
           notes.push_back(unitNote);
@@ -508,12 +513,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
           return Refused(s, TranslateText("the cone has its origin on the equator~начало конуса на экваторе~~початок "
                                           "конуса на екваторі"));
         // The tangent cone at the latitude of origin; k0 scales every offset, so it joins the unit.
-        keys.push_back("CentralMeridian=" + Number(lon0->value));
-        keys.push_back("LatitudeOrigin=" + Number(lat0->value));
-        keys.push_back("StandardParallel_1=" + Number(lat0->value));
-        keys.push_back("StandardParallel_2=" + Number(lat0->value));
-        keys.push_back("FalseEast=" + GridLength(*fe, unit, unitCode));
-        keys.push_back("FalseNorth=" + GridLength(*fn, unit, unitCode));
+        coneKeys(lon0->value, lat0->value, lat0->value, lat0->value, *fe, *fn);
         if (!metres || k0->value != 1.0)
           keys.push_back("UCoeff=" + LongNumber(static_cast<long double>(unit) / static_cast<long double>(k0->value)));
         notes.push_back((metres ? std::string("; grid unit: metre") : unitNote) +

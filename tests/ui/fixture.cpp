@@ -88,4 +88,10 @@ std::string RunCliConvert(const std::string& args) {
   return out;
 }
 
+void WindowFixture::StartInLanguage(int choice) {
+  QFile::copy(QString(PELORIN_BIN_DIR "/pelorin.lng"), QPath("pelorin.lng"));
+  WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
+  Start();
+}
+
 }  // namespace pelorin::test

@@ -48,6 +48,9 @@ class WindowFixture {
     Close();
     Start();
   }
+  // Start() with the shipped language file and the interface language choice of the settings
+  // (1 English, 2 Russian, 4 Ukrainian).
+  void StartInLanguage(int choice);
 
   std::string Path(const std::string& name) const;
   QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }

@@ -155,9 +155,7 @@ class ResidualPlotWindowTest : public QObject {
     const std::pair<int, const char*> languages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
     for (const auto& [choice, code] : languages) {
       WindowFixture f;
-      QFile::copy(QString(PELORIN_BIN_DIR "/pelorin.lng"), f.QPath("pelorin.lng"));
-      f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
-      f.Start();
+      f.StartInLanguage(choice);
       TfPelorin& w = *f.window;
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));

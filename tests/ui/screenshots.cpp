@@ -30,9 +30,7 @@ class ScreenshotRun : public QObject {
     const std::pair<int, const char*> languages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
     for (const auto& [choice, code] : languages) {
       WindowFixture f;
-      QFile::copy(QString(PELORIN_BIN_DIR "/pelorin.lng"), f.QPath("pelorin.lng"));
-      f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
-      f.Start();
+      f.StartInLanguage(choice);
       f.window->show();
       QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
       for (int tab = 0; tab < f.window->PageCtrl->count(); ++tab) {

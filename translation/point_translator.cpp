@@ -30,48 +30,59 @@ TPointTranslator::TPointTranslator()
 
 TPointTranslator::~TPointTranslator() = default;
 
-void TPointTranslator::SetDatumNumber(TGeoPointParams& side, int32_t v) {
+void TGeoPointParams::SetDatumNumber(int32_t v) {
   if (v < 0) v = 0;
-  side.DatumNum = v;
+  DatumNum = v;
   if (v == 0) {
-    side.Datum.reset();
+    Datum.reset();
     return;
   }
   // The zone the previous row fixed belongs to that row, not to the side.
-  const int previousRowZone = side.Datum && side.Datum->FixZone() ? side.Datum->CurrentZone() : 0;
-  if (!side.Datum) side.Datum = std::make_unique<TEllipsoid>();
-  side.Datum->SetCurrent(v);
-  if (side.Datum->CurrentZone() > 0) side.Zone = side.Datum->CurrentZone();
-  else if (previousRowZone > 0 && side.Zone == previousRowZone) side.Zone = 0;
+  const int previousRowZone = Datum && Datum->FixZone() ? Datum->CurrentZone() : 0;
+  if (!Datum) Datum = std::make_unique<TEllipsoid>();
+  Datum->SetCurrent(v);
+  if (Datum->CurrentZone() > 0) Zone = Datum->CurrentZone();
+  else if (previousRowZone > 0 && Zone == previousRowZone) Zone = 0;
 }
 
-void TPointTranslator::SetZone(TGeoPointParams& side, int32_t v) {
-  side.Zone = v;
-  if (!side.Datum) return;
-  if (v >= 1 && v <= side.Datum->ZoneCount()) side.Datum->SetCurrentZone(v);
-  else side.Zone = side.Datum->CurrentZone();
+void TGeoPointParams::SetZone(int32_t v) {
+  Zone = v;
+  if (!Datum) return;
+  if (v >= 1 && v <= Datum->ZoneCount()) Datum->SetCurrentZone(v);
+  else Zone = Datum->CurrentZone();
 }
 
-Extended TPointTranslator::CentralMeridian(const TGeoPointParams& side) const {
-  if (side.Datum && side.Datum->CurrentZone() > 0) return side.Datum->GetCentralMeridian();
+Extended TGeoPointParams::CentralMeridian() const {
+  if (Datum && Datum->CurrentZone() > 0) return Datum->GetCentralMeridian();
   return 0;
 }
 
-void TPointTranslator::SetAngleFormat(TGeoPointParams& side, uint8_t v) {
-  if (v >= afDMS && v <= afGon) side.fAngle = v;
+void TGeoPointParams::SetAngleFormat(uint8_t v) {
+  if (v >= afDMS && v <= afGon) fAngle = v;
 }
 
-void TPointTranslator::SetCoordType(TGeoPointParams& side, TDigitFormat& format, uint8_t v) {
+void TGeoPointParams::SetCoordType(uint8_t v) {
   if (v < ctGeographic || v > ctGeocentric) return;
-  side.cType = v;
-  if (v == ctGeographic) format = {1, 2, 3, 4};
+  cType = v;
+  if (v == ctGeographic) Format = {1, 2, 3, 4};
 }
 
-void TPointTranslator::SetCoordOrder(TGeoPointParams& side, TDigitFormat& format, uint8_t v) {
+void TGeoPointParams::SetCoordOrder(uint8_t v) {
   if (v < coNorthEast || v > coFixed) return;
-  side.cOrder = v;
-  format = v == coNorthEast ? TDigitFormat{1, 3, 2, 4} : TDigitFormat{1, 2, 3, 4};
+  cOrder = v;
+  Format = v == coNorthEast ? TDigitFormat{1, 3, 2, 4} : TDigitFormat{1, 2, 3, 4};
 }
+
+TGeoPointParams& TPointTranslator::Side(TSide side) {
+  switch (side) {
+    case sideDest: return dpParams;
+    case sideHelmSource: return spEllParams;
+    case sideHelmDest: return dpEllParams;
+    default: return spParams;
+  }
+}
+
+const TGeoPointParams& TPointTranslator::Side(TSide side) const { return const_cast<TPointTranslator&>(*this).Side(side); }
 
 const TSideAccess& SideAccess(TSide side) {
   using T = TPointTranslator;

@@ -29,15 +29,32 @@ struct TSettingReplacement {
   int64_t used = 0;
 };
 
-// Order of the four output components; stored by the setters, read by nothing.
 using TDigitFormat = std::array<uint8_t, 4>;
 
-// One side's coordinate-system settings and its last point.
+// One side of a conversion or an estimation: its coordinate-system settings, its datum object and
+// its last point. The setters keep the settings consistent (a zone the datum has, a code of the
+// key's range); the chain reads the fields.
 struct TGeoPointParams {
   TGeoPointParams();
   ~TGeoPointParams();
   TGeoPointParams(TGeoPointParams&&) noexcept;
   TGeoPointParams& operator=(TGeoPointParams&&) noexcept;
+
+  // Catalogue row (1-based; 0 or less: no datum). Sets the datum object to the row; a zone the row
+  // fixes becomes the side's zone, and the zone the previous row fixed is dropped with that row.
+  void SetDatumNumber(int32_t v);
+  // A zone the datum does not have leaves the datum's current zone.
+  void SetZone(int32_t v);
+  // Central meridian of the side's zone in degrees; 0 without a datum or a zone.
+  Extended CentralMeridian() const;
+  // Codes outside a key's range change nothing.
+  void SetAngleFormat(uint8_t v);
+  void SetCoordType(uint8_t v);
+  void SetCoordOrder(uint8_t v);
+  void SetXYUnits(uint8_t v) { XYUnits = v; }
+  void SetZUnits(uint8_t v) { ZUnits = v; }
+  void SetHMode(uint8_t v) { zType = v; }
+  void SetSeparators(const TCharSet& s) { Separators = s; }
 
   int32_t DatumNum = 0;
   std::unique_ptr<TEllipsoid> Datum;
@@ -55,7 +72,12 @@ struct TGeoPointParams {
   T3D P3;
   std::string pText;
   TCharSet Separators;
+  // Order of the four output components; stored by the setters, read by nothing.
+  TDigitFormat Format{};
 };
+
+// The four sides of a translator.
+enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
 
 // Error codes of the last operation.
 // errNoResult: the conversion gave no finite number (a point the projection cannot take); the
@@ -83,6 +105,10 @@ class TPointTranslator {
   TPointTranslator(const TPointTranslator&) = delete;
   TPointTranslator& operator=(const TPointTranslator&) = delete;
 
+  // --- Sides ----------------------------------------------------------------------------------
+  TGeoPointParams& Side(TSide side);
+  const TGeoPointParams& Side(TSide side) const;
+
   // --- Side settings (conversion sides, then estimation sides) -------------------------------
   TEllipsoid* SourceDatum() const { return spParams.Datum.get(); }
   TEllipsoid* DestDatum() const { return dpParams.Datum.get(); }
@@ -93,45 +119,45 @@ class TPointTranslator {
   int32_t DestDatumNumber() const { return dpParams.DatumNum; }
   int32_t HelmSourceDatumNumber() const { return spEllParams.DatumNum; }
   int32_t HelmDestDatumNumber() const { return dpEllParams.DatumNum; }
-  void SetSourceDatumNumber(int32_t v) { SetDatumNumber(spParams, v); }
-  void SetDestDatumNumber(int32_t v) { SetDatumNumber(dpParams, v); }
-  void SetHelmSourceDatumNumber(int32_t v) { SetDatumNumber(spEllParams, v); }
-  void SetHelmDestDatumNumber(int32_t v) { SetDatumNumber(dpEllParams, v); }
+  void SetSourceDatumNumber(int32_t v) { spParams.SetDatumNumber(v); }
+  void SetDestDatumNumber(int32_t v) { dpParams.SetDatumNumber(v); }
+  void SetHelmSourceDatumNumber(int32_t v) { spEllParams.SetDatumNumber(v); }
+  void SetHelmDestDatumNumber(int32_t v) { dpEllParams.SetDatumNumber(v); }
 
   int32_t SourceZone() const { return spParams.Zone; }
   int32_t DestZone() const { return dpParams.Zone; }
   int32_t HelmSourceZone() const { return spEllParams.Zone; }
   int32_t HelmDestZone() const { return dpEllParams.Zone; }
-  void SetSourceZone(int32_t v) { SetZone(spParams, v); }
-  void SetDestZone(int32_t v) { SetZone(dpParams, v); }
-  void SetHelmSourceZone(int32_t v) { SetZone(spEllParams, v); }
-  void SetHelmDestZone(int32_t v) { SetZone(dpEllParams, v); }
+  void SetSourceZone(int32_t v) { spParams.SetZone(v); }
+  void SetDestZone(int32_t v) { dpParams.SetZone(v); }
+  void SetHelmSourceZone(int32_t v) { spEllParams.SetZone(v); }
+  void SetHelmDestZone(int32_t v) { dpEllParams.SetZone(v); }
 
-  Extended GetSourceCentralMeridian() const { return CentralMeridian(spParams); }
-  Extended GetDestCentralMeridian() const { return CentralMeridian(dpParams); }
-  Extended GetHelmSourceCentralMeridian() const { return CentralMeridian(spEllParams); }
-  Extended GetHelmDestCentralMeridian() const { return CentralMeridian(dpEllParams); }
+  Extended GetSourceCentralMeridian() const { return spParams.CentralMeridian(); }
+  Extended GetDestCentralMeridian() const { return dpParams.CentralMeridian(); }
+  Extended GetHelmSourceCentralMeridian() const { return spEllParams.CentralMeridian(); }
+  Extended GetHelmDestCentralMeridian() const { return dpEllParams.CentralMeridian(); }
 
   uint8_t spAngleFormat() const { return spParams.fAngle; }
   uint8_t dpAngleFormat() const { return dpParams.fAngle; }
-  void SetspAngleFormat(uint8_t v) { SetAngleFormat(spParams, v); }
-  void SetdpAngleFormat(uint8_t v) { SetAngleFormat(dpParams, v); }
-  void SetspHelmAngleFormat(uint8_t v) { SetAngleFormat(spEllParams, v); }
-  void SetdpHelmAngleFormat(uint8_t v) { SetAngleFormat(dpEllParams, v); }
+  void SetspAngleFormat(uint8_t v) { spParams.SetAngleFormat(v); }
+  void SetdpAngleFormat(uint8_t v) { dpParams.SetAngleFormat(v); }
+  void SetspHelmAngleFormat(uint8_t v) { spEllParams.SetAngleFormat(v); }
+  void SetdpHelmAngleFormat(uint8_t v) { dpEllParams.SetAngleFormat(v); }
 
   uint8_t SourceCoordType() const { return spParams.cType; }
   uint8_t DestCoordType() const { return dpParams.cType; }
-  void SetSourceCoordType(uint8_t v) { SetCoordType(spParams, sFormat, v); }
-  void SetDestCoordType(uint8_t v) { SetCoordType(dpParams, dFormat, v); }
-  void SetHelmSourceCoordType(uint8_t v) { SetCoordType(spEllParams, sEllFormat, v); }
-  void SetHelmDestCoordType(uint8_t v) { SetCoordType(dpEllParams, dEllFormat, v); }
+  void SetSourceCoordType(uint8_t v) { spParams.SetCoordType(v); }
+  void SetDestCoordType(uint8_t v) { dpParams.SetCoordType(v); }
+  void SetHelmSourceCoordType(uint8_t v) { spEllParams.SetCoordType(v); }
+  void SetHelmDestCoordType(uint8_t v) { dpEllParams.SetCoordType(v); }
 
   uint8_t SourceCoordOrder() const { return spParams.cOrder; }
   uint8_t DestCoordOrder() const { return dpParams.cOrder; }
-  void SetSourceCoordOrder(uint8_t v) { SetCoordOrder(spParams, sFormat, v); }
-  void SetDestCoordOrder(uint8_t v) { SetCoordOrder(dpParams, dFormat, v); }
-  void SetHelmSourceCoordOrder(uint8_t v) { SetCoordOrder(spEllParams, sEllFormat, v); }
-  void SetHelmDestCoordOrder(uint8_t v) { SetCoordOrder(dpEllParams, dEllFormat, v); }
+  void SetSourceCoordOrder(uint8_t v) { spParams.SetCoordOrder(v); }
+  void SetDestCoordOrder(uint8_t v) { dpParams.SetCoordOrder(v); }
+  void SetHelmSourceCoordOrder(uint8_t v) { spEllParams.SetCoordOrder(v); }
+  void SetHelmDestCoordOrder(uint8_t v) { dpEllParams.SetCoordOrder(v); }
 
   void SetSourceXYUnits(uint8_t v) { spParams.XYUnits = v; }
   void SetDestXYUnits(uint8_t v) { dpParams.XYUnits = v; }
@@ -218,7 +244,6 @@ class TPointTranslator {
   int32_t wType = 0;
   int32_t Mode = modeConversion;
   int32_t MSKItemIndex = 0;
-  TDigitFormat sFormat{}, dFormat{}, sEllFormat{}, dEllFormat{};
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
   // The transverse Mercator zone the last point was read in (source) and written in (destination);
@@ -244,14 +269,8 @@ class TPointTranslator {
   const std::vector<std::string>* strList = nullptr;
 
  private:
-  void SetDatumNumber(TGeoPointParams& side, int32_t v);
   // Converts the source point that spParams holds (P3, or DMSPoint for a DMS source).
   void ConvertSourceReading();
-  void SetZone(TGeoPointParams& side, int32_t v);
-  Extended CentralMeridian(const TGeoPointParams& side) const;
-  static void SetAngleFormat(TGeoPointParams& side, uint8_t v);
-  static void SetCoordType(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
-  static void SetCoordOrder(TGeoPointParams& side, TDigitFormat& format, uint8_t v);
   // A point text taken apart: its name (a view into the text) and the count of its numbers, which
   // are in scratchNumbers_ and scratchSigns_; dms when they are read as degrees, minutes, seconds.
   struct TPointTextParts {
@@ -324,7 +343,6 @@ struct TSideAccess {
   void (TPointTranslator::*separators)(const TCharSet&);
   Extended (TPointTranslator::*centralMeridian)() const;
 };
-enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
 const TSideAccess& SideAccess(TSide side);
 
 }  // namespace pelorin

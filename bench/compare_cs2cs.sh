@@ -20,6 +20,7 @@ command -v cs2cs >/dev/null || { echo "cs2cs missing (Debian proj-bin)" >&2; exi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/bench/pipeline.sh"
+source "$root/bench/timing.sh"
 write_pipeline_input "$work" "$count"
 awk '{ print $3, $2, $4 }' "$work/points.txt" > "$work/points_en.txt"
 
@@ -27,19 +28,6 @@ awk '{ print $3, $2, $4 }' "$work/points.txt" > "$work/points_en.txt"
 # coordinate-frame rotations enter with their signs changed.
 source_crs="+proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=5500000 +y_0=0 +ellps=krass +towgs84=25,-141,-78.5,0,0.35,0.736,0"
 target_crs="+proj=utm +zone=35 +datum=WGS84"
-
-measure() {  # label, command...: appends "seconds peak-kB" of one run to $work/label.runs
-  local label=$1; shift
-  local start end
-  start=$(date +%s.%N)
-  /usr/bin/time -f "%M" -o "$work/$label.mem" "$@"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" -v m="$(cat "$work/$label.mem")" 'BEGIN { printf "%.3f %d\n", e - s, m }' >> "$work/$label.runs"
-}
-
-best() {  # label: the fastest run's seconds and the largest peak
-  awk 'NR == 1 || $1 < t { t = $1 } $2 > m { m = $2 } END { print t, m }' "$work/$1.runs"
-}
 
 # Run by GNU time, so a command and not a shell function.
 pelorin=("$cli" --catalogue "$work/Datums.ini" "${pipeline_options[@]}" "$work/points.txt" "$work/out_pelorin.txt")

@@ -39,20 +39,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/bench/model_chains.sh"
+source "$root/bench/timing.sh"
 write_model_data "$work" "$build/bin"
-
-measure() {  # label, command...: appends "seconds peak-kB" of one run to $work/label.runs
-  local label=$1; shift
-  local start end
-  start=$(date +%s.%N)
-  /usr/bin/time -f "%M" -o "$work/$label.mem" "$@"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" -v m="$(cat "$work/$label.mem")" 'BEGIN { printf "%.3f %d\n", e - s, m }' >> "$work/$label.runs"
-}
-
-best() {  # label: the fastest run's seconds and the largest peak
-  awk 'NR == 1 || $1 < t { t = $1 } $2 > m { m = $2 } END { print t, m }' "$work/$1.runs"
-}
 
 # pelorin-cli writes "name<TAB>easting<TAB>northing<TAB>height", cs2cs "easting<TAB>northing height":
 # the largest differences of the plane coordinates and of the height, in metres.

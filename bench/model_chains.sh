@@ -4,7 +4,7 @@
 # write_model_points CHAIN FILE COUNT writes COUNT named points "P<i> latitude longitude height"
 # (degrees, metres; the same points on every run) over the chain's area to FILE, and the same
 # points as "longitude latitude height" for cs2cs to FILE.lonlat. geoid_options and ntv2_options
-# name the conversions of pelorin-cli.
+# name the conversions of pelorin-cli. Needs bench/timing.sh sourced.
 write_model_data() {
   cp "$2/Geoids.ini" "$2/WW15MGH.DAC" "$1/"
   ln -s /usr/share/proj/BETA2007.gsb "$1/BETA2007.gsb"
@@ -14,24 +14,12 @@ a=6378245
 f=298.3
 Helmert=25 -141 -78.5 0 -0.35 -0.736 0
 KeepZ=1
-[UTM EGM96]
-a=6378137
-f=298.257223563
-Scale=0.9996
-PrimeMeridian=-180
-AddZone=0
-Geoid=EGM96
-[DHDN BETA2007]
-a=6377397.155
-f=299.1528128
-GridName=BETA2007.gsb
-[UTM]
-a=6378137
-f=298.257223563
-Scale=0.9996
-PrimeMeridian=-180
-AddZone=0
 INI
+  {
+    wgs84_utm_row "UTM EGM96" Geoid=EGM96
+    printf '[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n'
+    wgs84_utm_row UTM
+  } >> "$1/Datums.ini"
 }
 
 write_model_points() {

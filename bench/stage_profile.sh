@@ -16,6 +16,7 @@ command -v perf >/dev/null || { echo "perf missing (Debian linux-perf)" >&2; exi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$root/bench/timing.sh"
 case $chain in
   pipeline)
     source "$root/bench/pipeline.sh"

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -591,6 +592,21 @@ std::string CatalogueFilePath() {
   return FindDataFile("/Datums.ini");
 }
 
+std::string CatalogueFileForWriting() {
+  const std::string path = CatalogueFilePath();
+  if (!FileOverride().empty() || UserDataFolder().empty() || UserDataFolder() == ProgramFolder()) return path;
+  const std::string user = JoinPath(UserDataFolder(), "Datums.ini");
+  if (path == user || !FileExists(path)) return user;
+  std::string bytes;
+  std::error_code ec;
+  std::filesystem::create_directories(UserDataFolder(), ec);
+  if (!ReadBinaryFile(path, bytes) || !WriteFileAtomic(user, bytes)) {
+    CurrentMessageSink().Show(TranslateText("The catalogue could not be copied to ~Не удалось скопировать каталог в ~~Каталог не вдалося скопіювати до ") + user);
+    return {};
+  }
+  return user;
+}
+
 TCatalogueSource CatalogueSource() { return g_source; }
 
 int RefusedDatumCount() {
@@ -767,7 +783,8 @@ bool CatalogueFileHoldsSection(const std::vector<std::string>& lines, const std:
 int FindOrCreateRegionalDatum(const std::string& name) {
   if (int row = FindDatum(name)) return row;
   if (name.compare(0, 4, "MSK-") != 0) return 0;
-  const std::string path = CatalogueFilePath();
+  const std::string path = CatalogueFileForWriting();
+  if (path.empty()) return 0;
   std::vector<std::string> lines;
   if (FileExists(path) && !ReadTextFileLines(path, lines)) return 0;  // never overwrite what we could not read
   // A section the file already holds is not appended again (the catalogue in memory may be older

@@ -94,6 +94,11 @@ TEllipsoidParams BuiltInUTMRow();
 // path replaces the look-up (command line --catalogue, tests).
 void SetCatalogueFileOverride(const std::string& path);
 std::string CatalogueFilePath();
+// The catalogue file that changes go to. Where the user data folder is not the program folder (an
+// installed program, whose shipped catalogue users cannot write), the first change copies the
+// program folder's catalogue into the user data folder, byte for byte; the look-up finds that copy
+// first from then on. Empty when the copy could not be made (the message sink says why).
+std::string CatalogueFileForWriting();
 
 // Reads the catalogue file and replaces the whole catalogue; true when the file was read and every
 // row is usable. A missing or unreadable file, or one without sections, gives the two built-in rows

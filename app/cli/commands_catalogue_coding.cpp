@@ -86,7 +86,10 @@ int RunCatalogue(Args& args) {
   const std::string path = CatalogueFilePath();
   if (!RequireCatalogueFile(path)) return kExitFailure;
   if (action == "show") return RunShow(path, name);
-  if (action == "code") return RunCode(path, name, yes);
+  if (action == "code") {
+    const std::string target = CatalogueFileForWriting();
+    return target.empty() ? kExitFailure : RunCode(target, name, yes);
+  }
   return RunDecode(path, name);
 }
 

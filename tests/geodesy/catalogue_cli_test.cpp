@@ -1,7 +1,9 @@
 // The catalogue commands as a user runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "support/strings.h"
 #include "tests/common/run_cli.h"
@@ -121,6 +123,49 @@ TEST(CatalogueCli, RegionalCreatesOrRefuses) {
   EXPECT_EQ(r.exitCode, 2);
   r = RunCli({"--catalogue", path, "nosuch"});
   EXPECT_EQ(r.exitCode, 2);
+}
+
+// A program folder whose user data live elsewhere (here the documents folder, as dat.ini's mode 1
+// asks; an installed program's folder is another such case): a change copies the shipped catalogue
+// into the user data folder and changes the copy, which later runs read.
+TEST(CatalogueCli, ChangesGoToACopyInTheUserDataFolder) {
+  TempDir dir;
+  const std::string program = dir.File("program");
+  std::filesystem::create_directories(program);
+  std::ofstream(program + "/dat.ini") << "1\n";
+  const std::string shipped = "[Mine]\r\na=6378245\r\nf=298.3\r\n";
+  std::ofstream(program + "/Datums.ini", std::ios::binary) << shipped;
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  struct DocumentsFolder {
+    explicit DocumentsFolder(const std::string& path) { setenv("XDG_DOCUMENTS_DIR", path.c_str(), 1); }
+    ~DocumentsFolder() { unsetenv("XDG_DOCUMENTS_DIR"); }
+  };
+
+  {
+    DocumentsFolder documents(dir.File("docs"));
+    CliResult r = RunCli({"--data-dir", program, "regional", "MSK-05"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_EQ(bytes(program + "/Datums.ini"), shipped);
+    const std::string copy = bytes(dir.File("docs/Morvane/Datums.ini"));
+    EXPECT_EQ(copy.substr(0, shipped.size()), shipped);
+    EXPECT_NE(copy.find("\r\n[MSK-05]\r\n"), std::string::npos) << copy;
+    r = RunCli({"--data-dir", program, "datums"});
+    EXPECT_NE(r.out.find("\n2\tMSK-05\t"), std::string::npos) << r.out;
+  }
+  {
+    // The copy cannot be made: nothing is written anywhere, and the run says so.
+    std::ofstream(dir.File("blocked")) << "a file where the folder would be";
+    DocumentsFolder documents(dir.File("blocked"));
+    CliResult r = RunCli({"--data-dir", program, "regional", "MSK-07"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("The catalogue could not be copied to " + dir.File("blocked/Morvane/Datums.ini")), std::string::npos)
+        << r.err;
+    EXPECT_EQ(bytes(program + "/Datums.ini"), shipped);
+  }
 }
 
 }  // namespace

@@ -107,7 +107,10 @@ void TfHelmRes::BuildWindow() {
   topLayout->setContentsMargins(0, 0, 0, 0);
   Label1 = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", top);
   Label1->setObjectName("Label1");
-  Label2 = new QLabel("DX, m   DY,m   DZ,m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale", top);
+  Label2 = new QLabel("DX, m   DY, m   DZ, m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale, ppm~"
+                      "DX, м   DY, м   DZ, м   RX, угл. сек   RY, угл. сек   RZ, угл. сек   Масштаб, ppm~~"
+                      "DX, м   DY, м   DZ, м   RX, кут. сек   RY, кут. сек   RZ, кут. сек   Масштаб, ppm",
+                      top);
   Label2->setObjectName("Label2");
   ediHelm = new QLineEdit(top);
   ediHelm->setObjectName("ediHelm");

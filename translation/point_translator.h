@@ -179,6 +179,8 @@ class TPointTranslator {
   int32_t wType = 0;
   int32_t Mode = modeConversion;
   int32_t MSKItemIndex = 0;
+  // A conversion side whose zone is "*" in the window or on the command line: each point in its own
+  // zone. The chain reads dZoneFromPoint; a source point's zone comes from its easting when it has one.
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
   // The transverse Mercator zone the last point was read in (source) and written in (destination);

@@ -187,12 +187,12 @@ TEST_F(Estimation, NoisyPointsMatchAnIndependentLeastSquaresSolution) {
 TEST_F(Estimation, GeographicPointsOnTwoDatumsAgreeWithProj) {
   const auto table = testing::ReadFixtureTable(testing::FixturePath("helmert_points_krass_to_wgs84.csv"));
   ASSERT_TRUE(table.ok);
-  t.Side(sideHelmSource).SetCoordType(ctGeographic);
-  t.Side(sideHelmDest).SetCoordType(ctGeographic);
-  t.Side(sideHelmSource).SetAngleFormat(afDegrees);
-  t.Side(sideHelmDest).SetAngleFormat(afDegrees);
-  t.Side(sideHelmSource).SetCoordOrder(coNorthEast);
-  t.Side(sideHelmDest).SetCoordOrder(coNorthEast);
+  for (TSide which : {sideHelmSource, sideHelmDest}) {
+    TGeoPointParams& side = t.Side(which);
+    side.SetCoordType(ctGeographic);
+    side.SetAngleFormat(afDegrees);
+    side.SetCoordOrder(coNorthEast);
+  }
   {
     std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt"));
     int k = 0;

@@ -77,24 +77,25 @@ TEST_F(Settings, FixedZoneOfTheDatumWinsOverTheStoredZone) {
   LoadDatumCatalogueFromLines({"[Fixed]", "a=6378245", "f=298.3", "CentralMeridian=27", "ZoneSize=3", "[Free]",
                                "a=6378245", "f=298.3"});
   TPointTranslator t;
-  t.Side(sideSource).SetDatumNumber(1);
-  EXPECT_EQ(t.Side(sideSource).Zone, 1) << "a datum that fixes its zone sets the side's zone at once";
-  t.Side(sideSource).SetZone(5);
-  EXPECT_EQ(t.Side(sideSource).Zone, 5);
-  EXPECT_EQ(t.Side(sideSource).Datum->CurrentZone(), 1) << "the fixed zone stays in force in the datum";
-  t.Side(sideSource).SetZone(121);
-  EXPECT_EQ(t.Side(sideSource).Zone, 1) << "a zone outside 1..120 is replaced by the datum's zone";
-  t.Side(sideSource).SetDatumNumber(2);
-  t.Side(sideSource).SetZone(7);
-  t.Side(sideSource).SetZone(61);
-  EXPECT_EQ(t.Side(sideSource).Zone, 7) << "6-degree zones go up to 60";
-  t.Side(sideSource).SetDatumNumber(0);
-  EXPECT_EQ(t.Side(sideSource).Datum.get(), nullptr);
-  EXPECT_EQ(t.Side(sideSource).CentralMeridian(), 0);
-  t.Side(sideSource).SetCoordType(40);
-  t.Side(sideSource).SetAngleFormat(5);
-  EXPECT_EQ(t.Side(sideSource).cType, 0);
-  EXPECT_EQ(t.Side(sideSource).fAngle, 0);
+  TGeoPointParams& source = t.Side(sideSource);
+  source.SetDatumNumber(1);
+  EXPECT_EQ(source.Zone, 1) << "a datum that fixes its zone sets the side's zone at once";
+  source.SetZone(5);
+  EXPECT_EQ(source.Zone, 5);
+  EXPECT_EQ(source.Datum->CurrentZone(), 1) << "the fixed zone stays in force in the datum";
+  source.SetZone(121);
+  EXPECT_EQ(source.Zone, 1) << "a zone outside 1..120 is replaced by the datum's zone";
+  source.SetDatumNumber(2);
+  source.SetZone(7);
+  source.SetZone(61);
+  EXPECT_EQ(source.Zone, 7) << "6-degree zones go up to 60";
+  source.SetDatumNumber(0);
+  EXPECT_EQ(source.Datum.get(), nullptr);
+  EXPECT_EQ(source.CentralMeridian(), 0);
+  source.SetCoordType(40);
+  source.SetAngleFormat(5);
+  EXPECT_EQ(source.cType, 0);
+  EXPECT_EQ(source.fAngle, 0);
 }
 
 TEST_F(Settings, FileRunKeepsAnExistingResultWhenItFails) {

@@ -16,17 +16,19 @@ void SetUpCatalogue() {
 }
 
 void SideUp(TPointTranslator& t) {
-  t.SetSourceDatumNumber(1);
-  t.SetSourceCoordType(ctGrid);
-  t.SetSourceCoordOrder(coNorthEast);
-  t.SetSourceXYUnits(luMetre);
-  t.SetSourceZUnits(luMetre);
-  t.SetDestDatumNumber(2);
-  t.SetDestCoordType(ctGrid);
-  t.SetDestCoordOrder(coNorthEast);
-  t.SetDestXYUnits(luMetre);
-  t.SetDestZUnits(luMetre);
-  t.SetDestZone(35);
+  TGeoPointParams& source = t.Side(sideSource);
+  source.SetDatumNumber(1);
+  source.SetCoordType(ctGrid);
+  source.SetCoordOrder(coNorthEast);
+  source.SetXYUnits(luMetre);
+  source.SetZUnits(luMetre);
+  TGeoPointParams& dest = t.Side(sideDest);
+  dest.SetDatumNumber(2);
+  dest.SetCoordType(ctGrid);
+  dest.SetCoordOrder(coNorthEast);
+  dest.SetXYUnits(luMetre);
+  dest.SetZUnits(luMetre);
+  dest.SetZone(35);
 }
 
 void BM_PointTextThroughChain(benchmark::State& state) {

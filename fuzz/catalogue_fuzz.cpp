@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int rows = DatumCount();
   TPointTranslator t;
   for (int row = 1; row <= rows && row <= 3; ++row) {
-    t.SetSourceDatumNumber(row);
-    t.SetDestDatumNumber(rows + 1 - row);
-    t.SetSourceCoordType(ctGrid);
-    t.SetDestCoordType(ctGeographic);
+    t.Side(sideSource).SetDatumNumber(row);
+    t.Side(sideDest).SetDatumNumber(rows + 1 - row);
+    t.Side(sideSource).SetCoordType(ctGrid);
+    t.Side(sideDest).SetCoordType(ctGeographic);
     t.SetSourcePointText("P1 5600000.123 4500000.456 100");
     t.FormatDestText();
   }

@@ -24,36 +24,13 @@ struct SideChoice {
   }
 };
 
-// The setters of one conversion side.
-struct SideSetters {
-  void (TPointTranslator::*type)(uint8_t);
-  void (TPointTranslator::*angle)(uint8_t);
-  void (TPointTranslator::*order)(uint8_t);
-  void (TPointTranslator::*xyUnits)(uint8_t);
-  void (TPointTranslator::*zUnits)(uint8_t);
-  void (TPointTranslator::*heights)(uint8_t);
-};
-
-constexpr SideSetters kSource{&TPointTranslator::SetSourceCoordType, &TPointTranslator::SetspAngleFormat,
-                              &TPointTranslator::SetSourceCoordOrder, &TPointTranslator::SetSourceXYUnits,
-                              &TPointTranslator::SetSourceZUnits, &TPointTranslator::SetSourceHMode};
-constexpr SideSetters kDest{&TPointTranslator::SetDestCoordType, &TPointTranslator::SetdpAngleFormat,
-                            &TPointTranslator::SetDestCoordOrder, &TPointTranslator::SetDestXYUnits,
-                            &TPointTranslator::SetDestZUnits, &TPointTranslator::SetDestHMode};
-constexpr SideSetters kHelmSource{&TPointTranslator::SetHelmSourceCoordType, &TPointTranslator::SetspHelmAngleFormat,
-                                  &TPointTranslator::SetHelmSourceCoordOrder, &TPointTranslator::SetHelmSourceXYUnits,
-                                  &TPointTranslator::SetHelmSourceZUnits, &TPointTranslator::SetHelmSourceHMode};
-constexpr SideSetters kHelmDest{&TPointTranslator::SetHelmDestCoordType, &TPointTranslator::SetdpHelmAngleFormat,
-                                &TPointTranslator::SetHelmDestCoordOrder, &TPointTranslator::SetHelmDestXYUnits,
-                                &TPointTranslator::SetHelmDestZUnits, &TPointTranslator::SetHelmDestHMode};
-
-void Apply(TPointTranslator& t, const SideSetters& side, const SideChoice& s) {
-  (t.*side.type)(s.type);
-  (t.*side.angle)(s.angle);
-  (t.*side.order)(s.order);
-  (t.*side.xyUnits)(s.xyUnits);
-  (t.*side.zUnits)(s.zUnits);
-  (t.*side.heights)(s.heights);
+void Apply(TGeoPointParams& side, const SideChoice& s) {
+  side.SetCoordType(s.type);
+  side.SetAngleFormat(s.angle);
+  side.SetCoordOrder(s.order);
+  side.SetXYUnits(s.xyUnits);
+  side.SetZUnits(s.zUnits);
+  side.SetHMode(s.heights);
 }
 
 }  // namespace
@@ -65,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SideChoice source(in), dest(in);
   const std::string line(in.Rest());
   TPointTranslator t;
-  t.SetSourceDatumNumber(1 + (mode & 1));
-  t.SetDestDatumNumber(1 + ((mode >> 1) & 1));
+  t.Side(sideSource).SetDatumNumber(1 + (mode & 1));
+  t.Side(sideDest).SetDatumNumber(1 + ((mode >> 1) & 1));
   if (mode & 4) {
-    Apply(t, kHelmSource, source);
-    Apply(t, kHelmDest, dest);
+    Apply(t.Side(sideHelmSource), source);
+    Apply(t.Side(sideHelmDest), dest);
     t.ReadPairText(line);
     return 0;
   }
-  Apply(t, kSource, source);
-  Apply(t, kDest, dest);
+  Apply(t.Side(sideSource), source);
+  Apply(t.Side(sideDest), dest);
   t.SetSourcePointText(line);
   const std::string formatted = t.GetDestPointText();
   // The other way: the formatted text read under the destination's settings.
-  Apply(t, kSource, dest);
-  Apply(t, kDest, source);
+  Apply(t.Side(sideSource), dest);
+  Apply(t.Side(sideDest), source);
   t.SetSourcePointText(formatted);
   return 0;
 }

@@ -146,7 +146,7 @@ void TPointTranslator::ConvertSourceReading() {
 }
 
 void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
-  TEllipsoid* s = SourceDatum();
+  TEllipsoid* s = spParams.Datum.get();
   if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return;
   spParams.OrthoH = dpParams.OrthoH = p.Z;
   bool outside = false;
@@ -156,7 +156,7 @@ void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
 }
 
 void TPointTranslator::DestHeightToOrthometric(T3D& p) {
-  TEllipsoid* d = DestDatum();
+  TEllipsoid* d = dpParams.Datum.get();
   if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return;
   bool outside = false;
   p.Z = p.Z - GeoidHeightShift(*d, p, destCursors_.geoid, outside);
@@ -189,8 +189,8 @@ void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
 // In the order the chain would use them: the first model the point needs that did not load is
 // the one counted.
 bool TPointTranslator::NeedsMissingModel() {
-  TEllipsoid* s = SourceDatum();
-  TEllipsoid* d = DestDatum();
+  TEllipsoid* s = spParams.Datum.get();
+  TEllipsoid* d = dpParams.Datum.get();
   if (Usable(s)) {
     if (spParams.zType == htOrthometric && GeoidMissing(*s)) return ++RunNotes.source.missingGeoid, true;
     if (GridMissing(*s)) return ++RunNotes.source.missingGrid, true;
@@ -204,8 +204,8 @@ bool TPointTranslator::NeedsMissingModel() {
 
 // A side taken as WGS 84 that meets a datum it does not convert into exactly.
 void TPointTranslator::NoteHelmertlessMeeting() {
-  const TEllipsoid* s = SourceDatum();
-  const TEllipsoid* d = DestDatum();
+  const TEllipsoid* s = spParams.Datum.get();
+  const TEllipsoid* d = dpParams.Datum.get();
   if (!Usable(s) || !Usable(d)) return;
   if (TakenAsWGS84(*s) && !SameTakenDatum(*s, *d)) ++RunNotes.source.takenAsWGS84;
   if (TakenAsWGS84(*d) && !SameTakenDatum(*d, *s)) ++RunNotes.dest.takenAsWGS84;
@@ -220,8 +220,8 @@ bool TPointTranslator::DatumShiftCore() {
   NoteHelmertlessMeeting();
   SourceHeightToEllipsoidal(sP3);
   CopyPoint(dP3, sP3);
-  ShiftToWGS84(SourceDatum(), dP3);
-  ShiftFromWGS84(DestDatum(), dP3);
+  ShiftToWGS84(spParams.Datum.get(), dP3);
+  ShiftFromWGS84(dpParams.Datum.get(), dP3);
   DestHeightToOrthometric(dP3);
   return true;
 }
@@ -279,7 +279,7 @@ void TPointTranslator::SettleDestDms() {
 // dZoneFromPoint asks for each point's own zone even where the side has a zone. Nothing of one
 // point's zone stays for the next.
 void TPointTranslator::GridDestination() {
-  TEllipsoid* d = DestDatum();
+  TEllipsoid* d = dpParams.Datum.get();
   if (Usable(d)) {
     const int zone = d->ZoneForPoint(dP3.X, dZoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
     if (d->projection == prTransverseMercator) dZoneUsed = zone;
@@ -298,7 +298,7 @@ void TPointTranslator::GeodeticToDestination() {
       DegreesFromGeodetic();
       break;
     case ctGeocentric:
-      if (Usable(DestDatum())) dpParams.P3 = DestDatum()->GeodesiaToCenter(dP3);
+      if (Usable(dpParams.Datum.get())) dpParams.P3 = dpParams.Datum->GeodesiaToCenter(dP3);
       break;
     case ctGrid:
       GridDestination();
@@ -309,7 +309,7 @@ void TPointTranslator::GeodeticToDestination() {
 }
 
 void TPointTranslator::ConvertGeocentricSource() {
-  TEllipsoid* s = SourceDatum();
+  TEllipsoid* s = spParams.Datum.get();
   if (!Usable(s)) {
     dpParams.P3 = spParams.P3;
     return;
@@ -329,8 +329,8 @@ static bool UsesZones(const TEllipsoid& d) {
 // A grid point of a zoned projection takes the zone of its own easting or the zone given for the
 // side; a point without either is refused (Error errNoZone), whatever the points before it had.
 void TPointTranslator::ConvertGridSource() {
-  TEllipsoid* s = SourceDatum();
-  TEllipsoid* d = DestDatum();
+  TEllipsoid* s = spParams.Datum.get();
+  TEllipsoid* d = dpParams.Datum.get();
   ApplyPlaneCorrection(s, sP3, false);
   dP3 = sP3;
   if (Usable(s) && Usable(d)) {
@@ -402,7 +402,7 @@ void TPointTranslator::ConvertPoint() {
   }
   dpParams.P3 = MetresToDestUnits(dpParams.P3);
   // A datum the catalogue refused gives no result either (the front ends say why before a run).
-  const bool refusedDatum = (SourceDatum() && SourceDatum()->Refused()) || (DestDatum() && DestDatum()->Refused());
+  const bool refusedDatum = (spParams.Datum && spParams.Datum->Refused()) || (dpParams.Datum && dpParams.Datum->Refused());
   // A point the projection cannot take (the antipode of a conic's apex, say): no number is
   // better than NaN or infinity in a result.
   if (!Finite(dpParams.P3) || refusedDatum) {

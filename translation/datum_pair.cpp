@@ -45,8 +45,9 @@ bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D) {
 }
 
 bool PrepareDatumPair(TPointTranslator& translator) {
-  if (translator.SourceDatum() && translator.DestDatum())
-    return PrepareDatumPair(*translator.SourceDatum(), *translator.DestDatum());
+  TEllipsoid* source = translator.Side(sideSource).Datum.get();
+  TEllipsoid* dest = translator.Side(sideDest).Datum.get();
+  if (source && dest) return PrepareDatumPair(*source, *dest);
   return true;
 }
 

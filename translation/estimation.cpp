@@ -210,8 +210,8 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   Error = errNone;
   sErrCount = 0;
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
-  TEllipsoid* source = HelmSourceDatum();
-  TEllipsoid* dest = HelmDestDatum();
+  TEllipsoid* source = spEllParams.Datum.get();
+  TEllipsoid* dest = dpEllParams.Datum.get();
   const int startZone = affine ? 0 : ZoneOf(source);
   const int destZone = ZoneOf(dest);
   int32_t count = 0;

@@ -135,14 +135,13 @@ std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t poi
 }
 
 void SetAffineEstimationSides(TPointTranslator& t) {
-  t.SetHelmSourceCoordType(ctGrid);
-  t.SetHelmDestCoordType(ctGrid);
-  t.SetHelmSourceCoordOrder(coNorthEast);
-  t.SetHelmDestCoordOrder(coNorthEast);
-  t.SetHelmSourceXYUnits(luMetre);
-  t.SetHelmDestXYUnits(luMetre);
-  t.SetHelmSourceZUnits(luMetre);
-  t.SetHelmDestZUnits(luMetre);
+  for (TSide which : {sideHelmSource, sideHelmDest}) {
+    TGeoPointParams& side = t.Side(which);
+    side.SetCoordType(ctGrid);
+    side.SetCoordOrder(coNorthEast);
+    side.SetXYUnits(luMetre);
+    side.SetZUnits(luMetre);
+  }
 }
 
 }  // namespace pelorin

@@ -90,20 +90,17 @@ bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
   return b.count > 0;
 }
 
-// The conversion sides' settings, through the setters the window and the command line use.
-void CopySide(const TPointTranslator& from, TPointTranslator& to, TSide which) {
-  const TSideAccess& side = SideAccess(which);
-  const TGeoPointParams& p = from.*side.params;
-  (to.*side.datum)(p.DatumNum);
-  (to.*side.type)(p.cType);
-  (to.*side.order)(p.cOrder);
-  (to.*side.angle)(p.fAngle);
-  (to.*side.units)(p.XYUnits);
-  (to.*side.zunits)(p.ZUnits);
-  (to.*side.height)(p.zType);
-  (to.*side.separators)(p.Separators);
+// A conversion side's settings, through the side's setters.
+void CopySide(const TGeoPointParams& p, TGeoPointParams& copy) {
+  copy.SetDatumNumber(p.DatumNum);
+  copy.SetCoordType(p.cType);
+  copy.SetCoordOrder(p.cOrder);
+  copy.SetAngleFormat(p.fAngle);
+  copy.SetXYUnits(p.XYUnits);
+  copy.SetZUnits(p.ZUnits);
+  copy.SetHMode(p.zType);
+  copy.SetSeparators(p.Separators);
   // The side's given zone; a datum's current zone may be set without the side's Zone.
-  TGeoPointParams& copy = to.*side.params;
   copy.Zone = p.Zone;
   if (p.Datum && copy.Datum) copy.Datum->SetCurrentZone(p.Datum->CurrentZone());
 }
@@ -115,8 +112,8 @@ std::unique_ptr<TPointTranslator> CopyOf(const TPointTranslator& model) {
   RecordingMessageSink repeated;
   ScopedMessageSink quiet(&repeated);
   auto t = std::make_unique<TPointTranslator>();
-  CopySide(model, *t, sideSource);
-  CopySide(model, *t, sideDest);
+  CopySide(model.Side(sideSource), t->Side(sideSource));
+  CopySide(model.Side(sideDest), t->Side(sideDest));
   t->sZoneFromPoint = model.sZoneFromPoint;
   t->dZoneFromPoint = model.dZoneFromPoint;
   PrepareDatumPair(*t);

@@ -87,17 +87,16 @@ const TGeoPointParams& TPointTranslator::Side(TSide side) const { return const_c
 const TSideAccess& SideAccess(TSide side) {
   using T = TPointTranslator;
   static const TSideAccess sides[] = {
-      {&T::spParams, &T::SourceDatum, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType,
-       &T::SetSourceCoordOrder, &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::SetSourceHMode,
-       &T::SetSourceSeparators, &T::GetSourceCentralMeridian},
-      {&T::dpParams, &T::DestDatum, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder,
-       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::SetDestHMode, &T::SetDestSeparators, &T::GetDestCentralMeridian},
-      {&T::spEllParams, &T::HelmSourceDatum, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone,
-       &T::SetHelmSourceCoordType, &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits,
-       &T::SetHelmSourceZUnits, &T::SetHelmSourceHMode, &T::SetHelmSourceSeparators, &T::GetHelmSourceCentralMeridian},
-      {&T::dpEllParams, &T::HelmDestDatum, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType,
+      {&T::spParams, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
+       &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::GetSourceCentralMeridian},
+      {&T::dpParams, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder,
+       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::GetDestCentralMeridian},
+      {&T::spEllParams, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
+       &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits, &T::SetHelmSourceZUnits,
+       &T::GetHelmSourceCentralMeridian},
+      {&T::dpEllParams, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType,
        &T::SetHelmDestCoordOrder, &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits,
-       &T::SetHelmDestHMode, &T::SetHelmDestSeparators, &T::GetHelmDestCentralMeridian},
+       &T::GetHelmDestCentralMeridian},
   };
   return sides[side];
 }

@@ -106,75 +106,10 @@ class TPointTranslator {
   TPointTranslator& operator=(const TPointTranslator&) = delete;
 
   // --- Sides ----------------------------------------------------------------------------------
+  // A side by its name; callers set it up through its own methods (side.SetZone(5)) and read its
+  // fields. Code that treats the four sides alike loops over TSide values.
   TGeoPointParams& Side(TSide side);
   const TGeoPointParams& Side(TSide side) const;
-
-  // --- Side settings (conversion sides, then estimation sides) -------------------------------
-  TEllipsoid* SourceDatum() const { return spParams.Datum.get(); }
-  TEllipsoid* DestDatum() const { return dpParams.Datum.get(); }
-  TEllipsoid* HelmSourceDatum() const { return spEllParams.Datum.get(); }
-  TEllipsoid* HelmDestDatum() const { return dpEllParams.Datum.get(); }
-
-  int32_t SourceDatumNumber() const { return spParams.DatumNum; }
-  int32_t DestDatumNumber() const { return dpParams.DatumNum; }
-  int32_t HelmSourceDatumNumber() const { return spEllParams.DatumNum; }
-  int32_t HelmDestDatumNumber() const { return dpEllParams.DatumNum; }
-  void SetSourceDatumNumber(int32_t v) { spParams.SetDatumNumber(v); }
-  void SetDestDatumNumber(int32_t v) { dpParams.SetDatumNumber(v); }
-  void SetHelmSourceDatumNumber(int32_t v) { spEllParams.SetDatumNumber(v); }
-  void SetHelmDestDatumNumber(int32_t v) { dpEllParams.SetDatumNumber(v); }
-
-  int32_t SourceZone() const { return spParams.Zone; }
-  int32_t DestZone() const { return dpParams.Zone; }
-  int32_t HelmSourceZone() const { return spEllParams.Zone; }
-  int32_t HelmDestZone() const { return dpEllParams.Zone; }
-  void SetSourceZone(int32_t v) { spParams.SetZone(v); }
-  void SetDestZone(int32_t v) { dpParams.SetZone(v); }
-  void SetHelmSourceZone(int32_t v) { spEllParams.SetZone(v); }
-  void SetHelmDestZone(int32_t v) { dpEllParams.SetZone(v); }
-
-  Extended GetSourceCentralMeridian() const { return spParams.CentralMeridian(); }
-  Extended GetDestCentralMeridian() const { return dpParams.CentralMeridian(); }
-  Extended GetHelmSourceCentralMeridian() const { return spEllParams.CentralMeridian(); }
-  Extended GetHelmDestCentralMeridian() const { return dpEllParams.CentralMeridian(); }
-
-  uint8_t spAngleFormat() const { return spParams.fAngle; }
-  uint8_t dpAngleFormat() const { return dpParams.fAngle; }
-  void SetspAngleFormat(uint8_t v) { spParams.SetAngleFormat(v); }
-  void SetdpAngleFormat(uint8_t v) { dpParams.SetAngleFormat(v); }
-  void SetspHelmAngleFormat(uint8_t v) { spEllParams.SetAngleFormat(v); }
-  void SetdpHelmAngleFormat(uint8_t v) { dpEllParams.SetAngleFormat(v); }
-
-  uint8_t SourceCoordType() const { return spParams.cType; }
-  uint8_t DestCoordType() const { return dpParams.cType; }
-  void SetSourceCoordType(uint8_t v) { spParams.SetCoordType(v); }
-  void SetDestCoordType(uint8_t v) { dpParams.SetCoordType(v); }
-  void SetHelmSourceCoordType(uint8_t v) { spEllParams.SetCoordType(v); }
-  void SetHelmDestCoordType(uint8_t v) { dpEllParams.SetCoordType(v); }
-
-  uint8_t SourceCoordOrder() const { return spParams.cOrder; }
-  uint8_t DestCoordOrder() const { return dpParams.cOrder; }
-  void SetSourceCoordOrder(uint8_t v) { spParams.SetCoordOrder(v); }
-  void SetDestCoordOrder(uint8_t v) { dpParams.SetCoordOrder(v); }
-  void SetHelmSourceCoordOrder(uint8_t v) { spEllParams.SetCoordOrder(v); }
-  void SetHelmDestCoordOrder(uint8_t v) { dpEllParams.SetCoordOrder(v); }
-
-  void SetSourceXYUnits(uint8_t v) { spParams.XYUnits = v; }
-  void SetDestXYUnits(uint8_t v) { dpParams.XYUnits = v; }
-  void SetHelmSourceXYUnits(uint8_t v) { spEllParams.XYUnits = v; }
-  void SetHelmDestXYUnits(uint8_t v) { dpEllParams.XYUnits = v; }
-  void SetSourceZUnits(uint8_t v) { spParams.ZUnits = v; }
-  void SetDestZUnits(uint8_t v) { dpParams.ZUnits = v; }
-  void SetHelmSourceZUnits(uint8_t v) { spEllParams.ZUnits = v; }
-  void SetHelmDestZUnits(uint8_t v) { dpEllParams.ZUnits = v; }
-  void SetSourceHMode(uint8_t v) { spParams.zType = v; }
-  void SetDestHMode(uint8_t v) { dpParams.zType = v; }
-  void SetHelmSourceHMode(uint8_t v) { spEllParams.zType = v; }
-  void SetHelmDestHMode(uint8_t v) { dpEllParams.zType = v; }
-  void SetSourceSeparators(const TCharSet& s) { spParams.Separators = s; }
-  void SetDestSeparators(const TCharSet& s) { dpParams.Separators = s; }
-  void SetHelmSourceSeparators(const TCharSet& s) { spEllParams.Separators = s; }
-  void SetHelmDestSeparators(const TCharSet& s) { dpEllParams.Separators = s; }
 
   // --- Point texts ----------------------------------------------------------------------------
   // Numbers of a text with their signs (true unless the number is written with a minus); up to max
@@ -244,6 +179,8 @@ class TPointTranslator {
   int32_t wType = 0;
   int32_t Mode = modeConversion;
   int32_t MSKItemIndex = 0;
+  // A conversion side whose zone is "*" in the window or on the command line: each point in its own
+  // zone. The chain reads dZoneFromPoint; a source point's zone comes from its easting when it has one.
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
   // The transverse Mercator zone the last point was read in (source) and written in (destination);
@@ -325,13 +262,68 @@ class TPointTranslator {
   // A point that is not converted: Error set, no destination numbers, the source text as the
   // destination text.
   void RefusePoint(uint8_t error);
+
+ public:
+  // --- Kept for the window code only ----------------------------------------------------------
+  // The window reaches its sides through these per-side forwarders and through SideAccess below;
+  // all other code uses Side().
+  TEllipsoid* SourceDatum() const { return spParams.Datum.get(); }
+  TEllipsoid* DestDatum() const { return dpParams.Datum.get(); }
+  TEllipsoid* HelmSourceDatum() const { return spEllParams.Datum.get(); }
+
+  int32_t SourceDatumNumber() const { return spParams.DatumNum; }
+  int32_t DestDatumNumber() const { return dpParams.DatumNum; }
+  int32_t HelmSourceDatumNumber() const { return spEllParams.DatumNum; }
+  int32_t HelmDestDatumNumber() const { return dpEllParams.DatumNum; }
+  void SetSourceDatumNumber(int32_t v) { spParams.SetDatumNumber(v); }
+  void SetDestDatumNumber(int32_t v) { dpParams.SetDatumNumber(v); }
+  void SetHelmSourceDatumNumber(int32_t v) { spEllParams.SetDatumNumber(v); }
+  void SetHelmDestDatumNumber(int32_t v) { dpEllParams.SetDatumNumber(v); }
+
+  int32_t SourceZone() const { return spParams.Zone; }
+  int32_t DestZone() const { return dpParams.Zone; }
+  void SetSourceZone(int32_t v) { spParams.SetZone(v); }
+  void SetDestZone(int32_t v) { dpParams.SetZone(v); }
+  void SetHelmSourceZone(int32_t v) { spEllParams.SetZone(v); }
+  void SetHelmDestZone(int32_t v) { dpEllParams.SetZone(v); }
+
+  Extended GetSourceCentralMeridian() const { return spParams.CentralMeridian(); }
+  Extended GetDestCentralMeridian() const { return dpParams.CentralMeridian(); }
+  Extended GetHelmSourceCentralMeridian() const { return spEllParams.CentralMeridian(); }
+  Extended GetHelmDestCentralMeridian() const { return dpEllParams.CentralMeridian(); }
+
+  void SetspAngleFormat(uint8_t v) { spParams.SetAngleFormat(v); }
+  void SetdpAngleFormat(uint8_t v) { dpParams.SetAngleFormat(v); }
+  void SetspHelmAngleFormat(uint8_t v) { spEllParams.SetAngleFormat(v); }
+  void SetdpHelmAngleFormat(uint8_t v) { dpEllParams.SetAngleFormat(v); }
+
+  void SetSourceCoordType(uint8_t v) { spParams.SetCoordType(v); }
+  void SetDestCoordType(uint8_t v) { dpParams.SetCoordType(v); }
+  void SetHelmSourceCoordType(uint8_t v) { spEllParams.SetCoordType(v); }
+  void SetHelmDestCoordType(uint8_t v) { dpEllParams.SetCoordType(v); }
+
+  uint8_t SourceCoordOrder() const { return spParams.cOrder; }
+  uint8_t DestCoordOrder() const { return dpParams.cOrder; }
+  void SetSourceCoordOrder(uint8_t v) { spParams.SetCoordOrder(v); }
+  void SetDestCoordOrder(uint8_t v) { dpParams.SetCoordOrder(v); }
+  void SetHelmSourceCoordOrder(uint8_t v) { spEllParams.SetCoordOrder(v); }
+  void SetHelmDestCoordOrder(uint8_t v) { dpEllParams.SetCoordOrder(v); }
+
+  void SetSourceXYUnits(uint8_t v) { spParams.SetXYUnits(v); }
+  void SetDestXYUnits(uint8_t v) { dpParams.SetXYUnits(v); }
+  void SetHelmSourceXYUnits(uint8_t v) { spEllParams.SetXYUnits(v); }
+  void SetHelmDestXYUnits(uint8_t v) { dpEllParams.SetXYUnits(v); }
+  void SetSourceZUnits(uint8_t v) { spParams.SetZUnits(v); }
+  void SetDestZUnits(uint8_t v) { dpParams.SetZUnits(v); }
+  void SetHelmSourceZUnits(uint8_t v) { spEllParams.SetZUnits(v); }
+  void SetHelmDestZUnits(uint8_t v) { dpEllParams.SetZUnits(v); }
+  void SetSourceHMode(uint8_t v) { spParams.SetHMode(v); }
+  void SetDestHMode(uint8_t v) { dpParams.SetHMode(v); }
 };
 
-// The setters of one side, for code that treats the four sides alike (the settings file, the
-// command line).
+// Kept for the window code only: one side's forwarders as member pointers.
 struct TSideAccess {
   TGeoPointParams TPointTranslator::*params;
-  TEllipsoid* (TPointTranslator::*datumObject)() const;
   void (TPointTranslator::*datum)(int32_t);
   void (TPointTranslator::*zone)(int32_t);
   void (TPointTranslator::*type)(uint8_t);
@@ -339,8 +331,6 @@ struct TSideAccess {
   void (TPointTranslator::*angle)(uint8_t);
   void (TPointTranslator::*units)(uint8_t);
   void (TPointTranslator::*zunits)(uint8_t);
-  void (TPointTranslator::*height)(uint8_t);
-  void (TPointTranslator::*separators)(const TCharSet&);
   Extended (TPointTranslator::*centralMeridian)() const;
 };
 const TSideAccess& SideAccess(TSide side);

@@ -212,7 +212,7 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
   std::vector<TResidualPlotInput> out;
   const int32_t n = t.PointsCount;
   if (n < 1) return out;
-  TEllipsoid* datum = t.HelmSourceDatum();
+  TEllipsoid* datum = t.Side(sideHelmSource).Datum.get();
   const TShape shape = SourceShape(datum);
   std::vector<T3D> geodetic(static_cast<size_t>(n) + 1);
   Extended sumB = 0, sumSinL = 0, sumCosL = 0;

@@ -92,25 +92,24 @@ std::vector<TSettingReplacement> TPointTranslator::LoadFromINIFile(const std::st
   const int rows = DatumCount();
   const TSideDefaults* defaults[] = {&kSource, &kDest, &kHelmSource, &kHelmDest};
   for (TSide sideIndex : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {
-    const TSideAccess& s = SideAccess(sideIndex);
     const TSideDefaults& d = *defaults[sideIndex];
-    TGeoPointParams& side = this->*s.params;
+    TGeoPointParams& side = Side(sideIndex);
     const TSectionReader read(ini, d.section, replaced);
     auto code = [&](const char* key, int64_t def, const std::function<bool(int64_t)>& valid) {
       return static_cast<uint8_t>(read.Read(key, def, valid));
     };
-    (this->*s.datum)(static_cast<int32_t>(read.Read("DatumNumber", std::min(d.datum, rows), Between(1, rows))));
+    side.SetDatumNumber(static_cast<int32_t>(read.Read("DatumNumber", std::min(d.datum, rows), Between(1, rows))));
     // The datum's own zone, when it has one, stands before the stored zone.
     const auto storedZone = static_cast<int32_t>(read.Read("Zone", d.zone, Between(INT32_MIN, INT32_MAX)));
     if (!side.Datum || side.Datum->CurrentZone() <= 0) side.Zone = storedZone;
-    if (side.Zone > 0) (this->*s.zone)(side.Zone);
+    if (side.Zone > 0) side.SetZone(side.Zone);
     if (storedZone > 0) read.NoteIfChanged("Zone", storedZone, side.Zone);
-    (this->*s.type)(code("CoordinateType", ctGeographic, IsCoordinateType));
-    (this->*s.order)(code("CoordinateOrder", coNorthEast, Between(coNorthEast, coEastNorth)));
-    (this->*s.height)(code("HeightType", htEllipsoidal, Between(htEllipsoidal, htOrthometric)));
-    (this->*s.angle)(code("AngleFormat", afDMS, Between(afDMS, afGon)));
-    (this->*s.units)(code("XYUnits", luMetre, Between(luMetre, luSurveyFoot)));
-    (this->*s.zunits)(code("ZUnits", luMetre, Between(luMetre, luSurveyFoot)));
+    side.SetCoordType(code("CoordinateType", ctGeographic, IsCoordinateType));
+    side.SetCoordOrder(code("CoordinateOrder", coNorthEast, Between(coNorthEast, coEastNorth)));
+    side.SetHMode(code("HeightType", htEllipsoidal, Between(htEllipsoidal, htOrthometric)));
+    side.SetAngleFormat(code("AngleFormat", afDMS, Between(afDMS, afGon)));
+    side.SetXYUnits(code("XYUnits", luMetre, Between(luMetre, luSurveyFoot)));
+    side.SetZUnits(code("ZUnits", luMetre, Between(luMetre, luSurveyFoot)));
   }
   return replaced;
 }

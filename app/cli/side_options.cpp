@@ -40,24 +40,23 @@ TCharSet SeparatorSet(const std::string& option, const std::string& text) {
 
 // zoneFromPoint: nullptr when the command has no per-point zone; readsPoints: false when the side
 // never reads a point text (its separators would change nothing).
-void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, TSide which, bool* zoneFromPoint,
+void ApplySide(Args& args, const std::string& prefix, TGeoPointParams& side, bool* zoneFromPoint,
                bool readsPoints = true) {
-  const TSideAccess& side = SideAccess(which);
   std::string v;
-  if (args.Option(prefix, v)) (t.*side.datum)(ResolveDatum(prefix, v));
+  if (args.Option(prefix, v)) side.SetDatumNumber(ResolveDatum(prefix, v));
   if (args.Option(prefix + "-type", v))
-    (t.*side.type)(Code(prefix + "-type", v, {{"geo", ctGeographic}, {"grid", ctGrid}, {"ecef", ctGeocentric}}));
-  if (args.Option(prefix + "-order", v)) (t.*side.order)(Code(prefix + "-order", v, {{"ne", coNorthEast}, {"en", coEastNorth}}));
+    side.SetCoordType(Code(prefix + "-type", v, {{"geo", ctGeographic}, {"grid", ctGrid}, {"ecef", ctGeocentric}}));
+  if (args.Option(prefix + "-order", v)) side.SetCoordOrder(Code(prefix + "-order", v, {{"ne", coNorthEast}, {"en", coEastNorth}}));
   if (args.Option(prefix + "-angle", v))
-    (t.*side.angle)(Code(prefix + "-angle", v, {{"dms", afDMS}, {"deg", afDegrees}, {"rad", afRadians}, {"gon", afGon}}));
+    side.SetAngleFormat(Code(prefix + "-angle", v, {{"dms", afDMS}, {"deg", afDegrees}, {"rad", afRadians}, {"gon", afGon}}));
   const std::map<std::string, uint8_t> units{{"m", luMetre}, {"ft", luFoot}, {"usft", luSurveyFoot}};
-  if (args.Option(prefix + "-units", v)) (t.*side.units)(Code(prefix + "-units", v, units));
-  if (args.Option(prefix + "-zunits", v)) (t.*side.zunits)(Code(prefix + "-zunits", v, units));
+  if (args.Option(prefix + "-units", v)) side.SetXYUnits(Code(prefix + "-units", v, units));
+  if (args.Option(prefix + "-zunits", v)) side.SetZUnits(Code(prefix + "-zunits", v, units));
   if (args.Option(prefix + "-height", v))
-    (t.*side.height)(Code(prefix + "-height", v, {{"ell", htEllipsoidal}, {"orth", htOrthometric}}));
+    side.SetHMode(Code(prefix + "-height", v, {{"ell", htEllipsoidal}, {"orth", htOrthometric}}));
   if (args.Option(prefix + "-sep", v)) {
     if (!readsPoints) throw UsageError{prefix + "-sep: result lines are written with tabs"};
-    (t.*side.separators)(SeparatorSet(prefix + "-sep", v));
+    side.SetSeparators(SeparatorSet(prefix + "-sep", v));
   }
   if (args.Option(prefix + "-zone", v)) {
     if (v == "*") {
@@ -67,9 +66,9 @@ void ApplySide(Args& args, const std::string& prefix, TPointTranslator& t, TSide
     }
     // The translator would quietly put a zone outside the datum's numbering back to the datum's
     // own zone; here it is the user's mistake.
-    const TEllipsoid* datum = (t.*side.datumObject)();
+    const TEllipsoid* datum = side.Datum.get();
     if (!datum) throw UsageError{prefix + "-zone needs a datum (" + prefix + " DATUM)"};
-    (t.*side.zone)(RequireZoneOfDatum(prefix + "-zone", v, *datum));
+    side.SetZone(RequireZoneOfDatum(prefix + "-zone", v, *datum));
   }
 }
 
@@ -84,9 +83,9 @@ void LoadSettings(Args& args, TPointTranslator& t) {
 }
 
 // A side left on a refused row (by the settings file or the default row) stops the command.
-void RequireUsableSides(TPointTranslator& t, TSide from, TSide to) {
+void RequireUsableSides(const TPointTranslator& t, TSide from, TSide to) {
   for (TSide which : {from, to}) {
-    const int row = (t.*SideAccess(which).params).DatumNum;
+    const int row = t.Side(which).DatumNum;
     RequireUsableDatum(which == from ? "source datum" : "destination datum", row);
   }
 }
@@ -95,15 +94,15 @@ void RequireUsableSides(TPointTranslator& t, TSide from, TSide to) {
 
 void ApplyConversionSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  ApplySide(args, "--from", t, sideSource, &t.sZoneFromPoint);
-  ApplySide(args, "--to", t, sideDest, &t.dZoneFromPoint, false);
+  ApplySide(args, "--from", t.Side(sideSource), &t.sZoneFromPoint);
+  ApplySide(args, "--to", t.Side(sideDest), &t.dZoneFromPoint, false);
   RequireUsableSides(t, sideSource, sideDest);
 }
 
 void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  ApplySide(args, "--from", t, sideHelmSource, nullptr);
-  ApplySide(args, "--to", t, sideHelmDest, nullptr);
+  ApplySide(args, "--from", t.Side(sideHelmSource), nullptr);
+  ApplySide(args, "--to", t.Side(sideHelmDest), nullptr);
   RequireUsableSides(t, sideHelmSource, sideHelmDest);
 }
 

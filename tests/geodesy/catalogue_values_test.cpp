@@ -215,13 +215,13 @@ TEST_F(CatalogueValues, ADatumObjectOnARefusedRowGivesNoResult) {
     EXPECT_EQ(d.a, 6378245);
   }
   TPointTranslator t;
-  t.SetSourceDatumNumber(2);
-  t.SetSourceCoordType(ctGeographic);
-  t.SetspAngleFormat(afDegrees);
-  t.SetDestCoordType(ctGrid);
-  t.SetDestCoordOrder(coNorthEast);
+  t.Side(sideSource).SetDatumNumber(2);
+  t.Side(sideSource).SetCoordType(ctGeographic);
+  t.Side(sideSource).SetAngleFormat(afDegrees);
+  t.Side(sideDest).SetCoordType(ctGrid);
+  t.Side(sideDest).SetCoordOrder(coNorthEast);
   for (int dest : {2, 1}) {
-    t.SetDestDatumNumber(dest);
+    t.Side(sideDest).SetDatumNumber(dest);
     t.SetSourcePointText("P 50 27 0");
     EXPECT_EQ(t.Error, dest == 1 ? errNoResult : errNone) << dest;
   }
@@ -256,14 +256,14 @@ TEST_F(CatalogueValues, AGivenSetOfZerosChangesTheEllipsoid) {
     EXPECT_EQ(Datum(2).HelmertGiven, c.given) << (c.helmert ? c.helmert : "no set");
     CreateReferenceDatums();
     TPointTranslator t;
-    t.SetSourceDatumNumber(1);
-    t.SetSourceCoordType(ctGeographic);
-    t.SetspAngleFormat(afDegrees);
-    t.SetDestDatumNumber(2);
-    t.SetDestCoordType(ctGrid);
-    t.SetDestCoordOrder(coEastNorth);
-    EXPECT_EQ(t.DestDatum()->HelmertGiven(), c.given);
-    EXPECT_EQ(t.DestDatum()->HelmertEnabled, c.given);
+    t.Side(sideSource).SetDatumNumber(1);
+    t.Side(sideSource).SetCoordType(ctGeographic);
+    t.Side(sideSource).SetAngleFormat(afDegrees);
+    t.Side(sideDest).SetDatumNumber(2);
+    t.Side(sideDest).SetCoordType(ctGrid);
+    t.Side(sideDest).SetCoordOrder(coEastNorth);
+    EXPECT_EQ(t.Side(sideDest).Datum->HelmertGiven(), c.given);
+    EXPECT_EQ(t.Side(sideDest).Datum->HelmertEnabled, c.given);
     t.SetSourcePointText("P 40 -75 0");
     ASSERT_EQ(t.Error, errNone);
     const T3D p = t.dpParams.P3;

@@ -82,12 +82,12 @@ TEST_F(ProjectionRows, APointWithoutAFiniteResultIsCopiedAndFlagged) {
   LoadDatumCatalogueFromLines(
       Section("LCC sphere", {"Projection=3", "CentralMeridian=24", "StandardParallel_1=45", "StandardParallel_2=55"}));
   TPointTranslator t;
-  t.SetSourceDatumNumber(1);
-  t.SetSourceCoordType(ctGeographic);
-  t.SetspAngleFormat(afDegrees);
-  t.SetDestDatumNumber(1);
-  t.SetDestCoordType(ctGrid);
-  t.SetDestCoordOrder(coNorthEast);
+  t.Side(sideSource).SetDatumNumber(1);
+  t.Side(sideSource).SetCoordType(ctGeographic);
+  t.Side(sideSource).SetAngleFormat(afDegrees);
+  t.Side(sideDest).SetDatumNumber(1);
+  t.Side(sideDest).SetCoordType(ctGrid);
+  t.Side(sideDest).SetCoordOrder(coNorthEast);
   t.SetSourcePointText("S -90 24 0");
   EXPECT_EQ(t.Error, errNoResult);
   EXPECT_EQ(t.GetDestPointText(), "S -90 24 0");

@@ -116,10 +116,10 @@ std::vector<Writer> Writers(const std::string& folder) {
          const std::string source = folder + "/source.txt";
          PutFile(source, "P1 5540944.467603 5500000 100\nP2 5540000 5500000 100\n");
          TPointTranslator t;
-         t.SetSourceDatumNumber(1);
-         t.SetDestDatumNumber(1);
-         t.SetSourceCoordType(ctGrid);
-         t.SetDestCoordType(ctGrid);
+         t.Side(sideSource).SetDatumNumber(1);
+         t.Side(sideDest).SetDatumNumber(1);
+         t.Side(sideSource).SetCoordType(ctGrid);
+         t.Side(sideDest).SetCoordType(ctGrid);
          const TFileConversionResult r = ConvertPointFile(t, source, path);
          return r.resultWritten && r.sourceRead;
        }},

@@ -58,12 +58,12 @@ TEST_F(AngleRange, LongitudesTakeWholeTurnsAndLatitudesBeyondThePolesAreRefused)
   for (const TAngleCase& c : kAngleCases) {
     SCOPED_TRACE(c.line);
     TPointTranslator t;
-    t.SetSourceDatumNumber(1);
-    t.SetSourceCoordType(ctGeographic);
-    t.SetspAngleFormat(c.angle);
-    t.SetDestDatumNumber(1);
-    t.SetDestCoordType(ctGeographic);
-    t.SetdpAngleFormat(afDegrees);
+    t.Side(sideSource).SetDatumNumber(1);
+    t.Side(sideSource).SetCoordType(ctGeographic);
+    t.Side(sideSource).SetAngleFormat(c.angle);
+    t.Side(sideDest).SetDatumNumber(1);
+    t.Side(sideDest).SetCoordType(ctGeographic);
+    t.Side(sideDest).SetAngleFormat(afDegrees);
     t.SetSourcePointText(c.line);
     if (c.refused) {
       EXPECT_EQ(t.Error, errPointText);

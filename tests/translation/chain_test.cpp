@@ -122,26 +122,15 @@ std::vector<TChainCase> ChainCases() {
 }
 
 // Sets one side to catalogue row `row` (the side's datum name is not used here).
-void SetSide(TPointTranslator& t, bool source, int row, const TSide& s) {
-  if (source) {
-    t.SetSourceDatumNumber(row);
-    t.SetSourceCoordType(s.type);
-    t.SetspAngleFormat(s.angle);
-    t.SetSourceCoordOrder(s.order);
-    t.SetSourceXYUnits(luMetre);
-    t.SetSourceZUnits(luMetre);
-    t.SetSourceHMode(s.height);
-    if (s.zone) t.SetSourceZone(s.zone);
-  } else {
-    t.SetDestDatumNumber(row);
-    t.SetDestCoordType(s.type);
-    t.SetdpAngleFormat(s.angle);
-    t.SetDestCoordOrder(s.order);
-    t.SetDestXYUnits(luMetre);
-    t.SetDestZUnits(luMetre);
-    t.SetDestHMode(s.height);
-    if (s.zone) t.SetDestZone(s.zone);
-  }
+void SetSide(TGeoPointParams& side, int row, const TSide& s) {
+  side.SetDatumNumber(row);
+  side.SetCoordType(s.type);
+  side.SetAngleFormat(s.angle);
+  side.SetCoordOrder(s.order);
+  side.SetXYUnits(luMetre);
+  side.SetZUnits(luMetre);
+  side.SetHMode(s.height);
+  if (s.zone) side.SetZone(s.zone);
 }
 
 // The source line of one fixture row: a name, then the input columns; angles of a DMS source as
@@ -213,17 +202,17 @@ TEST_P(ChainReference, AgreesWithProj) {
   for (const auto& e : c.expected) ASSERT_GE(table.Column(e.column), 0) << e.column;
   TPointTranslator t;
   for (const TSide* side : {&c.source, &c.dest}) ASSERT_GT(FindDatum(side->datum), 0) << side->datum;
-  SetSide(t, true, FindDatum(c.source.datum), c.source);
-  SetSide(t, false, FindDatum(c.dest.datum), c.dest);
-  const int32_t sourceZone = t.SourceZone(), destZone = t.DestZone();
+  SetSide(t.Side(sideSource), FindDatum(c.source.datum), c.source);
+  SetSide(t.Side(sideDest), FindDatum(c.dest.datum), c.dest);
+  const int32_t sourceZone = t.Side(sideSource).Zone, destZone = t.Side(sideDest).Zone;
   for (const auto& r : table.rows) {
     const std::string line = SourceLine(c, table, r);
     t.SetSourcePointText(line);
     ASSERT_EQ(t.Error, 0) << line;
     for (const auto& e : c.expected)
       EXPECT_NEAR(Output(t, e.output), r[table.Column(e.column)], e.tolerance) << e.column << " of " << line;
-    EXPECT_EQ(t.SourceZone(), sourceZone) << "a point leaves the side's zone as it was given";
-    EXPECT_EQ(t.DestZone(), destZone) << "a point leaves the side's zone as it was given";
+    EXPECT_EQ(t.Side(sideSource).Zone, sourceZone) << "a point leaves the side's zone as it was given";
+    EXPECT_EQ(t.Side(sideDest).Zone, destZone) << "a point leaves the side's zone as it was given";
   }
 }
 
@@ -239,7 +228,7 @@ class Chain : public ::testing::Test {
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   void Side(bool source, int datum, uint8_t type, uint8_t angle = afDegrees, uint8_t order = coNorthEast) {
-    SetSide(t, source, datum, TSide{"", type, angle, order});
+    SetSide(t.Side(source ? sideSource : sideDest), datum, TSide{"", type, angle, order});
   }
   void Convert(const std::string& line) {
     t.SetSourcePointText(line);
@@ -258,24 +247,24 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
 
   // A UTM source without a zone anywhere: Error 6, the side still without a zone.
   TPointTranslator fresh;
-  fresh.SetSourceDatumNumber(kUtm);
-  fresh.SetSourceCoordType(ctGrid);
-  fresh.SetSourceCoordOrder(coNorthEast);
-  fresh.SetDestDatumNumber(kWgs84);
-  fresh.SetDestCoordType(ctGeographic);
-  fresh.SetdpAngleFormat(afDegrees);
+  fresh.Side(sideSource).SetDatumNumber(kUtm);
+  fresh.Side(sideSource).SetCoordType(ctGrid);
+  fresh.Side(sideSource).SetCoordOrder(coNorthEast);
+  fresh.Side(sideDest).SetDatumNumber(kWgs84);
+  fresh.Side(sideDest).SetCoordType(ctGeographic);
+  fresh.Side(sideDest).SetAngleFormat(afDegrees);
   fresh.SetSourcePointText("p 5538605.268 499873.983 0");
   EXPECT_EQ(fresh.Error, errNoZone);
-  EXPECT_EQ(fresh.SourceZone(), 0);
+  EXPECT_EQ(fresh.Side(sideSource).Zone, 0);
   EXPECT_EQ(fresh.GetDestPointText(), fresh.GetSourcePointText()) << "no number of a made-up zone";
 
   // Feet in, feet out: a geocentric point in US survey feet converts to the same point.
   Side(true, kWgs84, ctGeocentric);
   Side(false, kWgs84, ctGeocentric);
-  t.SetSourceXYUnits(luSurveyFoot);
-  t.SetSourceZUnits(luSurveyFoot);
-  t.SetDestXYUnits(luMetre);
-  t.SetDestZUnits(luMetre);
+  t.Side(sideSource).SetXYUnits(luSurveyFoot);
+  t.Side(sideSource).SetZUnits(luSurveyFoot);
+  t.Side(sideDest).SetXYUnits(luMetre);
+  t.Side(sideDest).SetZUnits(luMetre);
   Convert("p 12000000 6000000 15000000");
   EXPECT_NEAR(t.dpParams.P3.X, 12000000 * kSurveyFootMetres, 1e-6L);
   EXPECT_NEAR(t.dpParams.P3.Z, 15000000 * kSurveyFootMetres, 1e-6L);
@@ -283,7 +272,7 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
   // A DMS destination prints its height in the destination height unit.
   Side(true, kWgs84, ctGeographic);
   Side(false, kWgs84, ctGeographic, afDMS);
-  t.SetDestZUnits(luFoot);
+  t.Side(sideDest).SetZUnits(luFoot);
   Convert("p 50 30 30.48");
   EXPECT_NEAR(t.dpParams.DMSPoint.H, 100, 1e-9L);
   EXPECT_EQ(t.dpParams.DMSPoint.B.D, 50);
@@ -307,14 +296,14 @@ TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
   LoadDatumCatalogueFromLines({"[Local plane]", "AffTransN=10", "AffTransE=-20.5", "AffTransH=1.5", "[GK]", "a=6378245",
                                "f=298.3"});
   TPointTranslator t;
-  t.SetSourceDatumNumber(1);
-  ASSERT_TRUE(t.SourceDatum()->Disabled);
-  t.SetSourceCoordType(ctGrid);
-  t.SetSourceCoordOrder(coNorthEast);
-  t.SetDestDatumNumber(2);
-  t.SetDestCoordType(ctGrid);
-  t.SetDestCoordOrder(coNorthEast);
-  t.SetDestZone(5);
+  t.Side(sideSource).SetDatumNumber(1);
+  ASSERT_TRUE(t.Side(sideSource).Datum->Disabled);
+  t.Side(sideSource).SetCoordType(ctGrid);
+  t.Side(sideSource).SetCoordOrder(coNorthEast);
+  t.Side(sideDest).SetDatumNumber(2);
+  t.Side(sideDest).SetCoordType(ctGrid);
+  t.Side(sideDest).SetCoordOrder(coNorthEast);
+  t.Side(sideDest).SetZone(5);
   t.SetSourcePointText("p 5540000 5500000 100");
   EXPECT_EQ(t.Error, 0);
   EXPECT_NEAR(t.dpParams.P3.X, 5540000 - 10, 1e-6L);

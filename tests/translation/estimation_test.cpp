@@ -67,12 +67,14 @@ class Estimation : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadDatumCatalogueFromLines({"[Krassovsky]", "a=6378245", "f=298.3", "[WGS 84]", "a=6378137", "f=298.257223563"});
-    t.SetHelmSourceDatumNumber(1);
-    t.SetHelmDestDatumNumber(2);
-    for (auto type : {&TPointTranslator::SetHelmSourceCoordType, &TPointTranslator::SetHelmDestCoordType}) (t.*type)(ctGeocentric);
-    for (auto u : {&TPointTranslator::SetHelmSourceXYUnits, &TPointTranslator::SetHelmDestXYUnits,
-                   &TPointTranslator::SetHelmSourceZUnits, &TPointTranslator::SetHelmDestZUnits})
-      (t.*u)(luMetre);
+    t.Side(sideHelmSource).SetDatumNumber(1);
+    t.Side(sideHelmDest).SetDatumNumber(2);
+    for (TSide which : {sideHelmSource, sideHelmDest}) {
+      TGeoPointParams& side = t.Side(which);
+      side.SetCoordType(ctGeocentric);
+      side.SetXYUnits(luMetre);
+      side.SetZUnits(luMetre);
+    }
     t.Mode = modeHelmertFiles;
   }
   void Read(const std::vector<T3D>& s, const std::vector<T3D>& d) {
@@ -185,12 +187,12 @@ TEST_F(Estimation, NoisyPointsMatchAnIndependentLeastSquaresSolution) {
 TEST_F(Estimation, GeographicPointsOnTwoDatumsAgreeWithProj) {
   const auto table = testing::ReadFixtureTable(testing::FixturePath("helmert_points_krass_to_wgs84.csv"));
   ASSERT_TRUE(table.ok);
-  t.SetHelmSourceCoordType(ctGeographic);
-  t.SetHelmDestCoordType(ctGeographic);
-  t.SetspHelmAngleFormat(afDegrees);
-  t.SetdpHelmAngleFormat(afDegrees);
-  t.SetHelmSourceCoordOrder(coNorthEast);
-  t.SetHelmDestCoordOrder(coNorthEast);
+  for (TSide which : {sideHelmSource, sideHelmDest}) {
+    TGeoPointParams& side = t.Side(which);
+    side.SetCoordType(ctGeographic);
+    side.SetAngleFormat(afDegrees);
+    side.SetCoordOrder(coNorthEast);
+  }
   {
     std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt"));
     int k = 0;
@@ -218,8 +220,8 @@ TEST_F(Estimation, GeographicPointsOnTwoDatumsAgreeWithProj) {
 
 // A common point whose latitude lies beyond +-90 degrees is no point: counted as an error, not stored.
 TEST_F(Estimation, GeographicPointBeyondThePoleIsAnError) {
-  t.SetHelmSourceCoordType(ctGeographic);
-  t.SetspHelmAngleFormat(afDegrees);
+  t.Side(sideHelmSource).SetCoordType(ctGeographic);
+  t.Side(sideHelmSource).SetAngleFormat(afDegrees);
   std::ofstream(dir.File("s.txt")) << "G1 50 27 0\nG2 95 27 0\nG3 -90.5 27 0\nG4 90 27 0\n";
   t.SetHelmSPointsFileName(dir.File("s.txt"));
   EXPECT_EQ(t.PointsCount, 2);
@@ -299,19 +301,19 @@ TEST_F(Estimation, SwitchingAPointOffMovesItsResidualToRmsOff) {
 TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[GK2]", "a=6378245", "f=298.3"});
   TPointTranslator p;
-  p.SetHelmSourceDatumNumber(1);
-  p.SetHelmDestDatumNumber(2);
-  p.SetHelmSourceCoordType(ctGrid);
-  p.SetHelmSourceCoordOrder(coNorthEast);
-  p.SetHelmSourceXYUnits(luMetre);
-  p.SetHelmSourceZUnits(luMetre);
+  p.Side(sideHelmSource).SetDatumNumber(1);
+  p.Side(sideHelmDest).SetDatumNumber(2);
+  p.Side(sideHelmSource).SetCoordType(ctGrid);
+  p.Side(sideHelmSource).SetCoordOrder(coNorthEast);
+  p.Side(sideHelmSource).SetXYUnits(luMetre);
+  p.Side(sideHelmSource).SetZUnits(luMetre);
   p.Mode = modeHelmertList;
   const std::vector<std::string> pairs = {"A 5540000 5500000 100 5540000 5500000 100",
                                           "B 5600000 5600000 100 5600000 5600000 100"};
   p.SetHelmFromStringList(&pairs);
   EXPECT_EQ(p.Error, 0);
   EXPECT_EQ(p.PointsCount, 2);
-  EXPECT_EQ(p.HelmDestDatum()->CurrentZone(), 0);
+  EXPECT_EQ(p.Side(sideHelmDest).Datum->CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
 
   const std::vector<std::string> noZone = {"C 5540000 500000 100 5540000 500000 100"};

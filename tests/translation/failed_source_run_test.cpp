@@ -38,10 +38,10 @@ class FailedSourceRun : public ::testing::Test {
     WriteBytes(source, kSource);
     WriteBytes(result, kOldResult);
     t.LoadFromINIFile("");
-    t.SetSourceDatumNumber(1);
-    t.SetSourceCoordType(ctGrid);
-    t.SetDestDatumNumber(1);
-    t.SetDestCoordType(ctGrid);
+    t.Side(sideSource).SetDatumNumber(1);
+    t.Side(sideSource).SetCoordType(ctGrid);
+    t.Side(sideDest).SetDatumNumber(1);
+    t.Side(sideDest).SetCoordType(ctGrid);
     t.Mode = modeConversion;
   }
   void TearDown() override {

@@ -39,10 +39,10 @@ class HostileSizes : public ::testing::Test {
   // A point file through datum 1's grid onto itself.
   static TFileConversionResult GridToGrid(const std::string& source, const std::string& result) {
     TPointTranslator t;
-    t.SetSourceDatumNumber(1);
-    t.SetDestDatumNumber(1);
-    t.SetSourceCoordType(ctGrid);
-    t.SetDestCoordType(ctGrid);
+    t.Side(sideSource).SetDatumNumber(1);
+    t.Side(sideDest).SetDatumNumber(1);
+    t.Side(sideSource).SetCoordType(ctGrid);
+    t.Side(sideDest).SetCoordType(ctGrid);
     return ConvertPointFile(t, source, result);
   }
   CountingSink sink;
@@ -138,7 +138,7 @@ TEST_F(HostileSizes, ACommonPointListOf100000PairsKeeps999AndCountsTheRestAsErro
   }
   TPointTranslator t;
   t.Mode = modeAffineList;
-  for (auto set : {&TPointTranslator::SetHelmSourceCoordType, &TPointTranslator::SetHelmDestCoordType}) (t.*set)(ctGrid);
+  for (TSide which : {sideHelmSource, sideHelmDest}) t.Side(which).SetCoordType(ctGrid);
   t.SetHelmFromStringList(&lines);
   EXPECT_EQ(t.PointsCount, kMaxCommonPoints);
   EXPECT_EQ(t.sErrCount, 100000 - kMaxCommonPoints);

@@ -86,18 +86,16 @@ class NationalGridRoute : public ::testing::Test {
   }
   // SK-42 Gauss-Krüger 6 -> UCS-2000 Gauss-Krüger 6, both sides `type` (degrees or grid, north first).
   void Sides(TPointTranslator& t, uint8_t type) {
-    t.SetSourceDatumNumber(kSk42Gk6);
-    t.SetDestDatumNumber(kUcs2000Gk6);
-    t.SetSourceCoordType(type);
-    t.SetDestCoordType(type);
-    t.SetspAngleFormat(afDegrees);
-    t.SetdpAngleFormat(afDegrees);
-    t.SetSourceCoordOrder(coNorthEast);
-    t.SetDestCoordOrder(coNorthEast);
-    t.SetSourceXYUnits(luMetre);
-    t.SetDestXYUnits(luMetre);
-    t.SetSourceZUnits(luMetre);
-    t.SetDestZUnits(luMetre);
+    t.Side(sideSource).SetDatumNumber(kSk42Gk6);
+    t.Side(sideDest).SetDatumNumber(kUcs2000Gk6);
+    for (TSide which : {sideSource, sideDest}) {
+      TGeoPointParams& side = t.Side(which);
+      side.SetCoordType(type);
+      side.SetAngleFormat(afDegrees);
+      side.SetCoordOrder(coNorthEast);
+      side.SetXYUnits(luMetre);
+      side.SetZUnits(luMetre);
+    }
   }
   TempDir dir_;
   std::string before_;
@@ -125,8 +123,8 @@ TEST_F(NationalGridRoute, WithoutTheGridThePointsOfThePairAreRefused) {
   EXPECT_FALSE(PrepareDatumPair(t));
   ASSERT_EQ(sink_.shown.size(), 1u);  // the grid that did not load
   EXPECT_NE(sink_.shown[0].find("UkrGrid.gzu not loaded"), std::string::npos) << sink_.shown[0];
-  EXPECT_EQ(t.SourceDatum()->GridName(), "UkrGrid.gzu");
-  EXPECT_FALSE(t.SourceDatum()->GridPresent);
+  EXPECT_EQ(t.Side(sideSource).Datum->GridName(), "UkrGrid.gzu");
+  EXPECT_FALSE(t.Side(sideSource).Datum->GridPresent);
   t.SetSourcePointText("P1 5540944.468 5500000 100");
   EXPECT_EQ(t.Error, errNoModel);
   EXPECT_EQ(t.GetDestPointText(), "P1 5540944.468 5500000 100");
@@ -143,9 +141,9 @@ TEST_F(NationalGridRoute, APairThatNoLongerNeedsTheGridGivesItUp) {
   TPointTranslator t;
   Sides(t, ctGeographic);
   EXPECT_FALSE(PrepareDatumPair(t));
-  t.SetDestDatumNumber(kSk42Gk6);  // SK-42 on both sides: no national grid
+  t.Side(sideDest).SetDatumNumber(kSk42Gk6);  // SK-42 on both sides: no national grid
   EXPECT_TRUE(PrepareDatumPair(t));
-  EXPECT_EQ(t.SourceDatum()->GridName(), "");
+  EXPECT_EQ(t.Side(sideSource).Datum->GridName(), "");
   t.SetSourcePointText("P 50.25 27.5 100");
   EXPECT_EQ(t.Error, errNone);
   EXPECT_NEAR(t.dpParams.P3.X, 50.25L, 1e-9L);

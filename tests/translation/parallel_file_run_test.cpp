@@ -47,15 +47,15 @@ struct TSides {
 std::unique_ptr<TPointTranslator> MakeTranslator(const TSides& sides) {
   auto t = std::make_unique<TPointTranslator>();
   t->LoadFromINIFile("");
-  t->SetSourceDatumNumber(1);
-  t->SetSourceCoordType(ctGrid);
-  t->SetSourceCoordOrder(coNorthEast);
-  t->SetDestDatumNumber(2);
-  t->SetDestCoordType(ctGrid);
-  t->SetDestCoordOrder(coNorthEast);
-  t->SetSourceSeparators(TCharSet{' ', '\t'});  // a comma joins them after the line that has one
-  t->SetSourceZone(sides.sourceZone);
-  t->SetDestZone(sides.destZone);
+  t->Side(sideSource).SetDatumNumber(1);
+  t->Side(sideSource).SetCoordType(ctGrid);
+  t->Side(sideSource).SetCoordOrder(coNorthEast);
+  t->Side(sideDest).SetDatumNumber(2);
+  t->Side(sideDest).SetCoordType(ctGrid);
+  t->Side(sideDest).SetCoordOrder(coNorthEast);
+  t->Side(sideSource).SetSeparators(TCharSet{' ', '\t'});  // a comma joins them after the line that has one
+  t->Side(sideSource).SetZone(sides.sourceZone);
+  t->Side(sideDest).SetZone(sides.destZone);
   t->Mode = modeConversion;
   return t;
 }

@@ -57,24 +57,15 @@ const TModelRunCase kCases[] = {
     {"grid and geoid", {"NTF"}, {"WGS 84 EGM96", ctGeographic, htOrthometric}},
 };
 
-void SetSide(TPointTranslator& t, bool source, const TModelSide& s) {
+void SetSide(TGeoPointParams& side, const TModelSide& s) {
   const int32_t row = FindDatum(s.datum);
   ASSERT_GT(row, 0) << s.datum;
-  if (source) {
-    t.SetSourceDatumNumber(row);
-    t.SetSourceCoordType(s.type);
-    t.SetspAngleFormat(afDegrees);
-    t.SetSourceCoordOrder(coNorthEast);
-    t.SetSourceHMode(s.height);
-    if (s.zone) t.SetSourceZone(s.zone);
-  } else {
-    t.SetDestDatumNumber(row);
-    t.SetDestCoordType(s.type);
-    t.SetdpAngleFormat(afDegrees);
-    t.SetDestCoordOrder(coNorthEast);
-    t.SetDestHMode(s.height);
-    if (s.zone) t.SetDestZone(s.zone);
-  }
+  side.SetDatumNumber(row);
+  side.SetCoordType(s.type);
+  side.SetAngleFormat(afDegrees);
+  side.SetCoordOrder(coNorthEast);
+  side.SetHMode(s.height);
+  if (s.zone) side.SetZone(s.zone);
 }
 
 // Geographic points in degrees over western and central Europe, inside and outside both grids,
@@ -126,8 +117,8 @@ class ParallelModelRun : public ::testing::TestWithParam<TModelRunCase> {
 
   std::unique_ptr<TPointTranslator> Translator() const {
     auto t = std::make_unique<TPointTranslator>();
-    SetSide(*t, true, GetParam().source);
-    SetSide(*t, false, GetParam().dest);
+    SetSide(t->Side(sideSource), GetParam().source);
+    SetSide(t->Side(sideDest), GetParam().dest);
     t->Mode = modeConversion;
     return t;
   }

@@ -19,22 +19,21 @@ class PointText : public ::testing::Test {
   void SetUp() override {
     SetCatalogueFileOverride("/nonexistent/Datums.ini");
     LoadDatumCatalogue();
-    t.SetSourceDatumNumber(2);
-    t.SetDestDatumNumber(2);
+    t.Side(sideSource).SetDatumNumber(2);
+    t.Side(sideDest).SetDatumNumber(2);
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   void Sides(uint8_t sourceType, uint8_t destType, uint8_t angle = afDegrees) {
-    t.SetSourceCoordType(sourceType);
-    t.SetDestCoordType(destType);
-    t.SetspAngleFormat(angle);
-    t.SetdpAngleFormat(angle);
-    t.SetSourceCoordOrder(coNorthEast);
-    t.SetDestCoordOrder(coNorthEast);
-    for (auto set : {&TPointTranslator::SetSourceXYUnits, &TPointTranslator::SetDestXYUnits,
-                     &TPointTranslator::SetSourceZUnits, &TPointTranslator::SetDestZUnits})
-      (t.*set)(luMetre);
-    t.SetSourceHMode(htEllipsoidal);
-    t.SetDestHMode(htEllipsoidal);
+    t.Side(sideSource).SetCoordType(sourceType);
+    t.Side(sideDest).SetCoordType(destType);
+    for (TSide which : {sideSource, sideDest}) {
+      TGeoPointParams& side = t.Side(which);
+      side.SetAngleFormat(angle);
+      side.SetCoordOrder(coNorthEast);
+      side.SetXYUnits(luMetre);
+      side.SetZUnits(luMetre);
+      side.SetHMode(htEllipsoidal);
+    }
   }
   TPointTranslator t;
 };
@@ -183,7 +182,7 @@ TEST_F(PointText, WordsAreNoNumbers) {
     EXPECT_EQ(t.GetDestPointText(), line) << "copied unchanged";
   }
   t.Mode = modeHelmertList;
-  t.SetHelmSourceCoordType(ctGrid);
+  t.Side(sideHelmSource).SetCoordType(ctGrid);
   EXPECT_FALSE(t.ReadPairText("broken line"));
   ASSERT_TRUE(t.ReadPairText("some name 1 2 3 4 5 6"));
   EXPECT_EQ(t.spEllParams.P3.X, 1);
@@ -194,7 +193,7 @@ TEST_F(PointText, WordsAreNoNumbers) {
 // angle is split, and a zero prints without a minus.
 TEST_F(PointText, DmsOutputCarriesRoundedSeconds) {
   Sides(ctGeographic, ctGeographic);
-  t.SetdpAngleFormat(afDMS);
+  t.Side(sideDest).SetAngleFormat(afDMS);
   struct Case {
     const char* line;
     const char* text;
@@ -300,15 +299,15 @@ TEST_F(PointText, DestinationLineLayouts) {
 
 TEST_F(PointText, PairLines) {
   t.Mode = modeHelmertList;
-  t.SetHelmSourceCoordType(ctGeographic);
-  t.SetspHelmAngleFormat(afGon);
+  t.Side(sideHelmSource).SetCoordType(ctGeographic);
+  t.Side(sideHelmSource).SetAngleFormat(afGon);
   ASSERT_TRUE(t.ReadPairText("A 55.5 33.3 100 55.6 33.4 101"));
   EXPECT_EQ(t.dpEllParams.P3.X, 55.6L) << "the destination side gets the second point";
   EXPECT_EQ(t.dpEllParams.pName, "A");
   EXPECT_NEAR(DmsToDegrees(t.dpEllParams.DMSPoint.B), 55.6L * 0.9L, 1e-15L);
   EXPECT_FALSE(t.ReadPairText("B 1 2 3 4 5"));
   t.Mode = modeAffineList;
-  t.SetHelmSourceCoordType(ctGrid);
+  t.Side(sideHelmSource).SetCoordType(ctGrid);
   ASSERT_TRUE(t.ReadPairText("C 1 2 3 4"));
   EXPECT_EQ(t.spEllParams.P3.Y, 2);
   EXPECT_EQ(t.dpEllParams.P3.X, 3);

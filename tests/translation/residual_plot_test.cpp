@@ -112,8 +112,8 @@ class HelmertPlot : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[W]", "a=6378137", "f=298.257223563"});
-    t.SetHelmSourceDatumNumber(1);
-    t.SetHelmDestDatumNumber(2);
+    t.Side(sideHelmSource).SetDatumNumber(1);
+    t.Side(sideHelmDest).SetDatumNumber(2);
   }
   void Add(const std::string& name, Extended lonDeg, Extended latDeg, T3D enu) {
     const int i = ++t.PointsCount;
@@ -130,7 +130,7 @@ class HelmertPlot : public ::testing::Test {
 };
 
 TEST_F(HelmertPlot, GeographicSourceResidualsAreEastNorthUp) {
-  t.SetHelmSourceCoordType(ctGeographic);
+  t.Side(sideHelmSource).SetCoordType(ctGeographic);
   Add("P1", 30, 50, {0.003L, 0.004L, -0.002L});
   Add("P2", 30.01L, 50.01L, {-0.001L, 0.002L, 0.005L});
   const auto in = HelmertPlotInput(t);
@@ -153,7 +153,7 @@ TEST_F(HelmertPlot, GeographicSourceResidualsAreEastNorthUp) {
 // meridian convergence (TransverseMercatorProj -e 6378245 1/298.3 -k 1 -l 27 <<< "50 28.5":
 // easting 107543.300587 from the central meridian, northing 5542022.970867, convergence 1.149176 deg).
 TEST_F(HelmertPlot, GridSourceKeepsItsGridAndTurnsByTheConvergence) {
-  t.SetHelmSourceCoordType(ctGrid);
+  t.Side(sideHelmSource).SetCoordType(ctGrid);
   Add("G", 28.5L, 50, {0.003L, 0.004L, 0.001L});
   const auto in = HelmertPlotInput(t);
   ASSERT_EQ(in.size(), 1u);

@@ -31,15 +31,15 @@ class Settings : public ::testing::Test {
 TEST_F(Settings, DefaultsWithoutAFile) {
   TPointTranslator t;
   t.LoadFromINIFile(dir.File("pelorin.ini"));
-  EXPECT_EQ(t.SourceDatumNumber(), 2);
-  EXPECT_EQ(t.DestDatumNumber(), 2);
-  EXPECT_EQ(t.SourceCoordType(), ctGeographic);
-  EXPECT_EQ(t.spAngleFormat(), afDMS);
-  EXPECT_EQ(t.SourceCoordOrder(), coNorthEast);
-  EXPECT_EQ(t.HelmSourceDatumNumber(), 1);
-  EXPECT_EQ(t.HelmSourceZone(), 5);
-  EXPECT_EQ(t.HelmDestDatumNumber(), 2);
-  EXPECT_EQ(t.HelmDestZone(), 35);
+  EXPECT_EQ(t.Side(sideSource).DatumNum, 2);
+  EXPECT_EQ(t.Side(sideDest).DatumNum, 2);
+  EXPECT_EQ(t.Side(sideSource).cType, ctGeographic);
+  EXPECT_EQ(t.Side(sideSource).fAngle, afDMS);
+  EXPECT_EQ(t.Side(sideSource).cOrder, coNorthEast);
+  EXPECT_EQ(t.Side(sideHelmSource).DatumNum, 1);
+  EXPECT_EQ(t.Side(sideHelmSource).Zone, 5);
+  EXPECT_EQ(t.Side(sideHelmDest).DatumNum, 2);
+  EXPECT_EQ(t.Side(sideHelmDest).Zone, 35);
   t.LoadMSKItemIndex(dir.File("pelorin.ini"));
   EXPECT_EQ(t.MSKItemIndex, -1);
 }
@@ -49,9 +49,9 @@ TEST_F(Settings, RoundTripKeepsOtherSectionsAndUsesAPoint) {
   std::ofstream(path) << "[Common parameters]\nLeft=7\nLanguage=4\n";
   TPointTranslator t;
   t.LoadFromINIFile(path);
-  t.SetDestHMode(htOrthometric);
-  t.SetDestCoordType(ctGrid);
-  t.SetDestZone(35);
+  t.Side(sideDest).SetHMode(htOrthometric);
+  t.Side(sideDest).SetCoordType(ctGrid);
+  t.Side(sideDest).SetZone(35);
   t.MSKItemIndex = 3;
   UserNumberFormat().decimalSeparator = ',';
   t.SaveToINIFile(path);
@@ -68,8 +68,8 @@ TEST_F(Settings, RoundTripKeepsOtherSectionsAndUsesAPoint) {
   u.LoadMSKItemIndex(path);
   EXPECT_EQ(u.dpParams.zType, htOrthometric);
   EXPECT_EQ(u.spParams.zType, htEllipsoidal);
-  EXPECT_EQ(u.DestCoordType(), ctGrid);
-  EXPECT_EQ(u.DestZone(), 35);
+  EXPECT_EQ(u.Side(sideDest).cType, ctGrid);
+  EXPECT_EQ(u.Side(sideDest).Zone, 35);
   EXPECT_EQ(u.MSKItemIndex, 3);
 }
 
@@ -77,24 +77,25 @@ TEST_F(Settings, FixedZoneOfTheDatumWinsOverTheStoredZone) {
   LoadDatumCatalogueFromLines({"[Fixed]", "a=6378245", "f=298.3", "CentralMeridian=27", "ZoneSize=3", "[Free]",
                                "a=6378245", "f=298.3"});
   TPointTranslator t;
-  t.SetSourceDatumNumber(1);
-  EXPECT_EQ(t.SourceZone(), 1) << "a datum that fixes its zone sets the side's zone at once";
-  t.SetSourceZone(5);
-  EXPECT_EQ(t.SourceZone(), 5);
-  EXPECT_EQ(t.SourceDatum()->CurrentZone(), 1) << "the fixed zone stays in force in the datum";
-  t.SetSourceZone(121);
-  EXPECT_EQ(t.SourceZone(), 1) << "a zone outside 1..120 is replaced by the datum's zone";
-  t.SetSourceDatumNumber(2);
-  t.SetSourceZone(7);
-  t.SetSourceZone(61);
-  EXPECT_EQ(t.SourceZone(), 7) << "6-degree zones go up to 60";
-  t.SetSourceDatumNumber(0);
-  EXPECT_EQ(t.SourceDatum(), nullptr);
-  EXPECT_EQ(t.GetSourceCentralMeridian(), 0);
-  t.SetSourceCoordType(40);
-  t.SetspAngleFormat(5);
-  EXPECT_EQ(t.SourceCoordType(), 0);
-  EXPECT_EQ(t.spAngleFormat(), 0);
+  TGeoPointParams& source = t.Side(sideSource);
+  source.SetDatumNumber(1);
+  EXPECT_EQ(source.Zone, 1) << "a datum that fixes its zone sets the side's zone at once";
+  source.SetZone(5);
+  EXPECT_EQ(source.Zone, 5);
+  EXPECT_EQ(source.Datum->CurrentZone(), 1) << "the fixed zone stays in force in the datum";
+  source.SetZone(121);
+  EXPECT_EQ(source.Zone, 1) << "a zone outside 1..120 is replaced by the datum's zone";
+  source.SetDatumNumber(2);
+  source.SetZone(7);
+  source.SetZone(61);
+  EXPECT_EQ(source.Zone, 7) << "6-degree zones go up to 60";
+  source.SetDatumNumber(0);
+  EXPECT_EQ(source.Datum.get(), nullptr);
+  EXPECT_EQ(source.CentralMeridian(), 0);
+  source.SetCoordType(40);
+  source.SetAngleFormat(5);
+  EXPECT_EQ(source.cType, 0);
+  EXPECT_EQ(source.fAngle, 0);
 }
 
 TEST_F(Settings, FileRunKeepsAnExistingResultWhenItFails) {

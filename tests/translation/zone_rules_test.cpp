@@ -57,20 +57,20 @@ TEST_F(ZoneRules, AFixedZoneStaysWithItsRow) {
 
 TEST_F(ZoneRules, TheTranslatorSideDropsTheFixedZoneOfTheRowItLeaves) {
   TPointTranslator t;
-  t.SetSourceDatumNumber(1);
-  t.SetSourceCoordType(ctGeographic);
-  t.SetspAngleFormat(afDegrees);
-  t.SetDestDatumNumber(2);
-  EXPECT_EQ(t.DestZone(), 1);
-  t.SetDestDatumNumber(1);
-  EXPECT_EQ(t.DestZone(), 0);
-  t.SetDestCoordType(ctGrid);
-  t.SetDestCoordOrder(coNorthEast);
+  t.Side(sideSource).SetDatumNumber(1);
+  t.Side(sideSource).SetCoordType(ctGeographic);
+  t.Side(sideSource).SetAngleFormat(afDegrees);
+  t.Side(sideDest).SetDatumNumber(2);
+  EXPECT_EQ(t.Side(sideDest).Zone, 1);
+  t.Side(sideDest).SetDatumNumber(1);
+  EXPECT_EQ(t.Side(sideDest).Zone, 0);
+  t.Side(sideDest).SetCoordType(ctGrid);
+  t.Side(sideDest).SetCoordOrder(coNorthEast);
   t.SetSourcePointText("P 50 27 0");
   ASSERT_EQ(t.Error, errNone);
   EXPECT_NEAR(t.dpParams.P3.X, kNorthing50, 1e-3L);
   EXPECT_NEAR(t.dpParams.P3.Y, 5500000.0L, 1e-3L);
-  EXPECT_EQ(t.DestZone(), 0) << "the point's zone does not become the side's";
+  EXPECT_EQ(t.Side(sideDest).Zone, 0) << "the point's zone does not become the side's";
 }
 
 // Millions that name a zone the row does not have (75 of 60 zones), or another zone than the one
@@ -90,12 +90,12 @@ TEST(ZoneOfAnEasting, MillionsNamingNoZoneOfTheRowAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     TPointTranslator t;
-    t.SetSourceDatumNumber(c.row);
-    t.SetSourceCoordType(ctGrid);
-    t.SetSourceCoordOrder(coNorthEast);
-    t.SetDestDatumNumber(c.row);
-    t.SetDestCoordType(ctGeographic);
-    t.SetdpAngleFormat(afDegrees);
+    t.Side(sideSource).SetDatumNumber(c.row);
+    t.Side(sideSource).SetCoordType(ctGrid);
+    t.Side(sideSource).SetCoordOrder(coNorthEast);
+    t.Side(sideDest).SetDatumNumber(c.row);
+    t.Side(sideDest).SetCoordType(ctGeographic);
+    t.Side(sideDest).SetAngleFormat(afDegrees);
     t.SetSourcePointText(c.line);
     if (c.refused) {
       EXPECT_EQ(t.Error, errNoZone);

@@ -40,7 +40,7 @@ void Inverse(benchmark::State& state) {
   SetUpDatum(d, static_cast<int32_t>(state.range(0)));
   T3D g = d.GeodesiaToGauss({DegToRad(28.25L), DegToRad(50.5L), 0}, 5);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(d.GaussToGeodesia(g));
+    benchmark::DoNotOptimize(d.GaussToGeodesia(g, 5));
     g.X += 1e-6L;
   }
 }

@@ -32,7 +32,7 @@ struct TEllipsoidShape {
 };
 
 TEllipsoidShape Wgs84Shape() {
-  if (const TEllipsoid* utm = UTMReference()) return {utm->a, utm->e2, utm->b};
+  if (const TEllipsoid* utm = UTMReference()) return {utm->a, utm->e2(), utm->b()};
   const TEllipsoidParams row = BuiltInUTMRow();
   const Extended b = row.a * (row.inverse_f - 1.0L) / row.inverse_f;
   return {row.a, (row.a * row.a - b * b) / (row.a * row.a), b};
@@ -113,22 +113,21 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   return {std::atan2(Y, X), B, rho / c - N};
 }
 
-T3D TEllipsoid::GeodesiaToCenter(const T3D& p) const { return GeodeticToGeocentric(p, a, e2); }
+T3D TEllipsoid::GeodesiaToCenter(const T3D& p) const { return GeodeticToGeocentric(p, a, ell_.e2); }
 
-T3D TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) {
-  const T3D r = GeocentricToGeodetic(p, a, e2, b);
+T3D TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) const {
+  const T3D r = GeocentricToGeodetic(p, a, ell_.e2, ell_.b);
   NZ = ZoneFromDegreesPM180(RadToDeg(r.X));
   return r;
 }
 
-T3D TEllipsoid::GaussToCenter(const T3D& p) const { return GeodesiaToCenter(GaussToGeodesia(p)); }
+T3D TEllipsoid::GaussToCenter(const T3D& p, int NZone) const { return GeodesiaToCenter(GaussToGeodesia(p, NZone)); }
 
-T3D TEllipsoid::ApplyDirectHelmert(const T3D& p) {
+T3D TEllipsoid::ApplyDirectHelmert(const T3D& p) const {
   const TEllipsoidShape wgs = Wgs84Shape();
   T3D q = GeodeticToGeocentric(p, wgs.a, wgs.e2);
   q = ApplyHelmertTransform(q, fDH);
-  int zone = 0;  // not used
-  T3D r = CenterToGeodesia(q, zone);
+  T3D r = GeocentricToGeodetic(q, a, ell_.e2, ell_.b);
   if (KeepZ) r.Z = p.Z;
   return r;
 }

@@ -46,7 +46,7 @@ bool Near(Extended value, Extended expected, Extended tolerance) {
 }
 
 bool CheckBothWays(const TEllipsoid& d, const TSelfTestCase& c) {
-  const T3D g = d.GaussToGeodesia(c.grid);
+  const T3D g = d.GaussToGeodesia(c.grid, c.zone);
   if (!Near(g.X, c.geodetic.X, kAngleTolerance) || !Near(g.Y, c.geodetic.Y, kAngleTolerance) ||
       !Near(g.Z, c.geodetic.Z, kLengthTolerance))
     return false;

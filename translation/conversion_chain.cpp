@@ -339,7 +339,7 @@ void TPointTranslator::ConvertGridSource() {
       Error = errNoZone;
       return;
     }
-    sP3 = s->GaussToGeodesia(SwapXY(sP3));
+    sP3 = s->GaussToGeodesia(SwapXY(sP3), zone);
     if (s->projection == prTransverseMercator) sZoneUsed = zone;
     if (!DatumShiftCore()) return;
     NoteSeriesReach(RunNotes.source, *s, sP3.X, zone);

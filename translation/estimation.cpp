@@ -98,7 +98,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
         Error = errNoZone;
         return false;
       }
-      p = datum->GaussToCenter(ne);
+      p = datum->GaussToCenter(ne, datum->CurrentZone());
       datum->SetCurrentZone(startZone);
       return true;
     }

@@ -71,7 +71,7 @@ struct TShape {
 };
 
 TShape SourceShape(const TEllipsoid* datum) {
-  if (datum && datum->a > 0 && datum->b > 0) return {datum->a, datum->e2, datum->b};
+  if (datum && datum->a > 0 && datum->b() > 0) return {datum->a, datum->e2(), datum->b()};
   const Extended a = 6378137.0L, f = 1 / 298.257223563L;
   return {a, f * (2 - f), a * (1 - f)};
 }

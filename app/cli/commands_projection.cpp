@@ -100,7 +100,7 @@ int RunProject(Args& args) {
   TResultPrinter out;
   if (inverse) {
     return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-      out.Print(v, datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}), PrintGeodetic);
+      out.Print(v, datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}, zone), PrintGeodetic);
     }));
   }
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {

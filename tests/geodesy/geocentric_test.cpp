@@ -68,7 +68,7 @@ TEST_F(Geocentric, EquatorAndPolarAxis) {
   for (Extended z : {6400000.0L, -6356000.0L, 12.5L}) {
     const T3D p = d.CenterToGeodesia({0, 0, z}, zone);
     EXPECT_EQ(p.Y, (z < 0 ? -1 : 1) * kPi / 2) << static_cast<double>(z);
-    EXPECT_NEAR(p.Z, std::fabs(z) - d.b, 1e-8L);
+    EXPECT_NEAR(p.Z, std::fabs(z) - d.b(), 1e-8L);
     EXPECT_EQ(p.X, 0);
     // And the way back lands on the axis.
     const T3D xyz = d.GeodesiaToCenter(p);
@@ -76,13 +76,12 @@ TEST_F(Geocentric, EquatorAndPolarAxis) {
   }
 }
 
-TEST_F(Geocentric, ZoneOfTheLongitudeIsRecorded) {
+TEST_F(Geocentric, ZoneOfTheLongitudeIsReturned) {
   TEllipsoid utm;
   utm.SetFromRow(BuiltInUTMRow(), 2);
   int zone = 0;
   utm.CenterToGeodesia(utm.GeodesiaToCenter(Geodetic(48, 27.5L, 0)), zone);
   EXPECT_EQ(zone, 35);
-  EXPECT_EQ(utm.UTMZone, 35);
   // The 180th meridian belongs to zone 1 (or 60), not to the zone of Greenwich.
   utm.CenterToGeodesia({-6378137, 0, 0}, zone);
   EXPECT_EQ(zone, 1);

@@ -162,7 +162,7 @@ TEST_P(ProjectionReference, ForwardInverseAndRoundTripMatchTheReference) {
     const Extended forwardError = unit * std::hypot(forward.X - grid.X, forward.Y - grid.Y);
     // The inverse takes its zone from the easting or, without a zone there, the current zone.
     if (c.zoneFromColumn && !datum.FixZone()) datum.SetCurrentZone(zone);
-    const T3D inverse = datum.GaussToGeodesia(grid);
+    const T3D inverse = datum.GaussToGeodesia(grid, 0);
     const Extended inverseError = GroundDistance(inverse, geodetic);
     const T3D back = datum.GeodesiaToGauss(inverse, zone);
     const Extended roundTripError = unit * std::hypot(back.X - grid.X, back.Y - grid.Y);

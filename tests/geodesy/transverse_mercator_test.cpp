@@ -27,7 +27,7 @@ TEST_F(TransverseMercator, WorkedNumberOnKrassovskyZone5) {
   const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 0);
   EXPECT_NEAR(g.X, 5540944.468L, 0.0005L);
   EXPECT_EQ(g.Y, 5500000.0L);
-  const T3D back = gauss.GaussToGeodesia(g);
+  const T3D back = gauss.GaussToGeodesia(g, 0);
   EXPECT_NEAR(RadToDeg(back.Y), 50.0L, 1e-9L);  // 0.1 mm
   EXPECT_NEAR(RadToDeg(back.X), 27.0L, 1e-12L);
 }
@@ -88,7 +88,7 @@ TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
   // The inverse on a western zone with prime meridian 0 gives a longitude between pi and 2 pi,
   // which projects back onto the same grid point.
   const T3D grid{4500000, 32500000 + 12345.678L, 0};  // zone 32 (central meridian 189 = -171 deg)
-  const T3D geo = gauss.GaussToGeodesia(grid);
+  const T3D geo = gauss.GaussToGeodesia(grid, 0);
   EXPECT_GT(geo.X, kPi);
   const T3D back = gauss.GeodesiaToGauss(geo, 32);
   EXPECT_NEAR(back.X, grid.X, 0.0005L);
@@ -117,13 +117,13 @@ TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
   TEllipsoid plain;
   plain.SetFromRow(r, 1);
   plain.SetCurrentZone(5);
-  const T3D geo = plain.GaussToGeodesia({5540944.468L, 621222, 0});
+  const T3D geo = plain.GaussToGeodesia({5540944.468L, 621222, 0}, 0);
   // Zone 5 (central meridian 27). GeographicLib:
   // echo 121222 5540944.468 | TransverseMercatorProj -r -k 1 -e 6378245 1/298.3 -l 27
   EXPECT_NEAR(RadToDeg(geo.X), 28.690365893526845L, 1e-9L);
   EXPECT_NEAR(RadToDeg(geo.Y), 49.987685476373535L, 1e-9L);
   plain.SetCurrentZone(6);
-  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}).X) - RadToDeg(geo.X), 6, 1e-12L);
+  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}, 0).X) - RadToDeg(geo.X), 6, 1e-12L);
 }
 
 TEST_F(TransverseMercator, UtmEastingsCarryNoZoneEvenWhenTheMillionsMatchIt) {
@@ -131,23 +131,27 @@ TEST_F(TransverseMercator, UtmEastingsCarryNoZoneEvenWhenTheMillionsMatchIt) {
   // west of it. GeographicLib (5 deg from the central meridian: the series holds to 1e-8 deg):
   // echo 550000 1105000 | TransverseMercatorProj -r -k 0.9996 -l -177
   utm.SetCurrentZone(1);
-  const T3D east = utm.GaussToGeodesia({1105000, 1050000, 0});
+  const T3D east = utm.GaussToGeodesia({1105000, 1050000, 0}, 0);
   EXPECT_NEAR(RadToDeg(east.X), -171.98824020595L, 1e-8L);
   EXPECT_NEAR(RadToDeg(east.Y), 9.95857256421L, 1e-8L);
 }
 
-TEST_F(TransverseMercator, ZoneZeroFallsBackToTheLastZoneOnlyWithoutHelmert) {
+// A point without a zone in its easting and a datum without a current zone: the inverse takes the
+// zone it is given (here the zone found for the longitude), with or without a Helmert set; given
+// none, it works in zone 0, whose central meridian is half a zone west of the prime meridian,
+// whatever zone an earlier call found.
+TEST_F(TransverseMercator, WithoutAZoneInTheEastingTheInverseTakesTheZoneItIsGiven) {
   TEllipsoidParams r = BuiltInUTMRow();
-  TEllipsoid d;
-  d.SetFromRow(r, 2);
-  d.SetCurrentZone(0);
-  d.ZoneFromDegreesPM180(27);  // last zone 35
-  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}).X), 27, 1e-12L);
-  r.HC.DX = 1;  // Helmert enabled: zone 0, whose central meridian is PM - size / 2
-  d.SetFromRow(r, 2);
-  d.SetCurrentZone(0);
-  d.ZoneFromDegreesPM180(27);
-  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}).X), -183, 1e-12L);
+  for (const bool helmert : {false, true}) {
+    r.HC.DX = helmert ? 1 : 0;
+    TEllipsoid d;
+    d.SetFromRow(r, 2);
+    d.SetCurrentZone(0);
+    const int zone = d.ZoneFromDegreesPM180(27);
+    EXPECT_EQ(zone, 35);
+    EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}, zone).X), 27, 1e-12L) << helmert;
+    EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}, 0).X), -183, 1e-12L) << helmert;
+  }
 }
 
 TEST_F(TransverseMercator, RoundTripsStayWithinHalfAMillimetre) {
@@ -155,7 +159,7 @@ TEST_F(TransverseMercator, RoundTripsStayWithinHalfAMillimetre) {
   for (Extended lat = -84; lat <= 84; lat += 3.5L) {
     for (Extended dl = -3.5L; dl <= 3.5L; dl += 0.5L) {
       const T3D g = gauss.GeodesiaToGauss(Geodetic(lat, 27 + dl), 5);
-      const T3D back = gauss.GeodesiaToGauss(gauss.GaussToGeodesia(g), 5);
+      const T3D back = gauss.GeodesiaToGauss(gauss.GaussToGeodesia(g, 0), 5);
       worst = std::max(worst, std::hypot(back.X - g.X, back.Y - g.Y));
     }
   }

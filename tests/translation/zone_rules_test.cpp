@@ -347,7 +347,7 @@ TEST_F(EastingMillions, AreNoZoneOnRowsWhoseEastingsCarryNone) {
     const T3D grid = d.GeodesiaToGauss({DegToRad(c.lon), DegToRad(c.lat), 0}, 0);
     EXPECT_NEAR(grid.Y, c.easting, c.metres) << "no zone millions added";
     EXPECT_NEAR(grid.X, c.northing, c.metres);
-    const T3D back = d.GaussToGeodesia(grid);
+    const T3D back = d.GaussToGeodesia(grid, 0);
     EXPECT_NEAR(RadToDeg(back.Y), c.lat, c.degrees);
     EXPECT_NEAR(RadToDeg(back.X), c.lon, c.degrees);
   }

@@ -238,8 +238,8 @@ void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
   // central meridian; the northing is then the pure meridian arc of the latitude of origin.
   const int zone = fCurZone > 0 ? fCurZone : 1;
   FalseNorthing = 0;
-  const T3D origin{org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), org_.PrimeParallelR, 0};
-  org_.DistToPP = GeodesiaToGauss(origin, zone).X;
+  const TLonLat origin{org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), org_.PrimeParallelR, 0};
+  org_.DistToPP = GeodesiaToGauss(origin, zone).North;
   FalseNorthing = r.FN - org_.DistToPP;
 }
 
@@ -273,8 +273,8 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
   return WrapZone(longitudeRad, org_.PrimeMeridianR, org_.ZoneSizeR, org_.zoneCountR);
 }
 
-int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
-  const int z = AddZone ? ZonePrefix(p.Y) : 0;
+int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {
+  const int z = AddZone ? ZonePrefix(p.East) : 0;
   return z >= 1 ? z : fCurZone;
 }
 

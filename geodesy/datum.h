@@ -2,8 +2,8 @@
 // projections, zone rules and Helmert shifts need; and the process-wide reference datums.
 //
 // Point conventions (all angles in radians unless a name says degrees):
-//   geodetic   T3D (X = longitude L, Y = latitude B, Z = ellipsoidal height H, metres)
-//   grid       T3D (X = northing, Y = easting, Z = H); the easting carries the zone number in its
+//   geodetic   TLonLat (longitude L, latitude B, ellipsoidal height H in metres)
+//   grid       TNorthEast (northing, easting, H); the easting carries the zone number in its
 //              millions when AddZone is on (zone 5, 121 222 m east of the false origin -> 5 621 222)
 //   geocentric T3D (X, Y, Z) metres
 //
@@ -18,6 +18,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
+#include "units/axes.h"
 #include "units/records.h"
 #include "plane/metrology.h"
 
@@ -145,36 +146,36 @@ class TEllipsoid {
   int ZoneFromDegreesPM180(Extended longitudeDeg) const;
   // The same in radians.
   int ZoneFromRadiansPMPi(Extended longitudeRad) const;
-  // Zone of a grid point (P.Y the easting): the millions of the easting on a row whose eastings
+  // Zone of a grid point: the millions of the easting on a row whose eastings
   // carry the zone (AddZone), else the current zone; 0 when it has none. The millions of an easting
   // on any other row are part of the easting.
-  int ZoneFromGaussPoint(const T3D& p) const;
+  int ZoneFromGaussPoint(const TNorthEast& p) const;
 
   // --- projections (transverse_mercator.cpp, projections.cpp) ------------------------------
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
   // Mercator only); 0 or less means the current zone, else the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
-  T3D GeodesiaToGauss(const T3D& p, int NZone) const;
+  TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
   // the easting's millions when AddZone is on (they come off the easting), else NZone when it is 1
   // or more, else the current zone; a zone the row fixes overrides all. Without any of them the
   // zone is 0 (its central meridian half a zone west of the prime meridian). Its longitude is not
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
-  T3D GaussToGeodesia(const T3D& p, int NZone) const;
+  TLonLat GaussToGeodesia(const TNorthEast& p, int NZone) const;
 
   // --- geocentric and Helmert (geocentric.cpp) ---------------------------------------------
   // Geodetic (L, B, H) on this ellipsoid -> geocentric (X, Y, Z), metres.
-  T3D GeodesiaToCenter(const T3D& p) const;
+  T3D GeodesiaToCenter(const TLonLat& p) const;
   // Geocentric -> geodetic on this ellipsoid; NZ = zone of the longitude.
   // A point on the polar axis gives B = +-90 deg, H = |Z| - b, L = 0.
-  T3D CenterToGeodesia(const T3D& p, int& NZ) const;
+  TLonLat CenterToGeodesia(const T3D& p, int& NZ) const;
   // Grid point -> geocentric: GaussToGeodesia (in zone NZone, as there) then GeodesiaToCenter;
   // the height passes through.
-  T3D GaussToCenter(const T3D& p, int NZone) const;
+  T3D GaussToCenter(const TNorthEast& p, int NZone) const;
   // Geodetic on WGS 84 (the UTM reference's ellipsoid) -> geodetic on this datum.
-  T3D ApplyDirectHelmert(const T3D& p) const;
+  TLonLat ApplyDirectHelmert(const TLonLat& p) const;
   // Geodetic on this datum -> geodetic on WGS 84 (the UTM reference's ellipsoid).
-  T3D ApplyBackHelmert(const T3D& p) const;
+  TLonLat ApplyBackHelmert(const TLonLat& p) const;
   // Replaces both transformations from a set in file units (arc-seconds, ppm); HC,
   // HelmertPresent and HelmertEnabled keep their values. False when the arithmetic failed
   // (a non-finite result); the transformations are then left as they were.
@@ -207,10 +208,10 @@ class TEllipsoid {
   // until CreateRevLocalMQ.
   TMetrology* RevTieTrans() const { return frevTie.get(); }
   // Local mode only (LocalMQ): rebuilds TieTrans as a polynomial fit of the 20 stored pairs around
-  // the grid point's northing P.X (all pairs when fewer are stored). Does nothing otherwise.
-  void CreateLocalMQ(const T3D& P);
-  // The same for RevTieTrans from the reverse pairs, P.X a northing of the destination grid.
-  void CreateRevLocalMQ(const T3D& P);
+  // the grid point's northing (all pairs when fewer are stored). Does nothing otherwise.
+  void CreateLocalMQ(const TNorthEast& P);
+  // The same for RevTieTrans from the reverse pairs, P a point of the destination grid.
+  void CreateRevLocalMQ(const TNorthEast& P);
 
   // ============================================================================================
   // State. The row's inputs are read by the conversion chain and the front ends; what is derived
@@ -309,21 +310,21 @@ class TEllipsoid {
   void ComputeTransverseMercatorSeries();
   Extended MeridianArc(Extended B) const;
   Extended MeridianArc(Extended B, Extended sinB, Extended cosB) const;
-  T3D TransverseMercatorForward(const T3D& p, int NZone) const;
-  T3D TransverseMercatorInverse(const T3D& p, int NZone) const;
+  TNorthEast TransverseMercatorForward(const TLonLat& p, int NZone) const;
+  TLonLat TransverseMercatorInverse(const TNorthEast& p, int NZone) const;
 
   // projections.cpp
   void ComputeConicAndStereographicConstants();
-  T3D WebMercatorForward(const T3D& p) const;
-  T3D WebMercatorInverse(const T3D& p) const;
-  T3D LambertEllipsoidForward(const T3D& p) const;
-  T3D LambertEllipsoidInverse(const T3D& p) const;
-  T3D LambertSphereForward(const T3D& p) const;
-  T3D LambertSphereInverse(const T3D& p) const;
-  T3D StereographicEllipsoidForward(const T3D& p) const;
-  T3D StereographicEllipsoidInverse(const T3D& p) const;
-  T3D StereographicSphereForward(const T3D& p) const;
-  T3D StereographicSphereInverse(const T3D& p) const;
+  TNorthEast WebMercatorForward(const TLonLat& p) const;
+  TLonLat WebMercatorInverse(const TNorthEast& p) const;
+  TNorthEast LambertEllipsoidForward(const TLonLat& p) const;
+  TLonLat LambertEllipsoidInverse(const TNorthEast& p) const;
+  TNorthEast LambertSphereForward(const TLonLat& p) const;
+  TLonLat LambertSphereInverse(const TNorthEast& p) const;
+  TNorthEast StereographicEllipsoidForward(const TLonLat& p) const;
+  TLonLat StereographicEllipsoidInverse(const TNorthEast& p) const;
+  TNorthEast StereographicSphereForward(const TLonLat& p) const;
+  TLonLat StereographicSphereInverse(const TNorthEast& p) const;
 
   int fCurrent = 0;
   bool helmertGiven_ = false;

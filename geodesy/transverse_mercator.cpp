@@ -114,12 +114,12 @@ Extended TEllipsoid::MeridianArc(Extended B, Extended sinB, Extended cosB) const
   return tm_.fArc.a0 * B - sinB * cosB * Horner(cosB * cosB, {tm_.fArc.asc, tm_.fArc.a2, tm_.fArc.a4});
 }
 
-T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
-  const Extended B = p.Y;
+TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone) const {
+  const Extended B = p.Lat;
   // Zone and longitude difference from its central meridian: the row's fixed zone, else the zone
   // asked for, else the current zone, else the point's own.
   const int nZones = ZoneCount();
-  Extended lambda = WrapLongitude(p.X);
+  Extended lambda = WrapLongitude(p.Lon);
   const int pz = ZoneFromRadiansPMPi(lambda);
   const int zone = ZoneForPoint(lambda, NZone);
   // The point lies in the first zone and the last zone was asked for.
@@ -145,14 +145,14 @@ T3D TEllipsoid::TransverseMercatorForward(const T3D& p, int NZone) const {
   const Extended T7 = Horner(c2, {tm_.fSG.b70, tm_.fSG.b72, tm_.fSG.b74, tm_.fSG.b76});
   const Extended y = l * N * cb * Horner(l2, {1.0L, T3, T5, T7});
 
-  T3D r{FalseNorthing + org_.k0 * x, FalseEasting + org_.k0 * y, p.Z};
-  if (AddZone) r.Y += static_cast<Extended>(zone) * 1000000.0L;
+  TNorthEast r{FalseNorthing + org_.k0 * x, FalseEasting + org_.k0 * y, p.H};
+  if (AddZone) r.East += static_cast<Extended>(zone) * 1000000.0L;
   return r;
 }
 
-T3D TEllipsoid::TransverseMercatorInverse(const T3D& p, int NZone) const {
+TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone) const {
   // Footpoint latitude from the northing.
-  const Extended beta = (p.X - FalseNorthing) / org_.k0 / tm_.An.a0;
+  const Extended beta = (p.North - FalseNorthing) / org_.k0 / tm_.An.a0;
   Extended sbeta, cbeta;
   SinCos(beta, sbeta, cbeta);
   const Extended Bx = beta + sbeta * cbeta * Horner(cbeta * cbeta, {tm_.fBx.asc, tm_.fBx.a2, tm_.fBx.a4});
@@ -164,9 +164,9 @@ T3D TEllipsoid::TransverseMercatorInverse(const T3D& p, int NZone) const {
   // Zone and reduced easting. The millions of an easting are its zone only on a row whose eastings
   // carry the zone; on any other row they belong to the easting (a false easting of 2 520 000, a
   // point more than 500 km east of a UTM zone's central meridian).
-  const int zp = AddZone ? ZonePrefix(p.Y) : 0;
+  const int zp = AddZone ? ZonePrefix(p.East) : 0;
   const int zone = fFixZone ? fCurZone : zp >= 1 ? zp : NZone >= 1 ? NZone : fCurZone;
-  const Extended y = (p.Y - zp * 1000000.0L - FalseEasting) / org_.k0;
+  const Extended y = (p.East - zp * 1000000.0L - FalseEasting) / org_.k0;
 
   const Extended q = y / (Nx * cx);
   const Extended q2 = q * q;
@@ -179,7 +179,7 @@ T3D TEllipsoid::TransverseMercatorInverse(const T3D& p, int NZone) const {
   const Extended B5 = Horner(c2, {tm_.fGS.B50, tm_.fGS.B52, tm_.fGS.B54, tm_.fGS.B56});
   const Extended B7 = Horner(c2, {tm_.fGS.B70, tm_.fGS.B72, tm_.fGS.B74, tm_.fGS.B76});
   const Extended L = q * Horner(q2, {1.0L, B3, B5, B7}) + org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L);
-  return {L, B, p.Z};
+  return {L, B, p.H};
 }
 
 }  // namespace pelorin

@@ -213,15 +213,15 @@ TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
   d.SetFromRow(r, 1);
   TEllipsoid plain;
   plain.SetFromRow(BuiltInKrassovskyRow(), 1);
-  const Extended arc = plain.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).X;
+  const Extended arc = plain.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North;
   EXPECT_NEAR(d.DistToPP(), arc, 1e-6L);
   EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
-  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).X, 0, 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North, 0, 1e-6L);
   // A current zone left from an earlier selection does not move the origin off its parallel.
   d.SetCurrentZone(6);
   d.SetFromRow(r, 1);
   EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
-  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).X, 0, 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).North, 0, 1e-6L);
 }
 
 TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
@@ -271,8 +271,8 @@ TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
       }
     }
     EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}), 2000000000) << "the easting's zone is clamped";
-    EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).Z, 0);
-    EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}, 0).Z, 0);
+    EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).H, 0);
+    EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}, 0).H, 0);
     d.PublishZoneNumberingTo(nullptr);
   }
   GeneralZoneNumbering() = TZoneNumbering{};

@@ -216,7 +216,8 @@ void TPointTranslator::NoteHelmertlessMeeting() {
   if (TakenAsWGS84(*d) && !SameTakenDatum(*d, *s)) ++RunNotes.dest.takenAsWGS84;
 }
 
-// The points go through CopyPoint: each step's result was stored just before (see there).
+// The points go through CopyPoint and StoreWorkingPoint: each step's result was stored just before
+// (see CopyPoint).
 bool TPointTranslator::DatumShiftCore() {
   if (Error == errNone && NeedsMissingModel()) {
     Error = errNoModel;

@@ -14,7 +14,7 @@ namespace pelorin {
 inline TLonLat LonLatOf(const T3D& working) { return {working.X, working.Y, working.Z}; }
 inline TNorthEast NorthEastOf(const T3D& working) { return {working.Y, working.X, working.Z}; }
 
-// Written value by value, as CopyPoint does: the record was usually stored just before.
+// Written value by value, as CopyPoint (units/records.h) does: the record was stored just before.
 inline void StoreWorkingPoint(T3D& working, const TLonLat& p) {
   working.X = p.Lon;
   working.Y = p.Lat;

@@ -20,16 +20,4 @@ struct TNorthEast {
   Extended North = 0, East = 0, H = 0;
 };
 
-// Copied value by value, for the reason given at CopyPoint(T3D&, const T3D&).
-inline void CopyPoint(TLonLat& to, const TLonLat& from) {
-  to.Lon = from.Lon;
-  to.Lat = from.Lat;
-  to.H = from.H;
-}
-inline void CopyPoint(TNorthEast& to, const TNorthEast& from) {
-  to.North = from.North;
-  to.East = from.East;
-  to.H = from.H;
-}
-
 }  // namespace pelorin

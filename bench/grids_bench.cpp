@@ -33,7 +33,7 @@ void BM_NTv2Shift(benchmark::State& state) {
   long double lon = 7.0L;
   for (auto _ : state) {
     lon = lon > 10.5L ? 6.0L : lon + 0.0001L;
-    T3D p = inverse ? g.ToSourceGrid({lon, 46.9L, 0}) : g.FromSourceGrid({lon, 46.9L, 0});
+    TLonLat p = inverse ? g.ToSourceGrid({lon, 46.9L, 0}) : g.FromSourceGrid({lon, 46.9L, 0});
     benchmark::DoNotOptimize(p);
   }
 }

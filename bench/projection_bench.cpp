@@ -27,10 +27,10 @@ void SetUpDatum(TEllipsoid& d, int32_t projection) {
 void Forward(benchmark::State& state) {
   TEllipsoid d;
   SetUpDatum(d, static_cast<int32_t>(state.range(0)));
-  T3D p{DegToRad(28.25L), DegToRad(50.5L), 0};
+  TLonLat p{DegToRad(28.25L), DegToRad(50.5L), 0};
   for (auto _ : state) {
     benchmark::DoNotOptimize(d.GeodesiaToGauss(p, 0));
-    p.X += 1e-9L;
+    p.Lon += 1e-9L;
   }
 }
 BENCHMARK(Forward)->Arg(prTransverseMercator)->Arg(prLambertEllipsoid)->Arg(prStereographicEllipsoid);
@@ -38,10 +38,10 @@ BENCHMARK(Forward)->Arg(prTransverseMercator)->Arg(prLambertEllipsoid)->Arg(prSt
 void Inverse(benchmark::State& state) {
   TEllipsoid d;
   SetUpDatum(d, static_cast<int32_t>(state.range(0)));
-  T3D g = d.GeodesiaToGauss({DegToRad(28.25L), DegToRad(50.5L), 0}, 5);
+  TNorthEast g = d.GeodesiaToGauss({DegToRad(28.25L), DegToRad(50.5L), 0}, 5);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(d.GaussToGeodesia(g));
-    g.X += 1e-6L;
+    benchmark::DoNotOptimize(d.GaussToGeodesia(g, 5));
+    g.North += 1e-6L;
   }
 }
 BENCHMARK(Inverse)->Arg(prTransverseMercator)->Arg(prLambertEllipsoid)->Arg(prStereographicEllipsoid);
@@ -49,10 +49,10 @@ BENCHMARK(Inverse)->Arg(prTransverseMercator)->Arg(prLambertEllipsoid)->Arg(prSt
 void BackHelmert(benchmark::State& state) {
   TEllipsoid d;
   SetUpDatum(d, prTransverseMercator);
-  T3D p{DegToRad(28.25L), DegToRad(50.5L), 150};
+  TLonLat p{DegToRad(28.25L), DegToRad(50.5L), 150};
   for (auto _ : state) {
     benchmark::DoNotOptimize(d.ApplyBackHelmert(p));
-    p.Z += 1e-6L;
+    p.H += 1e-6L;
   }
 }
 BENCHMARK(BackHelmert);

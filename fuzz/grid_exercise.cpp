@@ -15,7 +15,7 @@ void ExerciseGrid(const std::string& path) {
   const T2D inside{static_cast<Extended>((s.S_Lat + s.N_Lat) / 7200.0L),
                    static_cast<Extended>(sign * (s.E_Long + s.W_Long) / 7200.0L)};
   grid.SetEarthPoint(inside);
-  const T3D lbh{inside.Y, inside.X, 0};
+  const TLonLat lbh{inside.Y, inside.X, 0};  // inside: latitude first
   grid.FromSourceGrid(lbh);
   grid.ToSourceGrid(lbh);
 }

@@ -119,19 +119,19 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   SetDatumKind(r.Name);
   // Standard parallels, origin, scale and the stereographic aspect from the latitude of origin.
   SP1 = r.SP1;
-  SP1R = DegToRad(SP1);
+  org_.SP1R = DegToRad(SP1);
   SP2 = r.SP2;
-  SP2R = DegToRad(SP2);
-  L0 = MeridianOrigin;
-  L0R = MeridianOriginR;
-  B0 = PrimeParallel;
-  B0R = PrimeParallelR;
-  k0 = r.Scale;
-  if (B0 == 90) varSGPES = 1;
-  else if (B0 == -90) varSGPES = 2;
-  else if (B0 == 0) varSGPES = 3;
-  else varSGPES = 4;
-  DistToPP = 0;
+  org_.SP2R = DegToRad(SP2);
+  org_.L0 = MeridianOrigin;
+  org_.L0R = org_.MeridianOriginR;
+  org_.B0 = PrimeParallel;
+  org_.B0R = org_.PrimeParallelR;
+  org_.k0 = r.Scale;
+  if (org_.B0 == 90) sgp_.varSGPES = 1;
+  else if (org_.B0 == -90) sgp_.varSGPES = 2;
+  else if (org_.B0 == 0) sgp_.varSGPES = 3;
+  else sgp_.varSGPES = 4;
+  org_.DistToPP = 0;
   // Whether the easting carries the zone, a Helmert shift keeps the height, and the plane
   // correction works on coordinates less the false origin.
   AddZone = r.AZ;
@@ -164,11 +164,12 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
 
 void TEllipsoid::SetEllipsoidConstants() {
   f = 1.0L / inverseF;
-  b = inverseF == 1.0L ? a : a * (inverseF - 1.0L) / inverseF;
-  c = a * a / b;
-  e2 = (a * a - b * b) / (a * a);
-  e = std::sqrt(e2);
-  es2 = (a * a - b * b) / (b * b);
+  const Extended b = inverseF == 1.0L ? a : a * (inverseF - 1.0L) / inverseF;
+  ell_.b = b;
+  ell_.c = a * a / b;
+  ell_.e2 = (a * a - b * b) / (a * a);
+  ell_.e = std::sqrt(ell_.e2);
+  ell_.es2 = (a * a - b * b) / (b * b);
 }
 
 void TEllipsoid::SetProjectionParameters(const TEllipsoidParams& r) {
@@ -177,11 +178,11 @@ void TEllipsoid::SetProjectionParameters(const TEllipsoidParams& r) {
   FalseNorthing = r.FN;
   unitsCoeff = r.uC;
   PrimeMeridian = r.PM;
-  PrimeMeridianR = DegToRad(PrimeMeridian);
+  org_.PrimeMeridianR = DegToRad(PrimeMeridian);
   MeridianOrigin = r.CM;
-  MeridianOriginR = DegToRad(MeridianOrigin);
+  org_.MeridianOriginR = DegToRad(MeridianOrigin);
   PrimeParallel = r.PP;
-  PrimeParallelR = DegToRad(PrimeParallel);
+  org_.PrimeParallelR = DegToRad(PrimeParallel);
 }
 
 void TEllipsoid::SetDatumKind(const std::string& name) {
@@ -203,11 +204,9 @@ void TEllipsoid::SetDatumKind(const std::string& name) {
 
 void TEllipsoid::SetZones(const TEllipsoidParams& r) {
   ZoneSizeD = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
-  ZoneSizeR = DegToRad(ZoneSizeD);
-  countedZoneSizeD_ = ZoneSizeD;
-  zoneCountD_ = ZoneCountFor(360.0L, ZoneSizeD);
-  countedZoneSizeR_ = ZoneSizeR;
-  zoneCountR_ = ZoneCountFor(2.0L * kPi, ZoneSizeR);
+  org_.ZoneSizeR = DegToRad(ZoneSizeD);
+  org_.zoneCountD = ZoneCountFor(360.0L, ZoneSizeD);
+  org_.zoneCountR = ZoneCountFor(2.0L * kPi, org_.ZoneSizeR);
   const bool zoneWasFixedByRow = fFixZone;
   fFixZone = false;
   if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
@@ -234,14 +233,14 @@ void TEllipsoid::SetHelmert(const TEllipsoidParams& r) {
 
 void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
   if (projection != prTransverseMercator && projection != prWebMercator) return;
-  if (PrimeParallelR == 0) return;
+  if (org_.PrimeParallelR == 0) return;
   // The forward takes the current zone when there is one, so the point sits on that zone's
   // central meridian; the northing is then the pure meridian arc of the latitude of origin.
   const int zone = fCurZone > 0 ? fCurZone : 1;
   FalseNorthing = 0;
-  const T3D origin{PrimeMeridianR + ZoneSizeR * (zone - 0.5L), PrimeParallelR, 0};
-  DistToPP = GeodesiaToGauss(origin, zone).X;
-  FalseNorthing = r.FN - DistToPP;
+  const TLonLat origin{org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), org_.PrimeParallelR, 0};
+  org_.DistToPP = GeodesiaToGauss(origin, zone).North;
+  FalseNorthing = r.FN - org_.DistToPP;
 }
 
 void TEllipsoid::SetMode(TProectionMode mode) {
@@ -252,9 +251,7 @@ void TEllipsoid::SetCurrentZone(int zone) {
   if (!fFixZone) fCurZone = zone;
 }
 
-int TEllipsoid::ZoneCount() const {
-  return ZoneSizeD == countedZoneSizeD_ ? zoneCountD_ : ZoneCountFor(360.0L, ZoneSizeD);
-}
+int TEllipsoid::ZoneCount() const { return org_.zoneCountD; }
 
 Extended TEllipsoid::GetCentralMeridian() const { return CentralMeridianOfZone(fCurZone); }
 
@@ -267,19 +264,17 @@ int TEllipsoid::ZoneForPoint(Extended longitudeRad, int NZone) const {
   return ZoneFromRadiansPMPi(WrapLongitude(longitudeRad));
 }
 
-int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) {
+int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) const {
   // The same rule as the angle processor's zone.
-  UTMZone = pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian, ZoneSizeD});
-  return UTMZone;
+  return pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian, ZoneSizeD});
 }
 
 int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
-  const int count = ZoneSizeR == countedZoneSizeR_ ? zoneCountR_ : ZoneCountFor(2.0L * kPi, ZoneSizeR);
-  return WrapZone(longitudeRad, PrimeMeridianR, ZoneSizeR, count);
+  return WrapZone(longitudeRad, org_.PrimeMeridianR, org_.ZoneSizeR, org_.zoneCountR);
 }
 
-int TEllipsoid::ZoneFromGaussPoint(const T3D& p) const {
-  const int z = AddZone ? ZonePrefix(p.Y) : 0;
+int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {
+  const int z = AddZone ? ZonePrefix(p.East) : 0;
   return z >= 1 ? z : fCurZone;
 }
 

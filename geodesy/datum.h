@@ -2,8 +2,8 @@
 // projections, zone rules and Helmert shifts need; and the process-wide reference datums.
 //
 // Point conventions (all angles in radians unless a name says degrees):
-//   geodetic   T3D (X = longitude L, Y = latitude B, Z = ellipsoidal height H, metres)
-//   grid       T3D (X = northing, Y = easting, Z = H); the easting carries the zone number in its
+//   geodetic   TLonLat (longitude L, latitude B, ellipsoidal height H in metres)
+//   grid       TNorthEast (northing, easting, H); the easting carries the zone number in its
 //              millions when AddZone is on (zone 5, 121 222 m east of the false origin -> 5 621 222)
 //   geocentric T3D (X, Y, Z) metres
 //
@@ -18,6 +18,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
+#include "units/axes.h"
 #include "units/records.h"
 #include "plane/metrology.h"
 
@@ -64,6 +65,43 @@ struct TCoeffsGaussToGeodesia {
   Extended B70 = 0, B72 = 0, B74 = 0, B76 = 0;
 };
 
+// What SetCurrent derives from the ellipsoid's axes.
+struct TEllipsoidConstants {
+  Extended b = 0;    // semi-minor axis
+  Extended c = 0;    // polar radius of curvature a^2 / b
+  Extended e2 = 0;   // first eccentricity squared
+  Extended e = 0;
+  Extended es2 = 0;  // second eccentricity squared
+};
+// The series of the transverse Mercator (transverse_mercator.cpp).
+struct TTransverseMercatorConstants {
+  TAnCoeffs An;
+  TCoeffsN fN;
+  TCoeffsLArc fArc;
+  TCoeffsLetitude fBx;
+  TCoeffsGeodesiaToGauss fSG;
+  TCoeffsGaussToGeodesia fGS;
+};
+// The cone of the Lambert conformal conic projections (projections.cpp; m and t stay 0 on the sphere).
+struct TLambertConicConstants {
+  Extended FLCCP = 0, ro0 = 0, nLCCP = 0, m1LCCP = 0, m2LCCP = 0, t0LCCP = 0, t1LCCP = 0, t2LCCP = 0;
+};
+// The stereographic projections: aspect, and the conformal latitude of the origin on the ellipsoid.
+struct TStereographicConstants {
+  uint8_t varSGPES = 3;  // aspect: 1 north polar, 2 south polar, 3 equatorial, 4 oblique
+  Extended m0SGP = 0, Xi0R = 0, SinB0 = 0;
+};
+// The row's angles in radians, the origin of its projections, and its zone width.
+struct TOriginConstants {
+  Extended PrimeMeridianR = 0, PrimeParallelR = 0, MeridianOriginR = 0;
+  Extended SP1R = 0, SP2R = 0;
+  Extended L0 = 0, L0R = 0, B0 = 0, B0R = 0;  // origin of the conic and stereographic projections
+  Extended k0 = 0;                            // scale at the origin
+  Extended DistToPP = 0;                      // northing of the latitude of origin, moved out of FalseNorthing
+  Extended ZoneSizeR = 0;
+  int zoneCountD = 0, zoneCountR = 0;         // zones in a turn of ZoneSizeD degrees and ZoneSizeR radians
+};
+
 // The default catalogue row of a new datum object.
 inline constexpr int kDefaultDatumRow = 2;
 
@@ -104,38 +142,40 @@ class TEllipsoid {
   // The zone the forward projection puts a point at `longitudeRad` into: the zone the row fixes,
   // else NZone when above 0, else the current zone, else the point's own.
   int ZoneForPoint(Extended longitudeRad, int NZone) const;
-  // Zone of a longitude in degrees, wrapped into 1..ZoneCount(); also stored in UTMZone.
-  int ZoneFromDegreesPM180(Extended longitudeDeg);
-  // The same in radians; UTMZone is left alone.
+  // Zone of a longitude in degrees, wrapped into 1..ZoneCount().
+  int ZoneFromDegreesPM180(Extended longitudeDeg) const;
+  // The same in radians.
   int ZoneFromRadiansPMPi(Extended longitudeRad) const;
-  // Zone of a grid point (P.Y the easting): the millions of the easting on a row whose eastings
+  // Zone of a grid point: the millions of the easting on a row whose eastings
   // carry the zone (AddZone), else the current zone; 0 when it has none. The millions of an easting
   // on any other row are part of the easting.
-  int ZoneFromGaussPoint(const T3D& p) const;
+  int ZoneFromGaussPoint(const TNorthEast& p) const;
 
   // --- projections (transverse_mercator.cpp, projections.cpp) ------------------------------
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
   // Mercator only); 0 or less means the current zone, else the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
-  T3D GeodesiaToGauss(const T3D& p, int NZone) const;
+  TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
   // the easting's millions when AddZone is on (they come off the easting), else NZone when it is 1
-  // or more, else the current zone; a zone the row fixes overrides all. Its longitude is not
+  // or more, else the current zone; a zone the row fixes overrides all. Without any of them the
+  // zone is 0 (its central meridian half a zone west of the prime meridian). Its longitude is not
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
-  T3D GaussToGeodesia(const T3D& p, int NZone = 0) const;
+  TLonLat GaussToGeodesia(const TNorthEast& p, int NZone) const;
 
   // --- geocentric and Helmert (geocentric.cpp) ---------------------------------------------
   // Geodetic (L, B, H) on this ellipsoid -> geocentric (X, Y, Z), metres.
-  T3D GeodesiaToCenter(const T3D& p) const;
-  // Geocentric -> geodetic on this ellipsoid; NZ = zone of the longitude (recorded in UTMZone).
+  T3D GeodesiaToCenter(const TLonLat& p) const;
+  // Geocentric -> geodetic on this ellipsoid; NZ = zone of the longitude.
   // A point on the polar axis gives B = +-90 deg, H = |Z| - b, L = 0.
-  T3D CenterToGeodesia(const T3D& p, int& NZ);
-  // Grid point -> geocentric: GaussToGeodesia then GeodesiaToCenter; the height passes through.
-  T3D GaussToCenter(const T3D& p) const;
+  TLonLat CenterToGeodesia(const T3D& p, int& NZ) const;
+  // Grid point -> geocentric: GaussToGeodesia (in zone NZone, as there) then GeodesiaToCenter;
+  // the height passes through.
+  T3D GaussToCenter(const TNorthEast& p, int NZone) const;
   // Geodetic on WGS 84 (the UTM reference's ellipsoid) -> geodetic on this datum.
-  T3D ApplyDirectHelmert(const T3D& p);
+  TLonLat ApplyDirectHelmert(const TLonLat& p) const;
   // Geodetic on this datum -> geodetic on WGS 84 (the UTM reference's ellipsoid).
-  T3D ApplyBackHelmert(const T3D& p) const;
+  TLonLat ApplyBackHelmert(const TLonLat& p) const;
   // Replaces both transformations from a set in file units (arc-seconds, ppm); HC,
   // HelmertPresent and HelmertEnabled keep their values. False when the arithmetic failed
   // (a non-finite result); the transformations are then left as they were.
@@ -168,14 +208,15 @@ class TEllipsoid {
   // until CreateRevLocalMQ.
   TMetrology* RevTieTrans() const { return frevTie.get(); }
   // Local mode only (LocalMQ): rebuilds TieTrans as a polynomial fit of the 20 stored pairs around
-  // the grid point's northing P.X (all pairs when fewer are stored). Does nothing otherwise.
-  void CreateLocalMQ(const T3D& P);
-  // The same for RevTieTrans from the reverse pairs, P.X a northing of the destination grid.
-  void CreateRevLocalMQ(const T3D& P);
+  // the grid point's northing (all pairs when fewer are stored). Does nothing otherwise.
+  void CreateLocalMQ(const TNorthEast& P);
+  // The same for RevTieTrans from the reverse pairs, P a point of the destination grid.
+  void CreateRevLocalMQ(const TNorthEast& P);
 
   // ============================================================================================
-  // State. Read by the conversion chain; the derived constants are written only by SetCurrent /
-  // SetFromRow (and the Helmert transformations also by ChangeHelmertCoeffs).
+  // State. The row's inputs are read by the conversion chain and the front ends; what is derived
+  // from them is private below, written only by SetCurrent / SetFromRow (and the Helmert
+  // transformations also by ChangeHelmertCoeffs), and read through the accessors.
 
   // selection
   // Why the catalogue refused the row the object was set to (empty for a usable row). The object
@@ -188,38 +229,31 @@ class TEllipsoid {
   int32_t projection = prTransverseMercator;
   std::string EPSG;
 
-  // ellipsoid
+  // ellipsoid: the row's axes, and what follows from them
   Extended a = 0, f = 0, inverseF = 0;
-  Extended b = 0;    // semi-minor axis
-  Extended c = 0;    // polar radius of curvature a^2 / b
-  Extended e2 = 0;   // first eccentricity squared
-  Extended e = 0;
-  Extended es2 = 0;  // second eccentricity squared
+  Extended b() const { return ell_.b; }      // semi-minor axis
+  Extended c() const { return ell_.c; }      // polar radius of curvature a^2 / b
+  Extended e2() const { return ell_.e2; }    // first eccentricity squared
+  Extended e() const { return ell_.e; }
+  Extended es2() const { return ell_.es2; }  // second eccentricity squared
 
-  // projection
-  Extended Scale = 0, k0 = 0, FalseEasting = 0, FalseNorthing = 0, unitsCoeff = 1;
-  Extended PrimeMeridian = 0, PrimeMeridianR = 0;
-  Extended PrimeParallel = 0, PrimeParallelR = 0;
-  Extended MeridianOrigin = 0, MeridianOriginR = 0;
-  Extended SP1 = 0, SP1R = 0, SP2 = 0, SP2R = 0;
-  Extended L0 = 0, L0R = 0, B0 = 0, B0R = 0;
-  Extended DistToPP = 0;  // northing of the latitude of origin, moved out of FalseNorthing
-  uint8_t varSGPES = 3;   // stereographic aspect: 1 north polar, 2 south polar, 3 equatorial, 4 oblique
-  Extended FLCCP = 0, ro0 = 0, nLCCP = 0, m1LCCP = 0, m2LCCP = 0, t0LCCP = 0, t1LCCP = 0, t2LCCP = 0;
-  Extended m0SGP = 0, Xi0R = 0, SinB0 = 0;
-
-  // transverse Mercator series
-  TAnCoeffs An;
-  TCoeffsN fN;
-  TCoeffsLArc fArc;
-  TCoeffsLetitude fBx;
-  TCoeffsGeodesiaToGauss fSG;
-  TCoeffsGaussToGeodesia fGS;
+  // projection: the row's parameters (FalseNorthing less DistToPP when the row has a latitude of
+  // origin on a Mercator projection)
+  Extended Scale = 0, FalseEasting = 0, FalseNorthing = 0, unitsCoeff = 1;
+  Extended PrimeMeridian = 0, PrimeParallel = 0, MeridianOrigin = 0;
+  Extended SP1 = 0, SP2 = 0;
+  // Derived from them: the origin of the conic and stereographic projections (radians), the
+  // northing of the latitude of origin, the cone constant and the cone's radius at the origin,
+  // and the stereographic aspect (1 north polar, 2 south polar, 3 equatorial, 4 oblique).
+  Extended L0R() const { return org_.L0R; }
+  Extended DistToPP() const { return org_.DistToPP; }
+  Extended nLCCP() const { return lcc_.nLCCP; }
+  Extended ro0() const { return lcc_.ro0; }
+  uint8_t varSGPES() const { return sgp_.varSGPES; }
 
   // zones
-  Extended ZoneSizeD = 6, ZoneSizeR = 0;
+  Extended ZoneSizeD = 6;
   bool AddZone = false;
-  int32_t UTMZone = 0;  // last zone found from a longitude (ZoneFromDegreesPM180)
   bool IsUTM = false;   // the ellipsoid is WGS 84 (that of the UTM reference)
 
   // kind, from the row name
@@ -259,6 +293,9 @@ class TEllipsoid {
   Extended realK = 0, MinEX = 0, MinEY = 0, MinMX = 0, MinMY = 0;
 
  private:
+  // Lets tests plant a wrong constant (the self-test's fault checks); defined in the tests only.
+  friend struct TEllipsoidTestAccess;
+
   void SetEllipsoidConstants();
   void SetProjectionParameters(const TEllipsoidParams& r);
   void SetDatumKind(const std::string& name);
@@ -273,21 +310,21 @@ class TEllipsoid {
   void ComputeTransverseMercatorSeries();
   Extended MeridianArc(Extended B) const;
   Extended MeridianArc(Extended B, Extended sinB, Extended cosB) const;
-  T3D TransverseMercatorForward(const T3D& p, int NZone) const;
-  T3D TransverseMercatorInverse(const T3D& p, int NZone) const;
+  TNorthEast TransverseMercatorForward(const TLonLat& p, int NZone) const;
+  TLonLat TransverseMercatorInverse(const TNorthEast& p, int NZone) const;
 
   // projections.cpp
   void ComputeConicAndStereographicConstants();
-  T3D WebMercatorForward(const T3D& p) const;
-  T3D WebMercatorInverse(const T3D& p) const;
-  T3D LambertEllipsoidForward(const T3D& p) const;
-  T3D LambertEllipsoidInverse(const T3D& p) const;
-  T3D LambertSphereForward(const T3D& p) const;
-  T3D LambertSphereInverse(const T3D& p) const;
-  T3D StereographicEllipsoidForward(const T3D& p) const;
-  T3D StereographicEllipsoidInverse(const T3D& p) const;
-  T3D StereographicSphereForward(const T3D& p) const;
-  T3D StereographicSphereInverse(const T3D& p) const;
+  TNorthEast WebMercatorForward(const TLonLat& p) const;
+  TLonLat WebMercatorInverse(const TNorthEast& p) const;
+  TNorthEast LambertEllipsoidForward(const TLonLat& p) const;
+  TLonLat LambertEllipsoidInverse(const TNorthEast& p) const;
+  TNorthEast LambertSphereForward(const TLonLat& p) const;
+  TLonLat LambertSphereInverse(const TNorthEast& p) const;
+  TNorthEast StereographicEllipsoidForward(const TLonLat& p) const;
+  TLonLat StereographicEllipsoidInverse(const TNorthEast& p) const;
+  TNorthEast StereographicSphereForward(const TLonLat& p) const;
+  TLonLat StereographicSphereInverse(const TNorthEast& p) const;
 
   int fCurrent = 0;
   bool helmertGiven_ = false;
@@ -295,10 +332,12 @@ class TEllipsoid {
   int fCurZone = 0;
   bool fFixZone = false;
   int zoneBeforeFixedRow_ = 0;  // the zone to return to when a row that fixes none follows
-  // The zone counts of the sizes SetZones last set (a division each, asked for at every point);
-  // worked out again when the public size has been changed since.
-  Extended countedZoneSizeD_ = -1, countedZoneSizeR_ = -1;
-  int zoneCountD_ = 0, zoneCountR_ = 0;
+  // Derived constants, one record per kind of projection, and the Helmert transformations.
+  TEllipsoidConstants ell_;
+  TOriginConstants org_;
+  TTransverseMercatorConstants tm_;
+  TLambertConicConstants lcc_;
+  TStereographicConstants sgp_;
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

@@ -116,16 +116,16 @@ void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
   localRevTiePairs_ = StoredPairs(r.RevTiePoints, r.revTieCount);
 }
 
-void TEllipsoid::CreateLocalMQ(const T3D& P) {
+void TEllipsoid::CreateLocalMQ(const TNorthEast& P) {
   if (!LocalMQ) return;  // a global model stays as SetCurrent built it
   fTie.reset();
-  fTie = LocalModel(localTiePairs_, P.X, localTieToAfter_, false);
+  fTie = LocalModel(localTiePairs_, P.North, localTieToAfter_, false);
 }
 
-void TEllipsoid::CreateRevLocalMQ(const T3D& P) {
+void TEllipsoid::CreateRevLocalMQ(const TNorthEast& P) {
   if (!LocalMQ) return;
   frevTie.reset();
-  frevTie = LocalModel(localRevTiePairs_, P.X, localTieToAfter_, true);
+  frevTie = LocalModel(localRevTiePairs_, P.North, localTieToAfter_, true);
 }
 
 }  // namespace pelorin

@@ -32,7 +32,7 @@ struct TEllipsoidShape {
 };
 
 TEllipsoidShape Wgs84Shape() {
-  if (const TEllipsoid* utm = UTMReference()) return {utm->a, utm->e2, utm->b};
+  if (const TEllipsoid* utm = UTMReference()) return {utm->a, utm->e2(), utm->b()};
   const TEllipsoidParams row = BuiltInUTMRow();
   const Extended b = row.a * (row.inverse_f - 1.0L) / row.inverse_f;
   return {row.a, (row.a * row.a - b * b) / (row.a * row.a), b};
@@ -81,8 +81,8 @@ T3D ApplyHelmertTransform(const T3D& p, const THelmertTransform& t) {
           m * (t.HM[6] * p.X + t.HM[7] * p.Y + t.HM[8] * p.Z) + t.SS.Z};
 }
 
-T3D GeodeticToGeocentric(const T3D& p, Extended a, Extended e2) {
-  const Extended L = p.X, B = p.Y, H = p.Z;
+T3D GeodeticToGeocentric(const TLonLat& p, Extended a, Extended e2) {
+  const Extended L = p.Lon, B = p.Lat, H = p.H;
   Extended sinB, cosB, sinL, cosL;
   SinCos(B, sinB, cosB);
   SinCos(L, sinL, cosL);
@@ -90,7 +90,7 @@ T3D GeodeticToGeocentric(const T3D& p, Extended a, Extended e2) {
   return {(N + H) * cosB * cosL, (N + H) * cosB * sinL, (N * (1.0L - e2) + H) * sinB};
 }
 
-T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
+TLonLat GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   const Extended X = p.X, Y = p.Y, Z = p.Z;
   const Extended rho = std::sqrt(X * X + Y * Y);
   if (rho == 0) return {0, Z < 0 ? -kPi / 2.0L : kPi / 2.0L, std::fabs(Z) - b};
@@ -113,31 +113,30 @@ T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) {
   return {std::atan2(Y, X), B, rho / c - N};
 }
 
-T3D TEllipsoid::GeodesiaToCenter(const T3D& p) const { return GeodeticToGeocentric(p, a, e2); }
+T3D TEllipsoid::GeodesiaToCenter(const TLonLat& p) const { return GeodeticToGeocentric(p, a, ell_.e2); }
 
-T3D TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) {
-  const T3D r = GeocentricToGeodetic(p, a, e2, b);
-  NZ = ZoneFromDegreesPM180(RadToDeg(r.X));
+TLonLat TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) const {
+  const TLonLat r = GeocentricToGeodetic(p, a, ell_.e2, ell_.b);
+  NZ = ZoneFromDegreesPM180(RadToDeg(r.Lon));
   return r;
 }
 
-T3D TEllipsoid::GaussToCenter(const T3D& p) const { return GeodesiaToCenter(GaussToGeodesia(p)); }
+T3D TEllipsoid::GaussToCenter(const TNorthEast& p, int NZone) const { return GeodesiaToCenter(GaussToGeodesia(p, NZone)); }
 
-T3D TEllipsoid::ApplyDirectHelmert(const T3D& p) {
+TLonLat TEllipsoid::ApplyDirectHelmert(const TLonLat& p) const {
   const TEllipsoidShape wgs = Wgs84Shape();
   T3D q = GeodeticToGeocentric(p, wgs.a, wgs.e2);
   q = ApplyHelmertTransform(q, fDH);
-  int zone = 0;  // not used
-  T3D r = CenterToGeodesia(q, zone);
-  if (KeepZ) r.Z = p.Z;
+  TLonLat r = GeocentricToGeodetic(q, a, ell_.e2, ell_.b);
+  if (KeepZ) r.H = p.H;
   return r;
 }
 
-T3D TEllipsoid::ApplyBackHelmert(const T3D& p) const {
+TLonLat TEllipsoid::ApplyBackHelmert(const TLonLat& p) const {
   const TEllipsoidShape wgs = Wgs84Shape();
   T3D q = ApplyHelmertTransform(GeodesiaToCenter(p), fBH);
-  T3D r = GeocentricToGeodetic(q, wgs.a, wgs.e2, wgs.b);
-  if (KeepZ) r.Z = p.Z;
+  TLonLat r = GeocentricToGeodetic(q, wgs.a, wgs.e2, wgs.b);
+  if (KeepZ) r.H = p.H;
   return r;
 }
 

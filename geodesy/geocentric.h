@@ -13,6 +13,7 @@
 #include <array>
 
 #include "geodesy/catalogue.h"
+#include "units/axes.h"
 #include "units/records.h"
 
 namespace pelorin {
@@ -33,11 +34,10 @@ THelmertTransform InverseHelmertTransform(const THelmertCoeffs& hc);
 // P' = (1 + Scale) HM P + SS.
 T3D ApplyHelmertTransform(const T3D& p, const THelmertTransform& t);
 
-// Geodetic (L, B, H) -> geocentric on an ellipsoid of semi-major axis a and first eccentricity
-// squared e2.
-T3D GeodeticToGeocentric(const T3D& p, Extended a, Extended e2);
-// Geocentric -> geodetic (L, B, H) on that ellipsoid; b is its semi-minor axis (used on the polar
-// axis only). Iterates the latitude to 1e-12 rad, at most 11 passes.
-T3D GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b);
+// Geodetic -> geocentric on an ellipsoid of semi-major axis a and first eccentricity squared e2.
+T3D GeodeticToGeocentric(const TLonLat& p, Extended a, Extended e2);
+// Geocentric -> geodetic on that ellipsoid; b is its semi-minor axis (used on the polar axis
+// only). Iterates the latitude to 1e-12 rad, at most 11 passes.
+TLonLat GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b);
 
 }  // namespace pelorin

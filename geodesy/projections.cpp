@@ -161,7 +161,7 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
   }
 }
 
-T3D TEllipsoid::GeodesiaToGauss(const T3D& p, int NZone) const {
+TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone) const {
   switch (projection) {
     case prWebMercator: return WebMercatorForward(p);
     case prLambertEllipsoid: return LambertEllipsoidForward(p);
@@ -172,7 +172,7 @@ T3D TEllipsoid::GeodesiaToGauss(const T3D& p, int NZone) const {
   }
 }
 
-T3D TEllipsoid::GaussToGeodesia(const T3D& p, int NZone) const {
+TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone) const {
   switch (projection) {
     case prWebMercator: return WebMercatorInverse(p);
     case prLambertEllipsoid: return LambertEllipsoidInverse(p);
@@ -184,167 +184,167 @@ T3D TEllipsoid::GaussToGeodesia(const T3D& p, int NZone) const {
 }
 
 void TEllipsoid::ComputeConicAndStereographicConstants() {
-  const Extended phi1 = SP1R, phi2 = SP2R, phi0 = PrimeParallelR;
+  const Extended phi1 = org_.SP1R, phi2 = org_.SP2R, phi0 = org_.PrimeParallelR;
   if (projection == prLambertEllipsoid || projection == prLambertSphere) {
-    const TLambertConstants k = projection == prLambertEllipsoid ? LambertEllipsoidConstants(a, e, e2, phi0, phi1, phi2)
+    const TLambertConstants k = projection == prLambertEllipsoid ? LambertEllipsoidConstants(a, ell_.e, ell_.e2, phi0, phi1, phi2)
                                                                  : LambertSphereConstants(a, phi0, phi1, phi2);
-    m1LCCP = k.m1;
-    m2LCCP = k.m2;
-    t0LCCP = k.t0;
-    t1LCCP = k.t1;
-    t2LCCP = k.t2;
-    nLCCP = k.n;
-    FLCCP = k.F;
-    ro0 = k.ro0;
+    lcc_.m1LCCP = k.m1;
+    lcc_.m2LCCP = k.m2;
+    lcc_.t0LCCP = k.t0;
+    lcc_.t1LCCP = k.t1;
+    lcc_.t2LCCP = k.t2;
+    lcc_.nLCCP = k.n;
+    lcc_.FLCCP = k.F;
+    lcc_.ro0 = k.ro0;
   } else if (projection == prStereographicEllipsoid) {
-    SinB0 = Sin(B0R);
-    Xi0R = ConformalLatitude(B0R, e);
-    m0SGP = Cos(B0R) / std::sqrt(1.0L - e2 * SinB0 * SinB0);
+    sgp_.SinB0 = Sin(org_.B0R);
+    sgp_.Xi0R = ConformalLatitude(org_.B0R, ell_.e);
+    sgp_.m0SGP = Cos(org_.B0R) / std::sqrt(1.0L - ell_.e2 * sgp_.SinB0 * sgp_.SinB0);
   }
 }
 
 // --- code 1: Mercator on the sphere of radius a (web map form) ------------------------------
 
-T3D TEllipsoid::WebMercatorForward(const T3D& p) const {
-  return {a * std::log(Tan(kQuarterPi + p.Y / 2.0L)), a * WrapLongitude(p.X - PrimeMeridianR), p.Z};
+TNorthEast TEllipsoid::WebMercatorForward(const TLonLat& p) const {
+  return {a * std::log(Tan(kQuarterPi + p.Lat / 2.0L)), a * WrapLongitude(p.Lon - org_.PrimeMeridianR), p.H};
 }
 
-T3D TEllipsoid::WebMercatorInverse(const T3D& p) const {
-  return {p.Y / a + PrimeMeridianR, 2.0L * std::atan(std::exp(p.X / a)) - kHalfPi, p.Z};
+TLonLat TEllipsoid::WebMercatorInverse(const TNorthEast& p) const {
+  return {p.East / a + org_.PrimeMeridianR, 2.0L * std::atan(std::exp(p.North / a)) - kHalfPi, p.H};
 }
 
 // --- code 2: Lambert conformal conic, ellipsoid; offsets in grid units of unitsCoeff metres ----
 
-T3D TEllipsoid::LambertEllipsoidForward(const T3D& p) const {
-  const Extended theta = nLCCP * WrapLongitude(p.X - MeridianOriginR);
-  const Extended rho = a * FLCCP * std::pow(IsometricT(p.Y, e), nLCCP);
-  return {FalseNorthing + (ro0 - rho * Cos(theta)) / unitsCoeff,
-          FalseEasting + rho * Sin(theta) / unitsCoeff, p.Z};
+TNorthEast TEllipsoid::LambertEllipsoidForward(const TLonLat& p) const {
+  const Extended theta = lcc_.nLCCP * WrapLongitude(p.Lon - org_.MeridianOriginR);
+  const Extended rho = a * lcc_.FLCCP * std::pow(IsometricT(p.Lat, ell_.e), lcc_.nLCCP);
+  return {FalseNorthing + (lcc_.ro0 - rho * Cos(theta)) / unitsCoeff,
+          FalseEasting + rho * Sin(theta) / unitsCoeff, p.H};
 }
 
-T3D TEllipsoid::LambertEllipsoidInverse(const T3D& p) const {
-  const Extended y = (p.X - FalseNorthing) * unitsCoeff;
-  const Extended x = (p.Y - FalseEasting) * unitsCoeff;
-  const Extended dy = ro0 - y;
-  const Extended theta = ConeAngle(x, dy, nLCCP);
-  const Extended rho = Sign(nLCCP) * std::sqrt(x * x + dy * dy);
-  const Extended t = std::pow(rho / a / FLCCP, 1.0L / nLCCP);
-  return {theta / nLCCP + MeridianOriginR, LatitudeFromT(t, e), p.Z};
+TLonLat TEllipsoid::LambertEllipsoidInverse(const TNorthEast& p) const {
+  const Extended y = (p.North - FalseNorthing) * unitsCoeff;
+  const Extended x = (p.East - FalseEasting) * unitsCoeff;
+  const Extended dy = lcc_.ro0 - y;
+  const Extended theta = ConeAngle(x, dy, lcc_.nLCCP);
+  const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy);
+  const Extended t = std::pow(rho / a / lcc_.FLCCP, 1.0L / lcc_.nLCCP);
+  return {theta / lcc_.nLCCP + org_.MeridianOriginR, LatitudeFromT(t, ell_.e), p.H};
 }
 
 // --- code 3: Lambert conformal conic, sphere of radius a (no units coefficient) ------------
 
-T3D TEllipsoid::LambertSphereForward(const T3D& p) const {
-  const Extended theta = nLCCP * WrapLongitude(p.X - MeridianOriginR);
-  const Extended rho = a * FLCCP * std::pow(1.0L / Tan(kQuarterPi + p.Y / 2.0L), nLCCP);
-  return {FalseNorthing + ro0 - rho * Cos(theta), FalseEasting + rho * Sin(theta), p.Z};
+TNorthEast TEllipsoid::LambertSphereForward(const TLonLat& p) const {
+  const Extended theta = lcc_.nLCCP * WrapLongitude(p.Lon - org_.MeridianOriginR);
+  const Extended rho = a * lcc_.FLCCP * std::pow(1.0L / Tan(kQuarterPi + p.Lat / 2.0L), lcc_.nLCCP);
+  return {FalseNorthing + lcc_.ro0 - rho * Cos(theta), FalseEasting + rho * Sin(theta), p.H};
 }
 
-T3D TEllipsoid::LambertSphereInverse(const T3D& p) const {
-  const Extended y = p.X - FalseNorthing, x = p.Y - FalseEasting;
-  const Extended dy = ro0 - y;
-  const Extended rho = Sign(nLCCP) * std::sqrt(x * x + dy * dy) / a;
-  const Extended L = ConeAngle(x, dy, nLCCP) / nLCCP + MeridianOriginR;
+TLonLat TEllipsoid::LambertSphereInverse(const TNorthEast& p) const {
+  const Extended y = p.North - FalseNorthing, x = p.East - FalseEasting;
+  const Extended dy = lcc_.ro0 - y;
+  const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy) / a;
+  const Extended L = ConeAngle(x, dy, lcc_.nLCCP) / lcc_.nLCCP + org_.MeridianOriginR;
   // rho = 0 (the apex) gives an infinite quotient and so the pole of the cone's side.
-  const Extended B = 2.0L * std::atan(std::pow(FLCCP / rho, 1.0L / nLCCP)) - kHalfPi;
-  return {L, B, p.Z};
+  const Extended B = 2.0L * std::atan(std::pow(lcc_.FLCCP / rho, 1.0L / lcc_.nLCCP)) - kHalfPi;
+  return {L, B, p.H};
 }
 
 // --- code 4: stereographic on the ellipsoid ------------------------------------------------
 
-T3D TEllipsoid::StereographicEllipsoidForward(const T3D& p) const {
-  Extended L = p.X, B = p.Y, lambda0 = L0R;
-  if (varSGPES == 2) {  // south polar: the north polar formulas on the mirrored point
+TNorthEast TEllipsoid::StereographicEllipsoidForward(const TLonLat& p) const {
+  Extended L = p.Lon, B = p.Lat, lambda0 = org_.L0R;
+  if (sgp_.varSGPES == 2) {  // south polar: the north polar formulas on the mirrored point
     L = -L;
     B = -B;
-    lambda0 = -L0R;
+    lambda0 = -org_.L0R;
   }
   const Extended dl = L - lambda0;
   Extended x = 0, y = 0;
-  if (varSGPES == 1 || varSGPES == 2) {
-    const Extended rho = 2.0L * a * k0 * IsometricT(B, e) / PolarStereographicRoot(e);
+  if (sgp_.varSGPES == 1 || sgp_.varSGPES == 2) {
+    const Extended rho = 2.0L * a * org_.k0 * IsometricT(B, ell_.e) / PolarStereographicRoot(ell_.e);
     x = rho * Sin(dl);
     y = -rho * Cos(dl);
-    if (varSGPES == 2) {
+    if (sgp_.varSGPES == 2) {
       x = -x;
       y = -y;
     }
   } else {
-    const Extended chi = ConformalLatitude(B, e);
+    const Extended chi = ConformalLatitude(B, ell_.e);
     const Extended sinChi = Sin(chi), cosChi = Cos(chi);
-    if (varSGPES == 3) {
-      const Extended A = 2.0L * a * k0 / (1.0L + cosChi * Cos(dl));
+    if (sgp_.varSGPES == 3) {
+      const Extended A = 2.0L * a * org_.k0 / (1.0L + cosChi * Cos(dl));
       x = A * cosChi * Sin(dl);
       y = A * sinChi;
     } else {
-      const Extended sinChi1 = Sin(Xi0R), cosChi1 = Cos(Xi0R);
-      const Extended A = 2.0L * a * k0 * m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
+      const Extended sinChi1 = Sin(sgp_.Xi0R), cosChi1 = Cos(sgp_.Xi0R);
+      const Extended A = 2.0L * a * org_.k0 * sgp_.m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
       x = A * cosChi * Sin(dl);
       y = A * (cosChi1 * sinChi - sinChi1 * cosChi * Cos(dl));
     }
   }
-  return {FalseNorthing + y, FalseEasting + x, p.Z};
+  return {FalseNorthing + y, FalseEasting + x, p.H};
 }
 
-T3D TEllipsoid::StereographicEllipsoidInverse(const T3D& p) const {
-  const Extended x = p.Y - FalseEasting, y = p.X - FalseNorthing;
+TLonLat TEllipsoid::StereographicEllipsoidInverse(const TNorthEast& p) const {
+  const Extended x = p.East - FalseEasting, y = p.North - FalseNorthing;
   const Extended rho = std::sqrt(x * x + y * y);
-  if (rho == 0) return {L0R, B0R, p.Z};
-  if (varSGPES == 1 || varSGPES == 2) {
-    const Extended t = rho * PolarStereographicRoot(e) / (2.0L * a * k0);
-    const Extended phi = LatitudeFromT(t, e);
-    if (varSGPES == 1) return {WrapLongitude(L0R + std::atan2(x, -y)), phi, p.Z};
+  if (rho == 0) return {org_.L0R, org_.B0R, p.H};
+  if (sgp_.varSGPES == 1 || sgp_.varSGPES == 2) {
+    const Extended t = rho * PolarStereographicRoot(ell_.e) / (2.0L * a * org_.k0);
+    const Extended phi = LatitudeFromT(t, ell_.e);
+    if (sgp_.varSGPES == 1) return {WrapLongitude(org_.L0R + std::atan2(x, -y)), phi, p.H};
     // South polar: the north polar inverse of the mirrored point, mirrored back; its longitude
-    // -(-L0R + atan2(-x, y)) is L0R + atan2(x, y).
-    return {WrapLongitude(L0R + std::atan2(x, y)), -phi, p.Z};
+    // -(-org_.L0R + atan2(-x, y)) is org_.L0R + atan2(x, y).
+    return {WrapLongitude(org_.L0R + std::atan2(x, y)), -phi, p.H};
   }
-  const Extended sinChi1 = Sin(Xi0R), cosChi1 = Cos(Xi0R);
-  const Extended ce = 2.0L * std::atan(rho * cosChi1 / (2.0L * a * k0 * m0SGP));
+  const Extended sinChi1 = Sin(sgp_.Xi0R), cosChi1 = Cos(sgp_.Xi0R);
+  const Extended ce = 2.0L * std::atan(rho * cosChi1 / (2.0L * a * org_.k0 * sgp_.m0SGP));
   const Extended sinCe = Sin(ce), cosCe = Cos(ce);
   const Extended chi = ClampedAsin(cosCe * sinChi1 + y * sinCe * cosChi1 / rho);
-  const Extended L = L0R + std::atan2(x * sinCe, rho * cosChi1 * cosCe - y * sinChi1 * sinCe);
-  return {L, LatitudeFromConformal(chi, e), p.Z};
+  const Extended L = org_.L0R + std::atan2(x * sinCe, rho * cosChi1 * cosCe - y * sinChi1 * sinCe);
+  return {L, LatitudeFromConformal(chi, ell_.e), p.H};
 }
 
 // --- code 5: stereographic on the sphere of radius a ---------------------------------------
 
-T3D TEllipsoid::StereographicSphereForward(const T3D& p) const {
-  const Extended B = p.Y, dl = p.X - L0R;
-  switch (varSGPES) {
+TNorthEast TEllipsoid::StereographicSphereForward(const TLonLat& p) const {
+  const Extended B = p.Lat, dl = p.Lon - org_.L0R;
+  switch (sgp_.varSGPES) {
     case 1: {
-      const Extended rho = 2.0L * a * k0 * Tan(kQuarterPi - B / 2.0L);
-      return {FalseNorthing - rho * Cos(dl), FalseEasting + rho * Sin(dl), p.Z};
+      const Extended rho = 2.0L * a * org_.k0 * Tan(kQuarterPi - B / 2.0L);
+      return {FalseNorthing - rho * Cos(dl), FalseEasting + rho * Sin(dl), p.H};
     }
     case 2: {
-      const Extended rho = 2.0L * a * k0 * Tan(kQuarterPi + B / 2.0L);
-      return {FalseNorthing + rho * Cos(dl), FalseEasting + rho * Sin(dl), p.Z};
+      const Extended rho = 2.0L * a * org_.k0 * Tan(kQuarterPi + B / 2.0L);
+      return {FalseNorthing + rho * Cos(dl), FalseEasting + rho * Sin(dl), p.H};
     }
     case 3: {
-      const Extended k = 2.0L * k0 / (1.0L + Cos(B) * Cos(dl));
-      return {FalseNorthing + a * k * Sin(B), FalseEasting + a * k * Cos(B) * Sin(dl), p.Z};
+      const Extended k = 2.0L * org_.k0 / (1.0L + Cos(B) * Cos(dl));
+      return {FalseNorthing + a * k * Sin(B), FalseEasting + a * k * Cos(B) * Sin(dl), p.H};
     }
     default: {
-      const Extended sinPhi1 = Sin(B0R), cosPhi1 = Cos(B0R);
-      const Extended k = 2.0L * k0 / (1.0L + sinPhi1 * Sin(B) + cosPhi1 * Cos(B) * Cos(dl));
+      const Extended sinPhi1 = Sin(org_.B0R), cosPhi1 = Cos(org_.B0R);
+      const Extended k = 2.0L * org_.k0 / (1.0L + sinPhi1 * Sin(B) + cosPhi1 * Cos(B) * Cos(dl));
       return {FalseNorthing + a * k * (cosPhi1 * Sin(B) - sinPhi1 * Cos(B) * Cos(dl)),
-              FalseEasting + a * k * Cos(B) * Sin(dl), p.Z};
+              FalseEasting + a * k * Cos(B) * Sin(dl), p.H};
     }
   }
 }
 
-T3D TEllipsoid::StereographicSphereInverse(const T3D& p) const {
-  const Extended x = p.Y - FalseEasting, y = p.X - FalseNorthing;
+TLonLat TEllipsoid::StereographicSphereInverse(const TNorthEast& p) const {
+  const Extended x = p.East - FalseEasting, y = p.North - FalseNorthing;
   const Extended rho = std::sqrt(x * x + y * y);
-  if (rho == 0) return {L0R, B0R, p.Z};
-  const Extended sinPhi1 = Sin(B0R), cosPhi1 = Cos(B0R);
-  const Extended cAngle = 2.0L * std::atan(rho / (2.0L * a * k0));
+  if (rho == 0) return {org_.L0R, org_.B0R, p.H};
+  const Extended sinPhi1 = Sin(org_.B0R), cosPhi1 = Cos(org_.B0R);
+  const Extended cAngle = 2.0L * std::atan(rho / (2.0L * a * org_.k0));
   const Extended sinC = Sin(cAngle), cosC = Cos(cAngle);
   const Extended B = ClampedAsin(cosC * sinPhi1 + y * sinC * cosPhi1 / rho);
   Extended L;
-  if (varSGPES == 1) L = WrapLongitude(L0R + std::atan2(x, -y));
-  else if (varSGPES == 2) L = WrapLongitude(L0R + std::atan2(x, y));
-  else L = L0R + std::atan2(x * sinC, rho * cosPhi1 * cosC - y * sinPhi1 * sinC);
-  return {L, B, p.Z};
+  if (sgp_.varSGPES == 1) L = WrapLongitude(org_.L0R + std::atan2(x, -y));
+  else if (sgp_.varSGPES == 2) L = WrapLongitude(org_.L0R + std::atan2(x, y));
+  else L = org_.L0R + std::atan2(x * sinC, rho * cosPhi1 * cosC - y * sinPhi1 * sinC);
+  return {L, B, p.H};
 }
 
 }  // namespace pelorin

@@ -14,8 +14,8 @@ constexpr Extended kLengthTolerance = 0.01L;  // metres
 
 struct TSelfTestCase {
   int zone;
-  T3D grid;      // northing, easting, height
-  T3D geodetic;  // L, B (radians), H
+  TNorthEast grid;
+  TLonLat geodetic;  // radians
 };
 
 constexpr TSelfTestCase kCases[] = {
@@ -46,13 +46,13 @@ bool Near(Extended value, Extended expected, Extended tolerance) {
 }
 
 bool CheckBothWays(const TEllipsoid& d, const TSelfTestCase& c) {
-  const T3D g = d.GaussToGeodesia(c.grid);
-  if (!Near(g.X, c.geodetic.X, kAngleTolerance) || !Near(g.Y, c.geodetic.Y, kAngleTolerance) ||
-      !Near(g.Z, c.geodetic.Z, kLengthTolerance))
+  const TLonLat g = d.GaussToGeodesia(c.grid, c.zone);
+  if (!Near(g.Lon, c.geodetic.Lon, kAngleTolerance) || !Near(g.Lat, c.geodetic.Lat, kAngleTolerance) ||
+      !Near(g.H, c.geodetic.H, kLengthTolerance))
     return false;
-  const T3D back = d.GeodesiaToGauss(g, c.zone);
-  return Near(back.X, c.grid.X, kLengthTolerance) && Near(back.Y, c.grid.Y, kLengthTolerance) &&
-         Near(back.Z, c.grid.Z, kLengthTolerance);
+  const TNorthEast back = d.GeodesiaToGauss(g, c.zone);
+  return Near(back.North, c.grid.North, kLengthTolerance) && Near(back.East, c.grid.East, kLengthTolerance) &&
+         Near(back.H, c.grid.H, kLengthTolerance);
 }
 
 bool CheckReference(TEllipsoid* d, int number, const TSelfTestHook& hook) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "units/axes.h"
 #include "units/records.h"
 #include "grids/model_cursors.h"
 
@@ -119,6 +120,9 @@ class TGeoid {
   // Reads the loaded table only (the reuse threshold plays no part), so any number of threads may
   // ask at once, each with its own cursor.
   bool UndulationAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const;
+  bool UndulationAt(const TLonLat& p, TGeoidCursor& cursor, Extended& N) const {
+    return UndulationAt(p.Lat, p.Lon, cursor, N);
+  }
   // LBH: X longitude, Y latitude (units of SourcePointMode), Z height in metres.
   T3D ToEllipsoidalH(const T3D& LBH);   // Z + N
   T3D ToOrthometricH(const T3D& LBH);   // Z - N

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "units/axes.h"
 #include "units/records.h"
 #include "grids/model_cursors.h"
 
@@ -136,21 +137,20 @@ class TGeoGrid {
   // 1-based sub-grid chosen for the last point; 0 when none covered it.
   int64_t SelectedSubFile() const { return selected_; }
 
-  // LBH: X longitude, Y latitude (units of SourcePointMode), Z height (passed through).
+  // Longitude and latitude in the units of SourcePointMode, height passed through.
   // Forward: from the grid's source datum to its target datum.
-  T3D FromSourceGrid(const T3D& LBH);
+  TLonLat FromSourceGrid(const TLonLat& LBH);
   // Backward: the target point moved back by the shifts found there, then one correction step
   // (no iteration). Afterwards the point fields describe the first approximation.
   // After either, SelectedSubFile() is 0 exactly when the point was returned unchanged because it
   // lay outside every sub-grid.
-  T3D ToSourceGrid(const T3D& LBH);
+  TLonLat ToSourceGrid(const TLonLat& LBH);
 
-  // The same steps on radian points (X longitude, Y latitude, Z passed through), reading the loaded
-  // grid only: any number of threads may call them at once, each with its own cursor. The results
+  // The same steps on radian points (the height passed through), reading the loaded grid only: any number of threads may call them at once, each with its own cursor. The results
   // are those of FromSourceGrid and ToSourceGrid with SourcePointMode 1; cursor.subFile tells the
   // sub-grid of the last lookup (0: outside every sub-grid).
-  T3D ShiftForward(const T3D& LBH, TGridCursor& cursor) const;
-  T3D ShiftBackward(const T3D& LBH, TGridCursor& cursor) const;
+  TLonLat ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const;
+  TLonLat ShiftBackward(const TLonLat& LBH, TGridCursor& cursor) const;
   // Latitude and longitude (positive east) in arc-seconds.
   TGridShift ShiftAt(Extended latSec, Extended lonSec, TGridCursor& cursor) const;
 

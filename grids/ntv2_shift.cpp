@@ -127,49 +127,44 @@ T2D InPointUnits(const T2D& radians, int mode) {
   return mode == 2 ? T2D{RadToDeg(radians.X), RadToDeg(radians.Y)} : radians;
 }
 
-// A radian point (X longitude, Y latitude) in arc-seconds, latitude first, as SetEarthPoint takes it.
-void RadiansToArcSec(const T3D& LBH, Extended& latSec, Extended& lonSec) {
-  latSec = RadToDeg(LBH.Y) * 3600.0L;
-  lonSec = RadToDeg(LBH.X) * 3600.0L;
+// A radian point in arc-seconds.
+void RadiansToArcSec(Extended lonRad, Extended latRad, Extended& latSec, Extended& lonSec) {
+  latSec = RadToDeg(latRad) * 3600.0L;
+  lonSec = RadToDeg(lonRad) * 3600.0L;
 }
 }  // namespace
 
-T3D TGeoGrid::FromSourceGrid(const T3D& LBH) {
-  T3D result = LBH;
-  SetEarthPoint({LBH.Y, LBH.X});
+// SetEarthPoint takes its point latitude first; the result points (T2D) hold X longitude, Y latitude.
+TLonLat TGeoGrid::FromSourceGrid(const TLonLat& LBH) {
+  SetEarthPoint({LBH.Lat, LBH.Lon});
   const T2D f = InPointUnits(ResultPointFromTo, spMode);
-  result.X = f.X;
-  result.Y = f.Y;
-  return result;
+  return {f.X, f.Y, LBH.H};
 }
 
-T3D TGeoGrid::ToSourceGrid(const T3D& LBH) {
-  T3D result = LBH;
-  SetEarthPoint({LBH.Y, LBH.X});
+TLonLat TGeoGrid::ToSourceGrid(const TLonLat& LBH) {
+  SetEarthPoint({LBH.Lat, LBH.Lon});
   const T2D p0 = InPointUnits(ResultPointToFrom, spMode);
   SetEarthPoint({p0.Y, p0.X});
   const T2D f = InPointUnits(ResultPointFromTo, spMode);
   // One correction step: move the first approximation by what its forward image misses.
-  result.X = p0.X + (LBH.X - f.X);
-  result.Y = p0.Y + (LBH.Y - f.Y);
-  return result;
+  return {p0.X + (LBH.Lon - f.X), p0.Y + (LBH.Lat - f.Y), LBH.H};
 }
 
-T3D TGeoGrid::ShiftForward(const T3D& LBH, TGridCursor& cursor) const {
+TLonLat TGeoGrid::ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const {
   Extended latSec, lonSec;
-  RadiansToArcSec(LBH, latSec, lonSec);
+  RadiansToArcSec(LBH.Lon, LBH.Lat, latSec, lonSec);
   const TGridShift s = ShiftAt(latSec, lonSec, cursor);
-  return {s.forward.X, s.forward.Y, LBH.Z};
+  return {s.forward.X, s.forward.Y, LBH.H};
 }
 
-T3D TGeoGrid::ShiftBackward(const T3D& LBH, TGridCursor& cursor) const {
+TLonLat TGeoGrid::ShiftBackward(const TLonLat& LBH, TGridCursor& cursor) const {
   Extended latSec, lonSec;
-  RadiansToArcSec(LBH, latSec, lonSec);
+  RadiansToArcSec(LBH.Lon, LBH.Lat, latSec, lonSec);
   const T2D p0 = ShiftAt(latSec, lonSec, cursor).backward;
-  RadiansToArcSec({p0.X, p0.Y, 0}, latSec, lonSec);
+  RadiansToArcSec(p0.X, p0.Y, latSec, lonSec);
   const T2D f = ShiftAt(latSec, lonSec, cursor).forward;
   // One correction step: move the first approximation by what its forward image misses.
-  return {p0.X + (LBH.X - f.X), p0.Y + (LBH.Y - f.Y), LBH.Z};
+  return {p0.X + (LBH.Lon - f.X), p0.Y + (LBH.Lat - f.Y), LBH.H};
 }
 
 T2D TGeoGrid::getBLEdge(int64_t pInd) const {

@@ -13,6 +13,7 @@
 #include "grids/ntv2.h"
 #include "plane/metrology.h"
 #include "translation/point_translator.h"
+#include "translation/working_point.h"
 
 namespace pelorin {
 namespace {
@@ -23,11 +24,15 @@ bool Usable(const TEllipsoid* d) { return d && !d->Disabled; }
 // translator and only read here; what a lookup remembers lives in the side's own cursors.
 Extended GeoidHeightShift(const TEllipsoid& d, const T3D& p, TGeoidCursor& cursor, bool& outside) {
   Extended n = 0;
-  outside = !d.Geoid->UndulationAt(p.Y, p.X, cursor, n);
+  outside = !d.Geoid->UndulationAt(LonLatOf(p), cursor, n);
   return n;
 }
-T3D GridFromSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) { return d.Grid->ShiftForward(p, cursor); }
-T3D GridToSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) { return d.Grid->ShiftBackward(p, cursor); }
+TLonLat GridFromSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
+  return d.Grid->ShiftForward(LonLatOf(p), cursor);
+}
+TLonLat GridToSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
+  return d.Grid->ShiftBackward(LonLatOf(p), cursor);
+}
 
 // A geodetic point (latitude first, radians and metres) in DMS form, its height in the side's unit.
 TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
@@ -169,19 +174,19 @@ void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
   if (datum->GridPresent && datum->Grid) {
     TGridCursor& cursor = sourceCursors_.grid;
-    CopyPoint(p, datum->GridReverse ? GridToSource(*datum, p, cursor) : GridFromSource(*datum, p, cursor));
+    StoreWorkingPoint(p, datum->GridReverse ? GridToSource(*datum, p, cursor) : GridFromSource(*datum, p, cursor));
     if (cursor.subFile == 0) ++RunNotes.source.outsideGrid;
   }
-  if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyBackHelmert(p));
+  if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyBackHelmert(LonLatOf(p)));
 }
 
 // The destination side's shifts.
 void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
-  if (datum->HelmertEnabled) CopyPoint(p, datum->ApplyDirectHelmert(p));
+  if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyDirectHelmert(LonLatOf(p)));
   if (datum->GridPresent && datum->Grid) {
     TGridCursor& cursor = destCursors_.grid;
-    CopyPoint(p, datum->GridReverse ? GridFromSource(*datum, p, cursor) : GridToSource(*datum, p, cursor));
+    StoreWorkingPoint(p, datum->GridReverse ? GridFromSource(*datum, p, cursor) : GridToSource(*datum, p, cursor));
     if (cursor.subFile == 0) ++RunNotes.dest.outsideGrid;
   }
 }
@@ -211,7 +216,8 @@ void TPointTranslator::NoteHelmertlessMeeting() {
   if (TakenAsWGS84(*d) && !SameTakenDatum(*d, *s)) ++RunNotes.dest.takenAsWGS84;
 }
 
-// The points go through CopyPoint: each step's result was stored just before (see there).
+// The points go through CopyPoint and StoreWorkingPoint: each step's result was stored just before
+// (see CopyPoint).
 bool TPointTranslator::DatumShiftCore() {
   if (Error == errNone && NeedsMissingModel()) {
     Error = errNoModel;
@@ -231,26 +237,27 @@ void TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forw
   if (!datum || !(datum->TieTrans() || datum->LocalMQ)) return;
   const Extended oN = datum->ShiftsUse ? datum->FalseNorthing : 0;
   const Extended oE = datum->ShiftsUse ? datum->FalseEasting : 0;
-  const T3D grid{p.Y, p.X, p.Z};  // northing first, as the datum keeps grid points
+  // The tie-point models take plane points northing first (T2D X northing, Y easting).
+  const TNorthEast grid = NorthEastOf(p);
   if (forward) {
     if (datum->LocalMQ) datum->CreateLocalMQ(grid);
     TMetrology* tie = datum->TieTrans();
     if (!tie) return;
-    tie->SetBefore({p.Y - oN, p.X - oE});
-    p = {tie->After().Y, tie->After().X, p.Z + datum->ShiftZ};
+    tie->SetBefore({grid.North - oN, grid.East - oE});
+    StoreWorkingPoint(p, TNorthEast{tie->After().X, tie->After().Y, grid.H + datum->ShiftZ});
     return;
   }
   if (datum->LocalMQ) {
     datum->CreateRevLocalMQ(grid);
     TMetrology* rev = datum->RevTieTrans();
     if (!rev) return;
-    rev->SetBefore({p.Y, p.X});
-    p = {rev->After().Y, rev->After().X, p.Z - datum->ShiftZ};
+    rev->SetBefore({grid.North, grid.East});
+    StoreWorkingPoint(p, TNorthEast{rev->After().X, rev->After().Y, grid.H - datum->ShiftZ});
     return;
   }
   TMetrology* tie = datum->TieTrans();
-  tie->SetAfter({p.Y, p.X});
-  p = {tie->Before().Y + oE, tie->Before().X + oN, p.Z - datum->ShiftZ};
+  tie->SetAfter({grid.North, grid.East});
+  StoreWorkingPoint(p, TNorthEast{tie->Before().X + oN, tie->Before().Y + oE, grid.H - datum->ShiftZ});
 }
 
 // Destination numbers of a geodetic dP3 for every geographic format: P3 latitude first. A grid
@@ -284,7 +291,7 @@ void TPointTranslator::GridDestination() {
     const int zone = d->ZoneForPoint(dP3.X, dZoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
     if (d->projection == prTransverseMercator) dZoneUsed = zone;
     NoteSeriesReach(RunNotes.dest, *d, dP3.X, zone);
-    dP3 = SwapXY(d->GeodesiaToGauss(dP3, zone));
+    StoreWorkingPoint(dP3, d->GeodesiaToGauss(LonLatOf(dP3), zone));
   }
   CopyPoint(dpParams.P3, dP3);
   ApplyPlaneCorrection(d, dpParams.P3, true);
@@ -298,7 +305,7 @@ void TPointTranslator::GeodeticToDestination() {
       DegreesFromGeodetic();
       break;
     case ctGeocentric:
-      if (Usable(dpParams.Datum.get())) dpParams.P3 = dpParams.Datum->GeodesiaToCenter(dP3);
+      if (Usable(dpParams.Datum.get())) dpParams.P3 = dpParams.Datum->GeodesiaToCenter(LonLatOf(dP3));
       break;
     case ctGrid:
       GridDestination();
@@ -315,7 +322,7 @@ void TPointTranslator::ConvertGeocentricSource() {
     return;
   }
   int zone = 0;
-  sP3 = s->CenterToGeodesia(sP3, zone);
+  StoreWorkingPoint(sP3, s->CenterToGeodesia(sP3, zone));
   if (!DatumShiftCore()) return;
   DegreesFromGeodetic();
   if (dpParams.cType != ctGeographic) GeodeticToDestination();
@@ -339,7 +346,7 @@ void TPointTranslator::ConvertGridSource() {
       Error = errNoZone;
       return;
     }
-    sP3 = s->GaussToGeodesia(SwapXY(sP3));
+    StoreWorkingPoint(sP3, s->GaussToGeodesia(NorthEastOf(sP3), zone));
     if (s->projection == prTransverseMercator) sZoneUsed = zone;
     if (!DatumShiftCore()) return;
     NoteSeriesReach(RunNotes.source, *s, sP3.X, zone);
@@ -356,12 +363,12 @@ void TPointTranslator::ConvertGridSource() {
       Error = errNoZone;
       return;
     }
-    dP3 = d->GaussToGeodesia(SwapXY(sP3), zone);
+    StoreWorkingPoint(dP3, d->GaussToGeodesia(NorthEastOf(sP3), zone));
     DegreesFromGeodetic();
   }
   switch (dpParams.cType) {
     case ctGeocentric:
-      if (Usable(d)) dpParams.P3 = d->GeodesiaToCenter(dP3);
+      if (Usable(d)) dpParams.P3 = d->GeodesiaToCenter(LonLatOf(dP3));
       break;
     case ctGrid: {
       CopyPoint(dpParams.P3, sP3);

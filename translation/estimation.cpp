@@ -79,7 +79,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
   switch (side.cType) {
     case ctGeographic: {
       if (!datum || !LatitudeInRange(p.X, side.fAngle)) return false;
-      const T3D lbh{AngleUnitToRadians(p.Y, side.fAngle), AngleUnitToRadians(p.X, side.fAngle), z};
+      const TLonLat lbh{AngleUnitToRadians(p.Y, side.fAngle), AngleUnitToRadians(p.X, side.fAngle), z};
       p = datum->GeodesiaToCenter(lbh);
       return true;
     }
@@ -98,7 +98,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
         Error = errNoZone;
         return false;
       }
-      p = datum->GaussToCenter(ne);
+      p = datum->GaussToCenter(TNorthEast{ne.X, ne.Y, ne.Z}, datum->CurrentZone());  // ne: northing first
       datum->SetCurrentZone(startZone);
       return true;
     }

@@ -71,7 +71,7 @@ struct TShape {
 };
 
 TShape SourceShape(const TEllipsoid* datum) {
-  if (datum && datum->a > 0 && datum->b > 0) return {datum->a, datum->e2, datum->b};
+  if (datum && datum->a > 0 && datum->b() > 0) return {datum->a, datum->e2(), datum->b()};
   const Extended a = 6378137.0L, f = 1 / 298.257223563L;
   return {a, f * (2 - f), a * (1 - f)};
 }
@@ -214,13 +214,13 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
   if (n < 1) return out;
   TEllipsoid* datum = t.Side(sideHelmSource).Datum.get();
   const TShape shape = SourceShape(datum);
-  std::vector<T3D> geodetic(static_cast<size_t>(n) + 1);
+  std::vector<TLonLat> geodetic(static_cast<size_t>(n) + 1);
   Extended sumB = 0, sumSinL = 0, sumCosL = 0;
   for (int32_t i = 1; i <= n; ++i) {
     geodetic[static_cast<size_t>(i)] = GeocentricToGeodetic(t.sPoints[i], shape.a, shape.e2, shape.b);
-    sumB += geodetic[static_cast<size_t>(i)].Y;
-    sumSinL += std::sin(geodetic[static_cast<size_t>(i)].X);
-    sumCosL += std::cos(geodetic[static_cast<size_t>(i)].X);
+    sumB += geodetic[static_cast<size_t>(i)].Lat;
+    sumSinL += std::sin(geodetic[static_cast<size_t>(i)].Lon);
+    sumCosL += std::cos(geodetic[static_cast<size_t>(i)].Lon);
   }
   const Extended B0 = sumB / n, L0 = std::atan2(sumSinL, sumCosL);
   const bool grid = t.spEllParams.cType == ctGrid && datum && !datum->Disabled && !datum->Transit;
@@ -232,26 +232,26 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
   const Extended N0 = shape.a / w, M0 = shape.a * (1 - shape.e2) / (w * w * w);
 
   for (int32_t i = 1; i <= n; ++i) {
-    const T3D& g = geodetic[static_cast<size_t>(i)];
-    const T3D enu = ToEastNorthUp(t.hrPoints[i], g.X, g.Y);
+    const TLonLat& g = geodetic[static_cast<size_t>(i)];
+    const T3D enu = ToEastNorthUp(t.hrPoints[i], g.Lon, g.Lat);
     TResidualPlotInput p;
     p.name = t.pNames[i];
     p.row = i;
     p.on = t.pSynchro[i];
     p.dz = enu.Z;
     if (grid) {
-      const T3D here = datum->GeodesiaToGauss(g, zone);
-      const T3D north = datum->GeodesiaToGauss({g.X, g.Y + 1e-6L, g.Z}, zone);
+      const TNorthEast here = datum->GeodesiaToGauss(g, zone);
+      const TNorthEast north = datum->GeodesiaToGauss({g.Lon, g.Lat + 1e-6L, g.H}, zone);
       // Convergence: the angle from grid north to true north, positive towards east.
-      const Extended gamma = std::atan2(north.Y - here.Y, north.X - here.X);
+      const Extended gamma = std::atan2(north.East - here.East, north.North - here.North);
       const Extended cg = std::cos(gamma), sg = std::sin(gamma);
-      p.x = here.Y;
-      p.y = here.X;
+      p.x = here.East;
+      p.y = here.North;
       p.dx = enu.X * cg + enu.Y * sg;
       p.dy = -enu.X * sg + enu.Y * cg;
     } else {
-      p.x = N0 * std::cos(B0) * WrapPi(g.X - L0);
-      p.y = M0 * (g.Y - B0);
+      p.x = N0 * std::cos(B0) * WrapPi(g.Lon - L0);
+      p.y = M0 * (g.Lat - B0);
       p.dx = enu.X;
       p.dy = enu.Y;
     }

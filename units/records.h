@@ -1,10 +1,10 @@
 // Geometry records, unit codes and the small angle/length/number helpers every layer shares.
 //
-// All geodetic arithmetic is in Extended (80-bit x87 long double). Axis conventions of T3D:
-//   geodetic   X = longitude L, Y = latitude B (radians unless stated), Z = height (m)
-//   grid       X = northing, Y = easting (zone may sit in the easting's millions), Z = height
-//   geocentric X, Y, Z in metres
-// The point translator keeps east-first working points (see translation/).
+// All geodetic arithmetic is in Extended (80-bit x87 long double). T3D is a point whose axes its
+// layer says: geocentric X, Y, Z in metres; the point translator's east-first working points
+// (translation/working_point.h); latitude-first readings where a function says so. The datum
+// object, the shift grids and the geoid models take the records of units/axes.h, whose fields
+// name their axes.
 #pragma once
 
 #include <bitset>

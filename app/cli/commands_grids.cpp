@@ -72,10 +72,10 @@ int RunGridShift(const std::vector<std::string>& pos, bool inverse) {
   grid.SetSourcePointMode(2);  // degrees in, degrees out
   int64_t outside = 0;
   const int code = ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
-    const T3D in{v[1], v[0], 0};
-    const T3D out = inverse ? grid.ToSourceGrid(in) : grid.FromSourceGrid(in);
+    const TLonLat in{v[1], v[0], 0};
+    const TLonLat out = inverse ? grid.ToSourceGrid(in) : grid.FromSourceGrid(in);
     if (grid.SelectedSubFile() == 0) ++outside;
-    std::printf("%s %s\n", FormatFixed(out.Y, kDegreeDecimals).c_str(), FormatFixed(out.X, kDegreeDecimals).c_str());
+    std::printf("%s %s\n", FormatFixed(out.Lat, kDegreeDecimals).c_str(), FormatFixed(out.Lon, kDegreeDecimals).c_str());
   });
   if (outside > 0) std::fprintf(stderr, "%s\n", OutsideGridText(outside, pos[1]).c_str());
   return code;

@@ -27,15 +27,21 @@ void PrintFields(const std::string& a, const std::string& b, const std::string& 
   std::printf("%s %s %s\n", a.c_str(), b.c_str(), c.c_str());
 }
 
-void PrintGeodetic(const T3D& p) { PrintFields(Degrees(p.Y), Degrees(p.X), Metres(p.Z)); }
-void PrintMetres(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
+void PrintGeodetic(const TLonLat& p) { PrintFields(Degrees(p.Lat), Degrees(p.Lon), Metres(p.H)); }
+void PrintGrid(const TNorthEast& p) { PrintFields(Metres(p.North), Metres(p.East), Metres(p.H)); }
+void PrintGeocentric(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
+
+bool Finite(const TLonLat& p) { return std::isfinite(p.Lon) && std::isfinite(p.Lat) && std::isfinite(p.H); }
+bool Finite(const TNorthEast& p) { return std::isfinite(p.North) && std::isfinite(p.East) && std::isfinite(p.H); }
+bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
 // A point without a finite result (the far pole of a cone, say) prints no NaN or infinity: it is
 // reported on standard error and fails the run.
 class TResultPrinter {
  public:
-  void Print(const std::vector<long double>& input, const T3D& p, void (*print)(const T3D&)) {
-    if (std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z)) {
+  template <typename Point>
+  void Print(const std::vector<long double>& input, const Point& p, void (*print)(const Point&)) {
+    if (Finite(p)) {
       print(p);
       return;
     }
@@ -46,10 +52,10 @@ class TResultPrinter {
   }
   int Status(int readStatus) const { return failed_ ? kExitFailure : readStatus; }
 
-  // lat lon [h] in degrees -> geodetic T3D (L, B, H) in radians, the longitude brought into
-  // (-180, 180] by whole turns. A latitude beyond +-90 degrees is no point: it is reported on
-  // standard error, fails the run, and gives false.
-  bool Geodetic(const std::vector<long double>& v, T3D& p) {
+  // lat lon [h] in degrees -> a geodetic point in radians, the longitude brought into (-180, 180]
+  // by whole turns. A latitude beyond +-90 degrees is no point: it is reported on standard error,
+  // fails the run, and gives false.
+  bool Geodetic(const std::vector<long double>& v, TLonLat& p) {
     if (!(std::fabs(v[0]) <= 90)) {
       std::fprintf(stderr, "latitude %s is beyond 90 degrees\n", FormatFixed(v[0], 11).c_str());
       failed_ = true;
@@ -100,12 +106,13 @@ int RunProject(Args& args) {
   TResultPrinter out;
   if (inverse) {
     return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-      out.Print(v, datum.GaussToGeodesia({v[0], v[1], v.size() > 2 ? v[2] : 0.0L}), PrintGeodetic);
+      const TNorthEast grid{v[0], v[1], v.size() > 2 ? v[2] : 0.0L};
+      out.Print(v, datum.GaussToGeodesia(grid, zone), PrintGeodetic);
     }));
   }
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    T3D p;
-    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToGauss(p, zone), PrintMetres);
+    TLonLat p;
+    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToGauss(p, zone), PrintGrid);
   }));
 }
 
@@ -123,8 +130,8 @@ int RunGeocentric(Args& args) {
     }));
   }
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    T3D p;
-    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToCenter(p), PrintMetres);
+    TLonLat p;
+    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToCenter(p), PrintGeocentric);
   }));
 }
 
@@ -136,7 +143,7 @@ int RunHelmert(Args& args) {
   if (!SetUpDatum(datum, row)) return kExitFailure;
   TResultPrinter out;
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    T3D p;
+    TLonLat p;
     if (out.Geodetic(v, p)) out.Print(v, inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p), PrintGeodetic);
   }));
 }

@@ -58,9 +58,9 @@ TEST_F(CatalogueValues, TexasSouthCentralMatchesProj) {
   TEllipsoid datum;
   datum.SetFromRow(Datum(1), 1);
   for (const auto& r : table.rows) {
-    const T3D grid = datum.GeodesiaToGauss({DegToRad(r[table.Column("lon")]), DegToRad(r[table.Column("lat")]), 0}, 0);
-    EXPECT_NEAR(grid.X, r[table.Column("northing")], 0.001L) << static_cast<double>(r[table.Column("lat")]);
-    EXPECT_NEAR(grid.Y, r[table.Column("easting")], 0.001L) << static_cast<double>(r[table.Column("lon")]);
+    const TNorthEast grid = datum.GeodesiaToGauss({DegToRad(r[table.Column("lon")]), DegToRad(r[table.Column("lat")]), 0}, 0);
+    EXPECT_NEAR(grid.North, r[table.Column("northing")], 0.001L) << static_cast<double>(r[table.Column("lat")]);
+    EXPECT_NEAR(grid.East, r[table.Column("easting")], 0.001L) << static_cast<double>(r[table.Column("lon")]);
   }
   ReleaseDatumObjects();
 }

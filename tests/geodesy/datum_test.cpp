@@ -29,10 +29,10 @@ TEST_F(DatumObject, SetCurrentDerivesTheEllipsoidConstants) {
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
   EXPECT_EQ(d.a, 6378245.0L);
   EXPECT_EQ(d.inverseF, 298.3L);
-  EXPECT_NEAR(d.b, 6356863.018773047L, 1e-8L);
-  EXPECT_NEAR(d.e2, 0.006693421622965943L, 1e-17L);
-  EXPECT_NEAR(d.es2, d.e2 / (1 - d.e2), 1e-17L);
-  EXPECT_NEAR(d.c, d.a * d.a / d.b, 1e-8L);
+  EXPECT_NEAR(d.b(), 6356863.018773047L, 1e-8L);
+  EXPECT_NEAR(d.e2(), 0.006693421622965943L, 1e-17L);
+  EXPECT_NEAR(d.es2(), d.e2() / (1 - d.e2()), 1e-17L);
+  EXPECT_NEAR(d.c(), d.a * d.a / d.b(), 1e-8L);
   EXPECT_EQ(d.ZoneSizeD, 6.0L);  // the built-in rows' zone size 0 reads as 6 deg
   EXPECT_TRUE(d.AddZone);
   EXPECT_TRUE(d.iscs42);
@@ -158,15 +158,11 @@ TEST_F(DatumObject, ZoneRules) {
   gk.SetFromRow(BuiltInKrassovskyRow(), 1);
   utm.SetFromRow(BuiltInUTMRow(), 2);
   EXPECT_EQ(gk.ZoneFromDegreesPM180(30.5L), 6);
-  EXPECT_EQ(gk.UTMZone, 6);
   EXPECT_EQ(gk.ZoneFromDegreesPM180(-0.5L), 60);
   EXPECT_EQ(utm.ZoneFromDegreesPM180(30.5L), 36);
   EXPECT_EQ(utm.ZoneFromDegreesPM180(27), 35);
   EXPECT_EQ(utm.ZoneFromRadiansPMPi(DegToRad(-179.5L)), 1);
   EXPECT_EQ(utm.ZoneFromRadiansPMPi(DegToRad(179.5L)), 60);
-  utm.UTMZone = 0;
-  utm.ZoneFromRadiansPMPi(DegToRad(27.0L));
-  EXPECT_EQ(utm.UTMZone, 0);  // the radian rule records nothing
   utm.SetCurrentZone(35);
   EXPECT_EQ(utm.GetCentralMeridian(), 27);
 }
@@ -217,15 +213,15 @@ TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
   d.SetFromRow(r, 1);
   TEllipsoid plain;
   plain.SetFromRow(BuiltInKrassovskyRow(), 1);
-  const Extended arc = plain.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).X;
-  EXPECT_NEAR(d.DistToPP, arc, 1e-6L);
+  const Extended arc = plain.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North;
+  EXPECT_NEAR(d.DistToPP(), arc, 1e-6L);
   EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
-  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).X, 0, 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North, 0, 1e-6L);
   // A current zone left from an earlier selection does not move the origin off its parallel.
   d.SetCurrentZone(6);
   d.SetFromRow(r, 1);
   EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
-  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).X, 0, 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).North, 0, 1e-6L);
 }
 
 TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
@@ -236,7 +232,7 @@ TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
     r.PP = pp;
     TEllipsoid d;
     d.SetFromRow(r, 2);
-    EXPECT_EQ(d.varSGPES, aspect) << static_cast<double>(pp);
+    EXPECT_EQ(d.varSGPES(), aspect) << static_cast<double>(pp);
   }
 }
 
@@ -275,8 +271,8 @@ TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
       }
     }
     EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}), 2000000000) << "the easting's zone is clamped";
-    EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).Z, 0);
-    EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}).Z, 0);
+    EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).H, 0);
+    EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}, 0).H, 0);
     d.PublishZoneNumberingTo(nullptr);
   }
   GeneralZoneNumbering() = TZoneNumbering{};

@@ -17,12 +17,12 @@ using testing::ReferencePath;
 
 constexpr Extended kEarthRadius = 6378137.0L;
 
-T3D Geodetic(Extended latDeg, Extended lonDeg, Extended h) { return {DegToRad(lonDeg), DegToRad(latDeg), h}; }
+TLonLat Geodetic(Extended latDeg, Extended lonDeg, Extended h) { return {DegToRad(lonDeg), DegToRad(latDeg), h}; }
 
 // Ground distance in metres between two geodetic points (small differences), heights included.
-Extended Distance(const T3D& p, const T3D& q) {
-  const Extended dL = WrapLongitude(p.X - q.X) * std::cos(q.Y);
-  return std::sqrt(kEarthRadius * kEarthRadius * ((p.Y - q.Y) * (p.Y - q.Y) + dL * dL) + (p.Z - q.Z) * (p.Z - q.Z));
+Extended Distance(const TLonLat& p, const TLonLat& q) {
+  const Extended dL = WrapLongitude(p.Lon - q.Lon) * std::cos(q.Lat);
+  return std::sqrt(kEarthRadius * kEarthRadius * ((p.Lat - q.Lat) * (p.Lat - q.Lat) + dL * dL) + (p.H - q.H) * (p.H - q.H));
 }
 
 Extended Distance3(const T3D& p, const T3D& q) { return std::hypot(p.X - q.X, std::hypot(p.Y - q.Y, p.Z - q.Z)); }
@@ -50,7 +50,7 @@ TEST_F(Geocentric, BothDirectionsMatchPROJ) {
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
   for (const auto& r : table.rows) {
-    const T3D geo = Geodetic(r[0], r[1], r[2]);
+    const TLonLat geo = Geodetic(r[0], r[1], r[2]);
     const T3D xyz{r[3], r[4], r[5]};
     EXPECT_LE(Distance3(d.GeodesiaToCenter(geo), xyz), 0.0001L) << static_cast<double>(r[0]);
     int zone = 0;
@@ -62,27 +62,26 @@ TEST_F(Geocentric, EquatorAndPolarAxis) {
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
   int zone = 0;
-  const T3D eq = d.CenterToGeodesia({4000000, 5000000, 0}, zone);
-  EXPECT_EQ(eq.Y, 0);
-  EXPECT_NEAR(eq.Z, std::hypot(4000000.0L, 5000000.0L) - d.a, 1e-8L);
+  const TLonLat eq = d.CenterToGeodesia({4000000, 5000000, 0}, zone);
+  EXPECT_EQ(eq.Lat, 0);
+  EXPECT_NEAR(eq.H, std::hypot(4000000.0L, 5000000.0L) - d.a, 1e-8L);
   for (Extended z : {6400000.0L, -6356000.0L, 12.5L}) {
-    const T3D p = d.CenterToGeodesia({0, 0, z}, zone);
-    EXPECT_EQ(p.Y, (z < 0 ? -1 : 1) * kPi / 2) << static_cast<double>(z);
-    EXPECT_NEAR(p.Z, std::fabs(z) - d.b, 1e-8L);
-    EXPECT_EQ(p.X, 0);
+    const TLonLat p = d.CenterToGeodesia({0, 0, z}, zone);
+    EXPECT_EQ(p.Lat, (z < 0 ? -1 : 1) * kPi / 2) << static_cast<double>(z);
+    EXPECT_NEAR(p.H, std::fabs(z) - d.b(), 1e-8L);
+    EXPECT_EQ(p.Lon, 0);
     // And the way back lands on the axis.
     const T3D xyz = d.GeodesiaToCenter(p);
     EXPECT_NEAR(xyz.Z, z, 1e-8L);
   }
 }
 
-TEST_F(Geocentric, ZoneOfTheLongitudeIsRecorded) {
+TEST_F(Geocentric, ZoneOfTheLongitudeIsReturned) {
   TEllipsoid utm;
   utm.SetFromRow(BuiltInUTMRow(), 2);
   int zone = 0;
   utm.CenterToGeodesia(utm.GeodesiaToCenter(Geodetic(48, 27.5L, 0)), zone);
   EXPECT_EQ(zone, 35);
-  EXPECT_EQ(utm.UTMZone, 35);
   // The 180th meridian belongs to zone 1 (or 60), not to the zone of Greenwich.
   utm.CenterToGeodesia({-6378137, 0, 0}, zone);
   EXPECT_EQ(zone, 1);
@@ -95,8 +94,8 @@ TEST_F(Geocentric, BackHelmertMatchesPROJAndDirectHelmertInvertsIt) {
   d.SetFromRow(KrassovskyWithHelmert(kFixtureSet), 1);
   ASSERT_TRUE(d.HelmertEnabled);
   for (const auto& r : table.rows) {
-    const T3D local = Geodetic(r[0], r[1], r[2]);
-    const T3D wgs = Geodetic(r[3], r[4], r[5]);
+    const TLonLat local = Geodetic(r[0], r[1], r[2]);
+    const TLonLat wgs = Geodetic(r[3], r[4], r[5]);
     EXPECT_LE(Distance(d.ApplyBackHelmert(local), wgs), 0.0001L) << static_cast<double>(r[0]);
     // PROJ's forward result taken back by the exact inverse lands on the starting point.
     EXPECT_LE(Distance(d.ApplyDirectHelmert(wgs), local), 0.0001L) << static_cast<double>(r[0]);
@@ -143,15 +142,15 @@ TEST_F(Geocentric, ZeroSetIsDisabledAndAScaleAloneEnablesIt) {
 TEST_F(Geocentric, Wgs84RowShiftsAreTheIdentity) {
   TEllipsoid w;
   w.SetFromRow(BuiltInUTMRow(), 2);
-  const T3D p = Geodetic(-33.25L, 151.5L, 45);
-  const T3D there = w.ApplyBackHelmert(p);
-  EXPECT_NEAR(there.X, p.X, 1e-15L);  // 6e-9 m on the ground
-  EXPECT_NEAR(there.Y, p.Y, 1e-15L);
-  EXPECT_NEAR(there.Z, p.Z, 1e-8L);
-  const T3D back = w.ApplyDirectHelmert(there);
-  EXPECT_NEAR(back.X, p.X, 1e-12L);
-  EXPECT_NEAR(back.Y, p.Y, 1e-12L);
-  EXPECT_NEAR(back.Z, p.Z, 1e-6L);
+  const TLonLat p = Geodetic(-33.25L, 151.5L, 45);
+  const TLonLat there = w.ApplyBackHelmert(p);
+  EXPECT_NEAR(there.Lon, p.Lon, 1e-15L);  // 6e-9 m on the ground
+  EXPECT_NEAR(there.Lat, p.Lat, 1e-15L);
+  EXPECT_NEAR(there.H, p.H, 1e-8L);
+  const TLonLat back = w.ApplyDirectHelmert(there);
+  EXPECT_NEAR(back.Lon, p.Lon, 1e-12L);
+  EXPECT_NEAR(back.Lat, p.Lat, 1e-12L);
+  EXPECT_NEAR(back.H, p.H, 1e-6L);
 }
 
 TEST_F(Geocentric, KeepZCarriesTheHeightThrough) {
@@ -159,9 +158,9 @@ TEST_F(Geocentric, KeepZCarriesTheHeightThrough) {
   r.KZ = true;
   TEllipsoid d;
   d.SetFromRow(r, 1);
-  const T3D p = Geodetic(50, 30, 100);
-  EXPECT_EQ(d.ApplyBackHelmert(p).Z, 100);
-  EXPECT_EQ(d.ApplyDirectHelmert(p).Z, 100);
+  const TLonLat p = Geodetic(50, 30, 100);
+  EXPECT_EQ(d.ApplyBackHelmert(p).H, 100);
+  EXPECT_EQ(d.ApplyDirectHelmert(p).H, 100);
 }
 
 TEST_F(Geocentric, ChangeHelmertCoeffsTakesFileUnitsAndKeepsTheRowsSet) {

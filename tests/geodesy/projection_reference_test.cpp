@@ -131,10 +131,10 @@ std::vector<TReferenceCase> Cases() {
 
 // Ground distance between two geodetic points (radians) for small differences; longitudes are
 // compared modulo a whole turn.
-Extended GroundDistance(const T3D& p, const T3D& q) {
-  const Extended dB = p.Y - q.Y;
-  const Extended dL = WrapLongitude(p.X - q.X);
-  return kEarthRadius * std::hypot(dB, dL * std::cos(q.Y));
+Extended GroundDistance(const TLonLat& p, const TLonLat& q) {
+  const Extended dB = p.Lat - q.Lat;
+  const Extended dL = WrapLongitude(p.Lon - q.Lon);
+  return kEarthRadius * std::hypot(dB, dL * std::cos(q.Lat));
 }
 
 class ProjectionReference : public ::testing::TestWithParam<TReferenceCase> {
@@ -155,17 +155,17 @@ TEST_P(ProjectionReference, ForwardInverseAndRoundTripMatchTheReference) {
   Extended worstForward = 0, worstInverse = 0, worstRoundTrip = 0;
   for (const auto& r : table.rows) {
     const int zone = c.zoneFromColumn ? static_cast<int>(r[zoneCol]) : 0;
-    const T3D geodetic{DegToRad(r[lonCol]), DegToRad(r[latCol]), 0};
-    const T3D grid{r[northCol], r[eastCol], 0};
+    const TLonLat geodetic{DegToRad(r[lonCol]), DegToRad(r[latCol]), 0};
+    const TNorthEast grid{r[northCol], r[eastCol], 0};
     if (!datum.FixZone()) datum.SetCurrentZone(0);
-    const T3D forward = datum.GeodesiaToGauss(geodetic, zone);
-    const Extended forwardError = unit * std::hypot(forward.X - grid.X, forward.Y - grid.Y);
+    const TNorthEast forward = datum.GeodesiaToGauss(geodetic, zone);
+    const Extended forwardError = unit * std::hypot(forward.North - grid.North, forward.East - grid.East);
     // The inverse takes its zone from the easting or, without a zone there, the current zone.
     if (c.zoneFromColumn && !datum.FixZone()) datum.SetCurrentZone(zone);
-    const T3D inverse = datum.GaussToGeodesia(grid);
+    const TLonLat inverse = datum.GaussToGeodesia(grid, 0);
     const Extended inverseError = GroundDistance(inverse, geodetic);
-    const T3D back = datum.GeodesiaToGauss(inverse, zone);
-    const Extended roundTripError = unit * std::hypot(back.X - grid.X, back.Y - grid.Y);
+    const TNorthEast back = datum.GeodesiaToGauss(inverse, zone);
+    const Extended roundTripError = unit * std::hypot(back.North - grid.North, back.East - grid.East);
     EXPECT_LE(forwardError, c.tolerance) << c.file << " lat " << static_cast<double>(r[latCol]) << " lon "
                                          << static_cast<double>(r[lonCol]);
     EXPECT_LE(inverseError, c.tolerance) << c.file << " lat " << static_cast<double>(r[latCol]) << " lon "

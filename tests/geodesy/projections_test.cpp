@@ -9,7 +9,7 @@
 namespace pelorin {
 namespace {
 
-T3D Geodetic(Extended latDeg, Extended lonDeg) { return {DegToRad(lonDeg), DegToRad(latDeg), 0}; }
+TLonLat Geodetic(Extended latDeg, Extended lonDeg) { return {DegToRad(lonDeg), DegToRad(latDeg), 0}; }
 
 TEllipsoidParams Wgs84(int32_t projection) {
   TEllipsoidParams r = BuiltInUTMRow();
@@ -20,7 +20,8 @@ TEllipsoidParams Wgs84(int32_t projection) {
   return r;
 }
 
-bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
+bool Finite(const TNorthEast& p) { return std::isfinite(p.North) && std::isfinite(p.East) && std::isfinite(p.H); }
+bool Finite(const TLonLat& p) { return std::isfinite(p.Lon) && std::isfinite(p.Lat) && std::isfinite(p.H); }
 
 class Projections : public ::testing::Test {
  protected:
@@ -35,12 +36,12 @@ TEST_F(Projections, WebMercatorIgnoresFalseOriginAndMeasuresFromThePrimeMeridian
   r.FN = -5000;
   r.PM = 10;
   d.SetFromRow(r, 1);
-  const T3D origin = d.GeodesiaToGauss(Geodetic(0, 10), 0);
-  EXPECT_NEAR(origin.X, 0, 1e-9L);
-  EXPECT_NEAR(origin.Y, 0, 1e-9L);
-  EXPECT_EQ(d.GaussToGeodesia({0, 0, 0}).Y, 0);
+  const TNorthEast origin = d.GeodesiaToGauss(Geodetic(0, 10), 0);
+  EXPECT_NEAR(origin.North, 0, 1e-9L);
+  EXPECT_NEAR(origin.East, 0, 1e-9L);
+  EXPECT_EQ(d.GaussToGeodesia({0, 0, 0}, 0).Lat, 0);
   // Just across the 180th meridian from the prime meridian 10: beside it, not a turn away.
-  EXPECT_NEAR(d.GeodesiaToGauss(Geodetic(0, -169), 0).Y, d.a * DegToRad(181.0L - 360.0L), 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss(Geodetic(0, -169), 0).East, d.a * DegToRad(181.0L - 360.0L), 1e-6L);
 }
 
 TEST_F(Projections, LambertOriginAndUnitsCoefficient) {
@@ -52,19 +53,19 @@ TEST_F(Projections, LambertOriginAndUnitsCoefficient) {
   r.FE = 2000000;
   r.FN = 1000000;
   d.SetFromRow(r, 1);
-  const T3D origin = d.GeodesiaToGauss(Geodetic(46.5L, 3), 0);
-  EXPECT_NEAR(origin.X, 1000000, 1e-8L);
-  EXPECT_NEAR(origin.Y, 2000000, 1e-8L);
-  const T3D metres = d.GeodesiaToGauss(Geodetic(48, 5), 0);
+  const TNorthEast origin = d.GeodesiaToGauss(Geodetic(46.5L, 3), 0);
+  EXPECT_NEAR(origin.North, 1000000, 1e-8L);
+  EXPECT_NEAR(origin.East, 2000000, 1e-8L);
+  const TNorthEast metres = d.GeodesiaToGauss(Geodetic(48, 5), 0);
   r.uC = 0.3048L;
   TEllipsoid feet;
   feet.SetFromRow(r, 1);
-  const T3D inFeet = feet.GeodesiaToGauss(Geodetic(48, 5), 0);
-  EXPECT_NEAR((inFeet.X - 1000000) * 0.3048L, metres.X - 1000000, 1e-8L);
-  EXPECT_NEAR((inFeet.Y - 2000000) * 0.3048L, metres.Y - 2000000, 1e-8L);
-  const T3D back = feet.GaussToGeodesia(inFeet);
-  EXPECT_NEAR(RadToDeg(back.Y), 48, 1e-9L);  // 0.1 mm
-  EXPECT_NEAR(RadToDeg(back.X), 5, 1e-9L);
+  const TNorthEast inFeet = feet.GeodesiaToGauss(Geodetic(48, 5), 0);
+  EXPECT_NEAR((inFeet.North - 1000000) * 0.3048L, metres.North - 1000000, 1e-8L);
+  EXPECT_NEAR((inFeet.East - 2000000) * 0.3048L, metres.East - 2000000, 1e-8L);
+  const TLonLat back = feet.GaussToGeodesia(inFeet, 0);
+  EXPECT_NEAR(RadToDeg(back.Lat), 48, 1e-9L);  // 0.1 mm
+  EXPECT_NEAR(RadToDeg(back.Lon), 5, 1e-9L);
 }
 
 TEST_F(Projections, EqualStandardParallelsGiveTheTangentCone) {
@@ -72,12 +73,12 @@ TEST_F(Projections, EqualStandardParallelsGiveTheTangentCone) {
     TEllipsoidParams r = Wgs84(code);
     r.SP1 = r.SP2 = r.PP = 45;
     d.SetFromRow(r, 1);
-    EXPECT_NEAR(d.nLCCP, std::sin(DegToRad(45.0L)), 1e-18L) << code;
-    const T3D g = d.GeodesiaToGauss(Geodetic(50, 7), 0);
+    EXPECT_NEAR(d.nLCCP(), std::sin(DegToRad(45.0L)), 1e-18L) << code;
+    const TNorthEast g = d.GeodesiaToGauss(Geodetic(50, 7), 0);
     ASSERT_TRUE(Finite(g)) << code;
-    const T3D back = d.GaussToGeodesia(g);
-    EXPECT_NEAR(RadToDeg(back.Y), 50, 1e-10L) << code;
-    EXPECT_NEAR(RadToDeg(back.X), 7, 1e-10L) << code;
+    const TLonLat back = d.GaussToGeodesia(g, 0);
+    EXPECT_NEAR(RadToDeg(back.Lat), 50, 1e-10L) << code;
+    EXPECT_NEAR(RadToDeg(back.Lon), 7, 1e-10L) << code;
   }
 }
 
@@ -92,18 +93,18 @@ TEST_F(Projections, LambertInverseOnTheApexLine) {
       r.PP = 45 * sp;
       r.CM = 20;
       d.SetFromRow(r, 1);
-      const T3D apex = d.GaussToGeodesia({d.FalseNorthing + d.ro0, d.FalseEasting, 0});
-      EXPECT_NEAR(RadToDeg(apex.Y), 90 * sp, 1e-9L) << code;
-      EXPECT_NEAR(RadToDeg(apex.X), 20, 1e-12L) << code;
+      const TLonLat apex = d.GaussToGeodesia({d.FalseNorthing + d.ro0(), d.FalseEasting, 0}, 0);
+      EXPECT_NEAR(RadToDeg(apex.Lat), 90 * sp, 1e-9L) << code;
+      EXPECT_NEAR(RadToDeg(apex.Lon), 20, 1e-12L) << code;
       // The point a quarter of the cone's angle away: theta = pi / 2.
-      const Extended dl = 90 / d.nLCCP;
-      const T3D g = d.GeodesiaToGauss(Geodetic(50 * sp, 20 + dl), 0);
-      const T3D onLine{d.FalseNorthing + d.ro0, g.Y, 0};
-      const T3D geo = d.GaussToGeodesia(onLine);
+      const Extended dl = 90 / d.nLCCP();
+      const TNorthEast g = d.GeodesiaToGauss(Geodetic(50 * sp, 20 + dl), 0);
+      const TNorthEast onLine{d.FalseNorthing + d.ro0(), g.East, 0};
+      const TLonLat geo = d.GaussToGeodesia(onLine, 0);
       ASSERT_TRUE(Finite(geo)) << code;
-      const T3D again = d.GeodesiaToGauss(geo, 0);
-      EXPECT_NEAR(again.X, onLine.X, 1e-5L) << code;
-      EXPECT_NEAR(again.Y, onLine.Y, 1e-5L) << code;
+      const TNorthEast again = d.GeodesiaToGauss(geo, 0);
+      EXPECT_NEAR(again.North, onLine.North, 1e-5L) << code;
+      EXPECT_NEAR(again.East, onLine.East, 1e-5L) << code;
     }
   }
 }
@@ -116,23 +117,23 @@ TEST_F(Projections, NorthPolarStereographicPoleAndOppositeMeridian) {
     r.Scale = 0.994L;
     r.FE = r.FN = 2000000;
     d.SetFromRow(r, 1);
-    const T3D pole = d.GeodesiaToGauss(Geodetic(90, 17), 0);
-    EXPECT_NEAR(pole.X, 2000000, 1e-8L) << code;
-    EXPECT_NEAR(pole.Y, 2000000, 1e-8L) << code;
-    const T3D poleBack = d.GaussToGeodesia({2000000, 2000000, 0});
-    EXPECT_EQ(poleBack.X, d.L0R) << code;
-    EXPECT_NEAR(RadToDeg(poleBack.Y), 90, 1e-12L) << code;
+    const TNorthEast pole = d.GeodesiaToGauss(Geodetic(90, 17), 0);
+    EXPECT_NEAR(pole.North, 2000000, 1e-8L) << code;
+    EXPECT_NEAR(pole.East, 2000000, 1e-8L) << code;
+    const TLonLat poleBack = d.GaussToGeodesia({2000000, 2000000, 0}, 0);
+    EXPECT_EQ(poleBack.Lon, d.L0R()) << code;
+    EXPECT_NEAR(RadToDeg(poleBack.Lat), 90, 1e-12L) << code;
     // On the central meridian south of the pole: easting FE, northing below FN.
-    const T3D below = d.GeodesiaToGauss(Geodetic(70, -45), 0);
-    EXPECT_NEAR(below.Y, 2000000, 1e-8L) << code;
-    EXPECT_LT(below.X, 2000000) << code;
+    const TNorthEast below = d.GeodesiaToGauss(Geodetic(70, -45), 0);
+    EXPECT_NEAR(below.East, 2000000, 1e-8L) << code;
+    EXPECT_LT(below.North, 2000000) << code;
     // On the opposite meridian: y > 0 and the longitude comes back half a turn away.
-    const T3D opposite = d.GeodesiaToGauss(Geodetic(70, 135), 0);
-    EXPECT_GT(opposite.X, 2000000) << code;
-    EXPECT_NEAR(RadToDeg(d.GaussToGeodesia(opposite).X), 135, 1e-9L) << code;
+    const TNorthEast opposite = d.GeodesiaToGauss(Geodetic(70, 135), 0);
+    EXPECT_GT(opposite.North, 2000000) << code;
+    EXPECT_NEAR(RadToDeg(d.GaussToGeodesia(opposite, 0).Lon), 135, 1e-9L) << code;
     // On the line y = 0 (a quarter turn from the central meridian) the inverse is finite.
-    const T3D east = d.GaussToGeodesia({2000000, 2500000, 0});
-    EXPECT_NEAR(RadToDeg(east.X), 45, 1e-12L) << code;
+    const TLonLat east = d.GaussToGeodesia({2000000, 2500000, 0}, 0);
+    EXPECT_NEAR(RadToDeg(east.Lon), 45, 1e-12L) << code;
   }
 }
 
@@ -143,13 +144,13 @@ TEST_F(Projections, SouthPolarStereographicRoundTripsInAllQuadrants) {
     r.CM = 20;
     d.SetFromRow(r, 1);
     for (Extended lon : {-160.0L, -110.0L, -70.0L, 20.0L, 65.0L, 110.0L, 179.0L}) {
-      const T3D g = d.GeodesiaToGauss(Geodetic(-72.5L, lon), 0);
-      const T3D back = d.GaussToGeodesia(g);
-      EXPECT_NEAR(RadToDeg(back.Y), -72.5L, 1e-10L) << code << " " << static_cast<double>(lon);
-      EXPECT_NEAR(RadToDeg(WrapLongitude(back.X - DegToRad(lon))), 0, 1e-10L) << code;
+      const TNorthEast g = d.GeodesiaToGauss(Geodetic(-72.5L, lon), 0);
+      const TLonLat back = d.GaussToGeodesia(g, 0);
+      EXPECT_NEAR(RadToDeg(back.Lat), -72.5L, 1e-10L) << code << " " << static_cast<double>(lon);
+      EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - DegToRad(lon))), 0, 1e-10L) << code;
     }
-    const T3D onY = d.GaussToGeodesia({0, 300000, 0});  // y = 0: finite
-    EXPECT_NEAR(RadToDeg(onY.X), 110, 1e-12L) << code;
+    const TLonLat onY = d.GaussToGeodesia({0, 300000, 0}, 0);  // y = 0: finite
+    EXPECT_NEAR(RadToDeg(onY.Lon), 110, 1e-12L) << code;
   }
 }
 
@@ -160,13 +161,13 @@ TEST_F(Projections, EquatorialStereographicBeyondAQuarterTurn) {
     r.CM = 30;
     d.SetFromRow(r, 1);
     for (Extended lon : {120.0L, 125.0L, -65.0L}) {  // 90, 95 and -95 deg from the centre
-      const T3D g = d.GeodesiaToGauss(Geodetic(0, lon), 0);
-      const T3D back = d.GaussToGeodesia(g);
+      const TNorthEast g = d.GeodesiaToGauss(Geodetic(0, lon), 0);
+      const TLonLat back = d.GaussToGeodesia(g, 0);
       ASSERT_TRUE(Finite(back));
-      EXPECT_NEAR(RadToDeg(back.X), lon, 1e-9L) << code << " " << static_cast<double>(lon);
-      EXPECT_NEAR(RadToDeg(back.Y), 0, 1e-9L) << code;
+      EXPECT_NEAR(RadToDeg(back.Lon), lon, 1e-9L) << code << " " << static_cast<double>(lon);
+      EXPECT_NEAR(RadToDeg(back.Lat), 0, 1e-9L) << code;
     }
-    EXPECT_EQ(d.GaussToGeodesia({0, 0, 0}).X, d.L0R);  // the origin
+    EXPECT_EQ(d.GaussToGeodesia({0, 0, 0}, 0).Lon, d.L0R());  // the origin
   }
 }
 
@@ -174,19 +175,19 @@ TEST_F(Projections, StereographicOriginZeroIsEquatorialAndAMillionthIsOblique) {
   TEllipsoidParams r = Wgs84(prStereographicEllipsoid);
   r.PP = 0;
   d.SetFromRow(r, 1);
-  const T3D equatorial = d.GeodesiaToGauss(Geodetic(20, 30), 0);
+  const TNorthEast equatorial = d.GeodesiaToGauss(Geodetic(20, 30), 0);
   r.PP = 0.000001L;
   TEllipsoid oblique;
   oblique.SetFromRow(r, 1);
-  EXPECT_EQ(d.varSGPES, 3);
-  EXPECT_EQ(oblique.varSGPES, 4);
-  const T3D g = oblique.GeodesiaToGauss(Geodetic(20, 30), 0);
+  EXPECT_EQ(d.varSGPES(), 3);
+  EXPECT_EQ(oblique.varSGPES(), 4);
+  const TNorthEast g = oblique.GeodesiaToGauss(Geodetic(20, 30), 0);
   // PROJ: echo 30 20 0 0 | cct -d 6 +proj=stere +lat_0=LAT0 +lon_0=0 +k_0=1 +ellps=WGS84, LAT0 0 and
   // 0.000001: the origin moved by 0.11 m.
-  EXPECT_NEAR(equatorial.Y, 3305809.188089L, 0.0001L);
-  EXPECT_NEAR(equatorial.X, 2390324.806877L, 0.0001L);
-  EXPECT_NEAR(g.Y, 3305809.177350L, 0.0001L);
-  EXPECT_NEAR(g.X, 2390324.699846L, 0.0001L);
+  EXPECT_NEAR(equatorial.East, 3305809.188089L, 0.0001L);
+  EXPECT_NEAR(equatorial.North, 2390324.806877L, 0.0001L);
+  EXPECT_NEAR(g.East, 3305809.177350L, 0.0001L);
+  EXPECT_NEAR(g.North, 2390324.699846L, 0.0001L);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/datum_test_access.h"
 #include "support/languages.h"
 #include "support/message_sink.h"
 #include "translation/startup.h"
@@ -38,10 +39,10 @@ TEST_F(SelfTest, AWrongCoefficientFailsItsCheck) {
     void (*plant)(TEllipsoid&);
   };
   const Case cases[] = {
-      {"inverse q^3 term on the UTM reference", 1, [](TEllipsoid& d) { d.fGS.B30 = -1.0L / 3.1L; }},
-      {"forward l^4 term on the Gauss-Krüger reference", 2, [](TEllipsoid& d) { d.fSG.a42 = 0.5L; }},
-      {"meridian arc on test row A", 3, [](TEllipsoid& d) { d.fArc.asc *= 1.0001L; }},
-      {"footpoint latitude on test row B", 4, [](TEllipsoid& d) { d.fBx.a2 *= 1.01L; }},
+      {"inverse q^3 term on the UTM reference", 1, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fGS.B30 = -1.0L / 3.1L; }},
+      {"forward l^4 term on the Gauss-Krüger reference", 2, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fSG.a42 = 0.5L; }},
+      {"meridian arc on test row A", 3, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fArc.asc *= 1.0001L; }},
+      {"footpoint latitude on test row B", 4, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fBx.a2 *= 1.01L; }},
   };
   for (const auto& c : cases) {
     CreateReferenceDatums();  // a planted reference coefficient stays in the object
@@ -56,7 +57,7 @@ TEST_F(SelfTest, AWrongCoefficientFailsItsCheck) {
 // An inverse 1e-7 rad (about 0.6 m) off at 50 deg latitude is beyond the 9e-8 rad tolerance.
 TEST_F(SelfTest, CatchesAnInverseOffByMoreThanItsTolerance) {
   const TSelfTestOutcome outcome = RunProjectionSelfTest([](int check, TEllipsoid& d) {
-    if (check == 2) d.PrimeMeridianR += 1e-7L;
+    if (check == 2) TEllipsoidTestAccess::Origin(d).PrimeMeridianR += 1e-7L;
   });
   EXPECT_EQ(outcome.failedCheck, 2);
 }
@@ -68,7 +69,7 @@ TEST(StartUpSelfTest, FailureIsShownAndReported) {
   options.programFolder = ::testing::TempDir();
   options.catalogueFile = ::testing::TempDir() + "/no-such-Datums.ini";
   options.selfTestHook = [](int check, TEllipsoid& d) {
-    if (check == 3) d.An.a0 *= 1.000001L;
+    if (check == 3) TEllipsoidTestAccess::TransverseMercator(d).An.a0 *= 1.000001L;
   };
   const TStartupResult result = StartUp(options);
   EXPECT_FALSE(result.selfTestPassed);

@@ -8,7 +8,7 @@
 namespace pelorin {
 namespace {
 
-T3D Geodetic(Extended latDeg, Extended lonDeg, Extended h = 0) { return {DegToRad(lonDeg), DegToRad(latDeg), h}; }
+TLonLat Geodetic(Extended latDeg, Extended lonDeg, Extended h = 0) { return {DegToRad(lonDeg), DegToRad(latDeg), h}; }
 
 class TransverseMercator : public ::testing::Test {
  protected:
@@ -24,12 +24,12 @@ class TransverseMercator : public ::testing::Test {
 // A worked number: B 50, L 27 on Krassovsky, zone 5, on the central meridian (GeographicLib's
 // TransverseMercatorProj gives the northing 5540944.4676).
 TEST_F(TransverseMercator, WorkedNumberOnKrassovskyZone5) {
-  const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 0);
-  EXPECT_NEAR(g.X, 5540944.468L, 0.0005L);
-  EXPECT_EQ(g.Y, 5500000.0L);
-  const T3D back = gauss.GaussToGeodesia(g);
-  EXPECT_NEAR(RadToDeg(back.Y), 50.0L, 1e-9L);  // 0.1 mm
-  EXPECT_NEAR(RadToDeg(back.X), 27.0L, 1e-12L);
+  const TNorthEast g = gauss.GeodesiaToGauss(Geodetic(50, 27), 0);
+  EXPECT_NEAR(g.North, 5540944.468L, 0.0005L);
+  EXPECT_EQ(g.East, 5500000.0L);
+  const TLonLat back = gauss.GaussToGeodesia(g, 0);
+  EXPECT_NEAR(RadToDeg(back.Lat), 50.0L, 1e-9L);  // 0.1 mm
+  EXPECT_NEAR(RadToDeg(back.Lon), 27.0L, 1e-12L);
 }
 
 // How fast the series loses accuracy away from the central meridian: a conversion counts the
@@ -45,70 +45,70 @@ TEST_F(TransverseMercator, SeriesHoldsATenthOfAMillimetreToFourDegreesOnly) {
       {20, 2272454.379192L, 3.9L, 4.2L},
   };
   for (const auto& c : cases) {
-    const T3D g = utm.GeodesiaToGauss(Geodetic(0, 3 + c.offsetDeg), 31);
-    const Extended error = std::fabs(g.Y - 500000 - c.exactEasting);
+    const TNorthEast g = utm.GeodesiaToGauss(Geodetic(0, 3 + c.offsetDeg), 31);
+    const Extended error = std::fabs(g.East - 500000 - c.exactEasting);
     EXPECT_GE(error, c.lowestError) << c.offsetDeg;
     EXPECT_LE(error, c.highestError) << c.offsetDeg;
   }
 }
 
 TEST_F(TransverseMercator, CentralMeridianAndEquator) {
-  const T3D origin = gauss.GeodesiaToGauss(Geodetic(0, 27), 5);
-  EXPECT_NEAR(origin.X, 0, 1e-9L);
-  EXPECT_EQ(origin.Y, 5500000.0L);
-  const T3D onMeridian = utm.GeodesiaToGauss(Geodetic(47.5L, 3, 12.5L), 0);
-  EXPECT_NEAR(onMeridian.Y, 500000.0L, 1e-9L);  // zone 31 has l = 0 (to the rounding of 3 deg)
-  EXPECT_EQ(onMeridian.Z, 12.5L);      // the height passes through
+  const TNorthEast origin = gauss.GeodesiaToGauss(Geodetic(0, 27), 5);
+  EXPECT_NEAR(origin.North, 0, 1e-9L);
+  EXPECT_EQ(origin.East, 5500000.0L);
+  const TNorthEast onMeridian = utm.GeodesiaToGauss(Geodetic(47.5L, 3, 12.5L), 0);
+  EXPECT_NEAR(onMeridian.East, 500000.0L, 1e-9L);  // zone 31 has l = 0 (to the rounding of 3 deg)
+  EXPECT_EQ(onMeridian.H, 12.5L);      // the height passes through
 }
 
 TEST_F(TransverseMercator, UtmZoneSixtyAcrossTheAntimeridian) {
   // A point of zone 1 asked for in zone 60 is projected against 177 deg across the 180th meridian.
   // GeographicLib: echo 10 181 | TransverseMercatorProj -k 0.9996 -l 177 (4 deg east of 177 deg).
-  const T3D across = utm.GeodesiaToGauss(Geodetic(10, -179), 60);
-  const T3D wrapped = utm.GeodesiaToGauss(Geodetic(10, 181), 60);
-  EXPECT_NEAR(across.Y, wrapped.Y, 1e-6L);
-  EXPECT_NEAR(across.Y, 500000 + 438719.288016L, 0.0005L);
-  EXPECT_NEAR(across.X, 1108075.001429L, 0.0005L);
+  const TNorthEast across = utm.GeodesiaToGauss(Geodetic(10, -179), 60);
+  const TNorthEast wrapped = utm.GeodesiaToGauss(Geodetic(10, 181), 60);
+  EXPECT_NEAR(across.East, wrapped.East, 1e-6L);
+  EXPECT_NEAR(across.East, 500000 + 438719.288016L, 0.0005L);
+  EXPECT_NEAR(across.North, 1108075.001429L, 0.0005L);
   // The reverse request (zone 1 for a point of zone 60) goes the short way too: 179 deg is 4 deg
   // west of zone 1's central meridian -177 deg.
-  const T3D reverse = utm.GeodesiaToGauss(Geodetic(10, 179), 1);
-  EXPECT_NEAR(reverse.Y - 500000, -(across.Y - 500000), 1e-6L);
+  const TNorthEast reverse = utm.GeodesiaToGauss(Geodetic(10, 179), 1);
+  EXPECT_NEAR(reverse.East - 500000, -(across.East - 500000), 1e-6L);
   // And a western zone for an eastern point with prime meridian 0 (zone 60 for 1.5 deg E).
   // GeographicLib: echo 40 1.5 | TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l -3 (4.5 deg east).
-  const T3D west = gauss.GeodesiaToGauss(Geodetic(40, 1.5L), 60);
-  EXPECT_NEAR(west.Y - 60000000, 500000 + 384348.000571L, 0.0005L);
-  EXPECT_NEAR(west.X, 4439320.095453L, 0.0005L);
+  const TNorthEast west = gauss.GeodesiaToGauss(Geodetic(40, 1.5L), 60);
+  EXPECT_NEAR(west.East - 60000000, 500000 + 384348.000571L, 0.0005L);
+  EXPECT_NEAR(west.North, 4439320.095453L, 0.0005L);
 }
 
 TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
-  const T3D a = gauss.GeodesiaToGauss(Geodetic(45, -170), 0);
-  const T3D b = gauss.GeodesiaToGauss(Geodetic(45, 190), 0);
-  EXPECT_NEAR(a.X, b.X, 1e-6L);
-  EXPECT_NEAR(a.Y, b.Y, 1e-6L);
+  const TNorthEast a = gauss.GeodesiaToGauss(Geodetic(45, -170), 0);
+  const TNorthEast b = gauss.GeodesiaToGauss(Geodetic(45, 190), 0);
+  EXPECT_NEAR(a.North, b.North, 1e-6L);
+  EXPECT_NEAR(a.East, b.East, 1e-6L);
   // The inverse on a western zone with prime meridian 0 gives a longitude between pi and 2 pi,
   // which projects back onto the same grid point.
-  const T3D grid{4500000, 32500000 + 12345.678L, 0};  // zone 32 (central meridian 189 = -171 deg)
-  const T3D geo = gauss.GaussToGeodesia(grid);
-  EXPECT_GT(geo.X, kPi);
-  const T3D back = gauss.GeodesiaToGauss(geo, 32);
-  EXPECT_NEAR(back.X, grid.X, 0.0005L);
-  EXPECT_NEAR(back.Y, grid.Y, 0.0005L);
+  const TNorthEast grid{4500000, 32500000 + 12345.678L, 0};  // zone 32 (central meridian 189 = -171 deg)
+  const TLonLat geo = gauss.GaussToGeodesia(grid, 0);
+  EXPECT_GT(geo.Lon, kPi);
+  const TNorthEast back = gauss.GeodesiaToGauss(geo, 32);
+  EXPECT_NEAR(back.North, grid.North, 0.0005L);
+  EXPECT_NEAR(back.East, grid.East, 0.0005L);
 }
 
 TEST_F(TransverseMercator, TheZoneAskedOverridesTheCurrentZoneButNotAFixedOne) {
   gauss.SetCurrentZone(5);
-  const T3D g = gauss.GeodesiaToGauss(Geodetic(50, 27), 6);
+  const TNorthEast g = gauss.GeodesiaToGauss(Geodetic(50, 27), 6);
   // Zone 6, 6 deg west of its central meridian. GeographicLib:
   // echo 50 27 | TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l 33
-  EXPECT_NEAR(g.Y, 6000000 + 500000 - 430044.677598L, 0.0005L);
-  EXPECT_NEAR(g.X, 5558222.517710L, 0.0005L);
+  EXPECT_NEAR(g.East, 6000000 + 500000 - 430044.677598L, 0.0005L);
+  EXPECT_NEAR(g.North, 5558222.517710L, 0.0005L);
   TEllipsoidParams r = BuiltInKrassovskyRow();
   r.CurZone = 6;  // the row fixes zone 6
   TEllipsoid fixed;
   fixed.SetFromRow(r, 1);
-  const T3D f = fixed.GeodesiaToGauss(Geodetic(50, 27), 5);
-  EXPECT_NEAR(f.Y, g.Y, 0.0005L);
-  EXPECT_NEAR(f.X, g.X, 0.0005L);
+  const TNorthEast f = fixed.GeodesiaToGauss(Geodetic(50, 27), 5);
+  EXPECT_NEAR(f.East, g.East, 0.0005L);
+  EXPECT_NEAR(f.North, g.North, 0.0005L);
 }
 
 TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
@@ -117,13 +117,13 @@ TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
   TEllipsoid plain;
   plain.SetFromRow(r, 1);
   plain.SetCurrentZone(5);
-  const T3D geo = plain.GaussToGeodesia({5540944.468L, 621222, 0});
+  const TLonLat geo = plain.GaussToGeodesia({5540944.468L, 621222, 0}, 0);
   // Zone 5 (central meridian 27). GeographicLib:
   // echo 121222 5540944.468 | TransverseMercatorProj -r -k 1 -e 6378245 1/298.3 -l 27
-  EXPECT_NEAR(RadToDeg(geo.X), 28.690365893526845L, 1e-9L);
-  EXPECT_NEAR(RadToDeg(geo.Y), 49.987685476373535L, 1e-9L);
+  EXPECT_NEAR(RadToDeg(geo.Lon), 28.690365893526845L, 1e-9L);
+  EXPECT_NEAR(RadToDeg(geo.Lat), 49.987685476373535L, 1e-9L);
   plain.SetCurrentZone(6);
-  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}).X) - RadToDeg(geo.X), 6, 1e-12L);
+  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}, 0).Lon) - RadToDeg(geo.Lon), 6, 1e-12L);
 }
 
 TEST_F(TransverseMercator, UtmEastingsCarryNoZoneEvenWhenTheMillionsMatchIt) {
@@ -131,32 +131,36 @@ TEST_F(TransverseMercator, UtmEastingsCarryNoZoneEvenWhenTheMillionsMatchIt) {
   // west of it. GeographicLib (5 deg from the central meridian: the series holds to 1e-8 deg):
   // echo 550000 1105000 | TransverseMercatorProj -r -k 0.9996 -l -177
   utm.SetCurrentZone(1);
-  const T3D east = utm.GaussToGeodesia({1105000, 1050000, 0});
-  EXPECT_NEAR(RadToDeg(east.X), -171.98824020595L, 1e-8L);
-  EXPECT_NEAR(RadToDeg(east.Y), 9.95857256421L, 1e-8L);
+  const TLonLat east = utm.GaussToGeodesia({1105000, 1050000, 0}, 0);
+  EXPECT_NEAR(RadToDeg(east.Lon), -171.98824020595L, 1e-8L);
+  EXPECT_NEAR(RadToDeg(east.Lat), 9.95857256421L, 1e-8L);
 }
 
-TEST_F(TransverseMercator, ZoneZeroFallsBackToTheLastZoneOnlyWithoutHelmert) {
+// A point without a zone in its easting and a datum without a current zone: the inverse takes the
+// zone it is given (here the zone found for the longitude), with or without a Helmert set; given
+// none, it works in zone 0, whose central meridian is half a zone west of the prime meridian,
+// whatever zone an earlier call found.
+TEST_F(TransverseMercator, WithoutAZoneInTheEastingTheInverseTakesTheZoneItIsGiven) {
   TEllipsoidParams r = BuiltInUTMRow();
-  TEllipsoid d;
-  d.SetFromRow(r, 2);
-  d.SetCurrentZone(0);
-  d.ZoneFromDegreesPM180(27);  // last zone 35
-  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}).X), 27, 1e-12L);
-  r.HC.DX = 1;  // Helmert enabled: zone 0, whose central meridian is PM - size / 2
-  d.SetFromRow(r, 2);
-  d.SetCurrentZone(0);
-  d.ZoneFromDegreesPM180(27);
-  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}).X), -183, 1e-12L);
+  for (const bool helmert : {false, true}) {
+    r.HC.DX = helmert ? 1 : 0;
+    TEllipsoid d;
+    d.SetFromRow(r, 2);
+    d.SetCurrentZone(0);
+    const int zone = d.ZoneFromDegreesPM180(27);
+    EXPECT_EQ(zone, 35);
+    EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}, zone).Lon), 27, 1e-12L) << helmert;
+    EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}, 0).Lon), -183, 1e-12L) << helmert;
+  }
 }
 
 TEST_F(TransverseMercator, RoundTripsStayWithinHalfAMillimetre) {
   Extended worst = 0;
   for (Extended lat = -84; lat <= 84; lat += 3.5L) {
     for (Extended dl = -3.5L; dl <= 3.5L; dl += 0.5L) {
-      const T3D g = gauss.GeodesiaToGauss(Geodetic(lat, 27 + dl), 5);
-      const T3D back = gauss.GeodesiaToGauss(gauss.GaussToGeodesia(g), 5);
-      worst = std::max(worst, std::hypot(back.X - g.X, back.Y - g.Y));
+      const TNorthEast g = gauss.GeodesiaToGauss(Geodetic(lat, 27 + dl), 5);
+      const TNorthEast back = gauss.GeodesiaToGauss(gauss.GaussToGeodesia(g, 0), 5);
+      worst = std::max(worst, std::hypot(back.North - g.North, back.East - g.East));
     }
   }
   EXPECT_LE(worst, 0.0005L);

@@ -133,16 +133,16 @@ TEST(GridCursor, ForwardAndBackwardShiftsAreThoseOfTheModelsOwnSteps) {
   TGridCursor cursor;
   int inChild = 0, outside = 0;
   for (int i = 0; i < 400; ++i) {
-    const T3D p{DegToRad(Extended(lon(random))), DegToRad(Extended(lat(random))), 12.5L};
+    const TLonLat p{DegToRad(Extended(lon(random))), DegToRad(Extended(lat(random))), 12.5L};
     const bool backward = i % 2 == 1;
-    const T3D expected = backward ? g.ToSourceGrid(p) : g.FromSourceGrid(p);
+    const TLonLat expected = backward ? g.ToSourceGrid(p) : g.FromSourceGrid(p);
     const int64_t expectedSub = g.SelectedSubFile();
     inChild += expectedSub == 2;
     outside += expectedSub == 0;
-    const T3D got = backward ? g.ShiftBackward(p, cursor) : g.ShiftForward(p, cursor);
-    EXPECT_EQ(got.X, expected.X) << i;
-    EXPECT_EQ(got.Y, expected.Y) << i;
-    EXPECT_EQ(got.Z, p.Z);
+    const TLonLat got = backward ? g.ShiftBackward(p, cursor) : g.ShiftForward(p, cursor);
+    EXPECT_EQ(got.Lon, expected.Lon) << i;
+    EXPECT_EQ(got.Lat, expected.Lat) << i;
+    EXPECT_EQ(got.H, p.H);
     EXPECT_EQ(cursor.subFile, expectedSub) << i;
   }
   EXPECT_GT(inChild, 10);

@@ -119,17 +119,17 @@ TEST(NTv2Interpolation, ForwardAndBackwardResultsInRadiansAndDegrees) {
   // Float node values: shifts good to ~5e-7 arc-second, i.e. ~2e-10 degree.
   const double tol = 2e-10, tolRad = 4e-12;
   g.SetSourcePointMode(2);
-  T3D f = g.FromSourceGrid({lon, lat, 123.5});
-  EXPECT_NEAR(f.Y, lat + dLat / 3600, tol);
-  EXPECT_NEAR(f.X, lon + dLon / 3600, tol);
-  EXPECT_EQ(f.Z, 123.5L);
+  TLonLat f = g.FromSourceGrid({lon, lat, 123.5});
+  EXPECT_NEAR(f.Lat, lat + dLat / 3600, tol);
+  EXPECT_NEAR(f.Lon, lon + dLon / 3600, tol);
+  EXPECT_EQ(f.H, 123.5L);
   EXPECT_NEAR(g.ResultPointToFrom.X, DegToRad(lon - dLon / 3600), tolRad);
   EXPECT_NEAR(g.ResultPointToFrom.Y, DegToRad(lat - dLat / 3600), tolRad);
 
   g.SetSourcePointMode(1);
-  T3D r = g.FromSourceGrid({DegToRad(lon), DegToRad(lat), 0});
-  EXPECT_NEAR(RadToDeg(r.X), lon + dLon / 3600, tol);
-  EXPECT_NEAR(RadToDeg(r.Y), lat + dLat / 3600, tol);
+  TLonLat r = g.FromSourceGrid({DegToRad(lon), DegToRad(lat), 0});
+  EXPECT_NEAR(RadToDeg(r.Lon), lon + dLon / 3600, tol);
+  EXPECT_NEAR(RadToDeg(r.Lat), lat + dLat / 3600, tol);
   EXPECT_EQ(g.EarthPointDMS().Latitude.D, 50);
   EXPECT_EQ(g.EarthPointDMS().Longitude.D, 11);
 }
@@ -137,14 +137,14 @@ TEST(NTv2Interpolation, ForwardAndBackwardResultsInRadiansAndDegrees) {
 TEST(NTv2Interpolation, BackwardShiftUndoesForwardToSecondOrder) {
   TGeoGrid g = BuildEastPositive({kParent});
   g.SetSourcePointMode(2);
-  const T3D start{11.3, 50.4, 0};
-  const T3D there = g.FromSourceGrid(start);
-  const T3D back = g.ToSourceGrid(there);
+  const TLonLat start{11.3, 50.4, 0};
+  const TLonLat there = g.FromSourceGrid(start);
+  const TLonLat back = g.ToSourceGrid(there);
   // Shift gradients are ~3e-5 per second, so the one-step remainder is far below 1e-12 degree.
-  EXPECT_NEAR(back.X, start.X, 1e-12);
-  EXPECT_NEAR(back.Y, start.Y, 1e-12);
+  EXPECT_NEAR(back.Lon, start.Lon, 1e-12);
+  EXPECT_NEAR(back.Lat, start.Lat, 1e-12);
   // The point fields now describe the first approximation, not the target point.
-  EXPECT_NE(g.EarthPoint().X, there.Y);
+  EXPECT_NE(g.EarthPoint().X, there.Lat);
 }
 
 TEST(NTv2Interpolation, DensestCoveringSubGridWinsAndTiesGoToTheFirst) {
@@ -167,15 +167,15 @@ TEST(NTv2Interpolation, OutsidePointPassesUnchangedAndKeepsThePreviousShifts) {
   EXPECT_EQ(outside.X, inside.X);
   EXPECT_EQ(outside.Y, inside.Y);
   EXPECT_NEAR(g.ResultPointFromTo.Y, DegToRad(40.0L), 1e-15);
-  T3D p = g.FromSourceGrid({11, 40, 5});
-  EXPECT_NEAR(p.X, 11, 1e-15);
-  EXPECT_NEAR(p.Y, 40, 1e-15);
-  T3D q = g.ToSourceGrid({11, 40, 5});
-  EXPECT_NEAR(q.X, 11, 1e-15);
-  EXPECT_NEAR(q.Y, 40, 1e-15);
+  TLonLat p = g.FromSourceGrid({11, 40, 5});
+  EXPECT_NEAR(p.Lon, 11, 1e-15);
+  EXPECT_NEAR(p.Lat, 40, 1e-15);
+  TLonLat q = g.ToSourceGrid({11, 40, 5});
+  EXPECT_NEAR(q.Lon, 11, 1e-15);
+  EXPECT_NEAR(q.Lat, 40, 1e-15);
   TGeoGrid empty;
   empty.SetSourcePointMode(2);
-  EXPECT_NEAR(empty.FromSourceGrid({11, 40, 0}).X, 11, 1e-15);
+  EXPECT_NEAR(empty.FromSourceGrid({11, 40, 0}).Lon, 11, 1e-15);
 }
 
 TEST(NTv2Interpolation, SingleRowSubGridGivesZeroShifts) {
@@ -292,8 +292,8 @@ TEST(NTv2Reading, SameNodesShiftWestInGsbAndEastInGsu) {
   EXPECT_EQ(east.GeoGridFormat(), ggfEastPositive);
   west.SetSourcePointMode(2);
   east.SetSourcePointMode(2);
-  EXPECT_NEAR(west.FromSourceGrid({11, 50.5, 0}).X, 11 - 1.0 / 3600, 1e-12);
-  EXPECT_NEAR(east.FromSourceGrid({11, 50.5, 0}).X, 11 + 1.0 / 3600, 1e-12);
+  EXPECT_NEAR(west.FromSourceGrid({11, 50.5, 0}).Lon, 11 - 1.0 / 3600, 1e-12);
+  EXPECT_NEAR(east.FromSourceGrid({11, 50.5, 0}).Lon, 11 + 1.0 / 3600, 1e-12);
 }
 
 TEST(NTv2Reading, UnitsAreConvertedToArcSeconds) {
@@ -586,13 +586,13 @@ TEST(NTv2Damage, ScrambledBytesNeverCrash) {
     g.SetSourcePointMode(2);
     // Whatever loaded, interpolation stays inside its arrays and gives numbers; a refused file
     // leaves the point where it was.
-    const T3D p{11, 50.5, 0};
-    const T3D there = g.FromSourceGrid(p), back = g.ToSourceGrid(p);
-    EXPECT_TRUE(std::isfinite(there.X) && std::isfinite(there.Y) && std::isfinite(back.X) && std::isfinite(back.Y))
+    const TLonLat p{11, 50.5, 0};
+    const TLonLat there = g.FromSourceGrid(p), back = g.ToSourceGrid(p);
+    EXPECT_TRUE(std::isfinite(there.Lon) && std::isfinite(there.Lat) && std::isfinite(back.Lon) && std::isfinite(back.Lat))
         << "round " << round << " load code " << g.LoadResult();
     if (g.LoadResult() != 0) {
-      EXPECT_EQ(there.X, p.X) << round;
-      EXPECT_EQ(there.Y, p.Y) << round;
+      EXPECT_EQ(there.Lon, p.Lon) << round;
+      EXPECT_EQ(there.Lat, p.Lat) << round;
     } else {
       ++loaded;
     }
@@ -659,12 +659,12 @@ void ExpectSameShifts(TGeoGrid& a, TGeoGrid& b, const std::vector<std::pair<doub
   a.SetSourcePointMode(2);
   b.SetSourcePointMode(2);
   for (const auto& [lat, lon] : points) {
-    const T3D fa = a.FromSourceGrid({lon, lat, 0}), fb = b.FromSourceGrid({lon, lat, 0});
-    ASSERT_NEAR(fa.X, fb.X, 1e-11) << what << " at " << lat << " " << lon;
-    ASSERT_NEAR(fa.Y, fb.Y, 1e-11) << what << " at " << lat << " " << lon;
-    const T3D ta = a.ToSourceGrid({lon, lat, 0}), tb = b.ToSourceGrid({lon, lat, 0});
-    ASSERT_NEAR(ta.X, tb.X, 1e-11) << what << " at " << lat << " " << lon;
-    ASSERT_NEAR(ta.Y, tb.Y, 1e-11) << what << " at " << lat << " " << lon;
+    const TLonLat fa = a.FromSourceGrid({lon, lat, 0}), fb = b.FromSourceGrid({lon, lat, 0});
+    ASSERT_NEAR(fa.Lon, fb.Lon, 1e-11) << what << " at " << lat << " " << lon;
+    ASSERT_NEAR(fa.Lat, fb.Lat, 1e-11) << what << " at " << lat << " " << lon;
+    const TLonLat ta = a.ToSourceGrid({lon, lat, 0}), tb = b.ToSourceGrid({lon, lat, 0});
+    ASSERT_NEAR(ta.Lon, tb.Lon, 1e-11) << what << " at " << lat << " " << lon;
+    ASSERT_NEAR(ta.Lat, tb.Lat, 1e-11) << what << " at " << lat << " " << lon;
   }
 }
 
@@ -729,9 +729,9 @@ TEST(NTv2RealGrids, ForwardShiftsAgreeWithProj) {
     int checked = 0;
     for (const auto& r : table.cells) {
       if (r[0] != name) continue;
-      const T3D out = g.FromSourceGrid({testing::ToLD(r[2]), testing::ToLD(r[1]), 0});
-      EXPECT_NEAR(out.Y, testing::ToLD(r[3]), 1e-9) << name << " " << r[1] << " " << r[2];
-      EXPECT_NEAR(out.X, testing::ToLD(r[4]), 1e-9) << name << " " << r[1] << " " << r[2];
+      const TLonLat out = g.FromSourceGrid({testing::ToLD(r[2]), testing::ToLD(r[1]), 0});
+      EXPECT_NEAR(out.Lat, testing::ToLD(r[3]), 1e-9) << name << " " << r[1] << " " << r[2];
+      EXPECT_NEAR(out.Lon, testing::ToLD(r[4]), 1e-9) << name << " " << r[1] << " " << r[2];
       ++checked;
     }
     EXPECT_GT(checked, 20) << name;

@@ -6,6 +6,7 @@
 
 #include "geodesy/datum.h"
 #include "support/message_sink.h"
+#include "tests/common/datum_test_access.h"
 #include "translation/startup.h"
 
 namespace pelorin {
@@ -26,7 +27,7 @@ TEST(StartUpSteps, ReportedInTheSystemsOrderAndNoneAfterAFailedSelfTest) {
 
   steps.clear();
   options.selfTestHook = [](int check, TEllipsoid& d) {
-    if (check == 1) d.An.a0 *= 1.000001L;
+    if (check == 1) TEllipsoidTestAccess::TransverseMercator(d).An.a0 *= 1.000001L;
   };
   EXPECT_FALSE(StartUp(options).selfTestPassed);
   ASSERT_FALSE(steps.empty());

@@ -43,9 +43,9 @@ TEST_F(ZoneRules, AFixedZoneStaysWithItsRow) {
   d.SetCurrent(1);
   EXPECT_FALSE(d.FixZone());
   EXPECT_EQ(d.CurrentZone(), 0) << "row 1 fixes no zone: the zone follows the point";
-  const T3D g = d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0);
-  EXPECT_NEAR(g.X, kNorthing50, 1e-4L);
-  EXPECT_NEAR(g.Y, 5500000.0L, 1e-4L);
+  const TNorthEast g = d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0);
+  EXPECT_NEAR(g.North, kNorthing50, 1e-4L);
+  EXPECT_NEAR(g.East, 5500000.0L, 1e-4L);
 
   // A zone someone set survives a visit to the fixing row.
   d.SetCurrentZone(4);
@@ -344,12 +344,12 @@ TEST_F(EastingMillions, AreNoZoneOnRowsWhoseEastingsCarryNone) {
     TEllipsoid d;
     d.SetCurrent(c.row);
     if (c.zone) d.SetCurrentZone(c.zone);
-    const T3D grid = d.GeodesiaToGauss({DegToRad(c.lon), DegToRad(c.lat), 0}, 0);
-    EXPECT_NEAR(grid.Y, c.easting, c.metres) << "no zone millions added";
-    EXPECT_NEAR(grid.X, c.northing, c.metres);
-    const T3D back = d.GaussToGeodesia(grid);
-    EXPECT_NEAR(RadToDeg(back.Y), c.lat, c.degrees);
-    EXPECT_NEAR(RadToDeg(back.X), c.lon, c.degrees);
+    const TNorthEast grid = d.GeodesiaToGauss({DegToRad(c.lon), DegToRad(c.lat), 0}, 0);
+    EXPECT_NEAR(grid.East, c.easting, c.metres) << "no zone millions added";
+    EXPECT_NEAR(grid.North, c.northing, c.metres);
+    const TLonLat back = d.GaussToGeodesia(grid, 0);
+    EXPECT_NEAR(RadToDeg(back.Lat), c.lat, c.degrees);
+    EXPECT_NEAR(RadToDeg(back.Lon), c.lon, c.degrees);
   }
 }
 

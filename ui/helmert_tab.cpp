@@ -274,7 +274,7 @@ void THelmertTab::ViewSourceFile() {
 
 // --- Flags ----------------------------------------------------------------------------------------
 
-void THelmertTab::SetHelmertEnabled(bool enabled) {
+void THelmertTab::MarkHelmertDefined(bool enabled) {
   helmertEnabled_ = enabled;
   UpdateShowButtons();
 }

@@ -54,7 +54,7 @@ class THelmertTab : public QWidget {
   bool HelmertEnabled() const { return helmertEnabled_; }
   bool AffineEnabled() const { return affineEnabled_; }
   // Marks the Helmert coefficients as (not) defined; the show buttons follow.
-  void SetHelmertEnabled(bool enabled);
+  void MarkHelmertDefined(bool enabled);
   // Both kinds of results forgotten (at start), the buttons left as they are.
   void ForgetResults();
   // The common points typed in the text window stand in for the files until a file is chosen.

@@ -136,13 +136,13 @@ class RadioStateTest : public QObject {
     QVERIFY(Control<TRadioGroup>(w, "rgpDType")->Button(1)->isChecked());
     QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("X"));
     QCOMPARE(Control<QLabel>(w, "labDLong")->text(), QString("Y"));
-    QCOMPARE(int(w.gpTrans->dpParams.cType), 20);
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cType), 20);
     QVERIFY(Control<QLineEdit>(w, "ediDZone")->isEnabled());
     flip(Control<TRadioGroup>(w, "rgpDOrder")->Button(1));
     QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 2);
     flip(Control<TRadioGroup>(w, "rgpDType")->Button(0));
     QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("Latitude"));
-    QCOMPARE(int(w.gpTrans->dpParams.cType), 10);
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cType), 10);
     // The Helmert and affine boxes exclude each other however they are switched.
     flip(Control<QCheckBox>(w, "chbHelmert"));
     flip(Control<QCheckBox>(w, "chbAffine"));

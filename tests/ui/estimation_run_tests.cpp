@@ -135,7 +135,7 @@ class EstimationRunTest : public QObject {
     TfPelorin& w = *f.window;
     Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
     // A Gauss-Krüger datum that has no current zone yet.
-    w.gpTrans->spEllParams.Zone = 0;
+    w.gpTrans->Side(sideHelmSource).Zone = 0;
     w.gpTrans->Side(sideHelmSource).SetDatumNumber(0);
     ChooseListItem(Control<QComboBox>(w, "cbxSEll"), 0);
     ChooseListItem(Control<QComboBox>(w, "cbxSEllType"), 1);
@@ -232,7 +232,7 @@ class EstimationRunTest : public QObject {
     }
     t.dPoints[6] = {1e18L, 1e18L, 1e18L};  // no set reaches this point
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
-    HelmertTab(w).SetHelmertEnabled(true);  // as a successful run leaves it
+    HelmertTab(w).MarkHelmertDefined(true);  // as a successful run leaves it
     Control<QToolButton>(w, "spbShowHCoeffs")->setEnabled(true);
     ModalProbe probe([](QWidget* modal) {
       auto* results = qobject_cast<TfHelmRes*>(modal);
@@ -284,8 +284,8 @@ class EstimationRunTest : public QObject {
       QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllVertical")->currentIndex(), 0);
       QVERIFY(!Control<QComboBox>(w, "cbx" + side + "EllAngle")->isEnabled());
     }
-    QCOMPARE(w.gpTrans->spEllParams.cType, uint8_t{ctGrid});
-    QCOMPARE(w.gpTrans->dpEllParams.ZUnits, uint8_t{luMetre});
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).cType, uint8_t{ctGrid});
+    QCOMPARE(w.gpTrans->Side(sideHelmDest).ZUnits, uint8_t{luMetre});
     QVERIFY2(!HelmertTab(w).HelmertEnabled(), "the new point store has no Helmert results");
   }
 };

@@ -2,7 +2,7 @@
 // sides, the Helmert estimations, the catalogue's coding, the regional systems), the bottom panel
 // with the language and the Execute button, and the runs that join the tabs.
 //
-// Every control carries a fixed object name (cbxSDatum, ediSZone, rgpSType, spbExec_, ...), so tests,
+// Every control carries a fixed object name (cbxSDatum, ediSZone, rgpSType, spbExec, ...), so tests,
 // translations and screen readers find it; the controls themselves are the tabs' own. Handlers are
 // thin: they read a control and call a translator side's setter or an engine function that the
 // command line shares.
@@ -10,15 +10,12 @@
 
 #include <QIcon>
 #include <QMainWindow>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "units/records.h"
 #include "net/missing_file.h"
-#include "translation/point_entry.h"
 #include "translation/point_translator.h"
 
 class QComboBox;

@@ -164,7 +164,7 @@ void TfPelorin::ShowRegionMenu() {
   // Nothing stored (-1), or a value no item has, marks the default region.
   if (gpTrans->MSKItemIndex < 0 || gpTrans->MSKItemIndex >= TRegionTab::kRegionCount) gpTrans->MSKItemIndex = kDefaultRegionIndex;
   regionTab_->MarkRegion(gpTrans->MSKItemIndex + 1);
-  regionTab_->PopupMenu(PageCtrl->mapToGlobal(kRegionMenuOrigin));
+  regionTab_->PopupMenu(pageCtrl_->mapToGlobal(kRegionMenuOrigin));
 }
 
 void TfPelorin::ChooseRegion(int tag) {
@@ -181,7 +181,7 @@ void TfPelorin::ChooseRegion(int tag) {
   gpTrans->MSKItemIndex = tag - 1;
   regionTab_->MarkRegion(tag);
   gpTrans->SaveMSKItemIndex(ININame);
-  PageCtrl->setCurrentIndex(tabSource);
+  pageCtrl_->setCurrentIndex(tabSource);
 }
 
 }  // namespace pelorin

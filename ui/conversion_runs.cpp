@@ -1,33 +1,25 @@
 // The Execute button: a typed point or a whole point file through the translator, after fetching
 // the national shift grid when the datum pair needs it.
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "geodesy/datum.h"
-#include "support/number_format.h"
 #include "support/paths.h"
 #include "support/text_file.h"
-#include "support/user_number_format.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
 #include "translation/point_entry.h"
 #include "translation/run_notes.h"
-#include "ui/estimation_runs.h"
+#include "ui/conversion_side_tab.h"
+#include "ui/helmert_tab.h"
 #include "ui/main_window.h"
-#include "ui/radio_group.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
 #include "ui/window_codes.h"
-#include "ui/window_numbers.h"
 
 namespace pelorin {
 namespace {
@@ -45,11 +37,11 @@ void ShowRunNotices(const TRunNotes& notes, const TPointTranslator& translator) 
 
 void TfPelorin::spbExecClick() {
   if (runActive_) return;
-  switch (PageCtrl->currentIndex()) {
+  switch (pageCtrl_->currentIndex()) {
     case tabCoding:
       return;
     case tabHelmert:
-      RunEstimation(*this);
+      helmertTab_->Run();
       return;
     default:
       RunConversion();
@@ -57,14 +49,16 @@ void TfPelorin::spbExecClick() {
 }
 
 bool TfPelorin::PrepareConversion() {
-  if (ShowIfDatumRefused(gpTrans->SourceDatumNumber()) || ShowIfDatumRefused(gpTrans->DestDatumNumber())) return false;
+  const TGeoPointParams& source = gpTrans->Side(sideSource);
+  const TGeoPointParams& dest = gpTrans->Side(sideDest);
+  if (ShowIfDatumRefused(source.DatumNum) || ShowIfDatumRefused(dest.DatumNum)) return false;
   const std::string grid = JoinPath(ProgramFolder(), "UkrGrid.gzu");
-  if (!FileExists(grid) && GridNeeded(gpTrans->SourceDatum(), gpTrans->DestDatum()))
+  if (!FileExists(grid) && GridNeeded(source.Datum.get(), dest.Datum.get()))
     FetchMissingFile(grid, TFetchSource::Grid, downloadSettings_);  // a failed fetch goes on without the grid
   PrepareDatumPair(*gpTrans);
   gpTrans->Mode = modeConversion;
-  gpTrans->sZoneFromPoint = src.zoneFromPoint;
-  gpTrans->dZoneFromPoint = dst.zoneFromPoint;
+  gpTrans->sZoneFromPoint = src_->ZoneFromPoint();
+  gpTrans->dZoneFromPoint = dst_->ZoneFromPoint();
   return true;
 }
 
@@ -72,8 +66,8 @@ void TfPelorin::RunConversion() {
   if (!PrepareConversion()) return;
   ClearResult();
   // A zone box that holds no zone number stops the run.
-  if (!ApplyZoneBox(src) || !ApplyZoneBox(dst)) return;
-  if (src.rdbTyped->isChecked()) {
+  if (!src_->ApplyZoneBox() || !dst_->ApplyZoneBox()) return;
+  if (!src_->FileMode()) {
     gpTrans->RunNotes = {};
     RunTypedConversion();
     ShowRunNotices(gpTrans->RunNotes, *gpTrans);
@@ -81,99 +75,16 @@ void TfPelorin::RunConversion() {
     RunFileConversion();
   }
   // A side whose box names no zone stays without one for the next run.
-  for (TConversionSide* side : {&src, &dst})
-    if (side->ediZone->text().trimmed().isEmpty()) ClearSideZone(*side);
-}
-
-void TfPelorin::ClearSideZone(TConversionSide& side) {
-  if (TEllipsoid* datum = Params(*side.access).Datum.get()) datum->SetCurrentZone(0);  // a zone the row fixes stays
-  ((*gpTrans).*(side.access->zone))(0);
-}
-
-// A grid side works in the zone of its box. An empty box is no zone: the destination puts each point
-// into its own zone, the source reads the zone from the easting's millions (a point without them
-// is refused); "*" takes the zone from each point.
-bool TfPelorin::ApplyZoneBox(TConversionSide& side) {
-  TEllipsoid* datum = Params(*side.access).Datum.get();
-  if (side.rgpType->ItemIndex() != posGrid || !datum || side.zoneFromPoint) return true;
-  const QString text = side.ediZone->text();
-  if (text.trimmed().isEmpty()) {
-    ClearSideZone(side);
-    return true;
-  }
-  // A number outside the datum's zones (or other than the zone a row fixes) is refused like a word,
-  // and the message names the zones the datum takes.
-  int64_t zone = 0;
-  const bool fixed = datum->FixZone();
-  const int first = fixed ? datum->CurrentZone() : 1, last = fixed ? datum->CurrentZone() : datum->ZoneCount();
-  if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
-    const QString allowed =
-        first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
-                           "допускает только зону ~~ не є номером зони: датум допускає лише зону ") +
-                            QString::number(first)
-                      : Tr(" is not a valid zone number: the datum allows zones ~ не является номером зоны: датум "
-                           "допускает зоны с ~~ не є номером зони: датум допускає зони від ") +
-                            QString::number(first) + Tr(" to ~ по ~~ до ") + QString::number(last);
-    ShowComposed("'" + text + "'" + allowed);
-    return false;
-  }
-  datum->SetCurrentZone(static_cast<int>(zone));
-  return true;
-}
-
-void TfPelorin::ClearResult() {
-  for (QLineEdit* box : dst.CoordinateBoxes()) box->clear();
-  dst.ediData->clear();
-  if (dst.labZoneUsed && !dst.labZoneUsed->text().isEmpty()) {
-    dst.labZoneUsed->clear();
-    dst.labCM->setText(CentralMeridianText(*dst.access));  // the point's zone is gone with it
-  }
-}
-
-// The boxes in use, each holding one number of its part with the user's separator or a point; an
-// empty box stands for 0 and shows it. The first box that holds anything else is named in a message
-// and gets the focus.
-bool TfPelorin::ReadTypedBoxes(TPointBoxes& boxes) {
-  const bool dms = src.rgpType->ItemIndex() == posGeographic && src.cbxAngle->currentIndex() == posDms;
-  struct TBox {
-    QLineEdit* box;
-    TBoxPart part;
-    std::string* number;
-  };
-  std::vector<TBox> inUse{{src.ediLatS, TBoxPart::Value, &boxes.latS},
-                          {src.ediLongS, TBoxPart::Value, &boxes.longS},
-                          {src.ediAlt, TBoxPart::Value, &boxes.alt}};
-  if (dms)
-    inUse = {{src.ediLatD, TBoxPart::Degrees, &boxes.latD},   {src.ediLatM, TBoxPart::Minutes, &boxes.latM},
-             {src.ediLatS, TBoxPart::Seconds, &boxes.latS},   {src.ediLongD, TBoxPart::Degrees, &boxes.longD},
-             {src.ediLongM, TBoxPart::Minutes, &boxes.longM}, {src.ediLongS, TBoxPart::Seconds, &boxes.longS},
-             {src.ediAlt, TBoxPart::Value, &boxes.alt}};
-  for (const TBox& b : inUse)
-    if (b.box->text().trimmed().isEmpty()) b.box->setText("0");
-  for (const TBox& b : inUse) {
-    const TBoxReading reading = ReadTypedBox(S(b.box->text().trimmed()), b.part, CurrentDecimalSeparator(), *b.number);
-    if (reading == TBoxReading::Number) continue;
-    const char* why =
-        reading == TBoxReading::NotWhole ? " is not a whole number.~ не является целым числом.~~ не є цілим числом."
-        : reading == TBoxReading::OutOfRange
-            ? " must be at least 0 and less than 60.~ должно быть не меньше 0 и меньше 60.~~ має бути не менше 0 і менше 60."
-            : " is not a number.~ не является числом.~~ не є числом.";
-    PageCtrl->setCurrentIndex(tabSource);
-    b.box->setFocus();
-    b.box->selectAll();
-    ShowComposed(b.box->accessibleName() + ": '" + b.box->text() + "'" + Tr(why));
-    return false;
-  }
-  return true;
+  for (TConversionSideTab* side : {src_, dst_})
+    if (side->ZoneBoxEmpty()) side->ClearZone();
 }
 
 // The typed point through the translator; a point it cannot convert leaves the result boxes empty
 // and says why.
 void TfPelorin::RunTypedConversion() {
   TPointBoxes boxes;
-  if (!ReadTypedBoxes(boxes)) return;
-  const bool dms = src.rgpType->ItemIndex() == posGeographic && src.cbxAngle->currentIndex() == posDms;
-  const std::string line = TypedInputLine(dms, boxes);
+  if (!src_->ReadTypedBoxes(boxes)) return;
+  const std::string line = TypedInputLine(src_->Dms(), boxes);
   if (line.size() > kMaxPointText) {
     Show(texts::kFormatError);
     return;
@@ -195,48 +106,19 @@ void TfPelorin::RunTypedConversion() {
       Show(texts::kFormatError);
       return;
   }
-  ShowTypedResult();
-  ShowZoneUsed();
-  PageCtrl->setCurrentIndex(tabResult);
-}
-
-// The result boxes show the numbers of the result file's line, as many decimals as it prints
-// (seconds to 6, degrees to 8, metres to the millimetre), in the desktop's decimal separator; the
-// hidden box that To Clip copies holds the same texts.
-void TfPelorin::ShowTypedResult() {
-  const QString numbers = Q(StripPointName(gpTrans->GetDestPointText()));
-  const QStringList fields = numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-  const TGeoPointParams& d = gpTrans->dpParams;
-  const bool dms = d.cType == ctGeographic && d.fAngle == afDMS;
-  const std::vector<QLineEdit*> boxes =
-      dms ? dst.CoordinateBoxes() : std::vector<QLineEdit*>{dst.ediLatS, dst.ediLongS, dst.ediAlt};
-  if (fields.size() != static_cast<qsizetype>(boxes.size())) {  // a line the point reader could not split
-    dst.ediData->clear();
-    return;
-  }
-  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(WindowNumberText(S(fields[static_cast<qsizetype>(i)])));
-  dst.ediData->setText(WindowNumberText(S(fields.join('\t'))));
-}
-
-// A grid destination whose box names no zone (empty or "*") says which zone the point went into:
-// the translator's destination zone after the point.
-void TfPelorin::ShowZoneUsed() {
-  const TEllipsoid* datum = gpTrans->DestDatum();
-  const bool ownZone = dst.zoneFromPoint || dst.ediZone->text().trimmed().isEmpty();
-  const int zone = gpTrans->dZoneUsed;
-  if (!datum || dst.rgpType->ItemIndex() != posGrid || !ownZone || zone < 1) return;
-  dst.labZoneUsed->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(zone));
-  dst.labCM->setText(WindowNumberText(FormatFixedWidth(datum->CentralMeridianOfZone(zone), 6, 1)));
+  dst_->ShowResult();
+  dst_->ShowZoneUsed(gpTrans->dZoneUsed);
+  pageCtrl_->setCurrentIndex(tabResult);
 }
 
 void TfPelorin::RunFileConversion() {
-  const QString sourceName = src.ediFile->text();
+  const QString sourceName = src_->FileName();
   if (!QFileInfo(sourceName).isFile()) {
     if (sourceName.trimmed().isEmpty()) Show("Choose a source file~Выберите исходный файл~~Виберіть вихідний файл");
     else if (QFileInfo(sourceName).isDir()) ShowComposed(sourceName + Tr(texts::kIsFolder));
     else ShowComposed(sourceName + Tr(texts::kNotFound));
-    PageCtrl->setCurrentIndex(tabSource);
-    src.ediFile->setFocus();
+    pageCtrl_->setCurrentIndex(tabSource);
+    src_->FocusFile();
     return;
   }
   // Writing the result over the source would lose the points that are still to be read.
@@ -245,29 +127,29 @@ void TfPelorin::RunFileConversion() {
   };
   const char* sameFile = "The result file must differ from the source file.~Файл результата должен отличаться от "
                          "исходного.~~Файл результату має відрізнятися від вихідного.";
-  QString resultName = dst.ediFile->text();
+  QString resultName = dst_->FileName();
   if (!resultName.trimmed().isEmpty() && isSource(resultName)) {
     Show(sameFile);
-    PageCtrl->setCurrentIndex(tabResult);
-    dst.ediFile->setFocus();
+    pageCtrl_->setCurrentIndex(tabResult);
+    dst_->FocusFile();
     return;
   }
-  if (QFileInfo::exists(resultName) && resultName != confirmedResultName &&
+  if (QFileInfo::exists(resultName) && resultName != confirmedResultName_ &&
       !AskComposed(resultName + Tr(texts::kExistsContinue))) {
-    PageCtrl->setCurrentIndex(tabResult);
-    dst.ediFile->setFocus();
+    pageCtrl_->setCurrentIndex(tabResult);
+    dst_->FocusFile();
     return;
   }
-  if (!resultName.trimmed().isEmpty()) dfnDefined = true;
+  if (!resultName.trimmed().isEmpty()) dfnDefined_ = true;
   else ChooseResultFile();
-  if (!dfnDefined) return;
-  resultName = dst.ediFile->text();
+  if (!dfnDefined_) return;
+  resultName = dst_->FileName();
   if (isSource(resultName)) {
     Show(sameFile);
     return;
   }
   // The save dialog's consent covers this run; the next one asks again, as for a typed name.
-  confirmedResultName.clear();
+  confirmedResultName_.clear();
 
   // Long runs show their progress and can be cancelled; the old result stays until a run completes.
   const int64_t sourceSize = std::max<int64_t>(1, QFileInfo(sourceName).size());
@@ -280,7 +162,7 @@ void TfPelorin::RunFileConversion() {
   progress.setAutoReset(false);
   progress.setValue(0);
   runActive_ = true;
-  spbExec->setEnabled(false);
+  spbExec_->setEnabled(false);
   TParallelRunOptions run;  // one worker per core
   run.progress = [&](int64_t bytesRead) {
     progress.setValue(static_cast<int>(std::min<int64_t>(1000, bytesRead * 1000 / sourceSize)));
@@ -289,7 +171,7 @@ void TfPelorin::RunFileConversion() {
   };
   const TFileConversionResult result = ConvertPointFileParallel(*gpTrans, S(sourceName), S(resultName), "\r\n", run);
   runActive_ = false;
-  spbExec->setEnabled(true);
+  spbExec_->setEnabled(true);
   progress.close();
 
   if (result.cancelled) {

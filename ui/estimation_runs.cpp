@@ -1,9 +1,8 @@
-// Reading the common points of an estimation replaces the translator's one point store, which both
-// kinds of results are shown from. So every reading clears both "results exist" flags, not only the
-// flag of the kind being estimated: showing Helmert residuals against a newer store would put the
-// wrong figures beside the point names.
-#include "ui/estimation_runs.h"
-
+// The Helmert tab's estimations and the windows that show their results. Reading the common points
+// of an estimation replaces the translator's one point store, which both kinds of results are shown
+// from. So every reading clears both "results exist" flags, not only the flag of the kind being
+// estimated: showing Helmert residuals against a newer store would put the wrong figures beside the
+// point names.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,7 +13,7 @@
 #include "translation/estimation_report.h"
 #include "translation/residual_plot.h"
 #include "ui/helmert_results_window.h"
-#include "ui/main_window.h"
+#include "ui/helmert_tab.h"
 #include "ui/residual_plot_view.h"
 #include "ui/text_window.h"
 #include "ui/texts.h"
@@ -26,58 +25,9 @@ namespace {
 
 namespace et = estimation_texts;
 
-void UpdateShowButtons(TfPelorin& w) {
-  w.spbShowHCoeffs->setEnabled(w.HelmertEnabled);
-  w.spbShowACoeffs->setEnabled(w.AffineEnabled);
-}
-
-void StoreReplaced(TfPelorin& w) {
-  w.HelmertEnabled = false;
-  w.AffineEnabled = false;
-  UpdateShowButtons(w);
-}
-
-// Both estimation sides grid, north-east, metres, and their lists showing it.
-void SetAffineSides(TfPelorin& w) {
-  SetAffineEstimationSides(*w.gpTrans);
-  for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
-    side->cbxEllType->setCurrentIndex(posGrid);
-    emit side->cbxEllType->activated(posGrid);  // the enabling of the side's other lists
-    side->cbxEllOrder->setCurrentIndex(posNorthEast);
-    side->cbxEllPlane->setCurrentIndex(posMetre);
-    side->cbxEllVertical->setCurrentIndex(posMetre);
-  }
-}
-
-int EstimationMode(TfPelorin& w) {
-  int mode = 0;
-  if (w.chbHelmert->isChecked()) {
-    w.HelmertEnabled = false;
-    mode = w.PointsFromBuffer ? modeHelmertList : modeHelmertFiles;
-  }
-  if (w.chbAffine->isChecked()) {
-    w.AffineEnabled = false;
-    SetAffineSides(w);
-    mode = w.PointsFromBuffer ? modeAffineList : modeAffineFiles;
-  }
-  UpdateShowButtons(w);
-  return mode;
-}
-
 bool ConfirmErrors(const QString& prefix, int32_t points, int32_t errors) {
   if (errors <= 0) return true;
   return AskComposed(Q(ContinueDespiteErrorsQuestion(S(prefix), points, errors)));
-}
-
-bool ReadBuffer(TfPelorin& w) {
-  TPointTranslator& t = *w.gpTrans;
-  t.SetHelmFromStringList(&w.BufferPoints);
-  StoreReplaced(w);
-  if (t.Error == errNoZone) {
-    ShowComposed(Tr(et::kFromBuffer) + Tr(et::kBufferZoneNotDefined));
-    return false;
-  }
-  return ConfirmErrors(Tr(et::kFromBuffer), t.PointsCount, t.sErrCount);
 }
 
 // An estimation file named in its box and present; otherwise the message for an empty box, or
@@ -98,11 +48,62 @@ bool FileNamed(const QString& name, const char* undefinedMessage) {
   return true;
 }
 
-bool ReadPointFile(TfPelorin& w, const QString& name, bool destination) {
-  TPointTranslator& t = *w.gpTrans;
+}  // namespace
+
+void THelmertTab::UpdateShowButtons() {
+  spbShowHCoeffs_->setEnabled(helmertEnabled_);
+  spbShowACoeffs_->setEnabled(affineEnabled_);
+}
+
+void THelmertTab::StoreReplaced() {
+  helmertEnabled_ = false;
+  affineEnabled_ = false;
+  UpdateShowButtons();
+}
+
+// Both estimation sides grid, north-east, metres, and their lists showing it.
+void THelmertTab::SetAffineSides() {
+  SetAffineEstimationSides(translator_);
+  for (TEstimationSide* side : {&hsrc_, &hdst_}) {
+    side->cbxEllType->setCurrentIndex(posGrid);
+    emit side->cbxEllType->activated(posGrid);  // the enabling of the side's other lists
+    side->cbxEllOrder->setCurrentIndex(posNorthEast);
+    side->cbxEllPlane->setCurrentIndex(posMetre);
+    side->cbxEllVertical->setCurrentIndex(posMetre);
+  }
+}
+
+int THelmertTab::EstimationMode() {
+  int mode = 0;
+  if (chbHelmert_->isChecked()) {
+    helmertEnabled_ = false;
+    mode = pointsFromBuffer_ ? modeHelmertList : modeHelmertFiles;
+  }
+  if (chbAffine_->isChecked()) {
+    affineEnabled_ = false;
+    SetAffineSides();
+    mode = pointsFromBuffer_ ? modeAffineList : modeAffineFiles;
+  }
+  UpdateShowButtons();
+  return mode;
+}
+
+bool THelmertTab::ReadBuffer() {
+  TPointTranslator& t = translator_;
+  t.SetHelmFromStringList(&bufferPoints_);
+  StoreReplaced();
+  if (t.Error == errNoZone) {
+    ShowComposed(Tr(et::kFromBuffer) + Tr(et::kBufferZoneNotDefined));
+    return false;
+  }
+  return ConfirmErrors(Tr(et::kFromBuffer), t.PointsCount, t.sErrCount);
+}
+
+bool THelmertTab::ReadPointFile(const QString& name, bool destination) {
+  TPointTranslator& t = translator_;
   if (destination) t.SetHelmDPointsFileName(S(name));
   else t.SetHelmSPointsFileName(S(name));
-  StoreReplaced(w);
+  StoreReplaced();
   if (t.Error == errNoZone) {
     ShowComposed(Tr(et::kFile) + name + Tr(et::kZoneNotDefined));
     return false;
@@ -110,90 +111,89 @@ bool ReadPointFile(TfPelorin& w, const QString& name, bool destination) {
   return ConfirmErrors(Tr(et::kFile) + name, t.PointsCount, destination ? t.dErrCount : t.sErrCount);
 }
 
-bool ReadFiles(TfPelorin& w) {
-  w.gpTrans->SetHelmFromStringList(nullptr);
-  const QString source = w.hsrc.ediEllFile->text();
+bool THelmertTab::ReadFiles() {
+  translator_.SetHelmFromStringList(nullptr);
+  const QString source = hsrc_.ediEllFile->text();
   if (!FileNamed(source, "Define source file name~Укажите имя файла точек исходного датума~~Вкажіть ім'я файла точок "
                          "вихідного датуму"))
     return false;
-  if (!ReadPointFile(w, source, false)) return false;
-  const QString destination = w.hdst.ediEllFile->text();
+  if (!ReadPointFile(source, false)) return false;
+  const QString destination = hdst_.ediEllFile->text();
   if (!FileNamed(destination, "Define destination file name~Укажите имя файла точек принимающего датума~~Вкажіть ім'я "
                               "файлу точок для датуму призначення"))
     return false;
-  return ReadPointFile(w, destination, true);
+  return ReadPointFile(destination, true);
 }
 
-}  // namespace
-
-TfHelmRes& CreateHelmertResultsWindow(TfPelorin& window) {
-  if (auto* existing = window.findChild<TfHelmRes*>("fHelmRes")) return *existing;
-  auto* results = new TfHelmRes(window.FileDialogs(), &window);
+TfHelmRes& THelmertTab::CreateResultsWindow() {
+  if (auto* existing = window()->findChild<TfHelmRes*>("fHelmRes")) return *existing;
+  auto* results = new TfHelmRes(dialogs_, window());
   results->setWindowFlag(Qt::Dialog);
-  UpdateShowButtons(window);
+  UpdateShowButtons();
   return *results;
 }
 
-void RunEstimation(TfPelorin& w) {
-  const int mode = EstimationMode(w);
-  w.gpTrans->Mode = mode;
+void THelmertTab::Run() {
+  const int mode = EstimationMode();
+  translator_.Mode = mode;
   if (mode == 0) {
     Show("Define mode: Helmert coefficients | Affine transformation~Определите вид работы: Коэффициенты Хельмерта | "
          "Аффинное преобразование~~Вкажіть вид роботи: Коефіцієнти Гельмерта | Афінне перетворення");
     return;
   }
-  if (ShowIfDatumRefused(w.gpTrans->HelmSourceDatumNumber()) || ShowIfDatumRefused(w.gpTrans->HelmDestDatumNumber()))
+  if (ShowIfDatumRefused(translator_.Side(sideHelmSource).DatumNum) ||
+      ShowIfDatumRefused(translator_.Side(sideHelmDest).DatumNum))
     return;
-  if (!(w.PointsFromBuffer ? ReadBuffer(w) : ReadFiles(w))) return;
-  if (mode == modeHelmertFiles || mode == modeHelmertList) RunHelmertDefinition(w);
-  else RunAffineDefinition(w);
+  if (!(pointsFromBuffer_ ? ReadBuffer() : ReadFiles())) return;
+  if (mode == modeHelmertFiles || mode == modeHelmertList) RunHelmertDefinition();
+  else RunAffineDefinition();
 }
 
-void RunHelmertDefinition(TfPelorin& w) {
-  if (w.gpTrans->PointsCount < 4) {
+void THelmertTab::RunHelmertDefinition() {
+  if (translator_.PointsCount < 4) {
     Show(et::kTooFewForHelmert);
     return;
   }
-  w.HelmertEnabled = w.gpTrans->DefineHelmertCoeffs() == 0;
-  UpdateShowButtons(w);
-  ShowHelmertResults(w);
+  helmertEnabled_ = translator_.DefineHelmertCoeffs() == 0;
+  UpdateShowButtons();
+  ShowHelmertResults();
 }
 
-void RunAffineDefinition(TfPelorin& w) {
-  if (w.gpTrans->PointsCount < 1) {
+void THelmertTab::RunAffineDefinition() {
+  if (translator_.PointsCount < 1) {
     Show(et::kNoAffinePoints);
     return;
   }
-  w.gpTrans->DefineAffineCoeffs();
-  w.AffineEnabled = true;
-  UpdateShowButtons(w);
-  ShowAffineReport(w);
+  translator_.DefineAffineCoeffs();
+  affineEnabled_ = true;
+  UpdateShowButtons();
+  ShowAffineReport();
 }
 
-void ShowHelmertResults(TfPelorin& w) {
-  if (!w.HelmertEnabled) {
+void THelmertTab::ShowHelmertResults() {
+  if (!helmertEnabled_) {
     Show("Helmert coefficients not defined~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені");
     return;
   }
-  TfHelmRes& results = CreateHelmertResultsWindow(w);
-  results.Execute(*w.gpTrans);
+  TfHelmRes& results = CreateResultsWindow();
+  results.Execute(translator_);
   // A switch that failed leaves the translator without a valid set: the show button must not
   // present whatever the failed iteration left as results.
-  w.HelmertEnabled = results.HelmertEnabled;
-  UpdateShowButtons(w);
+  helmertEnabled_ = results.HelmertEnabled;
+  UpdateShowButtons();
 }
 
-void ShowAffineReport(TfPelorin& w) {
-  if (!w.AffineEnabled) return;
-  TFormMemo memo(&w);
+void THelmertTab::ShowAffineReport() {
+  if (!affineEnabled_) return;
+  TFormMemo memo(window());
   QFont font("Courier New");
   font.setFixedPitch(true);
   font.setStyleHint(QFont::TypeWriter);
   memo.Memo->setFont(font);
   memo.PlaceCentred(980, 600, false);
   QStringList lines;
-  for (const std::string& line : AffineReportLines(*w.gpTrans)) lines << Q(line);
-  AddResidualPlotBeside(memo, memo.Memo, ResidualPlotGeometry(AffinePlotInput(*w.gpTrans)), Q(AffinePlotTitle()));
+  for (const std::string& line : AffineReportLines(translator_)) lines << Q(line);
+  AddResidualPlotBeside(memo, memo.Memo, ResidualPlotGeometry(AffinePlotInput(translator_)), Q(AffinePlotTitle()));
   memo.SetLines(lines);
   memo.SetReadOnly(true);
   memo.Execute(QString());

@@ -8,14 +8,16 @@
 
 namespace pelorin {
 
-void TfPelorin::FromRegistryClick(const TSideAccess* access) {
+void TfPelorin::FromRegistryClick(TSide side) {
   const int row = AddDatumFromRegistry(this);
   if (row <= 0) return;
   // The catalogue was reloaded: every side keeps its row, the pressed side takes the new one.
   const int rows = DatumCount();
-  for (const TSideAccess* each : {src.access, dst.access, hsrc.access, hdst.access})
-    ((*gpTrans).*(each->datum))(std::min(Params(*each).DatumNum, rows));
-  ((*gpTrans).*(access->datum))(row);
+  for (TSide each : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {
+    TGeoPointParams& params = gpTrans->Side(each);
+    params.SetDatumNumber(std::min(params.DatumNum, rows));
+  }
+  gpTrans->Side(side).SetDatumNumber(row);
   FillDatumLists();
 }
 

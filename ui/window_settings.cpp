@@ -12,6 +12,7 @@
 #include "support/languages.h"
 #include "support/paths.h"
 #include "support/user_number_format.h"
+#include "ui/conversion_side_tab.h"
 #include "ui/main_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -39,14 +40,14 @@ void TfPelorin::LoadWindowSettings() {
     ini.Load(ININame);
     move(VisiblePosition(static_cast<int>(ini.ReadInteger(kCommon, "Left", 100)),
                          static_cast<int>(ini.ReadInteger(kCommon, "Top", 100))));
-    src.rdbFile->setChecked(ini.ReadBool(kCommon, "Source", false));
-    src.ediFile->setText(Q(ini.ReadString(kCommon, "sFileName", "")));
+    if (ini.ReadBool(kCommon, "Source", false)) src_->SetFileMode(true);
+    src_->SetFileName(Q(ini.ReadString(kCommon, "sFileName", "")));
     const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
     Language = IsLanguageChoice(language) ? static_cast<int>(language) : langAutomatic;
   }
   gpTrans->LoadFromINIFile(ININame);
-  src.rdbTyped->setChecked(!src.rdbFile->isChecked());
-  UpdateSourceModeControls();
+  if (!src_->FileMode()) src_->SetFileMode(false);
+  src_->UpdateModeControls();
 }
 
 void TfPelorin::SaveWindowSettings() {
@@ -56,8 +57,8 @@ void TfPelorin::SaveWindowSettings() {
     ini.Load(ININame);
     ini.WriteInteger(kCommon, "Left", x());
     ini.WriteInteger(kCommon, "Top", y());
-    ini.WriteBool(kCommon, "Source", src.rdbFile->isChecked());
-    ini.WriteString(kCommon, "sFileName", S(src.ediFile->text()));
+    ini.WriteBool(kCommon, "Source", src_->FileMode());
+    ini.WriteString(kCommon, "sFileName", S(src_->FileName()));
     ini.WriteInteger(kCommon, "Language", Language);
     ini.Save();  // a settings file that cannot be written is dropped silently
   }

@@ -20,7 +20,6 @@
 #include "support/message_sink.h"
 #include "support/paths.h"
 #include "translation/startup.h"
-#include "ui/estimation_runs.h"
 #include "ui/main_window.h"
 #include "ui/seams.h"
 #include "ui/window_numbers.h"
@@ -181,7 +180,7 @@ int main(int argc, char** argv) {
     environment.fileDialogs = &dialogs;
     TfPelorin window(environment);
     times.Step("main window");
-    CreateHelmertResultsWindow(window);
+    window.CreateHelmertResultsWindow();
     times.Step("results window");
     times.WatchFirstPaint(app);
     window.show();

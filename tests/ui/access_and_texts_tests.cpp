@@ -47,14 +47,14 @@ void StartIn(WindowFixture& f, int choice) {
 // WGS 84 geographic in decimal degrees on the source side, a typed point: 50.45 N, 30.52 E, 100 m
 // above the ellipsoid.
 void TypeWgs84Point(TfPelorin& w) {
-  Choose(w.src.cbxDatum, 6);  // WGS 84
-  ClickItem(w.src.rgpType, 0);
-  Choose(w.src.cbxAngle, 1);
-  ClickItem(w.src.rgpHeight, 0);
-  w.src.rdbTyped->setChecked(true);
-  w.src.ediLatS->setText("50.45");
-  w.src.ediLongS->setText("30.52");
-  w.src.ediAlt->setText("100");
+  Choose(Control<QComboBox>(w, "cbxSDatum"), 6);  // WGS 84
+  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+  Choose(Control<QComboBox>(w, "cbxSAngle"), 1);
+  ClickItem(Control<TRadioGroup>(w, "rgpSHeight"), 0);
+  Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+  Control<QLineEdit>(w, "ediSLatS")->setText("50.45");
+  Control<QLineEdit>(w, "ediSLongS")->setText("30.52");
+  Control<QLineEdit>(w, "ediSAlt")->setText("100");
 }
 
 // The command line's fields for the same point.
@@ -93,17 +93,17 @@ class ZoneBoxMessageTest : public QObject {
     WindowFixture f;
     StartIn(f, language);
     TfPelorin& w = *f.window;
-    Choose(w.src.cbxDatum, 0);  // SK-42, 6-degree zones
-    ClickItem(w.src.rgpType, 1);
-    w.src.rdbTyped->setChecked(true);
-    w.src.ediLatS->setText("5540000");
-    w.src.ediLongS->setText("5500000");
-    Choose(w.dst.cbxDatum, 1);  // UTM, 6-degree zones
-    ClickItem(w.dst.rgpType, 1);
-    (source ? w.src : w.dst).ediZone->setText(box);  // pasted: the box keeps what it holds
-    w.spbExec->click();
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);  // SK-42, 6-degree zones
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+    Control<QLineEdit>(w, "ediSLatS")->setText("5540000");
+    Control<QLineEdit>(w, "ediSLongS")->setText("5500000");
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 1);  // UTM, 6-degree zones
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+    Control<QLineEdit>(w, source ? "ediSZone" : "ediDZone")->setText(box);  // pasted: the box keeps what it holds
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{message.toStdString()});
-    QVERIFY(w.dst.ediLatS->text().isEmpty());
+    QVERIFY(Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
   }
 };
 
@@ -121,8 +121,8 @@ class RadioStateTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    ClickItem(w.dst.rgpType, 0);
-    QCOMPARE(w.dst.labLat->text(), QString("Latitude"));
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
+    QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("Latitude"));
     auto flip = [&](QAbstractButton* button) {
       if (how == "setChecked") {
         button->setChecked(true);
@@ -132,21 +132,21 @@ class RadioStateTest : public QObject {
       QVERIFY(a && a->actionInterface());
       a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     };
-    flip(w.dst.rgpType->Button(1));
-    QVERIFY(w.dst.rgpType->Button(1)->isChecked());
-    QCOMPARE(w.dst.labLat->text(), QString("X"));
-    QCOMPARE(w.dst.labLong->text(), QString("Y"));
-    QCOMPARE(int(w.gpTrans->dpParams.cType), 20);
-    QVERIFY(w.dst.ediZone->isEnabled());
-    flip(w.dst.rgpOrder->Button(1));
-    QCOMPARE(int(w.gpTrans->DestCoordOrder()), 2);
-    flip(w.dst.rgpType->Button(0));
-    QCOMPARE(w.dst.labLat->text(), QString("Latitude"));
-    QCOMPARE(int(w.gpTrans->dpParams.cType), 10);
+    flip(Control<TRadioGroup>(w, "rgpDType")->Button(1));
+    QVERIFY(Control<TRadioGroup>(w, "rgpDType")->Button(1)->isChecked());
+    QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("X"));
+    QCOMPARE(Control<QLabel>(w, "labDLong")->text(), QString("Y"));
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cType), 20);
+    QVERIFY(Control<QLineEdit>(w, "ediDZone")->isEnabled());
+    flip(Control<TRadioGroup>(w, "rgpDOrder")->Button(1));
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 2);
+    flip(Control<TRadioGroup>(w, "rgpDType")->Button(0));
+    QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("Latitude"));
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cType), 10);
     // The Helmert and affine boxes exclude each other however they are switched.
-    flip(w.chbHelmert);
-    flip(w.chbAffine);
-    QVERIFY(w.chbAffine->isChecked() && !w.chbHelmert->isChecked());
+    flip(Control<QCheckBox>(w, "chbHelmert"));
+    flip(Control<QCheckBox>(w, "chbAffine"));
+    QVERIFY(Control<QCheckBox>(w, "chbAffine")->isChecked() && !Control<QCheckBox>(w, "chbHelmert")->isChecked());
   }
 };
 
@@ -172,19 +172,19 @@ class SpellingTest : public QObject {
     WindowFixture f;
     StartIn(f, language);
     TfPelorin& w = *f.window;
-    ClickItem(w.src.rgpType, 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
     QCOMPARE(w.windowTitle(), texts[0]);
-    QCOMPARE(w.src.labLong->text(), texts[1]);
-    for (QComboBox* units : {w.src.cbxPlane, w.dst.cbxVertical, w.hsrc.cbxEllPlane, w.hdst.cbxEllVertical})
+    QCOMPARE(Control<QLabel>(w, "labSLong")->text(), texts[1]);
+    for (QComboBox* units : {Control<QComboBox>(w, "cbxSPlane"), Control<QComboBox>(w, "cbxDVertical"), Control<QComboBox>(w, "cbxSEllPlane"), Control<QComboBox>(w, "cbxDEllVertical")})
       QCOMPARE(units->itemText(0), texts[2]);
     f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\n");
-    Choose(w.src.cbxDatum, 0);
-    ClickItem(w.src.rgpType, 1);
-    TypeInto(w.src.ediZone, "5");
-    w.src.rdbFile->setChecked(true);
-    w.src.ediFile->setText(f.QPath("in.txt"));
-    w.dst.ediFile->setText(f.QPath("out.txt"));
-    w.spbExec->click();
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
+    Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("in.txt"));
+    Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("out.txt"));
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{texts[3].toStdString()});
   }
 };
@@ -199,19 +199,19 @@ class GeoidHeightTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     TypeWgs84Point(w);
-    Choose(w.dst.cbxDatum, 1);  // UTM (WGS 84)
-    ClickItem(w.dst.rgpType, 1);
-    ClickItem(w.dst.rgpOrder, 0);
-    TypeInto(w.dst.ediZone, "35");
-    QVERIFY(w.src.rgpHeight->isEnabled() && w.dst.rgpHeight->isEnabled());
-    ClickItem(w.dst.rgpHeight, 0);
-    w.spbExec->click();
-    const double ellipsoidal = w.dst.ediAlt->text().toDouble();
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 1);  // UTM (WGS 84)
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 0);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    QVERIFY(Control<TRadioGroup>(w, "rgpSHeight")->isEnabled() && Control<TRadioGroup>(w, "rgpDHeight")->isEnabled());
+    ClickItem(Control<TRadioGroup>(w, "rgpDHeight"), 0);
+    Control<QPushButton>(w, "spbExec")->click();
+    const double ellipsoidal = Control<QLineEdit>(w, "ediDAlt")->text().toDouble();
     QCOMPARE(ellipsoidal, 100.0);
-    ClickItem(w.dst.rgpHeight, 1);
-    w.spbExec->click();
+    ClickItem(Control<TRadioGroup>(w, "rgpDHeight"), 1);
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.shown.empty());
-    const QStringList boxes{w.dst.ediLatS->text(), w.dst.ediLongS->text(), w.dst.ediAlt->text()};
+    const QStringList boxes{Control<QLineEdit>(w, "ediDLatS")->text(), Control<QLineEdit>(w, "ediDLongS")->text(), Control<QLineEdit>(w, "ediDAlt")->text()};
     QCOMPARE(boxes, CliFields(f, "--to 2 --to-type grid --to-zone 35 --to-height orth"));
     // cs2cs EPSG:4979 EPSG:32635+5773 on 50.45 30.52 100: 749875.9556 5594587.5450 74.8483, the
     // EGM96 undulation there 25.1517 m (cct vgridshift egm96_15.gtx). The geoid file holds whole
@@ -247,23 +247,23 @@ class ResultDecimalsTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     TypeWgs84Point(w);
-    w.src.ediLatS->setText("50,45");
-    w.src.ediLongS->setText("30,52");
-    Choose(w.dst.cbxDatum, datum);
-    ClickItem(w.dst.rgpType, type);
-    if (type == 1) TypeInto(w.dst.ediZone, "35");
-    if (type == 0) Choose(w.dst.cbxAngle, angle);
-    w.spbExec->click();
-    w.dst.butClip->click();
+    Control<QLineEdit>(w, "ediSLatS")->setText("50,45");
+    Control<QLineEdit>(w, "ediSLongS")->setText("30,52");
+    Choose(Control<QComboBox>(w, "cbxDDatum"), datum);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), type);
+    if (type == 1) TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    if (type == 0) Choose(Control<QComboBox>(w, "cbxDAngle"), angle);
+    Control<QPushButton>(w, "spbExec")->click();
+    Control<QPushButton>(w, "butToClip")->click();
     UserNumberFormat() = saved;
     QVERIFY(f.messages.shown.empty());
     QStringList expected = CliFields(f, cli.toStdString());
     for (QString& field : expected) field.replace('.', ',');
     QStringList shown;
     if (type == 0 && angle == 0)
-      for (QLineEdit* box : w.dst.CoordinateBoxes()) shown << box->text();
+      for (QLineEdit* box : CoordinateBoxes(w, false)) shown << box->text();
     else
-      shown << w.dst.ediLatS->text() << w.dst.ediLongS->text() << w.dst.ediAlt->text();
+      shown << Control<QLineEdit>(w, "ediDLatS")->text() << Control<QLineEdit>(w, "ediDLongS")->text() << Control<QLineEdit>(w, "ediDAlt")->text();
     QCOMPARE(shown, expected);
     QCOMPARE(QApplication::clipboard()->text().split('\t'), shown);
   }
@@ -287,8 +287,8 @@ class AccessibleNamesTest : public QObject {
     StartIn(f, language);
     TfPelorin& w = *f.window;
     w.show();
-    for (int tab = 0; tab < w.PageCtrl->count(); ++tab) {
-      w.PageCtrl->setCurrentIndex(tab);
+    for (int tab = 0; tab < Control<QTabWidget>(w, "PageCtrl")->count(); ++tab) {
+      Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(tab);
       QHash<QString, QString> owner;  // name -> object name
       for (QWidget* control : w.findChildren<QWidget*>()) {
         // The tab bar reads as its tabs, each a page tab named by its caption.
@@ -305,17 +305,17 @@ class AccessibleNamesTest : public QObject {
     }
     // The groups of Formatting say what they hold; the central meridian's value says what it is.
     QStringList groups;
-    for (QWidget* group : {static_cast<QWidget*>(w.src.rgpType), static_cast<QWidget*>(w.src.rgpOrder),
-                           static_cast<QWidget*>(w.src.rgpHeight), w.src.cbxPlane->parentWidget(),
-                           w.src.rgpType->parentWidget()})
+    for (QWidget* group : {static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSType")), static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSOrder")),
+                           static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSHeight")), Control<QComboBox>(w, "cbxSPlane")->parentWidget(),
+                           Control<TRadioGroup>(w, "rgpSType")->parentWidget()})
       groups << QAccessible::queryAccessibleInterface(group)->text(QAccessible::Name);
     QCOMPARE(QSet<QString>(groups.begin(), groups.end()).size(), groups.size());
     if (language == 1) {
       QCOMPARE(groups, (QStringList{"Coordinate type", "Coordinate order", "Height type", "Units", "Formatting"}));
-      QCOMPARE(QAccessible::queryAccessibleInterface(w.src.labCM)->text(QAccessible::Name), QString("Central meridian"));
-      QCOMPARE(w.spbShowHCoeffs->accessibleName(), QString("Show the Helmert coefficients"));
+      QCOMPARE(QAccessible::queryAccessibleInterface(Control<QLabel>(w, "labSCM"))->text(QAccessible::Name), QString("Central meridian"));
+      QCOMPARE(Control<QToolButton>(w, "spbShowHCoeffs")->accessibleName(), QString("Show the Helmert coefficients"));
     }
-    for (QLineEdit* helper : {w.src.ediData, w.dst.ediData}) {
+    for (QLineEdit* helper : {Control<QLineEdit>(w, "ediSData"), Control<QLineEdit>(w, "ediDData")}) {
       QCOMPARE(helper->focusPolicy(), Qt::NoFocus);
       QVERIFY(QAccessible::queryAccessibleInterface(helper)->role() != QAccessible::EditableText);
     }

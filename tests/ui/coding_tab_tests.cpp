@@ -73,7 +73,7 @@ QTableWidget* Grid(WindowFixture& f) { return f.Find<QTableWidget>("stgList"); }
 
 // Opens the Coding tab (which fills the list) and selects the row of a datum name.
 bool SelectCodingDatum(WindowFixture& f, const QString& name) {
-  f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+  Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabCoding);
   const auto found = Grid(f)->findItems(name, Qt::MatchExactly);
   for (QTableWidgetItem* item : found) {
     if (item->column() != 1) continue;
@@ -100,8 +100,8 @@ QAction* RegionAction(WindowFixture& f, int tag) {
 }
 
 void OpenRegionTab(WindowFixture& f) {
-  f.window->PageCtrl->setCurrentIndex(TfPelorin::tabSource);
-  f.window->PageCtrl->setCurrentIndex(TfPelorin::tabAddLcs);
+  Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
+  Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabAddLcs);
 }
 
 // The region chosen in the open menu, as a click does it (the menu closes, then the item fires).
@@ -118,7 +118,7 @@ class CodingTabTest : public QObject {
   void listShowsEveryCatalogueRowNumbered() {
     WindowFixture f;
     f.Start();
-    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+    Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabCoding);
     QCOMPARE(Grid(f)->rowCount(), DatumCount());
     for (int row = 1; row <= DatumCount(); ++row) {
       QCOMPARE(Grid(f)->item(row - 1, 0)->text(), QString::number(row));
@@ -132,7 +132,7 @@ class CodingTabTest : public QObject {
     WindowFixture f;
     f.Start();
     QVERIFY(QFile::remove(f.QPath("Datums.ini")));
-    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+    Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabCoding);
     QCOMPARE(Grid(f)->rowCount(), 0);
     QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("Datums.ini") + " not found"});
     // View, Coding and the decoded view then do nothing.
@@ -171,7 +171,7 @@ class CodingTabTest : public QObject {
       f.messages.shown.clear();
       LoadDatumCatalogue();
       const std::vector<std::string> loadMessages = f.messages.shown;
-      f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
+      Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabCoding);
       const QStringList names = GridNames(f);
       QVERIFY(names.size() >= 5);
       f.messages.defaultAnswer = true;
@@ -292,7 +292,7 @@ class CodingTabTest : public QObject {
     QCOMPARE(FindDatum("MSK-85"), rowsBefore + 1);
     QCOMPARE(sourceDatums->count(), rowsBefore + 1);
     QVERIFY(refills.count() > 0);
-    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
     QCOMPARE(f.window->gpTrans->MSKItemIndex, 26);
     QVERIFY(SettingsText(f).contains("MSKItemIndex=26"));
     QVERIFY(f.messages.shown.empty());
@@ -327,7 +327,7 @@ class CodingTabTest : public QObject {
     QCOMPARE(DatumCount(), rowsBefore);
     QVERIFY(RegionAction(f, 2)->isChecked());
     QVERIFY(!SettingsText(f).contains("MSKItemIndex"));
-    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabAddLcs));
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabAddLcs));
   }
 
   void clickingTheActiveTabOpensTheMenuAgain() {
@@ -337,7 +337,7 @@ class CodingTabTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     OpenRegionTab(f);
     f.Find<QMenu>("popRegions")->hide();
-    QTabBar* bar = f.window->PageCtrl->tabBar();
+    QTabBar* bar = Control<QTabWidget>(*f.window, "PageCtrl")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfPelorin::tabAddLcs).center());
     QVERIFY(f.Find<QMenu>("popRegions")->isVisible());
   }

@@ -15,7 +15,6 @@
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
 #include "translation/estimation_report.h"
-#include "ui/estimation_runs.h"
 #include "ui/helmert_results_window.h"
 #include "ui/text_window.h"
 
@@ -35,16 +34,16 @@ void ChooseListItem(QComboBox* list, int position) {
 // Both estimation sides geocentric in metres, point files named, the Helmert tab active.
 void PrepareGeocentricFiles(WindowFixture& f, const TCommonPoints& points) {
   TfPelorin& w = *f.window;
-  w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
-  for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
-    ChooseListItem(side->cbxEllType, 2);
-    ChooseListItem(side->cbxEllPlane, 0);
-    ChooseListItem(side->cbxEllVertical, 0);
+  Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
+  for (const QString side : {"S", "D"}) {
+    ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllType"), 2);
+    ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllPlane"), 0);
+    ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllVertical"), 0);
   }
   f.WriteFile("s.txt", PointFileText(points.names, points.source));
   f.WriteFile("d.txt", PointFileText(points.names, points.dest));
-  w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
-  w.hdst.ediEllFile->setText(f.QPath("d.txt"));
+  Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
+  Control<QLineEdit>(w, "ediDEllFile")->setText(f.QPath("d.txt"));
 }
 
 std::vector<std::string> CliEstimate(WindowFixture& f, const std::vector<std::string>& extra) {
@@ -73,8 +72,8 @@ class EstimationRunTest : public QObject {
   void neitherModeAsksForOne() {
     WindowFixture f;
     f.Start();
-    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
-    f.window->spbExec->click();
+    Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{kDefineMode});
   }
 
@@ -98,9 +97,9 @@ class EstimationRunTest : public QObject {
       if (!c.nameSource) f.Find<QLineEdit>("ediSEllFile")->clear();
       if (!c.nameDest) f.Find<QLineEdit>("ediDEllFile")->clear();
       f.Find<QCheckBox>("chbHelmert")->setChecked(true);
-      f.window->spbExec->click();
+      Control<QPushButton>(*f.window, "spbExec")->click();
       QVERIFY2(f.messages.shown == std::vector<std::string>{c.expected}, c.what);
-      QVERIFY2(!f.window->HelmertEnabled, c.what);
+      QVERIFY2(!HelmertTab(*f.window).HelmertEnabled(), c.what);
     }
   }
 
@@ -110,7 +109,7 @@ class EstimationRunTest : public QObject {
     PrepareGeocentricFiles(f, MakeCommonPoints(6, 0));
     f.Find<QLineEdit>("ediDEllFile")->setText(f.QPath("absent.txt"));
     f.Find<QCheckBox>("chbHelmert")->setChecked(true);
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("absent.txt") + " not found"});
   }
 
@@ -123,30 +122,30 @@ class EstimationRunTest : public QObject {
     f.WriteFile("s.txt", PointFileText(points.names, points.source) + "broken record\n");
     f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     f.messages.answers = {false};
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.asked,
              std::vector<std::string>{"File " + f.Path("s.txt") + ". Points count: 6 Errors count: 1. Continue?"});
     QVERIFY(f.messages.shown.empty());
-    QVERIFY(!f.window->HelmertEnabled);
+    QVERIFY(!HelmertTab(*f.window).HelmertEnabled());
   }
 
   void bufferedPointsWithoutZoneEstimateNothing() {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
     // A Gauss-Krüger datum that has no current zone yet.
-    w.gpTrans->spEllParams.Zone = 0;
-    w.gpTrans->SetHelmSourceDatumNumber(0);
-    ChooseListItem(w.hsrc.cbxEll, 0);
-    ChooseListItem(w.hsrc.cbxEllType, 1);
-    QCOMPARE(w.gpTrans->HelmSourceDatum()->CurrentZone(), 0);
-    w.BufferPoints = {"A 5540000 500000 100 5540000 500000 100", "B 5541000 501000 100 5541000 501000 100"};
-    w.PointsFromBuffer = true;
-    w.chbHelmert->setChecked(true);
-    w.spbExec->click();
+    w.gpTrans->Side(sideHelmSource).Zone = 0;
+    w.gpTrans->Side(sideHelmSource).SetDatumNumber(0);
+    ChooseListItem(Control<QComboBox>(w, "cbxSEll"), 0);
+    ChooseListItem(Control<QComboBox>(w, "cbxSEllType"), 1);
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).Datum->CurrentZone(), 0);
+    HelmertTab(w).SetBufferPoints(
+        {"A 5540000 500000 100 5540000 500000 100", "B 5541000 501000 100 5541000 501000 100"});
+    Control<QCheckBox>(w, "chbHelmert")->setChecked(true);
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Points from buffer.  Zone not defined."});
-    QVERIFY(!w.HelmertEnabled);
+    QVERIFY(!HelmertTab(w).HelmertEnabled());
   }
 
   // Four copies of one point: no set can be told from them.
@@ -161,9 +160,9 @@ class EstimationRunTest : public QObject {
     PrepareGeocentricFiles(f, points);
     f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     ModalProbe probe([](QWidget*) {});
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Helmert coefficients not defined"});
-    QVERIFY(!f.window->HelmertEnabled);
+    QVERIFY(!HelmertTab(*f.window).HelmertEnabled());
     QVERIFY2(!probe.seen, "no results window for a refused set");
   }
 
@@ -172,7 +171,7 @@ class EstimationRunTest : public QObject {
   void resultsWindowMatchesTheCommandLine() {
     WindowFixture f;
     f.Start();
-    CreateHelmertResultsWindow(*f.window);
+    f.window->CreateHelmertResultsWindow();
     PrepareGeocentricFiles(f, MakeCommonPoints(7, 3));
     f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     QString before, after, rmsOnBefore, rmsOn, rmsOff;
@@ -196,7 +195,7 @@ class EstimationRunTest : public QObject {
       rmsOff = results->CellText(10, 0) + "\t" + results->CellText(10, 1) + results->CellText(10, 2) +
                results->CellText(10, 3);
     });
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QVERIFY(probe.seen);
     QVERIFY(f.messages.shown.empty());
     const auto cli = CliEstimate(f, {});
@@ -211,7 +210,7 @@ class EstimationRunTest : public QObject {
     QCOMPARE(rmsOff.toStdString(), Line(cliOff, "RMS(Off)"));
     QVERIFY(before != after);
     QVERIFY(red);
-    QVERIFY(f.window->HelmertEnabled);
+    QVERIFY(HelmertTab(*f.window).HelmertEnabled());
     QVERIFY2(!f.window->gpTrans->pSynchro[3], "the switch stays as the user left it");
   }
 
@@ -221,7 +220,7 @@ class EstimationRunTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    CreateHelmertResultsWindow(w);
+    w.CreateHelmertResultsWindow();
     TPointTranslator& t = *w.gpTrans;
     const TCommonPoints points = MakeCommonPoints(6, 0);
     t.PointsCount = 6;
@@ -233,8 +232,8 @@ class EstimationRunTest : public QObject {
     }
     t.dPoints[6] = {1e18L, 1e18L, 1e18L};  // no set reaches this point
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
-    w.HelmertEnabled = true;  // as a successful run leaves it
-    w.spbShowHCoeffs->setEnabled(true);
+    HelmertTab(w).MarkHelmertDefined(true);  // as a successful run leaves it
+    Control<QToolButton>(w, "spbShowHCoeffs")->setEnabled(true);
     ModalProbe probe([](QWidget* modal) {
       auto* results = qobject_cast<TfHelmRes*>(modal);
       if (!results) return;
@@ -243,11 +242,11 @@ class EstimationRunTest : public QObject {
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     });
-    w.spbShowHCoeffs->click();
+    Control<QToolButton>(w, "spbShowHCoeffs")->click();
     QVERIFY(probe.seen);
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Cannot define Helmert coefficients"});
-    QVERIFY(!w.HelmertEnabled);
-    QVERIFY(!w.spbShowHCoeffs->isEnabled());
+    QVERIFY(!HelmertTab(w).HelmertEnabled());
+    QVERIFY(!Control<QToolButton>(w, "spbShowHCoeffs")->isEnabled());
   }
 
   // An affine run puts both sides on grid, north-east, metres and shows the report lines.
@@ -255,39 +254,39 @@ class EstimationRunTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
-    for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
-      ChooseListItem(side->cbxEllType, 0);
-      ChooseListItem(side->cbxEllVertical, 1);
+    Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
+    for (const QString side : {"S", "D"}) {
+      ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllType"), 0);
+      ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllVertical"), 1);
     }
     f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\n");
     f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2605 12.5\n");
-    w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
-    w.hdst.ediEllFile->setText(f.QPath("d.txt"));
-    w.chbAffine->setChecked(true);
+    Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
+    Control<QLineEdit>(w, "ediDEllFile")->setText(f.QPath("d.txt"));
+    Control<QCheckBox>(w, "chbAffine")->setChecked(true);
     QStringList shown;
     ModalProbe probe([&](QWidget*) {
       if (TFormMemo* memo = TFormMemo::Current()) shown = memo->Memo->toPlainText().split('\n');
     });
-    w.spbExec->click();
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.shown.empty());
-    QVERIFY(w.AffineEnabled);
-    QVERIFY(w.spbShowACoeffs->isEnabled());
+    QVERIFY(HelmertTab(w).AffineEnabled());
+    QVERIFY(Control<QToolButton>(w, "spbShowACoeffs")->isEnabled());
     QStringList expected;
     for (const std::string& line : AffineReportLines(*w.gpTrans)) expected << QString::fromStdString(line);
     QCOMPARE(shown, expected);
     QVERIFY(shown.contains("AffTransN=10.000"));
     QVERIFY(shown.contains("AffTransH=0.500"));
-    for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
-      QCOMPARE(side->cbxEllType->currentIndex(), 1);
-      QCOMPARE(side->cbxEllOrder->currentIndex(), 0);
-      QCOMPARE(side->cbxEllPlane->currentIndex(), 0);
-      QCOMPARE(side->cbxEllVertical->currentIndex(), 0);
-      QVERIFY(!side->cbxEllAngle->isEnabled());
+    for (const QString side : {"S", "D"}) {
+      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllType")->currentIndex(), 1);
+      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllOrder")->currentIndex(), 0);
+      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllPlane")->currentIndex(), 0);
+      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllVertical")->currentIndex(), 0);
+      QVERIFY(!Control<QComboBox>(w, "cbx" + side + "EllAngle")->isEnabled());
     }
-    QCOMPARE(w.gpTrans->spEllParams.cType, uint8_t{ctGrid});
-    QCOMPARE(w.gpTrans->dpEllParams.ZUnits, uint8_t{luMetre});
-    QVERIFY2(!w.HelmertEnabled, "the new point store has no Helmert results");
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).cType, uint8_t{ctGrid});
+    QCOMPARE(w.gpTrans->Side(sideHelmDest).ZUnits, uint8_t{luMetre});
+    QVERIFY2(!HelmertTab(w).HelmertEnabled(), "the new point store has no Helmert results");
   }
 };
 

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "translation/startup.h"
+#include "ui/conversion_side_tab.h"
+#include "ui/helmert_tab.h"
 #include "ui/radio_group.h"
 
 namespace pelorin::test {
@@ -24,6 +26,20 @@ WindowFixture::~WindowFixture() {
   Close();
   ShutDown();
 }
+
+std::vector<QLineEdit*> CoordinateBoxes(const QWidget& window, bool source) {
+  const QString side = source ? "S" : "D";
+  std::vector<QLineEdit*> boxes;
+  for (const char* part : {"LatD", "LatM", "LatS", "LongD", "LongM", "LongS", "Alt"})
+    boxes.push_back(Control<QLineEdit>(window, "edi" + side + part));
+  return boxes;
+}
+
+TConversionSideTab& ConversionSide(const QWidget& window, bool source) {
+  return *Control<TConversionSideTab>(window, source ? "tabSourceSide" : "tabResultSide");
+}
+
+THelmertTab& HelmertTab(const QWidget& window) { return *Control<THelmertTab>(window, "tabHelmert"); }
 
 void WindowFixture::Start() {
   TStartupOptions options;

@@ -2,23 +2,30 @@
 // over it, and the seams answering for a person: recorded messages and scripted file dialogs.
 #pragma once
 
+// The controls tests find by name.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/message_sink.h"
+#include "ui/conversion_side_tab.h"
+#include "ui/helmert_tab.h"
 #include "ui/main_window.h"
+#include "ui/radio_group.h"
 #include "ui/seams.h"
 #include "ui/text_window.h"
-
-class QComboBox;
-class QLineEdit;
-
-namespace pelorin {
-class TRadioGroup;
-}
 
 namespace pelorin::test {
 
@@ -72,6 +79,21 @@ class WindowFixture {
  private:
   ScopedMessageSink scope_{&messages};
 };
+
+// A control of the window found by its object name, as screen readers and the settings know it;
+// a name the window does not have stops the test run with that name.
+template <typename T>
+T* Control(const QWidget& window, const QString& name) {
+  T* control = window.findChild<T*>(name);
+  if (!control) qFatal("The window has no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+  return control;
+}
+// The seven coordinate boxes of the source (or result) side: latitude degrees, minutes, seconds,
+// longitude degrees, minutes, seconds, altitude.
+std::vector<QLineEdit*> CoordinateBoxes(const QWidget& window, bool source);
+// The tabs whose state a test reads through their methods.
+TConversionSideTab& ConversionSide(const QWidget& window, bool source);
+THelmertTab& HelmertTab(const QWidget& window);
 
 // What a person does with a control.
 void TypeInto(QLineEdit* box, const QString& text);

@@ -45,14 +45,14 @@ class NamesKeysAndHelpTest : public QObject {
     QDir(f.folder.path()).mkdir("sub");
     TfPelorin& w = *f.window;
     const QString name = source.isEmpty() ? QString() : f.QPath(source.toStdString());
-    w.src.rdbFile->setChecked(true);
-    w.src.ediFile->setText(name);
-    w.dst.ediFile->setText(f.QPath("out.txt"));
-    w.spbExec->click();
+    Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(w, "ediSFile")->setText(name);
+    Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("out.txt"));
+    Control<QPushButton>(w, "spbExec")->click();
     const QString expected = message.contains("%1") ? message.arg(name) : message;
     QCOMPARE(f.messages.shown, std::vector<std::string>{expected.toStdString()});
     QVERIFY(f.messages.asked.empty());
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
     QVERIFY(!QFileInfo::exists(f.QPath("out.txt")));
   }
 
@@ -63,17 +63,17 @@ class NamesKeysAndHelpTest : public QObject {
     const std::string source = "P1 5540000 5500000 100\r\n";
     f.WriteFile("in.txt", source);
     TfPelorin& w = *f.window;
-    w.src.rdbFile->setChecked(true);
-    w.src.ediFile->setText(f.QPath("in.txt"));
-    w.dst.ediFile->setText(f.QPath("sub/../in.txt"));
+    Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("in.txt"));
+    Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("sub/../in.txt"));
     QDir(f.folder.path()).mkdir("sub");
     f.messages.defaultAnswer = true;
-    w.spbExec->click();
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.asked.empty());
     QCOMPARE(f.messages.shown,
              std::vector<std::string>{"The result file must differ from the source file."});
     QCOMPARE(f.ReadFile("in.txt"), source);
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
   }
 
   // Return in a box of either conversion tab runs the conversion.
@@ -91,27 +91,27 @@ class NamesKeysAndHelpTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     w.show();
-    Choose(w.src.cbxDatum, 0);  // SK-42 Gauss-Kruger zones 5 to 6
-    ClickItem(w.src.rgpType, 1);
-    TypeInto(w.src.ediZone, "5");
-    Choose(w.dst.cbxDatum, 0);
-    ClickItem(w.dst.rgpType, 1);
-    TypeInto(w.dst.ediZone, "6");
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);  // SK-42 Gauss-Kruger zones 5 to 6
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "6");
     QLineEdit* box = nullptr;
     if (file) {
       f.WriteFile("in.txt", "P1 5540000 5500000 100\r\n");
-      w.src.rdbFile->setChecked(true);
-      w.src.ediFile->setText(f.QPath("in.txt"));
-      w.dst.ediFile->setText(f.QPath("out.txt"));
-      box = sourceTab ? w.src.ediFile : w.dst.ediFile;
+      Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+      Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("in.txt"));
+      Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("out.txt"));
+      box = sourceTab ? Control<QLineEdit>(w, "ediSFile") : Control<QLineEdit>(w, "ediDFile");
     } else {
-      w.src.rdbTyped->setChecked(true);
-      w.src.ediLatS->setText("5540000");
-      w.src.ediLongS->setText("700000");
-      w.src.ediAlt->setText("100");
-      box = w.src.ediAlt;
+      Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+      Control<QLineEdit>(w, "ediSLatS")->setText("5540000");
+      Control<QLineEdit>(w, "ediSLongS")->setText("700000");
+      Control<QLineEdit>(w, "ediSAlt")->setText("100");
+      box = Control<QLineEdit>(w, "ediSAlt");
     }
-    w.PageCtrl->setCurrentIndex(sourceTab ? TfPelorin::tabSource : TfPelorin::tabResult);
+    Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(sourceTab ? TfPelorin::tabSource : TfPelorin::tabResult);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Return);
     if (file) {
@@ -120,8 +120,8 @@ class NamesKeysAndHelpTest : public QObject {
       QVERIFY(QFileInfo::exists(f.QPath("out.txt")));
     } else {
       QVERIFY(f.messages.shown.empty());
-      QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
-      QVERIFY(!w.dst.ediLatS->text().isEmpty());
+      QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
+      QVERIFY(!Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
     }
   }
 
@@ -139,9 +139,9 @@ class NamesKeysAndHelpTest : public QObject {
     f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
     f.Start();
     TfPelorin& w = *f.window;
-    const QKeySequence execute = QKeySequence::mnemonic(w.spbExec->text());
-    QVERIFY2(!execute.isEmpty(), qPrintable(w.spbExec->text()));
-    QVERIFY(execute != QKeySequence::mnemonic(w.bibExit->text()));
+    const QKeySequence execute = QKeySequence::mnemonic(Control<QPushButton>(w, "spbExec")->text());
+    QVERIFY2(!execute.isEmpty(), qPrintable(Control<QPushButton>(w, "spbExec")->text()));
+    QVERIFY(execute != QKeySequence::mnemonic(Control<QPushButton>(w, "bibExit")->text()));
   }
 
   // Space and Return on the On/Off cell switch the point and leave the window open; elsewhere in

@@ -41,7 +41,7 @@ class RegistryDialogTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    const int rowsBefore = w.src.cbxDatum->count();
+    const int rowsBefore = Control<QComboBox>(w, "cbxSDatum")->count();
     bool dialogSeen = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<TRegistryDialog*>(QApplication::activeModalWidget());
@@ -84,27 +84,27 @@ class RegistryDialogTest : public QObject {
     QVERIFY(dialogSeen);
     QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown.front().c_str());
 
-    QCOMPARE(w.dst.cbxDatum->currentText(), QString("RGF93 v1 / Lambert-93"));
-    QCOMPARE(w.dst.cbxDatum->count(), rowsBefore + 1);
-    QCOMPARE(w.src.cbxDatum->count(), rowsBefore + 1);
-    QCOMPARE(w.hsrc.cbxEll->count(), rowsBefore + 1);
+    QCOMPARE(Control<QComboBox>(w, "cbxDDatum")->currentText(), QString("RGF93 v1 / Lambert-93"));
+    QCOMPARE(Control<QComboBox>(w, "cbxDDatum")->count(), rowsBefore + 1);
+    QCOMPARE(Control<QComboBox>(w, "cbxSDatum")->count(), rowsBefore + 1);
+    QCOMPARE(Control<QComboBox>(w, "cbxSEll")->count(), rowsBefore + 1);
     QVERIFY(f.ReadFile("Datums.ini").find("[RGF93 v1 / Lambert-93]") != std::string::npos);
 
     // The projection's origin (46°30' N, 3° E) on WGS 84 lands on the false origin: RGF93 is
     // WGS 84 to the metre, and its registry set to WGS 84 is zero.
-    Choose(w.src.cbxDatum, 6);
-    QCOMPARE(w.src.cbxDatum->currentText(), QString("WGS 84"));
-    ClickItem(w.src.rgpType, 0);
-    Choose(w.src.cbxAngle, 0);
-    w.src.rdbTyped->setChecked(true);
-    ClickItem(w.dst.rgpType, 1);
-    ClickItem(w.dst.rgpOrder, 0);
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 6);
+    QCOMPARE(Control<QComboBox>(w, "cbxSDatum")->currentText(), QString("WGS 84"));
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+    Choose(Control<QComboBox>(w, "cbxSAngle"), 0);
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 0);
     const QStringList input{"46", "30", "0", "3", "0", "0", "0"};
-    for (int i = 0; i < input.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(input[i]);
-    w.spbExec->click();
+    for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown.front().c_str());
-    QVERIFY(std::fabs(w.dst.ediLatS->text().toDouble() - 6600000.0) < 0.001);
-    QVERIFY(std::fabs(w.dst.ediLongS->text().toDouble() - 700000.0) < 0.001);
+    QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLatS")->text().toDouble() - 6600000.0) < 0.001);
+    QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLongS")->text().toDouble() - 700000.0) < 0.001);
   }
 };
 

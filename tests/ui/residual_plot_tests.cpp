@@ -125,12 +125,12 @@ class ResidualPlotWindowTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
     f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\n");
     f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2607 12.5\nD 1310 2305 12.4\n");
-    w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
-    w.hdst.ediEllFile->setText(f.QPath("d.txt"));
-    w.chbAffine->setChecked(true);
+    Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
+    Control<QLineEdit>(w, "ediDEllFile")->setText(f.QPath("d.txt"));
+    Control<QCheckBox>(w, "chbAffine")->setChecked(true);
     size_t drawn = 0;
     bool visible = false;
     ModalProbe probe([&](QWidget* modal) {
@@ -139,7 +139,7 @@ class ResidualPlotWindowTest : public QObject {
         visible = plot->isVisible() && plot->width() >= 240;
       }
     });
-    w.spbExec->click();
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(probe.seen);
     QCOMPARE(drawn, size_t{4});
     QVERIFY(visible);
@@ -159,17 +159,17 @@ class ResidualPlotWindowTest : public QObject {
       TfPelorin& w = *f.window;
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
-      for (TEstimationSide* side : {&w.hsrc, &w.hdst}) {
-        side->cbxEllType->setCurrentIndex(2);
-        emit side->cbxEllType->activated(2);
+      Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
+      for (const QString side : {"S", "D"}) {
+        Control<QComboBox>(w, "cbx" + side + "EllType")->setCurrentIndex(2);
+        emit Control<QComboBox>(w, "cbx" + side + "EllType")->activated(2);
       }
       const TCommonPoints points = MakeCommonPoints(9, 3);
       f.WriteFile("s.txt", PointFileText(points.names, points.source));
       f.WriteFile("d.txt", PointFileText(points.names, points.dest));
-      w.hsrc.ediEllFile->setText(f.QPath("s.txt"));
-      w.hdst.ediEllFile->setText(f.QPath("d.txt"));
-      w.chbHelmert->setChecked(true);
+      Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
+      Control<QLineEdit>(w, "ediDEllFile")->setText(f.QPath("d.txt"));
+      Control<QCheckBox>(w, "chbHelmert")->setChecked(true);
       ModalProbe helmert([&](QWidget* modal) {
         auto* results = qobject_cast<TfHelmRes*>(modal);
         if (!results) return;
@@ -181,18 +181,18 @@ class ResidualPlotWindowTest : public QObject {
         modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-helmert-off.png").arg(out, code));
         qInfo() << code << modal->size();
       });
-      w.spbExec->click();
+      Control<QPushButton>(w, "spbExec")->click();
       QVERIFY(helmert.seen);
 
       f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\nE 900 2450 11\n");
       f.WriteFile("d.txt", "A 1010.004 2005 10.5\nB 1510 2104.991 11.512\nC 1210.006 2605.003 12.5\n"
                            "D 1309.996 2305.002 12.49\nE 909.998 2455.004 11.498\n");
-      w.chbAffine->setChecked(true);
+      Control<QCheckBox>(w, "chbAffine")->setChecked(true);
       ModalProbe affine([&](QWidget* modal) {
         QTest::qWait(300);
         modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-affine.png").arg(out, code));
       });
-      w.spbExec->click();
+      Control<QPushButton>(w, "spbExec")->click();
       QVERIFY(affine.seen);
     }
   }

@@ -33,9 +33,9 @@ class ScreenshotRun : public QObject {
       f.StartInLanguage(choice);
       f.window->show();
       QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-      for (int tab = 0; tab < f.window->PageCtrl->count(); ++tab) {
+      for (int tab = 0; tab < Control<QTabWidget>(*f.window, "PageCtrl")->count(); ++tab) {
         if (tab == TfPelorin::tabAddLcs) continue;  // its menu pops up modally
-        f.window->PageCtrl->setCurrentIndex(tab);
+        Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(tab);
         QTest::qWait(200);
         const QPixmap shot = f.window->screen()->grabWindow(f.window->winId());
         shot.save(QString("%1/%2-tab%3.png").arg(out, code).arg(tab));
@@ -43,15 +43,15 @@ class ScreenshotRun : public QObject {
       qInfo() << code << f.window->size();
       // The text window over a point file.
       f.WriteFile("points.txt", "P1 50 27 12.5 30 31 0.25 180\r\n");
-      f.window->src.rdbFile->setChecked(true);
-      f.window->src.ediFile->setText(f.QPath("points.txt"));
+      Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);
+      Control<QLineEdit>(*f.window, "ediSFile")->setText(f.QPath("points.txt"));
       const QString file = QString("%1/%2-text.png").arg(out, code);
       OnTextWindow([file](TFormMemo& m) {
         QTest::qWait(300);
         m.screen()->grabWindow(m.winId()).save(file);
         m.bibCancel->click();
       });
-      f.window->src.spbShowFile->click();
+      Control<QToolButton>(*f.window, "spbShowSFile")->click();
       // The registry's search dialog over a list with greyed systems.
       const QString registryShot = QString("%1/%2-registry.png").arg(out, code);
       QTimer::singleShot(0, [registryShot] {

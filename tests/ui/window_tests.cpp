@@ -39,27 +39,27 @@ using namespace pelorin::test;
 namespace {
 // Typed-input mode with a geographic DMS source on SK-42 (row 1) and a grid UTM destination.
 void SetUpSk42ToUtm(TfPelorin& w) {
-  Choose(w.src.cbxDatum, 0);
-  ClickItem(w.src.rgpType, 0);
-  Choose(w.src.cbxAngle, 0);
-  w.src.rdbTyped->setChecked(true);
-  Choose(w.dst.cbxDatum, 1);
-  ClickItem(w.dst.rgpType, 1);
-  ClickItem(w.dst.rgpOrder, 0);
+  Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+  Choose(Control<QComboBox>(w, "cbxSAngle"), 0);
+  Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+  Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
+  ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+  ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 0);
 }
 
 // Source and destination both grid: file lines of names and northing, easting, height.
 void SetUpFileRun(WindowFixture& f, const std::string& source, const std::string& result) {
   TfPelorin& w = *f.window;
-  Choose(w.src.cbxDatum, 0);
-  ClickItem(w.src.rgpType, 1);
-  TypeInto(w.src.ediZone, "5");
-  Choose(w.dst.cbxDatum, 1);
-  ClickItem(w.dst.rgpType, 1);
-  TypeInto(w.dst.ediZone, "35");
-  w.src.rdbFile->setChecked(true);
-  w.src.ediFile->setText(f.QPath(source));
-  w.dst.ediFile->setText(f.QPath(result));
+  Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+  TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
+  Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
+  ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+  TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+  Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+  Control<QLineEdit>(w, "ediSFile")->setText(f.QPath(source));
+  Control<QLineEdit>(w, "ediDFile")->setText(f.QPath(result));
 }
 
 std::string ManyPointLines(int count) {
@@ -116,8 +116,8 @@ class WindowControlsTest : public QObject {
     WindowFixture f;
     f.Start();
     QStringList chain;
-    QWidget* w = f.window->src.cbxDatum;
-    for (int i = 0; i < 200 && (i == 0 || w != f.window->src.cbxDatum); ++i, w = w->nextInFocusChain())
+    QWidget* w = Control<QComboBox>(*f.window, "cbxSDatum");
+    for (int i = 0; i < 200 && (i == 0 || w != Control<QComboBox>(*f.window, "cbxSDatum")); ++i, w = w->nextInFocusChain())
       if (!w->objectName().isEmpty()) chain << w->objectName();
     const QStringList reading{"cbxSDatum", "spbShowSDatum", "ediSZone", "rgpSType_0", "rgpSOrder_0", "rgpSHeight_0",
                               "cbxSAngle", "cbxSPlane", "cbxSVertical", "rdbSFile", "ediSFile", "spbSFile",
@@ -134,58 +134,58 @@ class WindowControlsTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    Choose(w.src.cbxDatum, 0);
-    ClickItem(w.src.rgpType, 1);
-    Choose(w.dst.cbxDatum, 0);
-    ClickItem(w.dst.rgpType, 1);
-    TypeInto(w.src.ediZone, "*");
-    QCOMPARE(w.dst.ediZone->text(), QString("*"));
-    QVERIFY(w.src.zoneFromPoint && w.dst.zoneFromPoint);
-    TypeInto(w.dst.ediZone, "7");
-    QVERIFY(w.src.zoneFromPoint && !w.dst.zoneFromPoint);
-    QCOMPARE(w.gpTrans->DestZone(), 7);
-    QCOMPARE(w.dst.labCM->text().trimmed(), QString("39.0"));
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSZone"), "*");
+    QCOMPARE(Control<QLineEdit>(w, "ediDZone")->text(), QString("*"));
+    QVERIFY(ConversionSide(w, true).ZoneFromPoint() && ConversionSide(w, false).ZoneFromPoint());
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "7");
+    QVERIFY(ConversionSide(w, true).ZoneFromPoint() && !ConversionSide(w, false).ZoneFromPoint());
+    QCOMPARE(w.gpTrans->Side(sideDest).Zone, 7);
+    QCOMPARE(Control<QLabel>(w, "labDCM")->text().trimmed(), QString("39.0"));
   }
 
   void zoneTheDatumRefusesReverts() {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    Choose(w.src.cbxDatum, 0);
-    ClickItem(w.src.rgpType, 1);
-    TypeInto(w.src.ediZone, "6x");
-    QCOMPARE(w.src.ediZone->text(), QString("6"));
-    QCOMPARE(w.src.labCM->text(), QString("  33.0"));
-    w.src.ediZone->setText("70");  // pasted: 6-degree zones end at 60
-    emit w.src.ediZone->textEdited("70");
-    QCOMPARE(w.src.ediZone->text(), QString("6"));
-    QCOMPARE(w.gpTrans->SourceZone(), 6);
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSZone"), "6x");
+    QCOMPARE(Control<QLineEdit>(w, "ediSZone")->text(), QString("6"));
+    QCOMPARE(Control<QLabel>(w, "labSCM")->text(), QString("  33.0"));
+    Control<QLineEdit>(w, "ediSZone")->setText("70");  // pasted: 6-degree zones end at 60
+    emit Control<QLineEdit>(w, "ediSZone")->textEdited("70");
+    QCOMPARE(Control<QLineEdit>(w, "ediSZone")->text(), QString("6"));
+    QCOMPARE(w.gpTrans->Side(sideSource).Zone, 6);
   }
 
   void typeGroupsSetOrderUnitsAndLabels() {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    ClickItem(w.dst.rgpType, 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
     // The geographic start stored order 3; as a grid the destination is North-East.
-    QCOMPARE(w.dst.rgpOrder->ItemIndex(), 0);
-    QCOMPARE(int(w.gpTrans->DestCoordOrder()), 1);
-    ClickItem(w.dst.rgpOrder, 1);
-    QCOMPARE(int(w.gpTrans->DestCoordOrder()), 2);
-    ClickItem(w.dst.rgpType, 0);
-    QCOMPARE(int(w.gpTrans->DestCoordOrder()), 3);
-    QVERIFY(!w.dst.rgpOrder->isEnabled() && !w.dst.cbxPlane->isEnabled() && w.dst.cbxAngle->isEnabled());
-    QCOMPARE(w.dst.labLat->text(), QString("Latitude"));
-    ClickItem(w.src.rgpType, 1);
-    ClickItem(w.src.rgpOrder, 1);
-    ClickItem(w.src.rgpType, 2);
-    QCOMPARE(int(w.gpTrans->SourceCoordOrder()), 2);
-    QCOMPARE(w.src.labLat->text(), QString("X"));
+    QCOMPARE(Control<TRadioGroup>(w, "rgpDOrder")->ItemIndex(), 0);
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 1);
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 2);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
+    QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 3);
+    QVERIFY(!Control<TRadioGroup>(w, "rgpDOrder")->isEnabled() && !Control<QComboBox>(w, "cbxDPlane")->isEnabled() && Control<QComboBox>(w, "cbxDAngle")->isEnabled());
+    QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("Latitude"));
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpSOrder"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 2);
+    QCOMPARE(int(w.gpTrans->Side(sideSource).cOrder), 2);
+    QCOMPARE(Control<QLabel>(w, "labSLat")->text(), QString("X"));
     // Without a geoid the height group stands on Ellipsoidal and is disabled.
-    ClickItem(w.src.rgpHeight, 1);
-    Choose(w.src.cbxDatum, 0);  // SK-42 names no geoid
-    QVERIFY(!w.src.rgpHeight->isEnabled());
-    QCOMPARE(w.src.rgpHeight->ItemIndex(), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSHeight"), 1);
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);  // SK-42 names no geoid
+    QVERIFY(!Control<TRadioGroup>(w, "rgpSHeight")->isEnabled());
+    QCOMPARE(Control<TRadioGroup>(w, "rgpSHeight")->ItemIndex(), 0);
   }
 
   void dmsBoxesShowOnlyForDegreesMinutesSeconds() {
@@ -193,18 +193,18 @@ class WindowControlsTest : public QObject {
     f.Start();
     f.window->show();
     TfPelorin& w = *f.window;
-    ClickItem(w.src.rgpType, 0);
-    Choose(w.src.cbxAngle, 0);
-    QVERIFY(w.src.ediLatD->isVisible() && w.src.ediLongM->isVisible());
-    const int narrowSeconds = w.src.ediLatS->width();
-    Choose(w.src.cbxAngle, 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+    Choose(Control<QComboBox>(w, "cbxSAngle"), 0);
+    QVERIFY(Control<QLineEdit>(w, "ediSLatD")->isVisible() && Control<QLineEdit>(w, "ediSLongM")->isVisible());
+    const int narrowSeconds = Control<QLineEdit>(w, "ediSLatS")->width();
+    Choose(Control<QComboBox>(w, "cbxSAngle"), 1);
     QTest::qWait(0);
-    QVERIFY(!w.src.ediLatD->isVisible() && !w.src.ediLongM->isVisible());
-    QCOMPARE(w.src.ediLatS->toolTip(), QString("Decimal degrees"));
-    QVERIFY(w.src.ediLatS->width() > narrowSeconds);
-    ClickItem(w.src.rgpType, 1);
-    Choose(w.src.cbxPlane, 2);
-    QCOMPARE(w.src.ediLatS->toolTip(), QString("US Survey Feet"));
+    QVERIFY(!Control<QLineEdit>(w, "ediSLatD")->isVisible() && !Control<QLineEdit>(w, "ediSLongM")->isVisible());
+    QCOMPARE(Control<QLineEdit>(w, "ediSLatS")->toolTip(), QString("Decimal degrees"));
+    QVERIFY(Control<QLineEdit>(w, "ediSLatS")->width() > narrowSeconds);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    Choose(Control<QComboBox>(w, "cbxSPlane"), 2);
+    QCOMPARE(Control<QLineEdit>(w, "ediSLatS")->toolTip(), QString("US Survey Feet"));
   }
 
   void pastedTextsSpreadOverTheBoxes_data() {
@@ -231,14 +231,14 @@ class WindowControlsTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    ClickItem(w.src.rgpType, type);
-    Choose(w.src.cbxAngle, angle);
-    w.src.rdbFile->setChecked(true);
-    w.src.rdbTyped->setChecked(true);  // the typed mode has been entered: pasting spreads
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), type);
+    Choose(Control<QComboBox>(w, "cbxSAngle"), angle);
+    Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);  // the typed mode has been entered: pasting spreads
     QApplication::clipboard()->setText(text);
-    w.src.butClip->click();
+    Control<QPushButton>(w, "butFromClip")->click();
     QStringList shown;
-    for (QLineEdit* box : w.src.CoordinateBoxes()) shown << box->text();
+    for (QLineEdit* box : CoordinateBoxes(w, true)) shown << box->text();
     QCOMPARE(shown, boxes);
     QVERIFY(f.messages.shown.empty());
   }
@@ -247,15 +247,15 @@ class WindowControlsTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    ClickItem(w.src.rgpType, 0);
-    Choose(w.src.cbxAngle, 0);
-    w.src.rdbTyped->setChecked(true);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+    Choose(Control<QComboBox>(w, "cbxSAngle"), 0);
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
     const QStringList typed{"50", "27", "0", "30", "31", "0", "100"};
-    for (int i = 0; i < typed.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(typed[i]);
+    for (int i = 0; i < typed.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(typed[i]);
     QApplication::clipboard()->setText("P1 50 27 1.5 E30");
-    w.src.butClip->click();
+    Control<QPushButton>(w, "butFromClip")->click();
     QStringList shown;
-    for (QLineEdit* box : w.src.CoordinateBoxes()) shown << box->text();
+    for (QLineEdit* box : CoordinateBoxes(w, true)) shown << box->text();
     QCOMPARE(shown, typed);
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QVERIFY(f.messages.shown[0].find("P1 50 27 1.5 E30") != std::string::npos);
@@ -270,20 +270,20 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(w.dst.ediZone, "35");
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
     const QStringList input{"50", "27", "12.5", "30", "31", "0.25", "180"};
-    for (int i = 0; i < input.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(input[i]);
-    w.spbExec->click();
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+    for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
     f.WriteFile("p.txt", "1\t50 27 12.5\t30 31 0.25\t180\n");
     const QStringList cli = QString::fromStdString(RunCliConvert(f.Path("p.txt") + " - --from 1 --from-type geo "
                                                                  "--from-angle dms --to 2 --to-type grid --to-zone 35"))
                                 .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     QCOMPARE(cli.size(), 4);
-    QCOMPARE(w.dst.ediLatS->text().toDouble(), cli[1].toDouble());
-    QCOMPARE(w.dst.ediLongS->text().toDouble(), cli[2].toDouble());
-    QCOMPARE(w.dst.ediAlt->text().toDouble(), cli[3].toDouble());
-    QCOMPARE(w.dst.ediData->text().split('\t', Qt::SkipEmptyParts).first().trimmed(), cli[1]);
+    QCOMPARE(Control<QLineEdit>(w, "ediDLatS")->text().toDouble(), cli[1].toDouble());
+    QCOMPARE(Control<QLineEdit>(w, "ediDLongS")->text().toDouble(), cli[2].toDouble());
+    QCOMPARE(Control<QLineEdit>(w, "ediDAlt")->text().toDouble(), cli[3].toDouble());
+    QCOMPARE(Control<QLineEdit>(w, "ediDData")->text().split('\t', Qt::SkipEmptyParts).first().trimmed(), cli[1]);
     QVERIFY(f.messages.shown.empty());
   }
 
@@ -291,18 +291,18 @@ class ConversionRunTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    Choose(w.src.cbxDatum, 1);
-    ClickItem(w.src.rgpType, 0);
-    Choose(w.dst.cbxDatum, 1);
-    ClickItem(w.dst.rgpType, 0);
-    Choose(w.dst.cbxAngle, 0);
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
+    Choose(Control<QComboBox>(w, "cbxDAngle"), 0);
     const QStringList input{"-0", "30", "0", "-10", "15", "30.5", "0"};
-    for (int i = 0; i < input.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(input[i]);
-    w.spbExec->click();
-    QCOMPARE(w.dst.ediLatD->text(), QString("-0"));
-    QCOMPARE(w.dst.ediLatM->text(), QString("30"));
-    QCOMPARE(w.dst.ediLongD->text(), QString("-10"));
-    QCOMPARE(w.dst.ediLongS->text(), QString("30.500000"));
+    for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(Control<QLineEdit>(w, "ediDLatD")->text(), QString("-0"));
+    QCOMPARE(Control<QLineEdit>(w, "ediDLatM")->text(), QString("30"));
+    QCOMPARE(Control<QLineEdit>(w, "ediDLongD")->text(), QString("-10"));
+    QCOMPARE(Control<QLineEdit>(w, "ediDLongS")->text(), QString("30.500000"));
   }
 
   void emptyBoxesConvertTheZeroPoint() {
@@ -310,10 +310,10 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(w.dst.ediZone, "31");
-    w.spbExec->click();
-    for (QLineEdit* box : w.src.CoordinateBoxes()) QCOMPARE(box->text(), QString("0"));
-    QVERIFY(!w.dst.ediLatS->text().isEmpty());
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "31");
+    Control<QPushButton>(w, "spbExec")->click();
+    for (QLineEdit* box : CoordinateBoxes(w, true)) QCOMPARE(box->text(), QString("0"));
+    QVERIFY(!Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
   }
 
   void zoneBoxWithoutANumberStopsTheRun() {
@@ -321,12 +321,12 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    w.dst.ediZone->setText("x");
-    w.spbExec->click();
+    Control<QLineEdit>(w, "ediDZone")->setText("x");
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QVERIFY(f.messages.shown[0].find("'x'") != std::string::npos);
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
-    QVERIFY(w.dst.ediLatS->text().isEmpty());
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
+    QVERIFY(Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
   }
 
   void fileRunWritesTheBytesOfTheCommandLine() {
@@ -334,7 +334,7 @@ class ConversionRunTest : public QObject {
     f.Start();
     f.WriteFile("in.txt", "; survey\r\nA 5540944.468 5500000 100\r\n\r\nB 5600000 5400000.5 12.25\r\nbad line\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     const std::string cli = RunCliConvert(f.Path("in.txt") + " " + f.Path("cli.txt") +
                                           " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
     QVERIFY(!f.ReadFile("out.txt").empty());
@@ -352,7 +352,7 @@ class ConversionRunTest : public QObject {
     f.Start();
     f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\nB 5540944.468 5900000 100\r\nC 5540944.468 5910000 100\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
     const std::string& notice = f.messages.shown[1];
@@ -368,14 +368,14 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(w.dst.ediZone, "31");
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "31");
     const QStringList input{"50", "0", "0", "27", "0", "0", "0"};
-    for (int i = 0; i < input.size(); ++i) w.src.CoordinateBoxes()[static_cast<size_t>(i)]->setText(input[i]);
-    w.spbExec->click();
+    for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QVERIFY2(f.messages.shown[0].find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
              f.messages.shown[0].c_str());
-    w.spbExec->click();  // a second run says it again, with its own count
+    Control<QPushButton>(w, "spbExec")->click();  // a second run says it again, with its own count
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[1], f.messages.shown[0]);
   }
@@ -385,7 +385,7 @@ class ConversionRunTest : public QObject {
     f.Start();
     f.WriteFile("in.txt", "; nothing\r\n\r\n;\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QVERIFY(QFile::exists(f.QPath("out.txt")));
     QCOMPARE(f.ReadFile("out.txt"), std::string());
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Transformation complete."});
@@ -395,17 +395,17 @@ class ConversionRunTest : public QObject {
     WindowFixture f;
     f.Start();
     SetUpFileRun(f, "absent.txt", "out.txt");
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
     f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\n");
     f.WriteFile("out.txt", "keep me");
-    f.window->src.ediFile->setText(f.QPath("in.txt"));
+    Control<QLineEdit>(*f.window, "ediSFile")->setText(f.QPath("in.txt"));
     f.messages.answers = {false};
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.asked.size(), size_t(1));
     QCOMPARE(f.ReadFile("out.txt"), std::string("keep me"));
-    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
   }
 
   // Choosing the result file deletes nothing; the name confirmed in the save dialog is not asked
@@ -417,11 +417,11 @@ class ConversionRunTest : public QObject {
     f.WriteFile("out.txt", "old result");
     SetUpFileRun(f, "in.txt", "other.txt");
     f.dialogs.saveAnswers = {f.QPath("out.txt")};
-    f.window->dst.spbFile->click();
-    QCOMPARE(f.window->dst.ediFile->text(), f.QPath("out.txt"));
+    Control<QToolButton>(*f.window, "spbDFile")->click();
+    QCOMPARE(Control<QLineEdit>(*f.window, "ediDFile")->text(), f.QPath("out.txt"));
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result"));
     QCOMPARE(f.dialogs.titles, QStringList{"Result data file name"});
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QVERIFY(f.messages.asked.empty());
     QVERIFY(f.ReadFile("out.txt").rfind("A\t", 0) == 0);
 
@@ -429,7 +429,7 @@ class ConversionRunTest : public QObject {
     const std::string first = f.ReadFile("out.txt");
     f.WriteFile("in.txt", "B 5540944.468 5500000 100\r\n");
     f.messages.answers = {false};
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.asked, std::vector<std::string>{f.Path("out.txt") + " exists. Continue?"});
     QCOMPARE(f.ReadFile("out.txt"), first);
   }
@@ -444,10 +444,10 @@ class ConversionRunTest : public QObject {
     QTimer::singleShot(0, [&] {
       if (auto* progress = f.window->findChild<QProgressDialog*>("ConversionProgress")) progress->cancel();
     });
-    f.window->spbExec->click();
+    Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result"));
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Operation canceled"});
-    QVERIFY(f.window->spbExec->isEnabled());
+    QVERIFY(Control<QPushButton>(*f.window, "spbExec")->isEnabled());
   }
 
   // Windows show numbers with the desktop locale's separators, the copied result too; files keep
@@ -460,21 +460,21 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(w.dst.ediZone, "35");
-    w.src.ediLatD->setText("50");
-    w.src.ediLongD->setText("30");
-    w.spbExec->click();
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    Control<QLineEdit>(w, "ediSLatD")->setText("50");
+    Control<QLineEdit>(w, "ediSLongD")->setText("30");
+    Control<QPushButton>(w, "spbExec")->click();
     UserNumberFormat() = saved;
-    QVERIFY2(w.dst.ediLatS->text().contains(',') && !w.dst.ediLatS->text().contains('.'),
-             qPrintable(w.dst.ediLatS->text()));
-    QVERIFY(w.dst.ediData->text().contains(',') && !w.dst.ediData->text().contains('.'));
+    QVERIFY2(Control<QLineEdit>(w, "ediDLatS")->text().contains(',') && !Control<QLineEdit>(w, "ediDLatS")->text().contains('.'),
+             qPrintable(Control<QLineEdit>(w, "ediDLatS")->text()));
+    QVERIFY(Control<QLineEdit>(w, "ediDData")->text().contains(',') && !Control<QLineEdit>(w, "ediDData")->text().contains('.'));
   }
 
   void droppedFileBecomesTheSource() {
     WindowFixture f;
     f.Start();
     f.WriteFile("dropped.txt", "A 1 2 3\r\n");
-    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabHelmert);
+    Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(f.QPath("dropped.txt"))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -482,35 +482,35 @@ class ConversionRunTest : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.window.get(), &drop);
-    QCOMPARE(f.window->src.ediFile->text(), f.QPath("dropped.txt"));
-    QVERIFY(f.window->src.rdbFile->isChecked() && f.window->dst.rdbFile->isChecked());
-    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QCOMPARE(Control<QLineEdit>(*f.window, "ediSFile")->text(), f.QPath("dropped.txt"));
+    QVERIFY(Control<QRadioButton>(*f.window, "rdbSFile")->isChecked() && Control<QRadioButton>(*f.window, "rdbDFile")->isChecked());
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
   }
 
   void executeOnTheCodingTabDoesNothing() {
     WindowFixture f;
     f.Start();
     SetUpSk42ToUtm(*f.window);
-    f.window->PageCtrl->setCurrentIndex(TfPelorin::tabCoding);
-    f.window->spbExec->click();
-    QVERIFY(f.window->src.ediLatS->text().isEmpty());
-    QCOMPARE(f.window->PageCtrl->currentIndex(), int(TfPelorin::tabCoding));
+    Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabCoding);
+    Control<QPushButton>(*f.window, "spbExec")->click();
+    QVERIFY(Control<QLineEdit>(*f.window, "ediSLatS")->text().isEmpty());
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabCoding));
   }
 };
 
 namespace {
-QStringList BoxTexts(const TConversionSide& side) {
+QStringList BoxTexts(const TfPelorin& w, bool source) {
   QStringList texts;
-  for (QLineEdit* box : side.CoordinateBoxes()) texts << box->text();
+  for (QLineEdit* box : CoordinateBoxes(w, source)) texts << box->text();
   return texts;
 }
 
 bool ResultIsEmpty(const TfPelorin& w) {
-  return BoxTexts(w.dst).join("").isEmpty() && w.dst.ediData->text().isEmpty();
+  return BoxTexts(w, false).join("").isEmpty() && Control<QLineEdit>(w, "ediDData")->text().isEmpty();
 }
 
-void TypeBoxes(TConversionSide& side, const QStringList& texts) {
-  const std::vector<QLineEdit*> boxes = side.CoordinateBoxes();
+void TypeBoxes(const TfPelorin& w, bool source, const QStringList& texts) {
+  const std::vector<QLineEdit*> boxes = CoordinateBoxes(w, source);
   for (int i = 0; i < texts.size(); ++i) boxes[static_cast<size_t>(i)]->setText(texts[i]);
 }
 
@@ -523,21 +523,21 @@ QStringList CliPoint(WindowFixture& f, const std::string& line, const std::strin
 }
 
 QStringList ResultPoint(const TfPelorin& w) {
-  return w.dst.ediData->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+  return Control<QLineEdit>(w, "ediDData")->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
 // Source geographic on SK-42 in the angle format, destination UTM in zone 35; a sound point typed
 // and converted, so that a result stands in the boxes.
 void ConvertASoundPoint(TfPelorin& w, int type, int angle) {
   SetUpSk42ToUtm(w);
-  ClickItem(w.src.rgpType, type);
-  if (type == 0) Choose(w.src.cbxAngle, angle);
-  if (type == 1) TypeInto(w.src.ediZone, "5");
-  TypeInto(w.dst.ediZone, "35");
-  if (type == 1) TypeBoxes(w.src, {"", "", "5540944.468", "", "", "5500000", "100"});
-  else if (angle == 0) TypeBoxes(w.src, {"50", "27", "0", "30", "31", "0", "100"});
-  else TypeBoxes(w.src, {"", "", "50.45", "", "", "30.52", "100"});
-  w.spbExec->click();
+  ClickItem(Control<TRadioGroup>(w, "rgpSType"), type);
+  if (type == 0) Choose(Control<QComboBox>(w, "cbxSAngle"), angle);
+  if (type == 1) TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
+  TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+  if (type == 1) TypeBoxes(w, true, {"", "", "5540944.468", "", "", "5500000", "100"});
+  else if (angle == 0) TypeBoxes(w, true, {"50", "27", "0", "30", "31", "0", "100"});
+  else TypeBoxes(w, true, {"", "", "50.45", "", "", "30.52", "100"});
+  Control<QPushButton>(w, "spbExec")->click();
 }
 }  // namespace
 
@@ -575,15 +575,15 @@ class TypedPointTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     ConvertASoundPoint(w, type, angle);
-    QVERIFY(!w.dst.ediData->text().isEmpty());
+    QVERIFY(!Control<QLineEdit>(w, "ediDData")->text().isEmpty());
     QVERIFY(f.messages.shown.empty());
     f.Find<QLineEdit>(box.toLatin1().constData())->setText(text);
-    w.spbExec->click();
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{message.toStdString()});
-    QVERIFY2(ResultIsEmpty(w), qPrintable(BoxTexts(w.dst).join('|')));
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
+    QVERIFY2(ResultIsEmpty(w), qPrintable(BoxTexts(w, false).join('|')));
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
     QApplication::clipboard()->setText("before");
-    w.dst.butClip->click();
+    Control<QPushButton>(w, "butToClip")->click();
     QCOMPARE(QApplication::clipboard()->text(), QString("before"));
     QCOMPARE(f.messages.shown.back(), std::string("No result to copy."));
   }
@@ -597,10 +597,10 @@ class TypedPointTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    Choose(w.src.cbxAngle, 1);
-    TypeInto(w.dst.ediZone, "35");
-    TypeBoxes(w.src, {"", "", "5,045E1", "", "", "30.52", QString::fromUtf8("\u22120,5")});
-    w.spbExec->click();
+    Choose(Control<QComboBox>(w, "cbxSAngle"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    TypeBoxes(w, true, {"", "", "5,045E1", "", "", "30.52", QString::fromUtf8("\u22120,5")});
+    Control<QPushButton>(w, "spbExec")->click();
     UserNumberFormat() = saved;
     QVERIFY(f.messages.shown.empty());
     QStringList cli = CliPoint(f, "50.45 30.52 -0.5", "--from 1 --from-angle deg --to 2 --to-type grid --to-zone 35");
@@ -610,26 +610,26 @@ class TypedPointTest : public QObject {
 
   void settingChangeOnEitherSideEmptiesTheResult() {
     const std::vector<std::pair<const char*, std::function<void(TfPelorin&)>>> changes{
-        {"source datum", [](TfPelorin& w) { Choose(w.src.cbxDatum, 2); }},
-        {"result datum", [](TfPelorin& w) { Choose(w.dst.cbxDatum, 3); }},
-        {"result zone", [](TfPelorin& w) { TypeInto(w.dst.ediZone, "36"); }},
-        {"result zone emptied", [](TfPelorin& w) { TypeInto(w.dst.ediZone, ""); }},
-        {"source type", [](TfPelorin& w) { ClickItem(w.src.rgpType, 2); }},
-        {"result type", [](TfPelorin& w) { ClickItem(w.dst.rgpType, 0); }},
-        {"result order", [](TfPelorin& w) { ClickItem(w.dst.rgpOrder, 1); }},
-        {"source height", [](TfPelorin& w) { emit w.src.rgpHeight->Click(); }},
-        {"result height", [](TfPelorin& w) { emit w.dst.rgpHeight->Click(); }},
-        {"source angle", [](TfPelorin& w) { Choose(w.src.cbxAngle, 1); }},
-        {"result horizontal units", [](TfPelorin& w) { Choose(w.dst.cbxPlane, 1); }},
-        {"source vertical units", [](TfPelorin& w) { Choose(w.src.cbxVertical, 2); }},
-        {"result vertical units", [](TfPelorin& w) { Choose(w.dst.cbxVertical, 1); }},
+        {"source datum", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxSDatum"), 2); }},
+        {"result datum", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxDDatum"), 3); }},
+        {"result zone", [](TfPelorin& w) { TypeInto(Control<QLineEdit>(w, "ediDZone"), "36"); }},
+        {"result zone emptied", [](TfPelorin& w) { TypeInto(Control<QLineEdit>(w, "ediDZone"), ""); }},
+        {"source type", [](TfPelorin& w) { ClickItem(Control<TRadioGroup>(w, "rgpSType"), 2); }},
+        {"result type", [](TfPelorin& w) { ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0); }},
+        {"result order", [](TfPelorin& w) { ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 1); }},
+        {"source height", [](TfPelorin& w) { emit Control<TRadioGroup>(w, "rgpSHeight")->Click(); }},
+        {"result height", [](TfPelorin& w) { emit Control<TRadioGroup>(w, "rgpDHeight")->Click(); }},
+        {"source angle", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxSAngle"), 1); }},
+        {"result horizontal units", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxDPlane"), 1); }},
+        {"source vertical units", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxSVertical"), 2); }},
+        {"result vertical units", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxDVertical"), 1); }},
     };
     for (const auto& [what, change] : changes) {
       WindowFixture f;
       f.Start();
       TfPelorin& w = *f.window;
       ConvertASoundPoint(w, 0, 0);
-      QVERIFY2(!w.dst.ediData->text().isEmpty(), what);
+      QVERIFY2(!Control<QLineEdit>(w, "ediDData")->text().isEmpty(), what);
       change(w);
       QVERIFY2(ResultIsEmpty(w), what);
     }
@@ -647,22 +647,22 @@ class TypedPointTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(w.dst.ediZone, "35");
-    TypeInto(w.dst.ediZone, zoneBox);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), zoneBox);
     const std::pair<const char*, int> points[] = {{"39", 37}, {"27", 35}, {"39", 37}};
     for (const auto& [longitude, zone] : points) {
-      TypeBoxes(w.src, {"50", "0", "0", longitude, "0", "0", "100"});
-      w.spbExec->click();
+      TypeBoxes(w, true, {"50", "0", "0", longitude, "0", "0", "100"});
+      Control<QPushButton>(w, "spbExec")->click();
       QVERIFY(f.messages.shown.empty());
       const std::string line = std::string("50 0 0 ") + longitude + " 0 0 100";
       QCOMPARE(ResultPoint(w), CliPoint(f, line, "--from 1 --to 2 --to-type grid --to-zone " + std::to_string(zone)));
-      QCOMPARE(w.dst.labZoneUsed->text(), QString("this point: zone %1").arg(zone));
-      QCOMPARE(w.dst.labCM->text().trimmed(), QString("%1.0").arg(zone * 6 - 183));
-      QCOMPARE(w.dst.ediZone->text(), zoneBox);
+      QCOMPARE(Control<QLabel>(w, "labDZoneUsed")->text(), QString("this point: zone %1").arg(zone));
+      QCOMPARE(Control<QLabel>(w, "labDCM")->text().trimmed(), QString("%1.0").arg(zone * 6 - 183));
+      QCOMPARE(Control<QLineEdit>(w, "ediDZone")->text(), zoneBox);
     }
-    ClickItem(w.dst.rgpOrder, 1);
-    QVERIFY(w.dst.labZoneUsed->text().isEmpty());
-    if (zoneBox.isEmpty()) QVERIFY(w.dst.labCM->text().isEmpty());
+    ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 1);
+    QVERIFY(Control<QLabel>(w, "labDZoneUsed")->text().isEmpty());
+    if (zoneBox.isEmpty()) QVERIFY(Control<QLabel>(w, "labDCM")->text().isEmpty());
   }
 
   // An empty source zone box reads the zone from the easting's millions; a point without them is
@@ -672,17 +672,17 @@ class TypedPointTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    ClickItem(w.src.rgpType, 1);
-    TypeInto(w.src.ediZone, "");
-    TypeInto(w.dst.ediZone, "35");
-    TypeBoxes(w.src, {"", "", "5540944.468", "", "", "5500000", "100"});
-    w.spbExec->click();
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSZone"), "");
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    TypeBoxes(w, true, {"", "", "5540944.468", "", "", "5500000", "100"});
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.shown.empty());
     QCOMPARE(ResultPoint(w), CliPoint(f, "5540944.468 5500000 100",
                                       "--from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35"));
-    QVERIFY(w.src.ediZone->text().isEmpty());
-    TypeBoxes(w.src, {"", "", "5540944.468", "", "", "500000", "100"});
-    w.spbExec->click();
+    QVERIFY(Control<QLineEdit>(w, "ediSZone")->text().isEmpty());
+    TypeBoxes(w, true, {"", "", "5540944.468", "", "", "500000", "100"});
+    Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Source zone not defined"});
     QVERIFY(ResultIsEmpty(w));
   }
@@ -694,9 +694,9 @@ class TextWindowTest : public QObject {
   void viewingAMissingFileSaysSo() {
     WindowFixture f;
     f.Start();
-    f.window->src.rdbFile->setChecked(true);
-    f.window->src.ediFile->setText(f.QPath("none.txt"));
-    f.window->src.spbShowFile->click();
+    Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(*f.window, "ediSFile")->setText(f.QPath("none.txt"));
+    Control<QToolButton>(*f.window, "spbShowSFile")->click();
     QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("none.txt") + " not found."});
   }
 
@@ -704,20 +704,20 @@ class TextWindowTest : public QObject {
     WindowFixture f;
     f.Start();
     f.WriteFile("in.txt", "A 1 2 3\r\n");
-    f.window->src.rdbFile->setChecked(true);
-    f.window->src.ediFile->setText(f.QPath("in.txt"));
+    Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(*f.window, "ediSFile")->setText(f.QPath("in.txt"));
     OnTextWindow([](TFormMemo& m) {
       m.Memo->appendPlainText("B 4 5 6");
       m.bibCancel->click();
     });
-    f.window->src.spbShowFile->click();
+    Control<QToolButton>(*f.window, "spbShowSFile")->click();
     QCOMPARE(f.ReadFile("in.txt"), std::string("A 1 2 3\r\n"));
     OnTextWindow([](TFormMemo& m) {
       QVERIFY(m.bibCancel->isEnabled());
       m.Memo->appendPlainText("B 4 5 6");
       QTest::keyClick(m.Memo, Qt::Key_Return, Qt::ControlModifier);  // Ctrl+Enter confirms
     });
-    f.window->src.spbShowFile->click();
+    Control<QToolButton>(*f.window, "spbShowSFile")->click();
     QCOMPARE(f.ReadFile("in.txt"), std::string("A 1 2 3\r\nB 4 5 6\r\n"));
   }
 
@@ -730,26 +730,26 @@ class TextWindowTest : public QObject {
       m.bibOK->click();
     });
     f.Find<QToolButton>("spbShowSEllFile")->click();
-    QVERIFY(f.window->PointsFromBuffer);
-    QCOMPARE(f.window->BufferPoints, std::vector<std::string>{"P1 1 2 3 4 5 6"});
+    QVERIFY(HelmertTab(*f.window).PointsFromBuffer());
+    QCOMPARE(HelmertTab(*f.window).BufferPoints(), std::vector<std::string>{"P1 1 2 3 4 5 6"});
     QVERIFY(QFile::exists(f.QPath("none.txt")) == false);
     TypeInto(f.Find<QLineEdit>("ediSEllFile"), "a.txt");
-    QVERIFY(!f.window->PointsFromBuffer);
+    QVERIFY(!HelmertTab(*f.window).PointsFromBuffer());
   }
 
   void editedCatalogueIsReloadedAndDatumNumbersLimited() {
     WindowFixture f;
     f.Start();
-    Choose(f.window->src.cbxDatum, 5);
+    Choose(Control<QComboBox>(*f.window, "cbxSDatum"), 5);
     f.WriteFile("Datums.ini", "[Only]\r\na=6378137\r\nf=298.257223563\r\n");
     OnTextWindow([](TFormMemo& m) {
       m.Memo->appendPlainText("[Second]\na=6378245\nf=298.3");
       m.bibOK->click();
     });
-    f.window->src.spbShowDatum->click();
-    QCOMPARE(f.window->src.cbxDatum->count(), 2);
-    QCOMPARE(f.window->gpTrans->SourceDatumNumber(), 2);
-    QCOMPARE(f.window->src.cbxDatum->currentText(), QString("Second"));
+    Control<QToolButton>(*f.window, "spbShowSDatum")->click();
+    QCOMPARE(Control<QComboBox>(*f.window, "cbxSDatum")->count(), 2);
+    QCOMPARE(f.window->gpTrans->Side(sideSource).DatumNum, 2);
+    QCOMPARE(Control<QComboBox>(*f.window, "cbxSDatum")->currentText(), QString("Second"));
   }
 };
 
@@ -760,14 +760,14 @@ class SettingsTest : public QObject {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
-    QCOMPARE(w.src.cbxDatum->currentIndex(), 1);
-    QCOMPARE(w.src.rgpType->ItemIndex(), 0);
-    QCOMPARE(w.src.cbxAngle->currentIndex(), 0);
-    QCOMPARE(w.hsrc.cbxEll->currentIndex(), 0);
-    QCOMPARE(w.hsrc.ediEllZone->text(), QString("5"));
-    QCOMPARE(w.hdst.ediEllZone->text(), QString("35"));
-    QVERIFY(w.src.rdbTyped->isChecked() && w.dst.rdbTyped->isChecked());
-    QCOMPARE(w.cbxLang->currentIndex(), 0);
+    QCOMPARE(Control<QComboBox>(w, "cbxSDatum")->currentIndex(), 1);
+    QCOMPARE(Control<TRadioGroup>(w, "rgpSType")->ItemIndex(), 0);
+    QCOMPARE(Control<QComboBox>(w, "cbxSAngle")->currentIndex(), 0);
+    QCOMPARE(Control<QComboBox>(w, "cbxSEll")->currentIndex(), 0);
+    QCOMPARE(Control<QLineEdit>(w, "ediSEllZone")->text(), QString("5"));
+    QCOMPARE(Control<QLineEdit>(w, "ediDEllZone")->text(), QString("35"));
+    QVERIFY(Control<QRadioButton>(w, "rdbSInput")->isChecked() && Control<QRadioButton>(w, "rdbDOutput")->isChecked());
+    QCOMPARE(Control<QComboBox>(w, "cbxLang")->currentIndex(), 0);
     QCOMPARE(w.pos(), QPoint(100, 100));
   }
 
@@ -776,22 +776,22 @@ class SettingsTest : public QObject {
     f.WriteFile("pelorin.ini", "[Download]\r\nGridEndpoint=\r\n\r\n[MSK parameters]\r\nMSKItemIndex=4\r\n");
     f.Start();
     TfPelorin& w = *f.window;
-    Choose(w.src.cbxDatum, 2);
-    ClickItem(w.src.rgpType, 1);
-    ClickItem(w.src.rgpOrder, 1);
-    TypeInto(w.src.ediZone, "12");
-    Choose(w.src.cbxPlane, 1);
-    Choose(w.src.cbxVertical, 2);
-    Choose(w.dst.cbxDatum, 6);
-    ClickItem(w.dst.rgpType, 0);
-    Choose(w.dst.cbxAngle, 3);
-    Choose(w.hsrc.cbxEll, 3);
-    Choose(w.hsrc.cbxEllType, 2);
-    Choose(w.hdst.cbxEllAngle, 1);
-    Choose(w.hdst.cbxEllVertical, 1);
-    w.src.rdbFile->setChecked(true);
-    w.src.ediFile->setText("/data/points.txt");
-    Choose(w.cbxLang, 2);
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 2);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+    ClickItem(Control<TRadioGroup>(w, "rgpSOrder"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSZone"), "12");
+    Choose(Control<QComboBox>(w, "cbxSPlane"), 1);
+    Choose(Control<QComboBox>(w, "cbxSVertical"), 2);
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 6);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
+    Choose(Control<QComboBox>(w, "cbxDAngle"), 3);
+    Choose(Control<QComboBox>(w, "cbxSEll"), 3);
+    Choose(Control<QComboBox>(w, "cbxSEllType"), 2);
+    Choose(Control<QComboBox>(w, "cbxDEllAngle"), 1);
+    Choose(Control<QComboBox>(w, "cbxDEllVertical"), 1);
+    Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(w, "ediSFile")->setText("/data/points.txt");
+    Choose(Control<QComboBox>(w, "cbxLang"), 2);
     w.move(140, 120);
     f.Close();
     TIniFile ini;
@@ -804,23 +804,23 @@ class SettingsTest : public QObject {
     QVERIFY(ini.SectionExists("Download"));
     f.Start();
     TfPelorin& v = *f.window;
-    QCOMPARE(v.src.cbxDatum->currentIndex(), 2);
-    QCOMPARE(v.src.rgpType->ItemIndex(), 1);
-    QCOMPARE(v.src.rgpOrder->ItemIndex(), 1);
-    QCOMPARE(v.src.ediZone->text(), QString("12"));
-    QCOMPARE(v.src.cbxPlane->currentIndex(), 1);
-    QCOMPARE(v.src.cbxVertical->currentIndex(), 2);
-    QCOMPARE(v.dst.cbxDatum->currentIndex(), 6);
-    QCOMPARE(v.dst.cbxAngle->currentIndex(), 3);
-    QCOMPARE(v.hsrc.cbxEll->currentIndex(), 3);
-    QCOMPARE(v.hsrc.cbxEllType->currentIndex(), 2);
-    QCOMPARE(v.hdst.cbxEllAngle->currentIndex(), 1);
-    QCOMPARE(v.hdst.cbxEllVertical->currentIndex(), 1);
-    QVERIFY(v.src.rdbFile->isChecked() && v.dst.rdbFile->isChecked());
-    QCOMPARE(v.src.ediFile->text(), QString("/data/points.txt"));
-    QCOMPARE(v.cbxLang->currentIndex(), 2);
+    QCOMPARE(Control<QComboBox>(v, "cbxSDatum")->currentIndex(), 2);
+    QCOMPARE(Control<TRadioGroup>(v, "rgpSType")->ItemIndex(), 1);
+    QCOMPARE(Control<TRadioGroup>(v, "rgpSOrder")->ItemIndex(), 1);
+    QCOMPARE(Control<QLineEdit>(v, "ediSZone")->text(), QString("12"));
+    QCOMPARE(Control<QComboBox>(v, "cbxSPlane")->currentIndex(), 1);
+    QCOMPARE(Control<QComboBox>(v, "cbxSVertical")->currentIndex(), 2);
+    QCOMPARE(Control<QComboBox>(v, "cbxDDatum")->currentIndex(), 6);
+    QCOMPARE(Control<QComboBox>(v, "cbxDAngle")->currentIndex(), 3);
+    QCOMPARE(Control<QComboBox>(v, "cbxSEll")->currentIndex(), 3);
+    QCOMPARE(Control<QComboBox>(v, "cbxSEllType")->currentIndex(), 2);
+    QCOMPARE(Control<QComboBox>(v, "cbxDEllAngle")->currentIndex(), 1);
+    QCOMPARE(Control<QComboBox>(v, "cbxDEllVertical")->currentIndex(), 1);
+    QVERIFY(Control<QRadioButton>(v, "rdbSFile")->isChecked() && Control<QRadioButton>(v, "rdbDFile")->isChecked());
+    QCOMPARE(Control<QLineEdit>(v, "ediSFile")->text(), QString("/data/points.txt"));
+    QCOMPARE(Control<QComboBox>(v, "cbxLang")->currentIndex(), 2);
     QCOMPARE(v.pos(), QPoint(140, 120));
-    QCOMPARE(v.PageCtrl->tabText(0), QString("Исходные данные"));
+    QCOMPARE(Control<QTabWidget>(v, "PageCtrl")->tabText(0), QString("Исходные данные"));
   }
 
   void storedDatumNumbersBeyondTheCatalogue() {
@@ -828,7 +828,7 @@ class SettingsTest : public QObject {
     f.WriteFile("pelorin.ini",
                 "[Source parameters]\r\nDatumNumber=99\r\n\r\n[Helmert source parameters]\r\nDatumNumber=0\r\n");
     f.Start();
-    QCOMPARE(f.window->src.cbxDatum->currentIndex(), 1);
+    QCOMPARE(Control<QComboBox>(*f.window, "cbxSDatum")->currentIndex(), 1);
     QCOMPARE(f.Find<QComboBox>("cbxSEll")->currentIndex(), 0);
   }
 
@@ -849,21 +849,21 @@ class SettingsTest : public QObject {
       return false;
     };
     QVERIFY(saidWhy());
-    for (QComboBox* list : {w.src.cbxDatum, w.dst.cbxDatum, w.hsrc.cbxEll, w.hdst.cbxEll}) {
+    for (QComboBox* list : {Control<QComboBox>(w, "cbxSDatum"), Control<QComboBox>(w, "cbxDDatum"), Control<QComboBox>(w, "cbxSEll"), Control<QComboBox>(w, "cbxDEll")}) {
       QCOMPARE(list->count(), 3);
       QCOMPARE(list->itemText(1), QString("Typo"));
     }
-    QCOMPARE(w.src.cbxDatum->currentText(), QString("Three"));
-    QCOMPARE(w.dst.cbxDatum->currentIndex(), 1);
+    QCOMPARE(Control<QComboBox>(w, "cbxSDatum")->currentText(), QString("Three"));
+    QCOMPARE(Control<QComboBox>(w, "cbxDDatum")->currentIndex(), 1);
     f.messages.shown.clear();
-    w.spbExec->click();
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(saidWhy());
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabSource));
-    QVERIFY(w.dst.ediLatS->text().isEmpty());
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
+    QVERIFY(Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
     f.messages.shown.clear();
-    Choose(w.dst.cbxDatum, 0);
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 0);
     QVERIFY(f.messages.shown.empty());
-    Choose(w.hsrc.cbxEll, 1);
+    Choose(Control<QComboBox>(w, "cbxSEll"), 1);
     QVERIFY(saidWhy());
   }
 };
@@ -902,10 +902,10 @@ class LanguageTest : public QObject {
     f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
     f.Start();
     TfPelorin& w = *f.window;
-    QCOMPARE((QStringList{w.PageCtrl->tabText(4), w.bibExit->text(), w.src.rgpType->Button(0)->text(),
-                          w.src.cbxAngle->itemText(0)}),
+    QCOMPARE((QStringList{Control<QTabWidget>(w, "PageCtrl")->tabText(4), Control<QPushButton>(w, "bibExit")->text(), Control<TRadioGroup>(w, "rgpSType")->Button(0)->text(),
+                          Control<QComboBox>(w, "cbxSAngle")->itemText(0)}),
              captions);
-    QCOMPARE(w.cbxLang->currentIndex(), savedChoice);
+    QCOMPARE(Control<QComboBox>(w, "cbxLang")->currentIndex(), savedChoice);
     f.Close();
     TIniFile ini;
     ini.Load(f.Path("pelorin.ini"));
@@ -916,10 +916,10 @@ class LanguageTest : public QObject {
     WindowFixture f;
     f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=1\r\n");
     f.Start();
-    Choose(f.window->cbxLang, 2);
-    QCOMPARE(f.window->PageCtrl->tabText(0), QString("Source data"));
+    Choose(Control<QComboBox>(*f.window, "cbxLang"), 2);
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->tabText(0), QString("Source data"));
     f.Restart();
-    QCOMPARE(f.window->PageCtrl->tabText(0), QString("Исходные данные"));
+    QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->tabText(0), QString("Исходные данные"));
   }
 };
 

@@ -21,12 +21,12 @@ namespace {
 
 // Row 1 (SK-42 Gauss-Kruger 6) on both sides, grid coordinates, zone boxes as given.
 void SetUpGridToGrid(TfPelorin& w, const QString& sourceZone, const QString& destZone) {
-  Choose(w.src.cbxDatum, 0);
-  ClickItem(w.src.rgpType, 1);
-  TypeInto(w.src.ediZone, sourceZone);
-  Choose(w.dst.cbxDatum, 0);
-  ClickItem(w.dst.rgpType, 1);
-  TypeInto(w.dst.ediZone, destZone);
+  Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+  TypeInto(Control<QLineEdit>(w, "ediSZone"), sourceZone);
+  Choose(Control<QComboBox>(w, "cbxDDatum"), 0);
+  ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+  TypeInto(Control<QLineEdit>(w, "ediDZone"), destZone);
 }
 
 }  // namespace
@@ -41,13 +41,13 @@ class ZoneAndReadFaultTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpGridToGrid(w, "5", "6");
-    w.src.rdbTyped->setChecked(true);
-    w.src.ediLatS->setText("5540000");
-    w.src.ediLongS->setText("700000");
-    w.src.ediAlt->setText("100");
-    w.spbExec->click();
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+    Control<QLineEdit>(w, "ediSLatS")->setText("5540000");
+    Control<QLineEdit>(w, "ediSLongS")->setText("700000");
+    Control<QLineEdit>(w, "ediSAlt")->setText("100");
+    Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.shown.empty());
-    QCOMPARE(w.PageCtrl->currentIndex(), int(TfPelorin::tabResult));
+    QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
 
     f.WriteFile("p.txt", "1\t5540000\t700000\t100\n");
     const QStringList cli =
@@ -55,11 +55,11 @@ class ZoneAndReadFaultTest : public QObject {
                                                                  "--to-type grid --to-zone 6"))
             .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     QCOMPARE(cli.size(), 4);
-    QCOMPARE(w.dst.ediLatS->text().toDouble(), cli[1].toDouble());
-    QCOMPARE(w.dst.ediLongS->text().toDouble(), cli[2].toDouble());
+    QCOMPARE(Control<QLineEdit>(w, "ediDLatS")->text().toDouble(), cli[1].toDouble());
+    QCOMPARE(Control<QLineEdit>(w, "ediDLongS")->text().toDouble(), cli[2].toDouble());
     // cs2cs EPSG:28405 EPSG:28406 on 5540000 5700000.
-    QVERIFY(std::fabs(w.dst.ediLatS->text().toDouble() - 5541224.6103) < 0.002);
-    QVERIFY(std::fabs(w.dst.ediLongS->text().toDouble() - 6269478.0434) < 0.002);
+    QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLatS")->text().toDouble() - 5541224.6103) < 0.002);
+    QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLongS")->text().toDouble() - 6269478.0434) < 0.002);
   }
 
   void fileRunOverASourceThatFailsKeepsTheEarlierResult() {
@@ -70,16 +70,16 @@ class ZoneAndReadFaultTest : public QObject {
     f.WriteFile("out.txt", "old result\r\n");
     TfPelorin& w = *f.window;
     SetUpGridToGrid(w, "5", "6");
-    w.src.rdbFile->setChecked(true);
-    w.src.ediFile->setText(f.QPath("in.txt"));
-    w.dst.ediFile->setText(f.QPath("out.txt"));
+    Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("in.txt"));
+    Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("out.txt"));
     const QStringList before = QDir(f.folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     f.messages.answers = {true};  // overwrite: yes
 
     TWriteFaults faults;
     faults.readFailsAfter = static_cast<int64_t>(source.find("P2 5540000 55") + 13);  // "P2 5540000 55"
     SetWriteFaults(faults);
-    w.spbExec->click();
+    Control<QPushButton>(w, "spbExec")->click();
     SetWriteFaults({});
 
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result\r\n"));

@@ -1,0 +1,162 @@
+// The Source data and Result data tabs: one side of the conversion, its datum, zone, formats and
+// the point in typed boxes or a file. Its controls are its own; tests, translations and the
+// settings find them by their object names (cbxSDatum, ediDZone, rgpSType, ...). Its handlers read
+// a control and pass the value to the translator's side; what concerns the other side or the
+// window (the Execute button, the file dialogs, the catalogue) goes out as a signal.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "translation/point_entry.h"
+#include "translation/point_translator.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace pelorin {
+
+class TRadioGroup;
+
+class TConversionSideTab : public QWidget {
+  Q_OBJECT
+ public:
+  // `side` is sideSource or sideDest.
+  TConversionSideTab(TSide side, TPointTranslator& translator, QWidget* parent = nullptr);
+
+  TSide Side() const { return side_; }
+  bool IsSource() const { return side_ == sideSource; }
+
+  // --- Start-up, catalogue, settings -----------------------------------------------------------
+  void TranslateLists();
+  // The names a screen reader gives the side's controls, once the texts are translated.
+  void SetAccessibleNames(const QString& centralMeridian);
+  // The central meridian caption as shown, without its "=".
+  QString CentralMeridianCaption() const;
+  void SetDatumNames(const QStringList& names);
+  // Selects the translator's row (a row past the list: the second row) and applies it.
+  void SelectStoredDatum();
+  // The controls from the translator's side.
+  void Restore();
+  // The height group takes part only with a datum that has a geoid.
+  void UpdateHeightControls();
+
+  // --- Point file or typed point ---------------------------------------------------------------
+  bool FileMode() const;
+  void SetFileMode(bool file);
+  void UpdateModeControls();
+  QString FileName() const;
+  void SetFileName(const QString& name);
+  void FocusFile();
+
+  // --- Zone ------------------------------------------------------------------------------------
+  // "*" in the zone box: each point brings its zone.
+  bool ZoneFromPoint() const { return zoneFromPoint_; }
+  // The source's "*" kept on the destination.
+  void TakeZoneFromPoint(const QString& text);
+  bool ZoneBoxEmpty() const;
+  // A grid side works in the zone of its box; false (after a message) when the box holds no zone
+  // of the datum.
+  bool ApplyZoneBox();
+  // No zone of the side's own: the points bring theirs (a zone the row fixes stays).
+  void ClearZone();
+
+  // --- Typed point -----------------------------------------------------------------------------
+  // Geographic in degrees, minutes and seconds.
+  bool Dms() const;
+  // The source boxes in use; false (after a message, the box focused) when one holds no number.
+  bool ReadTypedBoxes(TPointBoxes& boxes);
+  // The destination's point text in the result boxes.
+  void ShowResult();
+  // The zone a grid destination put the point into when its box names none.
+  void ShowZoneUsed(int zone);
+  // Empties the result boxes: a result on screen belongs to the settings on screen.
+  void ClearResult();
+  // The pasted point into the source boxes, or a message that it is none of the source format.
+  void SpreadPastedPoint(const QString& text);
+
+ signals:
+  // A setting of the side changed: a result on screen no longer belongs to it.
+  void SettingsChanged();
+  void DatumChanged();
+  void ZoneFromPointChosen(const QString& text);
+  // The source's file or typed mode was chosen.
+  void ModeChosen(bool file);
+  // Return in a coordinate box or the file box.
+  void RunRequested();
+  void BrowseRequested();
+  void ViewFileRequested();
+  void CatalogueEditRequested();
+  void RegistryRequested(TSide side);
+  // The side's tab is to be shown (a box of it is focused for a message).
+  void RevealRequested();
+
+ private:
+  void Build();
+  void Connect();
+  TGeoPointParams& Params() { return translator_.Side(side_); }
+  const TGeoPointParams& Params() const { return translator_.Side(side_); }
+  std::vector<QLineEdit*> CoordinateBoxes() const {
+    return {ediLatD_, ediLatM_, ediLatS_, ediLongD_, ediLongM_, ediLongS_, ediAlt_};
+  }
+
+  void DatumChange();
+  void SetZoneBoxAfterDatumChange();
+  void ZoneChange();
+  void TypeClick();
+  void OrderClick();
+  void HeightClick();
+  void AngleChange();
+  void UnitChange(QComboBox* list, bool horizontal);
+  void ArrangeEdits();
+  void ModeClick(bool file);
+  void ToClipClick();
+  void FromClipClick();
+  void DataChange();
+
+  TSide side_;
+  TPointTranslator& translator_;
+  bool zoneFromPoint_ = false;
+  // Set once the source's mode was chosen with the typed boxes on; a paste spreads only then.
+  bool opened_ = false;
+
+  QComboBox* cbxDatum_ = nullptr;
+  QLineEdit* ediZone_ = nullptr;
+  QLabel* labZone_ = nullptr;
+  QLabel* labCMCaption_ = nullptr;
+  QLabel* labCM_ = nullptr;
+  QLabel* labZoneUsed_ = nullptr;  // destination only
+  QToolButton* spbShowDatum_ = nullptr;
+  QToolButton* spbFromRegistry_ = nullptr;
+  TRadioGroup* rgpType_ = nullptr;
+  TRadioGroup* rgpOrder_ = nullptr;
+  TRadioGroup* rgpHeight_ = nullptr;
+  QComboBox* cbxAngle_ = nullptr;
+  QComboBox* cbxPlane_ = nullptr;
+  QComboBox* cbxVertical_ = nullptr;
+  QRadioButton* rdbFile_ = nullptr;
+  QRadioButton* rdbTyped_ = nullptr;  // rdbSInput / rdbDOutput
+  QLineEdit* ediFile_ = nullptr;
+  QToolButton* spbFile_ = nullptr;
+  QToolButton* spbShowFile_ = nullptr;
+  QLabel* labLat_ = nullptr;
+  QLabel* labLong_ = nullptr;
+  QLabel* labAlt_ = nullptr;
+  QLineEdit* ediLatD_ = nullptr;
+  QLineEdit* ediLatM_ = nullptr;
+  QLineEdit* ediLatS_ = nullptr;
+  QLineEdit* ediLongD_ = nullptr;
+  QLineEdit* ediLongM_ = nullptr;
+  QLineEdit* ediLongS_ = nullptr;
+  QLineEdit* ediAlt_ = nullptr;
+  QLineEdit* ediData_ = nullptr;
+  QPushButton* butClip_ = nullptr;  // butFromClip / butToClip
+};
+
+}  // namespace pelorin

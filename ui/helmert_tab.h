@@ -1,0 +1,123 @@
+// The Helmert tab: the two estimation sides (source, local; destination, global), the choice of a
+// Helmert or an affine estimation and the buttons that show their results. Its controls are its
+// own; tests and translations find them by their object names (cbxSEll, ediDEllFile, chbHelmert,
+// ...). The tab keeps whether results of each kind exist and where the common points come from.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "translation/point_translator.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QString;
+class QToolButton;
+
+namespace pelorin {
+
+class IFileDialogs;
+class TfHelmRes;
+
+class THelmertTab : public QWidget {
+  Q_OBJECT
+ public:
+  // `dialogs` answers the file boxes; the results windows open over the tab's window.
+  THelmertTab(TPointTranslator& translator, IFileDialogs& dialogs, QWidget* parent = nullptr);
+
+  // --- Start-up, catalogue, settings -----------------------------------------------------------
+  void TranslateLists();
+  // The names a screen reader gives the sides' controls: each says its side.
+  void SetAccessibleNames(const QString& centralMeridian);
+  void SetDatumNames(const QStringList& names);
+  // Selects the translator's rows (a row outside the list: the first row on the source side, the
+  // second on the destination side) and applies them.
+  void SelectStoredDatums();
+  // The controls from the translator's estimation sides.
+  void Restore();
+
+  // --- Estimations ----------------------------------------------------------------------------
+  // The Execute button on this tab: the chosen estimation from the files or the typed points.
+  void Run();
+  // Creates the Helmert results window once, as a child of the tab's window.
+  TfHelmRes& CreateResultsWindow();
+  // The Helmert results window over the translator (when Helmert coefficients exist).
+  void ShowHelmertResults();
+  // The affine report in the text window (when affine coefficients exist).
+  void ShowAffineReport();
+
+  // Whether the translator holds Helmert (affine) coefficients of the current point store.
+  bool HelmertEnabled() const { return helmertEnabled_; }
+  bool AffineEnabled() const { return affineEnabled_; }
+  // Marks the Helmert coefficients as (not) defined; the show buttons follow.
+  void MarkHelmertDefined(bool enabled);
+  // Both kinds of results forgotten (at start), the buttons left as they are.
+  void ForgetResults();
+  // The common points typed in the text window stand in for the files until a file is chosen.
+  bool PointsFromBuffer() const { return pointsFromBuffer_; }
+  const std::vector<std::string>& BufferPoints() const { return bufferPoints_; }
+  void SetBufferPoints(std::vector<std::string> lines);
+
+ signals:
+  void CatalogueEditRequested();
+  void RegistryRequested(TSide side);
+
+ private:
+  // One estimation side's controls.
+  struct TEstimationSide {
+    TSide side = sideHelmSource;
+    QComboBox* cbxEll = nullptr;
+    QLineEdit* ediEllZone = nullptr;
+    QLabel* labEllCM = nullptr;
+    QToolButton* spbShowEll = nullptr;
+    QLineEdit* ediEllFile = nullptr;
+    QToolButton* spbEllFile = nullptr;
+    QToolButton* spbShowEllFile = nullptr;
+    QComboBox* cbxEllType = nullptr;
+    QComboBox* cbxEllOrder = nullptr;
+    QComboBox* cbxEllAngle = nullptr;
+    QComboBox* cbxEllPlane = nullptr;
+    QComboBox* cbxEllVertical = nullptr;
+    bool IsSource() const { return side == sideHelmSource; }
+  };
+
+  QWidget* BuildEstimationGroup(TEstimationSide& side);
+  void ConnectEstimationSide(TEstimationSide& side);
+  TGeoPointParams& Params(const TEstimationSide& side) { return translator_.Side(side.side); }
+  void SelectStoredDatum(TEstimationSide& side, int fallback);
+  void RestoreSide(TEstimationSide& side);
+  void EllChange(TEstimationSide& side);
+  void EllZoneChange(TEstimationSide& side);
+  void EllTypeChange(TEstimationSide& side);
+  void UnitChange(TEstimationSide& side, QComboBox* list, bool horizontal);
+  void ViewSourceFile();
+
+  // Estimation runs (estimation_runs.cpp).
+  void UpdateShowButtons();
+  void StoreReplaced();
+  void SetAffineSides();
+  int EstimationMode();
+  bool ReadBuffer();
+  bool ReadPointFile(const QString& name, bool destination);
+  bool ReadFiles();
+  void RunHelmertDefinition();
+  void RunAffineDefinition();
+
+  TPointTranslator& translator_;
+  IFileDialogs& dialogs_;
+  TEstimationSide hsrc_, hdst_;
+  QCheckBox* chbHelmert_ = nullptr;
+  QCheckBox* chbAffine_ = nullptr;
+  QToolButton* spbShowHCoeffs_ = nullptr;
+  QToolButton* spbShowACoeffs_ = nullptr;
+  bool helmertEnabled_ = false;
+  bool affineEnabled_ = false;
+  bool pointsFromBuffer_ = false;
+  std::vector<std::string> bufferPoints_;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,121 @@
+#include "ui/window_parts.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "support/number_format.h"
+#include "support/text_file.h"
+#include "translation/point_translator.h"
+#include "ui/seams.h"
+#include "ui/text_window.h"
+#include "ui/texts.h"
+#include "ui/ui_text.h"
+#include "ui/window_codes.h"
+#include "ui/window_numbers.h"
+
+namespace pelorin::window_parts {
+
+const QStringList kTypeItems{"Geographic~Геодезические~~Геодезичні", "Grid~Прямоугольные~~Прямокутні",
+                             "ECEF~Геоцентрические~~Геоцентричні"};
+const QStringList kOrderItems{"North-East~Север-Восток~~Північ-Схід", "East-North~Восток-Север~~Схід-Північ"};
+const QStringList kHeightItems{"Ellipsoidal~Эллипсоидальные~~Еліпсоїдальні",
+                               "Orthometric~Ортометрические~~Ортометричні"};
+const QStringList kAngleItems{"Degrees Minutes Seconds~Градусы Минуты Секунды~~Градуси Хвилини Секунди",
+                              "Decimal degrees~Десятичные градусы~~Десяткові градуси", "Radians~Радианы~~Радіани",
+                              "Gon~Гоны~~Гони"};
+const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
+const QStringList kEllUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
+
+const char* const kBrowseHint = "Browse~Обзор~~Огляд";
+const char* const kViewHint = "View and edit the file~Просмотр и правка файла~~Перегляд і редагування файлу";
+const char* const kCatalogueHint =
+    "Edit the datum catalogue~Правка каталога датумов~~Редагування каталогу датумів";
+const char* const kRegistryHint =
+    "Add a datum from the EPSG registry~Добавить датум из реестра EPSG~~Додати датум з реєстру EPSG";
+const char* const kCentralMeridianCaption = "Central meridian = ~Осевой меридиан = ~~Осьовий меридіан = ";
+
+QComboBox* NewList(const char* name, const QStringList& items, QWidget* parent) {
+  auto* list = Named(new QComboBox(parent), name);
+  // Measured again when the items are translated.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  list->addItems(items);
+  return list;
+}
+
+QToolButton* NewToolButton(const char* name, QStyle::StandardPixmap icon, const char* hint, QWidget* parent) {
+  auto* button = Named(new QToolButton(parent), name);
+  if (icon == QStyle::SP_CustomBase) button->setText("...");
+  else button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolTip(hint);
+  return button;
+}
+
+QLineEdit* SizedBox(QLineEdit* box, const char* sample, bool growing) {
+  const int width = box->fontMetrics().horizontalAdvance(sample) + 16;
+  box->setMinimumWidth(width);
+  if (growing) box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  else box->setFixedWidth(width);
+  return box;
+}
+
+QLabel* NewLabel(const char* text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  if (buddy) label->setBuddy(buddy);
+  return label;
+}
+
+QByteArray SideName(const char* prefix, bool source, const char* rest) {
+  return QByteArray(prefix) + (source ? "S" : "D") + rest;
+}
+
+QString WithoutTrailingNonDigit(QString text) {
+  if (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
+  return text;
+}
+
+QString CentralMeridianText(const TGeoPointParams& side) {
+  const Extended cm = side.CentralMeridian();
+  if (cm == 0) return {};
+  return WindowNumberText(FormatFixedWidth(cm, 6, 1));
+}
+
+bool BrowseOpen(IFileDialogs& dialogs, QWidget* parent, QLineEdit* box) {
+  const QString name = dialogs.OpenFileName(parent, Tr(texts::kOpenTitle), box->text(), texts::kFileFilter, "txt");
+  if (name.isEmpty()) return false;
+  box->setText(name);
+  return true;
+}
+
+bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag, std::vector<std::string>* commonPoints) {
+  const bool exists = QFileInfo(fileName).isFile();
+  if (!exists && tag != memoCommonPoints) {
+    ShowComposed(Tr(texts::kFilePrefix) + fileName + Tr(texts::kNotFound));
+    return false;
+  }
+  TFormMemo memo(parent);
+  memo.PlaceCentred(600, 600, false);
+  std::vector<std::string> lines;
+  if (exists && ReadTextFileLines(S(fileName), lines)) {
+    QStringList text;
+    for (const std::string& line : lines) text << Q(line);
+    memo.SetLines(text);
+  }
+  const QString caption = tag == memoCommonPoints ? Tr("Common points~Общие точки~~Спільні точки") : fileName;
+  if (!memo.Execute(caption) || !(memo.Modified() || tag == memoCommonPoints)) return false;
+  std::vector<std::string> edited;
+  for (const QString& line : memo.Lines()) edited.push_back(S(line));
+  if (tag == memoCommonPoints) {
+    if (commonPoints) *commonPoints = std::move(edited);
+    return true;
+  }
+  if (!WriteTextLinesAtomic(S(fileName), edited)) {
+    ShowComposed(Tr(texts::kCannotWrite) + fileName);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pelorin::window_parts

@@ -1,0 +1,71 @@
+// Pieces the main window's tabs share: the lists' items, the makers of named controls, the
+// central-meridian text of a side and the file boxes' dialogs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStyle>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace pelorin {
+
+class IFileDialogs;
+struct TGeoPointParams;
+
+namespace window_parts {
+
+extern const QStringList kTypeItems;
+extern const QStringList kOrderItems;
+extern const QStringList kHeightItems;
+extern const QStringList kAngleItems;
+extern const QStringList kUnitItems;
+extern const QStringList kEllUnitItems;
+
+extern const char* const kBrowseHint;
+extern const char* const kViewHint;
+extern const char* const kCatalogueHint;
+extern const char* const kRegistryHint;
+extern const char* const kCentralMeridianCaption;
+
+// The property that marks the hidden boxes carrying a point to and from the clipboard: screen
+// readers get them as plain, unnamed-role objects.
+inline constexpr const char* kHiddenHelper = "pelorinHiddenHelper";
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QComboBox* NewList(const char* name, const QStringList& items, QWidget* parent);
+QToolButton* NewToolButton(const char* name, QStyle::StandardPixmap icon, const char* hint, QWidget* parent);
+// A box as wide as `sample` in its font; the window's natural width then comes from the captions,
+// not from the default width of every edit box.
+QLineEdit* SizedBox(QLineEdit* box, const char* sample, bool growing);
+QLabel* NewLabel(const char* text, QWidget* buddy, QWidget* parent);
+// Name of a control of a side: the prefix, "S" or "D", then the rest ("cbx" + "S" + "Datum").
+QByteArray SideName(const char* prefix, bool source, const char* rest);
+
+// The zone box's text without its last character when that is no digit.
+QString WithoutTrailingNonDigit(QString text);
+// The central meridian of a side's zone as the window shows it; empty without one.
+QString CentralMeridianText(const TGeoPointParams& side);
+
+// The open dialog over a file box; true when a name was chosen (and put into the box).
+bool BrowseOpen(IFileDialogs& dialogs, QWidget* parent, QLineEdit* box);
+// A point or catalogue file (memoFile), or the common points of an estimation (memoCommonPoints),
+// in the text window. A file is written back when edited; the common points typed there go to
+// `commonPoints`. True when something was written or typed.
+bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag,
+                          std::vector<std::string>* commonPoints = nullptr);
+
+}  // namespace window_parts
+}  // namespace pelorin

@@ -84,21 +84,4 @@ TGeoPointParams& TPointTranslator::Side(TSide side) {
 
 const TGeoPointParams& TPointTranslator::Side(TSide side) const { return const_cast<TPointTranslator&>(*this).Side(side); }
 
-const TSideAccess& SideAccess(TSide side) {
-  using T = TPointTranslator;
-  static const TSideAccess sides[] = {
-      {&T::spParams, &T::SetSourceDatumNumber, &T::SetSourceZone, &T::SetSourceCoordType, &T::SetSourceCoordOrder,
-       &T::SetspAngleFormat, &T::SetSourceXYUnits, &T::SetSourceZUnits, &T::GetSourceCentralMeridian},
-      {&T::dpParams, &T::SetDestDatumNumber, &T::SetDestZone, &T::SetDestCoordType, &T::SetDestCoordOrder,
-       &T::SetdpAngleFormat, &T::SetDestXYUnits, &T::SetDestZUnits, &T::GetDestCentralMeridian},
-      {&T::spEllParams, &T::SetHelmSourceDatumNumber, &T::SetHelmSourceZone, &T::SetHelmSourceCoordType,
-       &T::SetHelmSourceCoordOrder, &T::SetspHelmAngleFormat, &T::SetHelmSourceXYUnits, &T::SetHelmSourceZUnits,
-       &T::GetHelmSourceCentralMeridian},
-      {&T::dpEllParams, &T::SetHelmDestDatumNumber, &T::SetHelmDestZone, &T::SetHelmDestCoordType,
-       &T::SetHelmDestCoordOrder, &T::SetdpHelmAngleFormat, &T::SetHelmDestXYUnits, &T::SetHelmDestZUnits,
-       &T::GetHelmDestCentralMeridian},
-  };
-  return sides[side];
-}
-
 }  // namespace pelorin

@@ -95,44 +95,40 @@ Extended PolarStereographicRoot(Extended e) {
 }
 
 // The constants of the Lambert cones (m and t of the ellipsoidal form stay 0 on the sphere).
-struct TLambertConstants {
-  Extended m1 = 0, m2 = 0, t0 = 0, t1 = 0, t2 = 0, n = 0, F = 0, ro0 = 0;
-};
-
-TLambertConstants LambertEllipsoidConstants(Extended a, Extended e, Extended e2, Extended phi0, Extended phi1,
-                                            Extended phi2) {
+TLambertConicConstants LambertEllipsoidConstants(Extended a, Extended e, Extended e2, Extended phi0, Extended phi1,
+                                                 Extended phi2) {
   auto m = [e2](Extended phi) {
     const Extended s = Sin(phi);
     return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
   };
-  TLambertConstants k;
-  k.m1 = m(phi1);
-  k.m2 = m(phi2);
-  k.t0 = IsometricT(phi0, e);
-  k.t1 = IsometricT(phi1, e);
-  k.t2 = IsometricT(phi2, e);
-  k.n = phi1 == phi2 ? Sin(phi1)  // tangent cone
-                     : (std::log(k.m1) - std::log(k.m2)) / (std::log(k.t1) - std::log(k.t2));
-  k.F = k.m1 / (k.n * std::pow(k.t1, k.n));
-  k.ro0 = a * k.F * std::pow(k.t0, k.n);
+  TLambertConicConstants k;
+  k.m1LCCP = m(phi1);
+  k.m2LCCP = m(phi2);
+  k.t0LCCP = IsometricT(phi0, e);
+  k.t1LCCP = IsometricT(phi1, e);
+  k.t2LCCP = IsometricT(phi2, e);
+  k.nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                         : (std::log(k.m1LCCP) - std::log(k.m2LCCP)) / (std::log(k.t1LCCP) - std::log(k.t2LCCP));
+  k.FLCCP = k.m1LCCP / (k.nLCCP * std::pow(k.t1LCCP, k.nLCCP));
+  k.ro0 = a * k.FLCCP * std::pow(k.t0LCCP, k.nLCCP);
   return k;
 }
 
-TLambertConstants LambertSphereConstants(Extended a, Extended phi0, Extended phi1, Extended phi2) {
-  TLambertConstants k;
-  k.n = phi1 == phi2 ? Sin(phi1)  // tangent cone
-                     : std::log(Cos(phi1) / Cos(phi2)) /
-                           std::log(Tan(kQuarterPi + phi2 / 2.0L) / Tan(kQuarterPi + phi1 / 2.0L));
-  k.F = Cos(phi1) * std::pow(Tan(kQuarterPi + phi1 / 2.0L), k.n) / k.n;
-  k.ro0 = a * k.F * std::pow(1.0L / Tan(kQuarterPi + phi0 / 2.0L), k.n);
+TLambertConicConstants LambertSphereConstants(Extended a, Extended phi0, Extended phi1, Extended phi2) {
+  TLambertConicConstants k;
+  k.nLCCP = phi1 == phi2 ? Sin(phi1)  // tangent cone
+                         : std::log(Cos(phi1) / Cos(phi2)) /
+                               std::log(Tan(kQuarterPi + phi2 / 2.0L) / Tan(kQuarterPi + phi1 / 2.0L));
+  k.FLCCP = Cos(phi1) * std::pow(Tan(kQuarterPi + phi1 / 2.0L), k.nLCCP) / k.nLCCP;
+  k.ro0 = a * k.FLCCP * std::pow(1.0L / Tan(kQuarterPi + phi0 / 2.0L), k.nLCCP);
   return k;
 }
 
 // Why the formulas cannot use a cone, or empty: a cone constant of 0 (parallels missing, or
 // symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
-std::string ConeFault(const TLambertConstants& k) {
-  if (!std::isfinite(k.n) || k.n == 0) return "the standard parallels give a cone constant of 0";
-  if (!std::isfinite(k.F) || !std::isfinite(k.ro0)) return "the latitude of origin lies at the pole opposite the cone";
+std::string ConeFault(const TLambertConicConstants& k) {
+  if (!std::isfinite(k.nLCCP) || k.nLCCP == 0) return "the standard parallels give a cone constant of 0";
+  if (!std::isfinite(k.FLCCP) || !std::isfinite(k.ro0)) return "the latitude of origin lies at the pole opposite the cone";
   return {};
 }
 
@@ -186,16 +182,8 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone) const {
 void TEllipsoid::ComputeConicAndStereographicConstants() {
   const Extended phi1 = org_.SP1R, phi2 = org_.SP2R, phi0 = org_.PrimeParallelR;
   if (projection == prLambertEllipsoid || projection == prLambertSphere) {
-    const TLambertConstants k = projection == prLambertEllipsoid ? LambertEllipsoidConstants(a, ell_.e, ell_.e2, phi0, phi1, phi2)
-                                                                 : LambertSphereConstants(a, phi0, phi1, phi2);
-    lcc_.m1LCCP = k.m1;
-    lcc_.m2LCCP = k.m2;
-    lcc_.t0LCCP = k.t0;
-    lcc_.t1LCCP = k.t1;
-    lcc_.t2LCCP = k.t2;
-    lcc_.nLCCP = k.n;
-    lcc_.FLCCP = k.F;
-    lcc_.ro0 = k.ro0;
+    lcc_ = projection == prLambertEllipsoid ? LambertEllipsoidConstants(a, ell_.e, ell_.e2, phi0, phi1, phi2)
+                                            : LambertSphereConstants(a, phi0, phi1, phi2);
   } else if (projection == prStereographicEllipsoid) {
     sgp_.SinB0 = Sin(org_.B0R);
     sgp_.Xi0R = ConformalLatitude(org_.B0R, ell_.e);

@@ -135,13 +135,8 @@ std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t poi
 }
 
 void SetAffineEstimationSides(TPointTranslator& t) {
-  for (TSide which : {sideHelmSource, sideHelmDest}) {
-    TGeoPointParams& side = t.Side(which);
-    side.SetCoordType(ctGrid);
-    side.SetCoordOrder(coNorthEast);
-    side.SetXYUnits(luMetre);
-    side.SetZUnits(luMetre);
-  }
+  for (TSide which : {sideHelmSource, sideHelmDest})
+    t.Side(which).SetCodes({.type = ctGrid, .order = coNorthEast, .xyUnits = luMetre, .zUnits = luMetre});
 }
 
 }  // namespace pelorin

@@ -93,12 +93,7 @@ bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
 // A conversion side's settings, through the side's setters.
 void CopySide(const TGeoPointParams& p, TGeoPointParams& copy) {
   copy.SetDatumNumber(p.DatumNum);
-  copy.SetCoordType(p.cType);
-  copy.SetCoordOrder(p.cOrder);
-  copy.SetAngleFormat(p.fAngle);
-  copy.SetXYUnits(p.XYUnits);
-  copy.SetZUnits(p.ZUnits);
-  copy.SetHMode(p.zType);
+  copy.SetCodes(p.Codes());
   copy.SetSeparators(p.Separators);
   // The side's given zone; a datum's current zone may be set without the side's Zone.
   copy.Zone = p.Zone;

@@ -73,6 +73,15 @@ void TGeoPointParams::SetCoordOrder(uint8_t v) {
   Format = v == coNorthEast ? TDigitFormat{1, 3, 2, 4} : TDigitFormat{1, 2, 3, 4};
 }
 
+void TGeoPointParams::SetCodes(const TSideCodes& codes) {
+  if (codes.type) SetCoordType(codes.type);
+  if (codes.order) SetCoordOrder(codes.order);
+  if (codes.angle) SetAngleFormat(codes.angle);
+  if (codes.xyUnits) SetXYUnits(codes.xyUnits);
+  if (codes.zUnits) SetZUnits(codes.zUnits);
+  if (codes.height) SetHMode(codes.height);
+}
+
 TGeoPointParams& TPointTranslator::Side(TSide side) {
   switch (side) {
     case sideDest: return dpParams;

@@ -31,6 +31,12 @@ struct TSettingReplacement {
 
 using TDigitFormat = std::array<uint8_t, 4>;
 
+// Codes of a side given at once: coordinate type, order, angle format, plane and height units, height
+// type. A field left 0 leaves that setting as it is.
+struct TSideCodes {
+  uint8_t type = 0, order = 0, angle = 0, xyUnits = 0, zUnits = 0, height = 0;
+};
+
 // One side of a conversion or an estimation: its coordinate-system settings, its datum object and
 // its last point. The setters keep the settings consistent (a zone the datum has, a code of the
 // key's range); the chain reads the fields.
@@ -55,6 +61,9 @@ struct TGeoPointParams {
   void SetZUnits(uint8_t v) { ZUnits = v; }
   void SetHMode(uint8_t v) { zType = v; }
   void SetSeparators(const TCharSet& s) { Separators = s; }
+  // Each code through its setter above; zeros are passed over.
+  void SetCodes(const TSideCodes& codes);
+  TSideCodes Codes() const { return {cType, cOrder, fAngle, XYUnits, ZUnits, zType}; }
 
   int32_t DatumNum = 0;
   std::unique_ptr<TEllipsoid> Datum;

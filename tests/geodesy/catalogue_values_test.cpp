@@ -216,8 +216,7 @@ TEST_F(CatalogueValues, ADatumObjectOnARefusedRowGivesNoResult) {
   }
   TPointTranslator t;
   t.Side(sideSource).SetDatumNumber(2);
-  t.Side(sideSource).SetCoordType(ctGeographic);
-  t.Side(sideSource).SetAngleFormat(afDegrees);
+  t.Side(sideSource).SetCodes({.type = ctGeographic, .angle = afDegrees});
   t.Side(sideDest).SetCoordType(ctGrid);
   t.Side(sideDest).SetCoordOrder(coNorthEast);
   for (int dest : {2, 1}) {
@@ -257,11 +256,9 @@ TEST_F(CatalogueValues, AGivenSetOfZerosChangesTheEllipsoid) {
     CreateReferenceDatums();
     TPointTranslator t;
     t.Side(sideSource).SetDatumNumber(1);
-    t.Side(sideSource).SetCoordType(ctGeographic);
-    t.Side(sideSource).SetAngleFormat(afDegrees);
+    t.Side(sideSource).SetCodes({.type = ctGeographic, .angle = afDegrees});
     t.Side(sideDest).SetDatumNumber(2);
-    t.Side(sideDest).SetCoordType(ctGrid);
-    t.Side(sideDest).SetCoordOrder(coEastNorth);
+    t.Side(sideDest).SetCodes({.type = ctGrid, .order = coEastNorth});
     EXPECT_EQ(t.Side(sideDest).Datum->HelmertGiven(), c.given);
     EXPECT_EQ(t.Side(sideDest).Datum->HelmertEnabled, c.given);
     t.SetSourcePointText("P 40 -75 0");

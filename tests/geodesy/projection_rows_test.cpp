@@ -83,11 +83,9 @@ TEST_F(ProjectionRows, APointWithoutAFiniteResultIsCopiedAndFlagged) {
       Section("LCC sphere", {"Projection=3", "CentralMeridian=24", "StandardParallel_1=45", "StandardParallel_2=55"}));
   TPointTranslator t;
   t.Side(sideSource).SetDatumNumber(1);
-  t.Side(sideSource).SetCoordType(ctGeographic);
-  t.Side(sideSource).SetAngleFormat(afDegrees);
+  t.Side(sideSource).SetCodes({.type = ctGeographic, .angle = afDegrees});
   t.Side(sideDest).SetDatumNumber(1);
-  t.Side(sideDest).SetCoordType(ctGrid);
-  t.Side(sideDest).SetCoordOrder(coNorthEast);
+  t.Side(sideDest).SetCodes({.type = ctGrid, .order = coNorthEast});
   t.SetSourcePointText("S -90 24 0");
   EXPECT_EQ(t.Error, errNoResult);
   EXPECT_EQ(t.GetDestPointText(), "S -90 24 0");

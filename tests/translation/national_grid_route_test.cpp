@@ -88,14 +88,9 @@ class NationalGridRoute : public ::testing::Test {
   void Sides(TPointTranslator& t, uint8_t type) {
     t.Side(sideSource).SetDatumNumber(kSk42Gk6);
     t.Side(sideDest).SetDatumNumber(kUcs2000Gk6);
-    for (TSide which : {sideSource, sideDest}) {
-      TGeoPointParams& side = t.Side(which);
-      side.SetCoordType(type);
-      side.SetAngleFormat(afDegrees);
-      side.SetCoordOrder(coNorthEast);
-      side.SetXYUnits(luMetre);
-      side.SetZUnits(luMetre);
-    }
+    for (TSide which : {sideSource, sideDest})
+      t.Side(which).SetCodes(
+          {.type = type, .order = coNorthEast, .angle = afDegrees, .xyUnits = luMetre, .zUnits = luMetre});
   }
   TempDir dir_;
   std::string before_;

@@ -24,16 +24,11 @@ class PointText : public ::testing::Test {
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   void Sides(uint8_t sourceType, uint8_t destType, uint8_t angle = afDegrees) {
+    const TSideCodes common{.order = coNorthEast, .angle = angle, .xyUnits = luMetre, .zUnits = luMetre, .height = htEllipsoidal};
+    t.Side(sideSource).SetCodes(common);
+    t.Side(sideDest).SetCodes(common);
     t.Side(sideSource).SetCoordType(sourceType);
     t.Side(sideDest).SetCoordType(destType);
-    for (TSide which : {sideSource, sideDest}) {
-      TGeoPointParams& side = t.Side(which);
-      side.SetAngleFormat(angle);
-      side.SetCoordOrder(coNorthEast);
-      side.SetXYUnits(luMetre);
-      side.SetZUnits(luMetre);
-      side.SetHMode(htEllipsoidal);
-    }
   }
   TPointTranslator t;
 };

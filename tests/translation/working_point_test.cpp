@@ -17,17 +17,23 @@ static_assert(!std::is_convertible_v<T3D, TNorthEast> && !std::is_convertible_v<
 static_assert(!std::is_convertible_v<T3D, TLonLat> && !std::is_convertible_v<TNorthEast, TLonLat>);
 static_assert(sizeof(TLonLat) == sizeof(T3D) && sizeof(TNorthEast) == sizeof(T3D));
 
+// A record stored back into a working point gives the working point it came from.
+template <typename Record>
+void ExpectStoredBack(const T3D& working, const Record& record) {
+  T3D back;
+  StoreWorkingPoint(back, record);
+  EXPECT_EQ(back.X, working.X);
+  EXPECT_EQ(back.Y, working.Y);
+  EXPECT_EQ(back.Z, working.Z);
+}
+
 TEST(WorkingPoint, AGridPointIsEastFirstInTheChainAndNorthFirstInTheDatum) {
   const T3D working{621222.5L, 5575575.25L, 12.5L};  // easting, northing, height
   const TNorthEast grid = NorthEastOf(working);
   EXPECT_EQ(grid.North, 5575575.25L);
   EXPECT_EQ(grid.East, 621222.5L);
   EXPECT_EQ(grid.H, 12.5L);
-  T3D back;
-  StoreWorkingPoint(back, grid);
-  EXPECT_EQ(back.X, working.X);
-  EXPECT_EQ(back.Y, working.Y);
-  EXPECT_EQ(back.Z, working.Z);
+  ExpectStoredBack(working, grid);
 }
 
 TEST(WorkingPoint, AGeodeticPointKeepsItsLongitudeFirst) {
@@ -36,11 +42,7 @@ TEST(WorkingPoint, AGeodeticPointKeepsItsLongitudeFirst) {
   EXPECT_EQ(geo.Lon, 0.5L);
   EXPECT_EQ(geo.Lat, 0.875L);
   EXPECT_EQ(geo.H, 100);
-  T3D back;
-  StoreWorkingPoint(back, geo);
-  EXPECT_EQ(back.X, working.X);
-  EXPECT_EQ(back.Y, working.Y);
-  EXPECT_EQ(back.Z, working.Z);
+  ExpectStoredBack(working, geo);
 }
 
 // Through the datum: an east-first working point of UTM zone 35 lands on the central meridian

@@ -137,6 +137,10 @@ void TCodingTab::ViewClick() {
 void TCodingTab::CodeClick() {
   const QString name = SelectedDatum();
   if (name.isEmpty()) return;
+  // An installed catalogue is coded in the user's own copy.
+  const std::string target = CatalogueFileForWriting();
+  if (target.empty()) return;
+  catalogue_ = target;
   IMessageSink& sink = CurrentMessageSink();
   TDeferredMessages reloadMessages(sink);
   TCodingResult result;

@@ -114,7 +114,12 @@ bool TfPelorin::ChooseResultFile() {
   return true;
 }
 
+// An installed catalogue is edited as the user's own copy (made here, before the editor opens).
 void TfPelorin::EditCatalogue() {
+  const std::string path = CatalogueFileForWriting();
+  if (path.empty()) return;
+  DatumsName = path;
+  codingTab_->SetCatalogue(path);
   if (!window_parts::EditFileInTextWindow(this, Q(DatumsName), memoFile)) return;
   LoadDatumCatalogue();
   const int rows = DatumCount();

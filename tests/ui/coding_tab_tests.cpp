@@ -205,6 +205,22 @@ class CodingTabTest : public QObject {
     }
   }
 
+  // User data kept away from the program folder (dat.ini's documents mode; an installed program's
+  // folder is another such case): coding changes the user's copy, never the shipped catalogue.
+  void codingAShippedCatalogueChangesTheUsersCopyOnly() {
+    WindowFixture f;
+    f.WriteFile("dat.ini", "1\n");
+    f.Start();
+    const std::string shipped = f.ReadFile("Datums.ini");
+    QVERIFY(SelectCodingDatum(f, QString::fromStdString(Datum(1).Name)));
+    f.messages.answers = {true};
+    f.Find<QPushButton>("butCode")->click();
+    QCOMPARE(f.ReadFile("Datums.ini"), shipped);
+    const std::string copy = f.ReadFile("Documents/Morvane/Datums.ini");
+    QVERIFY(copy.find("Encrypted=") != std::string::npos);
+    QVERIFY(copy.find("[" + Datum(2).Name + "]") != std::string::npos);  // the rest of the catalogue came along
+  }
+
   void codingIsRefusedOrDeclinedWithoutTouchingTheFile() {
     WindowFixture f;
     CopyCatalogue(f, kCodingFixture);

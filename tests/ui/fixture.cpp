@@ -1,6 +1,7 @@
 #include "tests/ui/fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -102,6 +103,18 @@ std::string RunCliConvert(const std::string& args) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
   pclose(pipe);
   return out;
+}
+
+QString ScreenshotFolder() {
+  const QString out = qEnvironmentVariable("PELORIN_SCREENSHOTS");
+  if (!out.isEmpty()) QDir().mkpath(out);
+  return out;
+}
+
+bool WindowFixture::StartShownInLanguage(int choice) {
+  StartInLanguage(choice);
+  window->show();
+  return QTest::qWaitForWindowExposed(window.get());
 }
 
 void WindowFixture::StartInLanguage(int choice) {

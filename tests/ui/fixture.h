@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/message_sink.h"
@@ -42,6 +43,12 @@ class ScriptedFileDialogs : public IFileDialogs {
   QStringList openAnswers, saveAnswers, titles;
 };
 
+// Screenshots for looking at the windows on a real display: the folder PELORIN_SCREENSHOTS names
+// (made when missing; empty when the variable is not set), and the languages they are taken in
+// (the settings' language choice and the file-name code).
+QString ScreenshotFolder();
+inline constexpr std::pair<int, const char*> kScreenshotLanguages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
+
 class WindowFixture {
  public:
   WindowFixture();
@@ -58,6 +65,8 @@ class WindowFixture {
   // Start() with the shipped language file and the interface language choice of the settings
   // (1 English, 2 Russian, 4 Ukrainian).
   void StartInLanguage(int choice);
+  // StartInLanguage, then the window shown on the screen; false when it was never exposed.
+  bool StartShownInLanguage(int choice);
 
   std::string Path(const std::string& name) const;
   QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }

@@ -2,7 +2,6 @@
 // its row, switching a point redraws) and beside the affine report.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
@@ -149,16 +148,12 @@ class ResidualPlotWindowTest : public QObject {
   // looking at them on a real display: runs only when PELORIN_SCREENSHOTS names a folder (and
   // QT_QPA_PLATFORM is xcb).
   void screenshotsInEveryLanguage() {
-    const QString out = qEnvironmentVariable("PELORIN_SCREENSHOTS");
+    const QString out = ScreenshotFolder();
     if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
-    QDir().mkpath(out);
-    const std::pair<int, const char*> languages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
-    for (const auto& [choice, code] : languages) {
+    for (const auto& [choice, code] : kScreenshotLanguages) {
       WindowFixture f;
-      f.StartInLanguage(choice);
+      QVERIFY(f.StartShownInLanguage(choice));
       TfPelorin& w = *f.window;
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
       Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
       for (const QString side : {"S", "D"}) {
         Control<QComboBox>(w, "cbx" + side + "EllType")->setCurrentIndex(2);

@@ -2,7 +2,6 @@
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,15 +23,11 @@ class ScreenshotRun : public QObject {
   Q_OBJECT
  private slots:
   void everyTabInEveryLanguage() {
-    const QString out = qEnvironmentVariable("PELORIN_SCREENSHOTS");
+    const QString out = ScreenshotFolder();
     if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
-    QDir().mkpath(out);
-    const std::pair<int, const char*> languages[] = {{1, "en"}, {2, "ru"}, {4, "uk"}};
-    for (const auto& [choice, code] : languages) {
+    for (const auto& [choice, code] : kScreenshotLanguages) {
       WindowFixture f;
-      f.StartInLanguage(choice);
-      f.window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+      QVERIFY(f.StartShownInLanguage(choice));
       for (int tab = 0; tab < Control<QTabWidget>(*f.window, "PageCtrl")->count(); ++tab) {
         if (tab == TfPelorin::tabAddLcs) continue;  // its menu pops up modally
         Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(tab);

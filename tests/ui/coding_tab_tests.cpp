@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -67,6 +68,13 @@ QString CliDatums(const std::string& catalogue) {
 void CopyCatalogue(WindowFixture& f, const std::string& source) {
   QFile::remove(f.QPath("Datums.ini"));
   QVERIFY(QFile::copy(QString::fromStdString(source), f.QPath("Datums.ini")));
+}
+
+// Window shortcuts need the active window. A bare X server without a window manager activates
+// none; the offscreen platform, on which the test suite runs, always does.
+bool ActivationImpossible(QWidget* window) {
+  window->activateWindow();
+  return !QTest::qWaitForWindowActive(window) && QGuiApplication::platformName() != "offscreen";
 }
 
 QTableWidget* Grid(WindowFixture& f) { return f.Find<QTableWidget>("stgList"); }
@@ -166,7 +174,8 @@ class CodingTabTest : public QObject {
       CopyCatalogue(f, fixture);
       f.Start();
       f.window->show();
-      QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+      if (ActivationImpossible(f.window.get())) QSKIP("this display activates no window");
+      QVERIFY(f.window->isActiveWindow());
       const QString rowsBefore = CliDatums(f.Path("Datums.ini"));
       f.messages.shown.clear();
       LoadDatumCatalogue();
@@ -191,8 +200,8 @@ class CodingTabTest : public QObject {
         expected.insert(expected.end(), loadMessages.begin(), loadMessages.end());
         QCOMPARE(f.messages.shown, expected);
         QVERIFY(SelectCodingDatum(f, name));
-        f.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        if (ActivationImpossible(f.window.get())) QSKIP("this display activates no window");
+        QVERIFY(f.window->isActiveWindow());
         const TShownText decoded =
             CaptureTextWindow([&] { QTest::keyClick(Grid(f), Qt::Key_D, Qt::ControlModifier); });
         QVERIFY2(decoded.shown, qPrintable(name));

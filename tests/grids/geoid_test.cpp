@@ -264,14 +264,32 @@ int LoadText(const std::string& path, TGeoid* out = nullptr, int units = ghuCent
   return e;
 }
 
+// A change made to a text grid's lines and the loading error it must give.
+struct TTextCase {
+  const char* what;
+  std::function<void(std::vector<std::string>&)> change;
+  int error;
+};
+
+// Each case's change made to `base`, written and loaded with `titleSize` title lines; a grid that
+// loads gives `metres` at (latDeg, lonDeg).
+void ExpectTextCases(const ScratchDir& dir, const std::vector<std::string>& base, const std::vector<TTextCase>& cases,
+                     int titleSize, Extended latDeg, Extended lonDeg, Extended metres) {
+  for (const auto& c : cases) {
+    std::vector<std::string> L = base;
+    c.change(L);
+    WriteBytes(dir / "t.txt", Lines(L));
+    TGeoid g;
+    EXPECT_EQ(LoadText(dir / "t.txt", &g, ghuCentimetres, titleSize), c.error) << c.what;
+    if (c.error == kGeoidOk) {
+      EXPECT_NEAR(NAt(g, latDeg, lonDeg), metres, 1e-6) << c.what;
+    }
+  }
+}
+
 TEST(GeoidText, PointListChecksOnlyItsEnds) {
   ScratchDir dir;
-  struct Case {
-    const char* what;
-    std::function<void(std::vector<std::string>&)> change;
-    int error;
-  };
-  const Case cases[] = {
+  const std::vector<TTextCase> cases = {
       {"as written", [](auto&) {}, kGeoidOk},
       {"middle coordinates wrong", [](auto& L) { L[5] = "1 2 " + std::to_string(CmAt(1, 1)); }, kGeoidOk},
       {"decimal comma", [](auto& L) { L[3] = "50 11,5 130"; }, kGeoidOk},
@@ -283,16 +301,7 @@ TEST(GeoidText, PointListChecksOnlyItsEnds) {
       {"four fields", [](auto& L) { L[4] = "49.5 10 200 7"; }, kGeoidTextGrid},
       {"unreadable value", [](auto& L) { L[4] = "49.5 10 abc"; }, kGeoidTextGrid},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> L = PointList();
-    c.change(L);
-    WriteBytes(dir / "p.txt", Lines(L));
-    TGeoid g;
-    EXPECT_EQ(LoadText(dir / "p.txt", &g), c.error) << c.what;
-    if (c.error == kGeoidOk) {
-      EXPECT_NEAR(NAt(g, 49.5, 10.5), 2.10, 1e-6) << c.what;
-    }
-  }
+  ExpectTextCases(dir, PointList(), cases, 0, 49.5, 10.5, 2.10);
   // Metres when HUnits says so.
   WriteBytes(dir / "p.txt", Lines(PointList()));
   TGeoid metres;
@@ -313,12 +322,7 @@ std::vector<std::string> HeaderGrid() {
 
 TEST(GeoidText, HeaderGridRules) {
   ScratchDir dir;
-  struct Case {
-    const char* what;
-    std::function<void(std::vector<std::string>&)> change;
-    int error;
-  };
-  const Case cases[] = {
+  const std::vector<TTextCase> cases = {
       {"as written", [](auto&) {}, kGeoidOk},
       {"a row over two lines", [](auto& L) { L[2] = "200 210"; L.insert(L.begin() + 3, "\t220  230"); }, kGeoidOk},
       {"blank lines and later lines", [](auto& L) { L.insert(L.begin() + 2, ""); L.push_back("junk"); }, kGeoidOk},
@@ -333,16 +337,7 @@ TEST(GeoidText, HeaderGridRules) {
       {"line runs past its row", [](auto& L) { L[1] += " 999"; }, kGeoidTextGrid},
       {"unreadable value", [](auto& L) { L[2] = "200 abc 220 230"; }, kGeoidTextGrid},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> L = HeaderGrid();
-    c.change(L);
-    WriteBytes(dir / "h.txt", Lines(L));
-    TGeoid g;
-    EXPECT_EQ(LoadText(dir / "h.txt", &g, ghuCentimetres, 1), c.error) << c.what;
-    if (c.error == kGeoidOk) {
-      EXPECT_NEAR(NAt(g, 49.25, 11.25), 2.75, 1e-6) << c.what;
-    }
-  }
+  ExpectTextCases(dir, HeaderGrid(), cases, 1, 49.25, 11.25, 2.75);
 }
 
 TEST(GeoidText, MissingValuesStayZeroAndTitleSizeZeroReadsTheHeaderAsData) {

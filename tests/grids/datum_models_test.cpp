@@ -12,16 +12,12 @@
 namespace pelorin {
 namespace {
 
-using testing::ScratchDir;
 using testing::WriteBytes;
 
-class DatumModels : public ::testing::Test {
+class DatumModels : public testing::ScratchProgramFolderTest {
  protected:
   void SetUp() override {
-    before_ = ProgramFolder();
-    ResetLanguageState();
-    SetupFolders(dir_.path(), nullptr);
-    ClearSharedTables();
+    ScratchProgramFolderTest::SetUp();
     CreateReferenceDatums();
     // A 2 x 2 little-endian 16-bit geoid grid and a one-cell NTv2 grid.
     const int16_t cm[4] = {100, 200, 300, 400};
@@ -46,8 +42,7 @@ class DatumModels : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseDatumObjects();
-    ReleaseSharedTables();
-    SetupFolders(before_, nullptr);
+    ScratchProgramFolderTest::TearDown();
   }
   static TEllipsoidParams Row(const std::string& geoid, const std::string& grid) {
     TEllipsoidParams r = BuiltInKrassovskyRow();
@@ -55,10 +50,6 @@ class DatumModels : public ::testing::Test {
     r.GridName = grid;
     return r;
   }
-  ScratchDir dir_;
-  std::string before_;
-  RecordingMessageSink sink_;
-  ScopedMessageSink scope_{&sink_};
 };
 
 TEST_F(DatumModels, DatumsShareTheModelsTheyName) {

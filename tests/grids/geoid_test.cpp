@@ -464,13 +464,10 @@ std::string ModelName(int k) {
   return b;
 }
 
-class SharedTablesTest : public ::testing::Test {
+class SharedTablesTest : public testing::ScratchProgramFolderTest {
  protected:
   void SetUp() override {
-    before_ = ProgramFolder();
-    ResetLanguageState();
-    SetupFolders(dir_.path(), nullptr);
-    ClearSharedTables();
+    ScratchProgramFolderTest::SetUp();
     WriteBytes(dir_ / "le.grd", Int16Grid(false));
     std::string ini = "[Local]\r\nFileName=LE.GRD\r\nFormat= sshort \r\nColCount=4\r\nRowCount=3\r\n"
                       "LatBeg=50\r\nLongBeg=10\r\nLatStep=0.5\r\nLongStep=0.5\r\nHUnits=mm\r\n"
@@ -485,14 +482,6 @@ class SharedTablesTest : public ::testing::Test {
     }
     WriteBytes(dir_ / "geoids.ini", ini);  // found whatever its letter case
   }
-  void TearDown() override {
-    ReleaseSharedTables();
-    SetupFolders(before_, nullptr);
-  }
-  ScratchDir dir_;
-  std::string before_;
-  RecordingMessageSink sink_;
-  ScopedMessageSink scope_{&sink_};
 };
 
 TEST_F(SharedTablesTest, NamesShareOneModelWhateverTheirCase) {

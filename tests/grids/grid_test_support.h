@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "grids/shared_tables.h"
+#include "support/languages.h"
+#include "support/message_sink.h"
+#include "support/paths.h"
 #include "tests/common/test_files.h"
 
 namespace pelorin::testing {
@@ -32,6 +36,27 @@ class ScratchDir {
 
  private:
   std::string path_;
+};
+
+// A test whose program folder is a scratch folder: the language state and the shared model tables
+// start afresh, messages are recorded; afterwards the tables are released and the program folder
+// is set back.
+class ScratchProgramFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = ProgramFolder();
+    ResetLanguageState();
+    SetupFolders(dir_.path(), nullptr);
+    ClearSharedTables();
+  }
+  void TearDown() override {
+    ReleaseSharedTables();
+    SetupFolders(before_, nullptr);
+  }
+  ScratchDir dir_;
+  std::string before_;
+  RecordingMessageSink sink_;
+  ScopedMessageSink scope_{&sink_};
 };
 
 // A file of Debian's proj-data. Missing: the test fails under CI, else it is skipped.

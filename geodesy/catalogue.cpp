@@ -592,15 +592,14 @@ std::string CatalogueFilePath() {
   return FindDataFile("/Datums.ini");
 }
 
-std::string CatalogueFileForWriting() {
-  const std::string path = CatalogueFilePath();
-  if (!FileOverride().empty() || UserDataFolder().empty() || UserDataFolder() == ProgramFolder()) return path;
+std::string CatalogueWriteTarget(const std::string& path) {
+  if (!FileOverride().empty() || UserDataFolder().empty() || UserDataFolder() == ProgramFolder() ||
+      path != JoinPath(ProgramFolder(), "Datums.ini"))
+    return path;
   const std::string user = JoinPath(UserDataFolder(), "Datums.ini");
-  if (path == user || !FileExists(path)) return user;
-  std::string bytes;
   std::error_code ec;
   std::filesystem::create_directories(UserDataFolder(), ec);
-  if (!ReadBinaryFile(path, bytes) || !WriteFileAtomic(user, bytes)) {
+  if (!std::filesystem::is_directory(UserDataFolder(), ec)) {
     CurrentMessageSink().Show(TranslateText("The catalogue could not be copied to ~Не удалось скопировать каталог в ~~Каталог не вдалося скопіювати до ") + user);
     return {};
   }
@@ -783,8 +782,7 @@ bool CatalogueFileHoldsSection(const std::vector<std::string>& lines, const std:
 int FindOrCreateRegionalDatum(const std::string& name) {
   if (int row = FindDatum(name)) return row;
   if (name.compare(0, 4, "MSK-") != 0) return 0;
-  const std::string path = CatalogueFileForWriting();
-  if (path.empty()) return 0;
+  const std::string path = CatalogueFilePath();
   std::vector<std::string> lines;
   if (FileExists(path) && !ReadTextFileLines(path, lines)) return 0;  // never overwrite what we could not read
   // A section the file already holds is not appended again (the catalogue in memory may be older
@@ -794,7 +792,8 @@ int FindOrCreateRegionalDatum(const std::string& name) {
     if (!AppendRegionalSection(name, added)) return 0;
     std::string bytes;
     if (FileExists(path) && !ReadBinaryFile(path, bytes)) return 0;
-    if (!WriteFileAtomic(path, WithLinesAppended(bytes, added))) return 0;
+    const std::string target = CatalogueWriteTarget(path);
+    if (target.empty() || !WriteFileAtomic(target, WithLinesAppended(bytes, added))) return 0;
   }
   LoadDatumCatalogue();
   return FindDatum(name);

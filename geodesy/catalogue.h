@@ -94,11 +94,12 @@ TEllipsoidParams BuiltInUTMRow();
 // path replaces the look-up (command line --catalogue, tests).
 void SetCatalogueFileOverride(const std::string& path);
 std::string CatalogueFilePath();
-// The catalogue file that changes go to. Where the user data folder is not the program folder (an
-// installed program, whose shipped catalogue users cannot write), the first change copies the
-// program folder's catalogue into the user data folder, byte for byte; the look-up finds that copy
-// first from then on. Empty when the copy could not be made (the message sink says why).
-std::string CatalogueFileForWriting();
+// Where a change to the catalogue file `path` is written: `path` itself, except for the program
+// folder's catalogue when user data live elsewhere (an installed program, whose shipped catalogue
+// users cannot write): then Datums.ini in the user data folder, which the look-up finds first from
+// then on. The changed file is written there whole, so only a change that is made copies the
+// shipped catalogue. Empty when the user data folder cannot be made (the message sink says so).
+std::string CatalogueWriteTarget(const std::string& path);
 
 // Reads the catalogue file and replaces the whole catalogue; true when the file was read and every
 // row is usable. A missing or unreadable file, or one without sections, gives the two built-in rows

@@ -108,7 +108,8 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name,
   for (int i = range.last; i > range.first; --i) table.Delete(i);
   table.Insert(range.first + 1, coded);
 
-  if (!WriteTextLinesAtomic(path, table.Lines())) return TCodingResult::WriteFailed;
+  const std::string target = CatalogueWriteTarget(path);
+  if (target.empty() || !WriteTextLinesAtomic(target, table.Lines())) return TCodingResult::WriteFailed;
   LoadDatumCatalogue();
   return TCodingResult::Coded;
 }
@@ -152,7 +153,8 @@ TSectionAppendResult AppendDatumSection(const std::string& path, const std::stri
       }
     }
   }
-  if (!WriteFileAtomic(path, WithLinesAppended(bytes, added))) return TSectionAppendResult::WriteFailed;
+  const std::string target = CatalogueWriteTarget(path);
+  if (target.empty() || !WriteFileAtomic(target, WithLinesAppended(bytes, added))) return TSectionAppendResult::WriteFailed;
   return TSectionAppendResult::Appended;
 }
 

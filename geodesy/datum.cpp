@@ -22,15 +22,6 @@ namespace pelorin {
 namespace {
 
 
-// Whole-number count of zones, half to even; never above one million.
-int ZoneCountFor(Extended turn, Extended size) {
-  const Extended q = turn / size;
-  if (!(q <= 1.0e6L)) return 1000000;
-  Extended n = static_cast<Extended>(RoundHalfEven(q));
-  if (n < 0) n = 0;
-  return static_cast<int>(n);
-}
-
 // The zone rule in radians: FloorInt((lon - pm) / size) + 1, wrapped into 1..zoneCount.
 int WrapZone(Extended longitude, Extended primeMeridian, Extended size, int zoneCount) {
   return WrapZoneIndex(FloorInt((longitude - primeMeridian) / size), zoneCount);
@@ -205,8 +196,7 @@ void TEllipsoid::SetDatumKind(const std::string& name) {
 void TEllipsoid::SetZones(const TEllipsoidParams& r) {
   ZoneSizeD = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
   org_.ZoneSizeR = DegToRad(ZoneSizeD);
-  org_.zoneCountD = ZoneCountFor(360.0L, ZoneSizeD);
-  org_.zoneCountR = ZoneCountFor(2.0L * kPi, org_.ZoneSizeR);
+  org_.zoneCount = ZoneCountOf(ZoneSizeD);
   const bool zoneWasFixedByRow = fFixZone;
   fFixZone = false;
   if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
@@ -251,7 +241,7 @@ void TEllipsoid::SetCurrentZone(int zone) {
   if (!fFixZone) fCurZone = zone;
 }
 
-int TEllipsoid::ZoneCount() const { return org_.zoneCountD; }
+int TEllipsoid::ZoneCount() const { return org_.zoneCount; }
 
 Extended TEllipsoid::GetCentralMeridian() const { return CentralMeridianOfZone(fCurZone); }
 
@@ -270,7 +260,7 @@ int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) const {
 }
 
 int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
-  return WrapZone(longitudeRad, org_.PrimeMeridianR, org_.ZoneSizeR, org_.zoneCountR);
+  return WrapZone(longitudeRad, org_.PrimeMeridianR, org_.ZoneSizeR, org_.zoneCount);
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {

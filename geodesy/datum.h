@@ -99,7 +99,7 @@ struct TOriginConstants {
   Extended k0 = 0;                            // scale at the origin
   Extended DistToPP = 0;                      // northing of the latitude of origin, moved out of FalseNorthing
   Extended ZoneSizeR = 0;
-  int zoneCountD = 0, zoneCountR = 0;         // zones in a turn of ZoneSizeD degrees and ZoneSizeR radians
+  int zoneCount = 0;                          // zones in a turn, the degree and radian rules alike
 };
 
 // The default catalogue row of a new datum object.

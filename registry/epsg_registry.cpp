@@ -629,9 +629,7 @@ TRegistryAddResult AddRegistrySection(const std::string& code, const std::string
   section = SectionFromRegistry(code, name, via);
   if (!section.refusal.empty()) return TRegistryAddResult::Refused;
   if (FindDatum(section.name)) return TRegistryAddResult::NameTaken;
-  const std::string path = CatalogueFileForWriting();
-  if (path.empty()) return TRegistryAddResult::WriteFailed;
-  switch (AppendDatumSection(path, section.name, section.lines)) {
+  switch (AppendDatumSection(CatalogueFilePath(), section.name, section.lines)) {
     case TSectionAppendResult::Appended: break;
     case TSectionAppendResult::NameTaken: return TRegistryAddResult::NameTaken;
     case TSectionAppendResult::NotEncodable: return TRegistryAddResult::NotEncodable;

@@ -76,12 +76,6 @@ TShape SourceShape(const TEllipsoid* datum) {
   return {a, f * (2 - f), a * (1 - f)};
 }
 
-Extended WrapPi(Extended angle) {
-  while (angle > kPi) angle -= 2 * kPi;
-  while (angle <= -kPi) angle += 2 * kPi;
-  return angle;
-}
-
 // Geocentric residual -> east, north, up at longitude L, latitude B.
 T3D ToEastNorthUp(const T3D& d, Extended L, Extended B) {
   const Extended sL = std::sin(L), cL = std::cos(L), sB = std::sin(B), cB = std::cos(B);
@@ -250,7 +244,7 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
       p.dx = enu.X * cg + enu.Y * sg;
       p.dy = -enu.X * sg + enu.Y * cg;
     } else {
-      p.x = N0 * std::cos(B0) * WrapPi(g.Lon - L0);
+      p.x = N0 * std::cos(B0) * WrapLongitude(g.Lon - L0);
       p.y = M0 * (g.Lat - B0);
       p.dx = enu.X;
       p.dy = enu.Y;

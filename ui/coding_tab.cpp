@@ -101,9 +101,10 @@ void TCodingTab::TranslateHeader() {
 }
 
 void TCodingTab::Fill() {
-  if (!QFileInfo(Q(catalogue_)).isFile()) {
+  const std::string catalogue = CatalogueFilePath();
+  if (!QFileInfo(Q(catalogue)).isFile()) {
     stgList_->setRowCount(0);
-    ShowComposed(Tr("File ~Файл ~~Файл ") + Q(catalogue_) + Tr(" not found~ не найден~~ не знайдено"));
+    ShowComposed(Tr("File ~Файл ~~Файл ") + Q(catalogue) + Tr(" not found~ не найден~~ не знайдено"));
     return;
   }
   const int keptRow = stgList_->currentRow();
@@ -130,25 +131,23 @@ QString TCodingTab::SelectedDatum() const {
 void TCodingTab::ViewClick() {
   const QString name = SelectedDatum();
   std::vector<std::string> lines;
-  if (name.isEmpty() || !DatumSectionViewLines(catalogue_, S(name), lines)) return;
+  if (name.isEmpty() || !DatumSectionViewLines(CatalogueFilePath(), S(name), lines)) return;
   ShowSectionLines(window(), lines);
 }
 
 void TCodingTab::CodeClick() {
   const QString name = SelectedDatum();
   if (name.isEmpty()) return;
-  // An installed catalogue is coded in the user's own copy.
-  const std::string target = CatalogueFileForWriting();
-  if (target.empty()) return;
-  catalogue_ = target;
+  // An installed catalogue is coded in the user's own copy (see CatalogueWriteTarget).
+  const std::string catalogue = CatalogueFilePath();
   IMessageSink& sink = CurrentMessageSink();
   TDeferredMessages reloadMessages(sink);
   TCodingResult result;
   {
     ScopedMessageSink scope(&reloadMessages);
-    result = CodeDatumSection(catalogue_, S(name));
+    result = CodeDatumSection(catalogue, S(name));
   }
-  const std::string message = CodingResultText(result, catalogue_);
+  const std::string message = CodingResultText(result, CatalogueFilePath());
   if (!message.empty()) sink.Show(message);
   reloadMessages.Release();
   if (result == TCodingResult::Coded) Fill();
@@ -157,7 +156,7 @@ void TCodingTab::CodeClick() {
 void TCodingTab::ShowDecodedDatum() {
   const QString name = SelectedDatum();
   std::vector<std::string> lines;
-  if (name.isEmpty() || !DecodedDatumSectionLines(catalogue_, S(name), lines) || lines.empty()) return;
+  if (name.isEmpty() || !DecodedDatumSectionLines(CatalogueFilePath(), S(name), lines) || lines.empty()) return;
   ShowSectionLines(window(), lines);
 }
 

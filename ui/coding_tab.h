@@ -19,7 +19,6 @@ class TCodingTab : public QWidget {
   explicit TCodingTab(QWidget* parent = nullptr);
 
   // The catalogue file the tab lists and codes.
-  void SetCatalogue(const std::string& fileName) { catalogue_ = fileName; }
   // The grid's column captions in the interface language.
   void TranslateHeader();
   // Lists the catalogue's rows; the selected row stays where it was when it still exists. A missing
@@ -37,7 +36,6 @@ class TCodingTab : public QWidget {
   QTableWidget* stgList_ = nullptr;
   QPushButton* butShow_ = nullptr;
   QPushButton* butCode_ = nullptr;
-  std::string catalogue_;
 };
 
 }  // namespace pelorin

@@ -30,7 +30,6 @@ class TConversionSideTab : public QWidget {
   // `side` is sideSource or sideDest.
   TConversionSideTab(TSide side, TPointTranslator& translator, QWidget* parent = nullptr);
 
-  TSide Side() const { return side_; }
   bool IsSource() const { return side_ == sideSource; }
 
   // --- Start-up, catalogue, settings -----------------------------------------------------------

@@ -55,6 +55,7 @@ THelmertTab::THelmertTab(TPointTranslator& translator, IFileDialogs& dialogs, QW
 
   ConnectEstimationSide(hsrc_);
   ConnectEstimationSide(hdst_);
+  UpdateShowButtons();  // nothing estimated yet
   // The two kinds exclude each other.
   connect(chbHelmert_, &QCheckBox::toggled, this, [this] {
     if (chbHelmert_->isChecked()) chbAffine_->setChecked(false);
@@ -110,8 +111,8 @@ QWidget* THelmertTab::BuildEstimationGroup(TEstimationSide& side) {
   side.cbxEllType = NewList(SideName("cbx", s, "EllType"), kTypeItems, group);
   side.cbxEllOrder = NewList(SideName("cbx", s, "EllOrder"), kOrderItems, group);
   side.cbxEllAngle = NewList(SideName("cbx", s, "EllAngle"), kAngleItems.mid(0, 2), group);
-  side.cbxEllPlane = NewList(SideName("cbx", s, "EllPlane"), kEllUnitItems, group);
-  side.cbxEllVertical = NewList(SideName("cbx", s, "EllVertical"), kEllUnitItems, group);
+  side.cbxEllPlane = NewList(SideName("cbx", s, "EllPlane"), kUnitItems, group);
+  side.cbxEllVertical = NewList(SideName("cbx", s, "EllVertical"), kUnitItems, group);
   const std::pair<const char*, QComboBox*> rows[] = {
       {"Coordinate type~Тип координат~~Тип координат", side.cbxEllType},
       {"Coordinate order~Порядок координат~~Порядок координат", side.cbxEllOrder},

@@ -148,9 +148,7 @@ void TfPelorin::FormCreate() {
   dst_->TranslateLists();
   helmertTab_->TranslateLists();
   Datums.reset();
-  DatumsName = CatalogueFilePath();
   SetAccessibleNames();
-  codingTab_->SetCatalogue(DatumsName);
   codingTab_->TranslateHeader();
   FormShow();
 }

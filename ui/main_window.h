@@ -53,7 +53,6 @@ class TfPelorin : public QMainWindow {
   int Language = 0;
   std::string ININame;
   std::unique_ptr<TPointTranslator> gpTrans;
-  std::string DatumsName;
   std::unique_ptr<TStringParams> Datums;
 
   IFileDialogs& FileDialogs() { return *fileDialogs_; }
@@ -65,6 +64,7 @@ class TfPelorin : public QMainWindow {
   void RestoreControls();
   // Every datum list refilled from the catalogue, each side on its row.
   void FillDatumLists();
+  void SidesAfterCatalogueReload();
   void ApplyLanguageChoice();
   // Opens the program's help with the desktop's viewer.
   void ShowHelp();

@@ -62,6 +62,17 @@ void TfPelorin::RestoreControls() {
   helmertTab_->Restore();
 }
 
+// After a catalogue reload every side takes its row again (its values may have changed), or the
+// last row when the catalogue has fewer; the lists are then refilled.
+void TfPelorin::SidesAfterCatalogueReload() {
+  const int rows = DatumCount();
+  for (TSide side : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {
+    TGeoPointParams& params = gpTrans->Side(side);
+    params.SetDatumNumber(std::min(params.DatumNum, rows));
+  }
+  FillDatumLists();
+}
+
 void TfPelorin::FillDatumLists() {
   QStringList names;
   for (const TEllipsoidParams& row : DatumRows()) names << Q(row.Name);
@@ -114,20 +125,11 @@ bool TfPelorin::ChooseResultFile() {
   return true;
 }
 
-// An installed catalogue is edited as the user's own copy (made here, before the editor opens).
+// An edited installed catalogue is saved as the user's own copy (see CatalogueWriteTarget).
 void TfPelorin::EditCatalogue() {
-  const std::string path = CatalogueFileForWriting();
-  if (path.empty()) return;
-  DatumsName = path;
-  codingTab_->SetCatalogue(path);
-  if (!window_parts::EditFileInTextWindow(this, Q(DatumsName), memoFile)) return;
+  if (!window_parts::EditFileInTextWindow(this, Q(CatalogueFilePath()), memoFile)) return;
   LoadDatumCatalogue();
-  const int rows = DatumCount();
-  for (TSide side : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {
-    TGeoPointParams& params = gpTrans->Side(side);
-    params.SetDatumNumber(std::min(params.DatumNum, rows));
-  }
-  FillDatumLists();
+  SidesAfterCatalogueReload();
 }
 
 void TfPelorin::CreateHelmertResultsWindow() { helmertTab_->CreateResultsWindow(); }

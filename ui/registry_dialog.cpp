@@ -122,7 +122,6 @@ int AddDatumFromRegistry(QWidget* parent) {
     ShowComposed(Q(registry::RegistryAddMessage(result, section)));
     return 0;
   }
-  if (row > 0) ShowIfDatumRefused(row);
   return row;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "geodesy/catalogue.h"
 #include "support/number_format.h"
 #include "support/text_file.h"
 #include "translation/point_translator.h"
@@ -27,7 +28,6 @@ const QStringList kAngleItems{"Degrees Minutes Seconds~Градусы Минут
                               "Decimal degrees~Десятичные градусы~~Десяткові градуси", "Radians~Радианы~~Радіани",
                               "Gon~Гоны~~Гони"};
 const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
-const QStringList kEllUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
 
 const char* const kBrowseHint = "Browse~Обзор~~Огляд";
 const char* const kViewHint = "View and edit the file~Просмотр и правка файла~~Перегляд і редагування файлу";
@@ -111,8 +111,10 @@ bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag, std
     if (commonPoints) *commonPoints = std::move(edited);
     return true;
   }
-  if (!WriteTextLinesAtomic(S(fileName), edited)) {
-    ShowComposed(Tr(texts::kCannotWrite) + fileName);
+  // The program folder's catalogue is saved where changes to it go (the user's copy when installed).
+  const std::string target = CatalogueWriteTarget(S(fileName));
+  if (target.empty() || !WriteTextLinesAtomic(target, edited)) {
+    ShowComposed(Tr(texts::kCannotWrite) + Q(target.empty() ? S(fileName) : target));
     return false;
   }
   return true;

@@ -27,7 +27,6 @@ extern const QStringList kOrderItems;
 extern const QStringList kHeightItems;
 extern const QStringList kAngleItems;
 extern const QStringList kUnitItems;
-extern const QStringList kEllUnitItems;
 
 extern const char* const kBrowseHint;
 extern const char* const kViewHint;

@@ -271,10 +271,14 @@ int WrapZoneIndex(Extended zoneIndex, int zoneCount) {
   return std::min(static_cast<int>(r), zoneCount - 1) + 1;
 }
 
+int ZoneCountOf(Extended zoneSizeDegrees) {
+  const Extended size = zoneSizeDegrees > 0 ? zoneSizeDegrees : 6.0L;
+  return std::min(ClampToInt(std::nearbyint(360.0L / size)), 1000000);
+}
+
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
-  Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
-  int n = std::min(ClampToInt(std::nearbyint(360.0L / size)), 1000000);
-  return WrapZoneIndex(FloorInt((degrees - numbering.PrimeMeridian) / size), n);
+  const Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
+  return WrapZoneIndex(FloorInt((degrees - numbering.PrimeMeridian) / size), ZoneCountOf(size));
 }
 
 TZoneNumbering& GeneralZoneNumbering() {

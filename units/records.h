@@ -188,6 +188,9 @@ int ZonePrefix(Extended easting);
 // zone east of it). Wraps as often as needed, so absurd widths still give a zone of the datum;
 // with no zone at all (a width beyond a turn) everything is zone 1.
 int WrapZoneIndex(Extended zoneIndex, int zoneCount);
+// Zones of `zoneSizeDegrees` in a turn: 360 / size rounded half to even, at most one million; a
+// size that is not above 0 counts as 6 degrees.
+int ZoneCountOf(Extended zoneSizeDegrees);
 
 class TAngleProcessor {
  public:

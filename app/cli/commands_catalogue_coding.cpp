@@ -86,10 +86,7 @@ int RunCatalogue(Args& args) {
   const std::string path = CatalogueFilePath();
   if (!RequireCatalogueFile(path)) return kExitFailure;
   if (action == "show") return RunShow(path, name);
-  if (action == "code") {
-    const std::string target = CatalogueFileForWriting();
-    return target.empty() ? kExitFailure : RunCode(target, name, yes);
-  }
+  if (action == "code") return RunCode(path, name, yes);
   return RunDecode(path, name);
 }
 

@@ -146,6 +146,11 @@ TEST(CatalogueCli, ChangesGoToACopyInTheUserDataFolder) {
 
   {
     DocumentsFolder documents(dir.File("docs"));
+    // Commands that change nothing make no copy: it would hide the next shipped catalogue.
+    EXPECT_EQ(RunCli({"--data-dir", program, "catalogue", "code", "NoSuchDatum", "--yes"}).exitCode, 1);
+    EXPECT_EQ(RunCli({"--data-dir", program, "catalogue", "code", "Mine"}).exitCode, 1);  // declined
+    EXPECT_EQ(RunCli({"--data-dir", program, "regional", "MSK-99"}).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("docs/Morvane/Datums.ini")));
     CliResult r = RunCli({"--data-dir", program, "regional", "MSK-05"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "2\n");

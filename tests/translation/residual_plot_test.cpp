@@ -143,10 +143,12 @@ TEST_F(HelmertPlot, GeographicSourceResidualsAreEastNorthUp) {
   EXPECT_NEAR(static_cast<double>(in[1].dz), 0.005, 1e-9);
   // Local plan: P2 lies north-east of P1 at the geodesic distance and azimuth
   // (GeodSolve -i -e 6378245 1/298.3 -p 9 <<< "50 30 50.01 30.01": azimuth 32.7983484 deg,
-  // 1323.319084 m), to the equirectangular projection's few centimetres over a kilometre.
+  // 1323.319084 m). About the points' mean latitude the plan keeps the distance to micrometres and
+  // gives the azimuth at the middle of the line, 0.0038 deg from the one at P1; a plan about P1's
+  // latitude would be 4 cm and 0.0066 deg off.
   const double ex = static_cast<double>(in[1].x - in[0].x), ny = static_cast<double>(in[1].y - in[0].y);
-  EXPECT_NEAR(std::hypot(ex, ny), 1323.319084, 0.05);
-  EXPECT_NEAR(std::atan2(ex, ny) * 180 / M_PI, 32.7983484, 0.01);
+  EXPECT_NEAR(std::hypot(ex, ny), 1323.319084, 1e-3);
+  EXPECT_NEAR(std::atan2(ex, ny) * 180 / M_PI, 32.7983484, 0.005);
 }
 
 // A grid source keeps its own plan: the position is the grid point, and the residual turns with the

@@ -200,6 +200,24 @@ void TextLineReader::DetectBom() {
   if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) { encoding_ = Encoding::Utf8; pos_ += 3; }
   else if (at(0) == 0xFF && at(1) == 0xFE) { encoding_ = Encoding::Utf16LE; pos_ += 2; }
   else if (at(0) == 0xFE && at(1) == 0xFF) { encoding_ = Encoding::Utf16BE; pos_ += 2; }
+  else encoding_ = Utf16WithoutMark(buffer_.data() + pos_, len_ - pos_);
+}
+
+// A text file holds no NUL bytes, but UTF-16 puts one beside every ASCII character: in the second
+// byte of each pair (little-endian) or in the first (big-endian). The first buffer of a file
+// without a byte-order mark is UTF-16 when at least an eighth of its pairs hold a NUL on one side
+// and hardly any (an eighth of those) on the other; otherwise it is read byte by byte, and a point
+// line that still holds a NUL is unreadable.
+TextLineReader::Encoding TextLineReader::Utf16WithoutMark(const unsigned char* bytes, size_t size) {
+  size_t even = 0, odd = 0;
+  const size_t pairs = size / 2;
+  for (size_t k = 0; k + 1 < size; k += 2) {
+    even += bytes[k] == 0;
+    odd += bytes[k + 1] == 0;
+  }
+  if (odd > 0 && odd * 8 >= pairs && even * 8 <= odd) return Encoding::Utf16LE;
+  if (even > 0 && even * 8 >= pairs && odd * 8 <= even) return Encoding::Utf16BE;
+  return Encoding::Auto;
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// Reading text files (byte-order mark, UTF-8, Windows-1251 fallback; CR LF, LF or CR end a line)
+// Reading text files (byte-order mark, UTF-16 told by its NUL bytes, UTF-8, Windows-1251 fallback;
+// CR LF, LF or CR end a line)
 // and writing files atomically (a temporary file in the same folder renamed over the target).
 #pragma once
 
@@ -55,13 +56,15 @@ class TextLineReader {
   template <typename Text>
   bool LineFull(Text& line) const;
   void DetectBom();
+  enum class Encoding { Auto, Utf8, Utf16LE, Utf16BE };
+  static Encoding Utf16WithoutMark(const unsigned char* bytes, size_t size);
 
   std::FILE* file_ = nullptr;
   ByteSource source_;
   bool owned_ = false;
   bool readError_ = false;
   bool bomChecked_ = false;
-  enum class Encoding { Auto, Utf8, Utf16LE, Utf16BE } encoding_ = Encoding::Auto;
+  Encoding encoding_ = Encoding::Auto;
   std::vector<unsigned char> buffer_;
   size_t pos_ = 0, len_ = 0;
   bool pendingCR_ = false;

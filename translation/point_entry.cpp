@@ -164,13 +164,15 @@ std::string WithoutTrailingZeros(std::string text) {
   return text;
 }
 
-// An angle's parts checked (whole degrees and minutes before a further part, minutes and seconds
-// from 0 up to below 60, a sign only on the first part and not with a letter) and its value.
+// An angle's parts checked (a fraction in the degrees or the minutes only when every part after it
+// is 0, minutes and seconds from 0 up to below 60, a sign only on the first part and not with a
+// letter) and its value, D + M/60 + S/3600 as written.
 bool AngleValue(const TPastedAngle& a, Extended& degrees, bool& negative) {
   if (a.parts.empty() || a.parts.size() > 3) return false;
   negative = a.letter == 'S' || a.letter == 'W';
   degrees = 0;
   int previousLevel = -1;
+  bool fraction = false;  // a part before this one has a fraction
   for (size_t k = 0; k < a.parts.size(); ++k) {
     const TPastedPart& p = a.parts[k];
     Extended v = 0;
@@ -180,7 +182,8 @@ bool AngleValue(const TPastedAngle& a, Extended& degrees, bool& negative) {
     if (hasSign && (k > 0 || a.letter != 0)) return false;
     if (hasSign) negative = true;
     v = std::fabs(v);
-    if (k + 1 < a.parts.size() && !IsWhole(v)) return false;
+    if (fraction && v != 0) return false;
+    fraction = fraction || !IsWhole(v);
     if (p.level > 0 && v >= 60) return false;
     degrees += p.level == 0 ? v : p.level == 1 ? v / 60 : v / 3600;
   }
@@ -200,9 +203,14 @@ bool WriteAngle(const TPastedAngle& a, TPastedLayout layout, char decimal, std::
     else s = sign + UserText(FormatSignificant(degrees, 15), decimal);
     return true;
   }
-  Extended last = 0;
-  FiniteValue(a.parts.back().number, last);
-  if (a.parts.back().level == 2 || IsWhole(last)) {
+  // Parts in whole degrees and minutes go to their boxes as written.
+  bool whole = true;
+  for (const TPastedPart& p : a.parts) {
+    Extended v = 0;
+    FiniteValue(p.number, v);
+    whole = whole && (p.level == 2 || IsWhole(v));
+  }
+  if (whole) {
     std::string parts[3] = {"0", "0", "0"};
     for (const TPastedPart& p : a.parts) parts[p.level] = unsignedText(p);
     d = sign + parts[0];
@@ -220,15 +228,26 @@ bool WriteAngle(const TPastedAngle& a, TPastedLayout layout, char decimal, std::
 
 }  // namespace
 
-TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number) {
+TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number,
+                         bool laterPartsZero) {
   const std::string trimmed = Trim(text);
   const size_t length = ScanNumberAt(trimmed, 0, decimal == '.' ? 0 : decimal, number);
   Extended v = 0;
   if (length == 0 || length != trimmed.size() || !FiniteValue(number, v)) return TBoxReading::NotANumber;
-  if ((part == TBoxPart::Degrees || part == TBoxPart::Minutes) && !IsWhole(v)) return TBoxReading::NotWhole;
+  if ((part == TBoxPart::Degrees || part == TBoxPart::Minutes) && !IsWhole(v) && !laterPartsZero)
+    return TBoxReading::NotWhole;
   if ((part == TBoxPart::Minutes || part == TBoxPart::Seconds) && (number[0] == '-' || v >= 60))
     return TBoxReading::OutOfRange;
   return TBoxReading::Number;
+}
+
+bool TypedBoxIsZero(const std::string& text, char decimal) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return true;
+  std::string number;
+  Extended v = 0;
+  return ScanNumberAt(trimmed, 0, decimal == '.' ? 0 : decimal, number) == trimmed.size() && FiniteValue(number, v) &&
+         v == 0;
 }
 
 bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes) {
@@ -269,12 +288,18 @@ bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal
     } else if (angles.size() != 2) {
       return false;
     }
-    auto isLongitude = [](char letter) { return letter == 'E' || letter == 'W'; };
+    // A lettered angle goes to its letter's boxes wherever it stands; two latitudes or two
+    // longitudes are no point, and neither is one letter naming the other angle's axis (the angle
+    // without a letter would be read against its place: latitude first).
     auto isLatitude = [](char letter) { return letter == 'N' || letter == 'S'; };
     const char first = angles[0].letter, second = angles[1].letter;
-    const bool swapped = isLongitude(first) || isLatitude(second);
-    if ((swapped && (isLatitude(first) || isLongitude(second))) || (!swapped && (isLongitude(first) || isLatitude(second))))
-      return false;  // two latitudes or two longitudes
+    bool swapped = false;
+    if (first != 0 && second != 0) {
+      if (isLatitude(first) == isLatitude(second)) return false;
+      swapped = !isLatitude(first);
+    } else if ((first != 0 && !isLatitude(first)) || (second != 0 && isLatitude(second))) {
+      return false;
+    }
     point = {angles[swapped ? 1 : 0], angles[swapped ? 0 : 1]};
   }
   TPointBoxes filled = boxes;

@@ -25,10 +25,14 @@ enum class TBoxReading { Number, NotANumber, NotWhole, OutOfRange };
 
 // One box of a typed point: one number, blanks around it: an optional sign ("+", "-" or the minus
 // sign U+2212), digits with at most one decimal separator (the point, or `decimal`, the user's) and
-// an optional exponent. Degrees and minutes are whole numbers; minutes and seconds lie from 0 up to
-// below 60. On Number, `number` holds it written with a point and without an exponent (a "-" kept
-// on "-0"); an exponent beyond 60 is no coordinate.
-TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number);
+// an optional exponent. Degrees and minutes carry a fraction only when every later part of their
+// angle is 0 (laterPartsZero: 50.5 0 0 and 50 27.512 0 are angles as written; NotWhole otherwise);
+// minutes and seconds lie from 0 up to below 60. On Number, `number` holds it written with a point
+// and without an exponent (a "-" kept on "-0"); an exponent beyond 60 is no coordinate.
+TBoxReading ReadTypedBox(const std::string& text, TBoxPart part, char decimal, std::string& number,
+                         bool laterPartsZero = false);
+// Whether a box holds 0 (or nothing, which counts as 0).
+bool TypedBoxIsZero(const std::string& text, char decimal);
 
 // The boxes a pasted point fills: the seven degrees-minutes-seconds boxes; one decimal-degree box
 // per angle; or one box per value (other angle units, grid and geocentric points).
@@ -38,9 +42,10 @@ enum class TPastedLayout { Dms, Degrees, Plain };
 // boxes untouched, when the text is not one point of that layout. A point is a latitude, a
 // longitude and an optional height, separated by blanks, tabs, ";" or "," (a comma between digits
 // is a decimal comma when the text holds no point). An angle is written in whole degrees, minutes
-// and seconds or in a decimal fraction of any of them, with or without the signs ° ' " (also ′ ″),
-// and with a minus or a hemisphere letter N, S, E, W before or after it; lettered angles go to
-// their boxes by their letter. Without signs or letters the count of numbers tells the layout: six
+// and seconds or in a decimal fraction of any of them (a fraction only in its last part that is not
+// 0), with or without the signs ° ' " (also ′ ″), and with a minus or a hemisphere letter N, S, E, W
+// before or after it; lettered angles go to their boxes by their letter wherever they stand (two
+// latitudes, two longitudes, or one letter naming the axis of the other angle's place are no point). Without signs or letters the count of numbers tells the layout: six
 // or seven are degrees-minutes-seconds, two or three are decimal degrees (or plain values). The
 // boxes of a decimal-degree layout take angles in seconds as decimal degrees and the reverse.
 bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes);

@@ -3,9 +3,10 @@
 // fields joined by two tabs, always with a decimal point.
 // A word without a digit (a lone sign, the rest of a name with blanks) is no number at all rather
 // than a 0, so words in a name cannot shift the coordinates; a piece with a digit that is not one
-// number as written ("50d30", "5452199.O32", "1e400", full-width digits) and the words nan and inf
-// make the line unreadable rather than turn into other numbers; a hemisphere letter counts where it
-// stands alone or at one end of a number, never inside a word or as the E of an exponent; lines are
+// number as written ("50d30", "5452199.O32", "1e400", full-width digits), a point standing alone,
+// a NUL character and the words nan and inf make the line unreadable rather than turn into other
+// numbers; a hemisphere letter counts where it stands alone or at one end of a number, never inside
+// a word or as the E of an exponent, and it names the axis of the angle it belongs to; lines are
 // cut by characters, not bytes; angles are rounded before they are split into their parts.
 #include <algorithm>
 #include <array>
@@ -81,13 +82,52 @@ bool IsForeignDigit(std::string_view text, size_t i) {
 constexpr std::string_view kMinusSign = "\u2212";
 
 bool IsHemisphereLetter(char c) { return c == 'N' || c == 'S' || c == 'E' || c == 'W'; }
+bool IsLatitudeLetter(char c) { return c == 'N' || c == 'S'; }
 
-// How often each hemisphere letter stands in a text, up to two (a pair line has two points).
+// The angle, quote and prime signs that tie a letter to the number before it ("01.5\"N"); blanks,
+// commas and other separators do not.
+size_t TieMarkLength(std::string_view text, size_t i) {
+  const char c = text[i];
+  if (c == '\'' || c == '"' || c == '`') return 1;
+  static constexpr std::string_view kTieMarks[] = {"\u00B0", "\u00BA", "\u00B4", "\u02DA", "\u02B9", "\u02BA",
+                                                   "\u2018", "\u2019", "\u201C", "\u201D", "\u2032", "\u2033"};
+  for (std::string_view mark : kTieMarks)
+    if (Follows(text, i, mark)) return mark.size();
+  return 0;
+}
+
+bool OnlyTieMarks(std::string_view text, size_t from, size_t to) {
+  if (from >= to) return false;
+  while (from < to) {
+    const size_t length = TieMarkLength(text, from);
+    if (length == 0) return false;
+    from += length;
+  }
+  return from == to;
+}
+
+// Where a hemisphere letter stands: in front of a number ("N50.5"), behind one ("50.5N", also
+// after the signs of the angle: 01.5"N), or apart between two numbers or at an end ("50.5 N").
+enum class TLetterPlace : uint8_t { front, behind, apart };
+
+// A hemisphere letter of a line: the letter, its place and the number it touches (front, behind) or
+// the count of numbers before it (apart).
+struct TLetterMark {
+  char letter = 0;
+  TLetterPlace place = TLetterPlace::apart;
+  int number = 0;
+};
+
+// The hemisphere letters of a line in the order they stand. A line with more letters than a pair
+// line can use is unreadable in any case; the rest are not kept.
 struct THemisphereLetters {
-  uint8_t n = 0, s = 0, e = 0, w = 0;
-  void Count(char c) {
-    uint8_t& counter = c == 'N' ? n : c == 'S' ? s : c == 'E' ? e : w;
-    if (counter < 2) ++counter;
+  static constexpr int kMax = 8;
+  std::array<TLetterMark, kMax> marks{};
+  int count = 0;
+  bool tooMany = false;
+  void Add(char letter, TLetterPlace place, int number) {
+    if (count == kMax) tooMany = true;
+    else marks[static_cast<size_t>(count++)] = {letter, place, number};
   }
 };
 
@@ -102,6 +142,18 @@ bool IsNotANumberWord(std::string_view piece) {
     return true;
   };
   return is("nan") || is("inf") || is("infinity");
+}
+
+// A point with nothing but signs beside it ("." , "-."): a decimal point whose digits went astray
+// ("50 . 5"), which would shift the numbers after it if it were passed over.
+bool IsStrayPoint(std::string_view piece) {
+  if (piece.find('.') == std::string_view::npos) return false;
+  for (size_t k = 0; k < piece.size();) {
+    if (piece[k] == '.' || piece[k] == '+' || piece[k] == '-') ++k;
+    else if (Follows(piece, k, kMinusSign)) k += kMinusSign.size();
+    else return false;
+  }
+  return true;
 }
 
 // The gaps between pieces, by the line's comma rule: commaSeparates when commas separate numbers,
@@ -131,13 +183,14 @@ class TPieceBounds {
 
 // A piece that holds a digit is one number as written: a sign ('+', '-' or the minus sign U+2212),
 // digits with a point (or the decimal comma the line allows), an exponent, and at most one
-// hemisphere letter in front of it or behind it. Reads such a number starting at text[i] and returns
-// the end of its piece, or 0 when the piece at i is no such number.
+// hemisphere letter in front of it or behind it (given back in letterInFront or letterBehind, else
+// 0). Reads such a number starting at text[i] and returns the end of its piece, or 0 when the piece
+// at i is no such number.
 size_t ReadNumberAt(std::string_view text, size_t i, const TPieceBounds& bounds, Extended& value, bool& negative,
-                    THemisphereLetters& letters) {
+                    char& letterInFront, char& letterBehind) {
   const size_t n = text.size();
-  const bool letterInFront = IsHemisphereLetter(text[i]);
-  const size_t front = i;
+  letterInFront = IsHemisphereLetter(text[i]) ? text[i] : 0;
+  letterBehind = 0;
   if (letterInFront) ++i;
   negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -158,30 +211,29 @@ size_t ReadNumberAt(std::string_view text, size_t i, const TPieceBounds& bounds,
   }
   const size_t bodyEnd = i;
   size_t end = i;
-  bool letterBehind = false;
   if (!bounds.EndsPiece(end)) {
-    letterBehind = !letterInFront && IsHemisphereLetter(text[end]) && bounds.EndsPiece(end + 1);
-    if (!letterBehind) return 0;
-    ++end;
+    if (letterInFront || !IsHemisphereLetter(text[end]) || !bounds.EndsPiece(end + 1)) return 0;
+    letterBehind = text[end++];
   }
   int err = 0;
   const Extended v = ParseNumber(text.substr(body, bodyEnd - body), err);
   if (err != 0) return 0;
-  if (letterInFront) letters.Count(text[front]);
-  if (letterBehind) letters.Count(text[bodyEnd]);
   value = negative ? -v : v;
   return end;
 }
 
 // Reads the numbers after a point's name; at most max are stored, the whole text is checked.
-// Returns the count, or -1 when a piece that should be a number is none (the line is unreadable).
-// commaSeparates: commas separate numbers (else a comma between two digits is a decimal comma).
-// commaUsed is set when a comma stood between two numbers.
+// Returns the count of all its numbers (stored or not), or -1 when a piece that should be a number
+// is none (the line is unreadable). commaSeparates: commas separate numbers (else a comma between
+// two digits is a decimal comma). commaUsed is set when a comma stood between two numbers.
 int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector<Extended>& numbers,
                 std::vector<bool>& positive, THemisphereLetters& letters, bool& commaUsed) {
   numbers.clear();
   positive.clear();
   commaUsed = false;
+  // No text file holds a NUL: a line with one comes from a file read in the wrong encoding, whose
+  // NULs would otherwise stand between the digits of its numbers like blanks.
+  if (text.find('\0') != std::string_view::npos) return -1;
   const size_t n = text.size();
   const TPieceBounds bounds(text, commaSeparates);
   int count = 0;
@@ -190,6 +242,7 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
   bool tightComma = false, numberBefore = false, commaInGap = false, gapWithoutComma = false;
   // A sign standing apart just before a number ("- 3"): whether it belongs to the number is a guess.
   bool loneSign = false;
+  size_t lastNumberEnd = 0;
   size_t i = 0;
   while (i < n) {
     if (const size_t gap = bounds.GapLength(i)) {
@@ -202,20 +255,23 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
     }
     Extended value = 0;
     bool negative = false;
-    if (const size_t end = ReadNumberAt(text, i, bounds, value, negative, letters)) {
+    char inFront = 0, behind = 0;
+    if (const size_t end = ReadNumberAt(text, i, bounds, value, negative, inFront, behind)) {
       if (loneSign) return -1;
-      i = end;
+      i = lastNumberEnd = end;
       if (numberBefore) {
         if (commaInGap) commaUsed = true;
         else gapWithoutComma = true;
       }
       numberBefore = true;
       commaInGap = false;
+      if (inFront) letters.Add(inFront, TLetterPlace::front, count);
+      if (behind) letters.Add(behind, TLetterPlace::behind, count);
       if (count < max) {
         numbers.push_back(value);
         positive.push_back(!negative);
-        ++count;
       }
+      ++count;
       continue;
     }
     // Not a number: a word, a lone sign or point (no number at all), or a spoilt number.
@@ -226,40 +282,170 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
       foreignDigit = foreignDigit || IsForeignDigit(text, i);
     }
     const std::string_view piece = text.substr(start, i - start);
-    if (hasDigit || foreignDigit || IsNotANumberWord(piece)) return -1;
-    if (piece.size() == 1 && IsHemisphereLetter(piece[0])) letters.Count(piece[0]);
+    if (hasDigit || foreignDigit || IsNotANumberWord(piece) || IsStrayPoint(piece)) return -1;
+    if (piece.size() == 1 && IsHemisphereLetter(piece[0])) {
+      if (count > 0 && OnlyTieMarks(text, lastNumberEnd, start)) letters.Add(piece[0], TLetterPlace::behind, count - 1);
+      else letters.Add(piece[0], TLetterPlace::apart, count);
+    }
     loneSign = piece == "-" || piece == "+" || piece == kMinusSign;
   }
   if (commaSeparates && tightComma && gapWithoutComma) return -1;
   return count;
 }
 
-TDMSFormat SignedDms(Extended d, Extended m, Extended s, bool negative) {
-  TDMSFormat r;
-  r.D = static_cast<int32_t>(RoundHalfEven(d));
-  r.M = static_cast<int32_t>(RoundHalfEven(m));
+// How the numbers of a reading fall into angles and heights: for each point its latitude place, its
+// longitude place (in the order the side reads them) and an optional height; an angle is one
+// number, or three in degrees-minutes-seconds.
+struct TNumberGroup {
+  int first = 0, size = 0;
+  bool angle = false;
+};
+
+class TReadingLayout {
+ public:
+  // points: 1 or 2; perAngle: 1 or 3; heights: whether each point has a height after its angles.
+  TReadingLayout(int points, int perAngle, bool heights) {
+    int at = 0;
+    for (int p = 0; p < points; ++p) {
+      for (int a = 0; a < 2; ++a, at += perAngle) groups_[count_++] = {at, perAngle, true};
+      if (heights) groups_[count_++] = {at++, 1, false};
+    }
+    pointGroups_ = heights ? 3 : 2;
+  }
+  int Groups() const { return count_; }
+  const TNumberGroup& Group(int g) const { return groups_[static_cast<size_t>(g)]; }
+  // The angle group of point p: place 0 the latitude's place, 1 the longitude's.
+  int AngleGroup(int point, int place) const { return point * pointGroups_ + place; }
+
+ private:
+  std::array<TNumberGroup, 6> groups_{};
+  int count_ = 0, pointGroups_ = 3;
+};
+
+// The axes the letters of one point give: whether its first angle is the longitude, and the signs
+// of its latitude and longitude (0 without a letter).
+struct TPointAxes {
+  bool swapped = false;
+  int latitudeSign = 0, longitudeSign = 0;
+};
+
+// Each letter belongs to one angle: a letter at one end of a number to the angle that starts or ends
+// with it, a letter apart to the angle it stands after or before. A letter apart between two angles
+// goes the way the line's other letters go (all written before their angles, or all after); when
+// they do not tell, it could belong to either, and the line is unreadable. A letter that belongs to
+// no angle (inside one, or at a height) makes it unreadable too. Then each point's letters name
+// its axes: a value marked E or W is the longitude and one marked N or S the latitude, wherever it
+// stands; two of a kind, or one letter that names the axis of the other angle's place (so that the
+// unmarked angle would be read against its place), are unreadable. False when unreadable.
+bool AxesFromLetters(const THemisphereLetters& letters, const TReadingLayout& layout, int numbers, int points,
+                     std::array<TPointAxes, 2>& axes) {
+  axes = {};
+  if (letters.count == 0) return true;
+  if (letters.tooMany) return false;
+  auto present = [&](int g) { return layout.Group(g).first + layout.Group(g).size <= numbers; };
+  auto startingAt = [&](int k) {
+    for (int g = 0; g < layout.Groups(); ++g)
+      if (layout.Group(g).first == k && layout.Group(g).angle && present(g)) return g;
+    return -1;
+  };
+  auto endingAt = [&](int k) {
+    for (int g = 0; g < layout.Groups(); ++g)
+      if (layout.Group(g).first + layout.Group(g).size - 1 == k && layout.Group(g).angle && present(g)) return g;
+    return -1;
+  };
+  // The angle each letter may belong to, written before it (front) and after it (behind).
+  std::array<int, THemisphereLetters::kMax> before{}, after{};
+  bool lettersInFront = false, lettersBehind = false;
+  for (int k = 0; k < letters.count; ++k) {
+    const TLetterMark& m = letters.marks[static_cast<size_t>(k)];
+    const size_t at = static_cast<size_t>(k);
+    before[at] = m.place == TLetterPlace::behind ? -1 : startingAt(m.number);
+    after[at] = m.place == TLetterPlace::front ? -1 : endingAt(m.place == TLetterPlace::behind ? m.number : m.number - 1);
+    if (before[at] < 0 && after[at] < 0) return false;
+    if (after[at] < 0) lettersInFront = true;
+    if (before[at] < 0) lettersBehind = true;
+  }
+  std::array<char, 6> letterOf{};
+  for (int k = 0; k < letters.count; ++k) {
+    const size_t at = static_cast<size_t>(k);
+    int g = before[at] >= 0 ? before[at] : after[at];
+    if (before[at] >= 0 && after[at] >= 0) {
+      if (lettersInFront == lettersBehind) return false;  // either angle's, and nothing tells which
+      g = lettersInFront ? before[at] : after[at];
+    }
+    char& letter = letterOf[static_cast<size_t>(g)];
+    if (letter != 0) return false;  // two letters for one angle
+    letter = letters.marks[at].letter;
+  }
+  for (int p = 0; p < points; ++p) {
+    const char first = letterOf[static_cast<size_t>(layout.AngleGroup(p, 0))];
+    const char second = letterOf[static_cast<size_t>(layout.AngleGroup(p, 1))];
+    TPointAxes& a = axes[static_cast<size_t>(p)];
+    if (first && second) {
+      if (IsLatitudeLetter(first) == IsLatitudeLetter(second)) return false;
+      a.swapped = !IsLatitudeLetter(first);
+    } else if ((first && !IsLatitudeLetter(first)) || (second && IsLatitudeLetter(second))) {
+      return false;
+    }
+    for (const char c : {first, second}) {
+      if (c == 'N') a.latitudeSign = +1;
+      if (c == 'S') a.latitudeSign = -1;
+      if (c == 'E') a.longitudeSign = +1;
+      if (c == 'W') a.longitudeSign = -1;
+    }
+  }
+  return true;
+}
+
+// An angle from its parts as written. A fraction in the degrees or the minutes stands for the parts
+// after it, so it is taken (D + M/60 + S/3600) only when every part after it is 0, and spread into
+// whole degrees and minutes; it is never rounded. False when a fraction stands before a part that is
+// not 0, or a part is beyond any angle's size.
+bool SignedDms(Extended d, Extended m, Extended s, bool negative, TDMSFormat& r) {
+  constexpr Extended kPartLimit = 2147483647.0L;
+  if (!(std::fabs(d) <= kPartLimit) || !(std::fabs(m) <= kPartLimit)) return false;
+  const Extended wholeD = std::trunc(d), wholeM = std::trunc(m);
+  if (d != wholeD) {
+    if (m != 0 || s != 0) return false;
+    m = (d - wholeD) * 60;
+    d = wholeD;
+  } else if (m != wholeM) {
+    if (s != 0) return false;
+  }
+  const Extended minutes = std::trunc(m);
+  if (m != minutes) {
+    s = (m - minutes) * 60;
+    m = minutes;
+  }
+  r.D = static_cast<int32_t>(d);
+  r.M = static_cast<int32_t>(m);
   r.S = s;
   if (negative) {
     r.D = -std::abs(r.D);
     r.M = -std::abs(r.M);
     r.S = -std::fabs(r.S);
   }
-  return r;
+  return true;
 }
-
-// Latitude/longitude sign state: 0 not set by a letter, +1 or -1 when set.
-struct THemisphere {
-  int latitude = 0, longitude = 0;
-};
 
 bool IsNegative(int letterSign, bool numberSign) { return letterSign != 0 ? letterSign < 0 : !numberSign; }
 
-TDMSPoint DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>& sign, size_t first,
-                         const THemisphere& h) {
-  TDMSPoint p;
-  p.B = SignedDms(n[first], n[first + 1], n[first + 2], IsNegative(h.latitude, sign[first]));
-  p.L = SignedDms(n[first + 3], n[first + 4], n[first + 5], IsNegative(h.longitude, sign[first + 3]));
+// The DMS point whose seven numbers start at n[first]; the letters' axes say which angle is the
+// latitude. False when an angle's parts are not one angle as written.
+bool DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>& sign, size_t first,
+                    const TPointAxes& axes, TDMSPoint& p) {
+  const size_t lat = first + (axes.swapped ? 3 : 0), lon = first + (axes.swapped ? 0 : 3);
+  p = TDMSPoint{};
   p.H = n[first + 6];
+  return SignedDms(n[lat], n[lat + 1], n[lat + 2], IsNegative(axes.latitudeSign, sign[lat]), p.B) &&
+         SignedDms(n[lon], n[lon + 1], n[lon + 2], IsNegative(axes.longitudeSign, sign[lon]), p.L);
+}
+
+// Latitude first, by the letters' axes; a letter gives its angle's sign (it wins over a minus).
+T3D PlainFromNumbers(const std::vector<Extended>& n, size_t first, bool height, const TPointAxes& axes) {
+  T3D p{n[first + (axes.swapped ? 1 : 0)], n[first + (axes.swapped ? 0 : 1)], height ? n[first + 2] : 0};
+  if (axes.latitudeSign != 0) p.X = std::copysign(p.X, static_cast<Extended>(axes.latitudeSign));
+  if (axes.longitudeSign != 0) p.Y = std::copysign(p.Y, static_cast<Extended>(axes.longitudeSign));
   return p;
 }
 
@@ -291,23 +477,34 @@ TDMSPoint DmsFromAngles(const T3D& p, uint8_t format) {
 constexpr std::string_view kFieldGap = "\t\t";
 
 // The three numbers of a result line, 13 characters wide and two tabs apart, put together in one
-// buffer and appended at once (a file run formats millions of them).
-void AppendNumberFields(std::string& line, const T3D& p, int decimals) {
+// buffer and appended at once (a file run formats millions of them). decimals: the two coordinates'
+// and the height's.
+void AppendNumberFields(std::string& line, const T3D& p, int decimals, int heightDecimals) {
   char fields[3 * kFixedWidthRoom + 2 * kFieldGap.size()];
   char* end = fields;
   const Extended values[] = {p.X, p.Y, p.Z};
-  for (const Extended& v : values) {
-    if (&v != values) end = std::copy(kFieldGap.begin(), kFieldGap.end(), end);
-    const size_t length = FixedWidthInto(end, v, 13, decimals);
+  for (size_t k = 0; k < 3; ++k) {
+    const Extended v = values[k];
+    const int places = k < 2 ? decimals : heightDecimals;
+    if (k > 0) end = std::copy(kFieldGap.begin(), kFieldGap.end(), end);
+    const size_t length = FixedWidthInto(end, v, 13, places);
     if (length == 0) {  // a value printf writes
       line.append(fields, static_cast<size_t>(end - fields));
-      AppendFixedWidth(line, v, 13, decimals);
+      AppendFixedWidth(line, v, 13, places);
       end = fields;
       continue;
     }
     end += length;
   }
   line.append(fields, static_cast<size_t>(end - fields));
+}
+
+// Decimals of a result line's coordinates: metres to the millimetre; degrees and gons to 8 (1e-8
+// degree is 1.1 mm); radians to 11, since 1e-8 radian would be 6.4 cm on the ground and 1e-11 is
+// 0.06 mm. A geographic height keeps the angles' 8.
+int CoordinateDecimals(const TGeoPointParams& side) {
+  if (side.cType != ctGeographic) return 3;
+  return side.fAngle == afRadians ? 11 : 8;
 }
 
 bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
@@ -354,32 +551,32 @@ TGeoPointParams& TPointTranslator::ReadingSide() {
   return spParams;
 }
 
+int NumbersPerPointLine(const TGeoPointParams& side) { return IsDmsSide(side) ? 7 : 3; }
+
 TPointTranslator::TPointTextParts TPointTranslator::SplitPointText(std::string_view text, const TCharSet& separators) {
   TPointTextParts parts;
   std::string_view rest;
   SplitName(text, separators, parts.name, rest);
-  if (rest.empty()) {
-    Error = errPointText;
-    return parts;
-  }
+  Error = errPointText;
+  if (rest.empty()) return parts;
+  const TGeoPointParams& side = ReadingSide();
+  parts.dms = IsDmsSide(side);
   THemisphereLetters letters;
   parts.count = ReadLineNumbers(spParams, rest, 10, scratchNumbers_, scratchSigns_, letters);
-  if (letters.n) parts.latitudeSign = +1;
-  if (letters.s) parts.latitudeSign = -1;
-  if (letters.e) parts.longitudeSign = +1;
-  if (letters.w) parts.longitudeSign = -1;
-  parts.dms = IsDmsSide(ReadingSide());
-  Error = parts.count < (parts.dms ? 7 : 2) ? errPointText : errNone;
+  if (parts.count < (parts.dms ? 7 : 2)) return parts;
+  // Letters name the axes of geographic angles; other coordinates are read in the side's order.
+  std::array<TPointAxes, 2> axes{};
+  if (side.cType == ctGeographic &&
+      !AxesFromLetters(letters, TReadingLayout(1, parts.dms ? 3 : 1, true), parts.count, 1, axes))
+    return parts;
+  if (parts.dms) {
+    if (!DmsFromNumbers(scratchNumbers_, scratchSigns_, 0, axes[0], parts.dmsPoint)) return parts;
+  } else {
+    parts.plain = PlainFromNumbers(scratchNumbers_, 0, parts.count > 2, axes[0]);
+  }
+  parts.extraNumbers = parts.count > NumbersPerPointLine(side);
+  Error = errNone;
   return parts;
-}
-
-T3D TPointTranslator::PlainReading(const TPointTextParts& parts) const {
-  const std::vector<Extended>& n = scratchNumbers_;
-  return {n[0], n[1], parts.count > 2 ? n[2] : 0};
-}
-
-TDMSPoint TPointTranslator::DmsReading(const TPointTextParts& parts) const {
-  return DmsFromNumbers(scratchNumbers_, scratchSigns_, 0, THemisphere{parts.latitudeSign, parts.longitudeSign});
 }
 
 TGeoPoint TPointTranslator::SplitGeoPointComponents(std::string_view text, const TCharSet& separators) {
@@ -388,9 +585,9 @@ TGeoPoint TPointTranslator::SplitGeoPointComponents(std::string_view text, const
   result.Name.assign(parts.name);
   if (Error != errNone) return result;
   if (!parts.dms) {
-    result.P3 = PlainReading(parts);
+    result.P3 = parts.plain;
   } else {
-    result.dmsP = DmsReading(parts);
+    result.dmsP = parts.dmsPoint;
     result.cType = 1;  // marks a DMS reading
   }
   return result;
@@ -406,40 +603,28 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, con
   std::vector<bool>& sign = scratchSigns_;
   THemisphereLetters letters;
   const int count = ReadLineNumbers(spParams, restView, 20, n, sign, letters);
-  // The first of each letter belongs to the first point, a second one to the second point.
-  THemisphere first, second;
-  if (letters.n >= 1) first.latitude = +1;
-  if (letters.n >= 2) second.latitude = +1;
-  if (letters.s >= 1) first.latitude = -1;
-  if (letters.s >= 2) second.latitude = -1;
-  if (letters.e >= 1) first.longitude = +1;
-  if (letters.e >= 2) second.longitude = +1;
-  if (letters.w >= 1) first.longitude = -1;
-  if (letters.w >= 2) second.longitude = -1;
-  if (count <= 0) {
-    Error = errPointText;
+  Error = errPointText;
+  if (count <= 0) return result;
+  const bool geographic = spEllParams.cType == ctGeographic;
+  const bool dms = IsDmsSide(spEllParams);
+  // Four numbers of an affine list are two points without heights.
+  const bool flat = !dms && Mode == modeAffineList && count == 4;
+  if (dms ? count < 14 : !(flat || (Mode == modeAffineList && count == 6) || (Mode != modeAffineList && count >= 6)))
+    return result;
+  // The letters of each point name its axes, as on a point line.
+  std::array<TPointAxes, 2> axes{};
+  if (geographic && !AxesFromLetters(letters, TReadingLayout(2, dms ? 3 : 1, !flat), count, 2, axes)) return result;
+  if (!dms) {
+    const size_t second = flat ? 2 : 3;
+    result.P31 = PlainFromNumbers(n, 0, !flat, axes[0]);
+    result.P32 = PlainFromNumbers(n, second, !flat, axes[1]);
+    Error = errNone;
     return result;
   }
-  Error = errNone;
-  if (!IsDmsSide(spEllParams)) {
-    if (Mode == modeAffineList && count == 4) {
-      result.P31 = {n[0], n[1], 0};
-      result.P32 = {n[2], n[3], 0};
-    } else if ((Mode == modeAffineList && count == 6) || (Mode != modeAffineList && count >= 6)) {
-      result.P31 = {n[0], n[1], n[2]};
-      result.P32 = {n[3], n[4], n[5]};
-    } else {
-      Error = errPointText;
-    }
+  if (!DmsFromNumbers(n, sign, 0, axes[0], result.dmsP1) || !DmsFromNumbers(n, sign, 7, axes[1], result.dmsP2))
     return result;
-  }
-  if (count < 14) {
-    Error = errPointText;
-    return result;
-  }
-  result.dmsP1 = DmsFromNumbers(n, sign, 0, first);
-  result.dmsP2 = DmsFromNumbers(n, sign, 7, second);
   result.cType = 1;
+  Error = errNone;
   return result;
 }
 
@@ -448,21 +633,18 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, con
 bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
   side.DMSPoint = TDMSPoint{};
   side.P3 = T3D{};
+  readExtraNumbers_ = false;
   const TPointTextParts parts = SplitPointText(side.pText, side.Separators);
   if (Error != errNone) return false;
+  readExtraNumbers_ = parts.extraNumbers;
   side.pName.assign(parts.name);
   if (side.cType != ctGeographic) {
-    if (!parts.dms) side.P3 = PlainReading(parts);
+    if (!parts.dms) side.P3 = parts.plain;
   } else if (side.fAngle != afDMS) {
-    if (!parts.dms) {
-      side.P3 = PlainReading(parts);
-      // A hemisphere letter gives the sign of its angle (latitude first), as in a DMS text.
-      if (parts.latitudeSign != 0) side.P3.X = std::copysign(side.P3.X, static_cast<Extended>(parts.latitudeSign));
-      if (parts.longitudeSign != 0) side.P3.Y = std::copysign(side.P3.Y, static_cast<Extended>(parts.longitudeSign));
-    }
+    if (!parts.dms) side.P3 = parts.plain;
     side.DMSPoint = DmsFromAngles(side.P3, side.fAngle);
   } else {
-    if (parts.dms) side.DMSPoint = DmsReading(parts);
+    if (parts.dms) side.DMSPoint = parts.dmsPoint;
     side.P3 = DmsPointToDegrees(side.DMSPoint);
   }
   return true;
@@ -500,6 +682,7 @@ void TPointTranslator::SetSourcePointText(std::string_view line) {
     return;
   }
   ConvertSourceReading();  // the point as ReadPointText left it, as SetSourcePoint would store it
+  if (Error == errNone && readExtraNumbers_) ++RunNotes.linesWithExtraNumbers;
 }
 
 TGeoPoint TPointTranslator::GetSourcePoint() const {
@@ -532,8 +715,7 @@ void TPointTranslator::FormatDestText() {
     line += kFieldGap;
     AppendFixedWidth(line, d.DMSPoint.H, 13, 3);
   } else {
-    const int decimals = d.cType == ctGeographic ? 8 : 3;
-    AppendNumberFields(line, d.P3, decimals);
+    AppendNumberFields(line, d.P3, CoordinateDecimals(d), d.cType == ctGeographic ? 8 : 3);
   }
   CutToCharactersInPlace(line, kMaxPointText);
 }

@@ -107,6 +107,11 @@ inline constexpr size_t kMaxPointText = 255;
 bool TrimPointLine(const std::string& line, std::string& trimmed);
 bool TrimPointLine(std::string_view line, std::string_view& trimmed);
 
+// The numbers a point line of the side is read for: two coordinates and a height, or in
+// degrees-minutes-seconds three parts for each angle and a height (3 or 7). A line holding more is
+// read all the same; its numbers after these are not in the result.
+int NumbersPerPointLine(const TGeoPointParams& side);
+
 class TPointTranslator {
  public:
   TPointTranslator();
@@ -122,8 +127,9 @@ class TPointTranslator {
 
   // --- Point texts ----------------------------------------------------------------------------
   // Numbers of a text with their signs (true unless the number is written with a minus); up to max
-  // numbers are stored. Returns their count, or -1 when a piece holding a digit is not one number as
-  // written, or a word is nan or inf (the line is unreadable; see point_text.cpp for the rules).
+  // numbers are stored. Returns the count of all the numbers of the text, or -1 when a piece holding
+  // a digit is not one number as written, a point stands alone, or a word is nan or inf (the line is
+  // unreadable; see point_text.cpp for the rules).
   int SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers, std::vector<bool>& signs);
   TGeoPoint SplitGeoPointComponents(std::string_view text, const TCharSet& separators);
   TGeoPoint2 SplitGeoPointComponents2(std::string_view text, const TCharSet& separators);
@@ -217,18 +223,22 @@ class TPointTranslator {
  private:
   // Converts the source point that spParams holds (P3, or DMSPoint for a DMS source).
   void ConvertSourceReading();
-  // A point text taken apart: its name (a view into the text) and the count of its numbers, which
-  // are in scratchNumbers_ and scratchSigns_; dms when they are read as degrees, minutes, seconds.
+  // A point text taken apart: its name (a view into the text), the count of its numbers (which are
+  // in scratchNumbers_ and scratchSigns_) and the point they make, latitude first: dmsPoint when
+  // they are read as degrees, minutes, seconds (dms), else plain. extraNumbers: the text holds
+  // more numbers than the reading takes.
   struct TPointTextParts {
     std::string_view name;
     int count = 0;
-    int latitudeSign = 0, longitudeSign = 0;  // from the letters N/S and E/W; 0 without one
     bool dms = false;
+    bool extraNumbers = false;
+    T3D plain;
+    TDMSPoint dmsPoint;
   };
   // Sets Error: errPointText when the text holds no point.
   TPointTextParts SplitPointText(std::string_view text, const TCharSet& separators);
-  T3D PlainReading(const TPointTextParts& parts) const;
-  TDMSPoint DmsReading(const TPointTextParts& parts) const;
+  // Whether the last text ReadPointText read held more numbers than it took.
+  bool readExtraNumbers_ = false;
   // The side a single point text is read for (conversion source, or an estimation side).
   TGeoPointParams& ReadingSide();
 

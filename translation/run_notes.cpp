@@ -31,6 +31,12 @@ constexpr const char* kNoHelmertText =
     "координаты принимаются за координаты WGS 84~~%1: немає параметрів Гельмерта: його координати "
     "приймаються за координати WGS 84";
 
+constexpr const char* kExtraNumbersText =
+    "%1 lines carry more numbers than the source side reads (%2): the numbers after the first %2 are not in "
+    "the result~%1 строк содержат больше чисел, чем читает исходная сторона (%2): числа после первых %2 не "
+    "попали в результат~~%1 рядків містять більше чисел, ніж читає вихідна сторона (%2): числа після перших %2 "
+    "не потрапили до результату";
+
 // The text in the interface language with %1 … %4 replaced.
 std::string Filled(const char* text, const std::vector<std::string>& values) {
   std::string s = TranslateText(text);
@@ -79,6 +85,7 @@ void TSideNotes::Merge(const TSideNotes& o) {
 void TRunNotes::Merge(const TRunNotes& o) {
   source.Merge(o.source);
   dest.Merge(o.dest);
+  linesWithExtraNumbers += o.linesWithExtraNumbers;
 }
 
 int64_t TRunNotes::MissingModel() const {
@@ -107,6 +114,9 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
     texts.push_back(Filled(kBeyondSeriesText, {std::to_string(e.count), e.name, FormatFixed(kSeriesReachDegrees, 0),
                                                FormatFixed(RadToDeg(e.widest), 2)}));
   for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
+  if (notes.linesWithExtraNumbers > 0)
+    texts.push_back(Filled(kExtraNumbersText, {std::to_string(notes.linesWithExtraNumbers),
+                                               std::to_string(NumbersPerPointLine(translator.spParams))}));
   return texts;
 }
 

@@ -500,11 +500,20 @@ bool TConversionSideTab::ReadTypedBoxes(TPointBoxes& boxes) {
              {ediAlt_, TBoxPart::Value, &boxes.alt}};
   for (const TBox& b : inUse)
     if (b.box->text().trimmed().isEmpty()) b.box->setText("0");
-  for (const TBox& b : inUse) {
-    const TBoxReading reading = ReadTypedBox(S(b.box->text().trimmed()), b.part, CurrentDecimalSeparator(), *b.number);
+  const char decimal = CurrentDecimalSeparator();
+  for (size_t i = 0; i < inUse.size(); ++i) {
+    const TBox& b = inUse[i];
+    // Degrees or minutes with a fraction stand for the parts after them, which must then be 0.
+    const size_t later = b.part == TBoxPart::Degrees ? 2 : b.part == TBoxPart::Minutes ? 1 : 0;
+    bool laterPartsZero = true;
+    for (size_t k = i + 1; k <= i + later && k < inUse.size(); ++k)
+      laterPartsZero = laterPartsZero && TypedBoxIsZero(S(inUse[k].box->text()), decimal);
+    const TBoxReading reading = ReadTypedBox(S(b.box->text().trimmed()), b.part, decimal, *b.number, laterPartsZero);
     if (reading == TBoxReading::Number) continue;
     const char* why =
-        reading == TBoxReading::NotWhole ? " is not a whole number.~ не является целым числом.~~ не є цілим числом."
+        reading == TBoxReading::NotWhole
+            ? " has a fraction, so the parts after it must be 0.~ имеет дробную часть, поэтому следующие части должны "
+              "быть равны 0.~~ має дробову частину, тому наступні частини мають дорівнювати 0."
         : reading == TBoxReading::OutOfRange
             ? " must be at least 0 and less than 60.~ должно быть не меньше 0 и меньше 60.~~ має бути не менше 0 і менше 60."
             : " is not a number.~ не является числом.~~ не є числом.";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "support/ini_file.h"
 #include "support/number_format.h"
@@ -54,6 +55,38 @@ TEST(TextFile, EncodingsAndLineEnds) {
   TempDir dir;
   std::vector<std::string> lines;
   EXPECT_FALSE(ReadTextFileLines(dir.File("missing.txt"), lines));
+}
+
+// UTF-16 without a byte-order mark (as some programs export) is told by its NUL bytes, which stand
+// beside every ASCII character; read byte by byte its NULs would sit between the digits. A stray
+// NUL in a file of another encoding does not make it UTF-16: the line keeps it (and a point line
+// holding it is unreadable).
+TEST(TextFile, Utf16WithoutByteOrderMarkIsToldByItsNulBytes) {
+  auto utf16 = [](std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t u : text) {
+      const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+      bytes += bigEndian ? high : low;
+      bytes += bigEndian ? low : high;
+    }
+    return bytes;
+  };
+  const std::u16string points = u"P1 50.5 30.25 100\r\nP2 51.5 31.25 101\r\n";
+  const std::u16string cyrillic = u"\u041A\u0438\u0457\u0432 50.5 30.25 100\n";
+  ExpectLines(
+      {
+          {"utf16le", utf16(points, false), {"P1 50.5 30.25 100", "P2 51.5 31.25 101"}},
+          {"utf16be", utf16(points, true), {"P1 50.5 30.25 100", "P2 51.5 31.25 101"}},
+          {"utf16le cyrillic name", utf16(cyrillic, false), {"\u041A\u0438\u0457\u0432 50.5 30.25 100"}},
+          {"utf16be cyrillic name", utf16(cyrillic, true), {"\u041A\u0438\u0457\u0432 50.5 30.25 100"}},
+          {"a stray nul stays", std::string("P1 50.5\0 30.25 100\nP2 51.5 31.25 101\n", 37),
+           {std::string("P1 50.5\0 30.25 100", 18), "P2 51.5 31.25 101"}},
+      },
+      [](const std::string& path) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadTextFileLines(path, lines));
+        return lines;
+      });
 }
 
 // With a line limit of 8: leading blanks do not count, whole characters are kept, the line still

@@ -63,6 +63,21 @@ TEST(PointEntry, TypedBoxHoldsExactlyOneNumber) {
   }
 }
 
+// Degrees or minutes with a fraction are an angle as written when every later part of the angle is
+// 0; the window then checks the later boxes.
+TEST(PointEntry, TypedFractionNeedsZeroPartsAfterIt) {
+  std::string number;
+  EXPECT_EQ(ReadTypedBox("50.5", TBoxPart::Degrees, '.', number, true), TBoxReading::Number);
+  EXPECT_EQ(number, "50.5");
+  EXPECT_EQ(ReadTypedBox("27,512", TBoxPart::Minutes, ',', number, true), TBoxReading::Number);
+  EXPECT_EQ(number, "27.512");
+  EXPECT_EQ(ReadTypedBox("27.512", TBoxPart::Minutes, '.', number, false), TBoxReading::NotWhole);
+  EXPECT_EQ(ReadTypedBox("60.5", TBoxPart::Minutes, '.', number, true), TBoxReading::OutOfRange);
+  for (const char* zero : {"", " 0 ", "0.000", "-0", "+0e5"}) EXPECT_TRUE(TypedBoxIsZero(zero, '.')) << zero;
+  EXPECT_TRUE(TypedBoxIsZero("0,0", ','));
+  for (const char* other : {"0.1", "abc", "0 0", "1e-9", "0,0"}) EXPECT_FALSE(TypedBoxIsZero(other, '.')) << other;
+}
+
 TEST(PointEntry, PastedPointFillsTheBoxesAsItReads) {
   using L = TPastedLayout;
   const std::string dms = "50°27'01.5\"N 30°31'22.7\"E";
@@ -83,6 +98,15 @@ TEST(PointEntry, PastedPointFillsTheBoxesAsItReads) {
       {"50.45N 30.5E", L::Dms, '.', {"50", "27", "0", "30", "30", "0", ""}},
       {"50 27 12.5 30 31 0.25 180", L::Dms, '.', {"50", "27", "12.5", "30", "31", "0.25", "180"}},
       {"50.45 30.5", L::Dms, '.', {"50", "27", "0", "30", "30", "0", ""}},
+      // A fraction before parts that are 0 is the angle as written, spread into whole parts.
+      {"50 27.512 0 30 31.2 0 150", L::Dms, '.', {"50", "27", "30.72", "30", "31", "12", "150"}},
+      {"51.5 0 0 30 31 22.7", L::Dms, '.', {"51", "30", "0", "30", "31", "22.7", ""}},
+      {"50°27.512'N 30°31.2'0\"E", L::Dms, '.', {"50", "27", "30.72", "30", "31", "12", ""}},
+      {"50 27.512 0 30 31.2 0", L::Degrees, '.', {"a", "b", "50.4585333333333", "d", "e", "30.52", ""}},
+      // A lettered angle goes to its letter's boxes wherever it stands.
+      {"30.5E 50.5N", L::Degrees, '.', {"a", "b", "50.5", "d", "e", "30.5", ""}},
+      {"50.5W 30.5S 7", L::Degrees, '.', {"a", "b", "-30.5", "d", "e", "-50.5", "7"}},
+      {"50.5N 30.5", L::Degrees, '.', {"a", "b", "50.5", "d", "e", "30.5", ""}},
       {dms, L::Degrees, '.', {"a", "b", "50.4504166666667", "d", "e", "30.5229722222222", ""}},
       {"50.4504°S, 30.5229°W", L::Degrees, '.', {"a", "b", "-50.4504", "d", "e", "-30.5229", ""}},
       {"50.4504 30.5229 12", L::Degrees, '.', {"a", "b", "50.4504", "d", "e", "30.5229", "12"}},
@@ -113,6 +137,10 @@ TEST(PointEntry, PastedTextThatIsNoPointChangesNoBox) {
       {"50°N 30°N", L::Dms},            // two latitudes
       {"50°75'N 30°E", L::Dms},      // 75 minutes
       {"50.5°27'N 30°E", L::Dms},    // a fraction before minutes
+      {"50 27.5 1 30 31 0", L::Dms},  // a fraction before seconds that are not 0
+      {"30.5E 50.5", L::Degrees},     // a letter naming the other place's axis
+      {"50.5 30.5N", L::Degrees},
+      {"50.5W 30.5E", L::Degrees},    // two longitudes
       {"-50°S 30°E", L::Dms},           // a minus and a letter
       {"50 -27 1.5 30 31 22.7", L::Dms},              // a minus on minutes
       {"NE 50 30", L::Dms},

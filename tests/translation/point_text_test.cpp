@@ -8,6 +8,7 @@
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
+#include "translation/run_notes.h"
 
 namespace pelorin {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(PointText, SplitNumbersCommaRule) {
   EXPECT_TRUE(s[1]);
   EXPECT_EQ(n[2], 3);
   EXPECT_EQ(t.SplitNumbers("-1 +2 - 3", 10, n, s), -1) << "a sign apart from the number it stands before";
-  EXPECT_EQ(t.SplitNumbers("with spaces 50 27 E+ . 1e3", 10, n, s), 3) << "runs without a digit are skipped";
+  EXPECT_EQ(t.SplitNumbers("with spaces 50 27 E+ 1e3", 10, n, s), 3) << "runs without a digit are skipped";
   EXPECT_EQ(n[0], 50);
   EXPECT_EQ(n[2], 1000);
 }
@@ -88,6 +89,9 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
       {"P 30.25e 100", false},
       {"P 50N30 30", false},
       {"P 50.5n 30.25", false},
+      {"P1 50 . 5 30 . 25", false},  // a point standing alone: its digits went astray
+      {"P 50.5 30.25 100 .", false},
+      {"P 50.5 -. 30.25 100", false},
       {"Tower B2 50.5 30.25 100", false},
       {"P \u2212 50.5 30.25 100", false},
       {"Mast - top 50.5 30.25 100", true, 50.5L, 30.25L, 100},
@@ -98,6 +102,12 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
       {"P 50.5,30.25,7", true, 50.5L, 30.25L, 7},
       {"Tower two 50.5 30.25 100 m", true, 50.5L, 30.25L, 100},
   };
+  // A NUL between the digits (a UTF-16 file read byte by byte) does not separate numbers.
+  using namespace std::string_literals;
+  for (const std::string& line : {"P1 5\0" "0\0.\0" "5\0 30.25 100"s, "P1 50.5 30.25\0 7"s}) {
+    t.SplitGeoPointComponents(line, t.spParams.Separators);
+    EXPECT_EQ(t.Error, errPointText) << "a NUL in the line";
+  }
   for (const Case& c : cases) {
     t.spParams.Separators.Remove(',');
     const TGeoPoint p = t.SplitGeoPointComponents(c.line, t.spParams.Separators);
@@ -155,9 +165,9 @@ TEST_F(PointText, HemisphereLettersSignDecimalDegrees) {
   const Case cases[] = {
       {"P 50.5S 30.25W 7", -50.5L, -30.25L},
       {"P N50.5 W30.25 7", 50.5L, -30.25L},
-      {"P 50.5 30.25 7 S", -50.5L, 30.25L},
       {"P -50.5 -30.25 7", -50.5L, -30.25L},
       {"P 50.5 30.25E 7", 50.5L, 30.25L},
+      {"P 50.5 S 30.25 E 7", -50.5L, 30.25L},  // letters after their angles
   };
   for (const Case& c : cases) {
     t.SetSourcePointText(c.line);
@@ -166,6 +176,195 @@ TEST_F(PointText, HemisphereLettersSignDecimalDegrees) {
     EXPECT_EQ(t.spParams.P3.Y, c.longitude) << c.line;
     EXPECT_EQ(t.spParams.P3.Z, 7) << c.line;
   }
+}
+
+// Degrees-minutes-seconds fields as written, D + M/60 + S/3600: a fraction in the degrees or the
+// minutes is read when every field after it is 0 (degrees and decimal minutes, as GPS exports
+// write them), never rounded to a whole part; before a field that is not 0 it makes the line
+// unreadable. The expected degrees are the arithmetic of the fields.
+TEST_F(PointText, DmsFieldsWithAFractionAreReadAsWritten) {
+  Sides(ctGeographic, ctGeographic, afDMS);
+  struct Case {
+    const char* line;
+    bool readable;
+    Extended latitude = 0, longitude = 0, height = 0;
+  };
+  const Case cases[] = {
+      {"P 50 27.512 0 30 31.2 0 150", true, 50 + 27.512L / 60, 30 + 31.2L / 60, 150},
+      {"P 51.5 0 0 30 0 0 0", true, 51.5L, 30, 0},
+      {"P 50.4585333 0 0 -30.52 0 0 7", true, 50.4585333L, -30.52L, 7},
+      {"P -0.5 0 0 0 0.75 0 0", true, -0.5L, 0.75L / 60, 0},
+      {"P S50 27.512 0 W30 31.2 0 1", true, -(50 + 27.512L / 60), -(30 + 31.2L / 60), 1},
+      {"P 50 27 30.72 30 31 12 150", true, 50 + 27 / 60.0L + 30.72L / 3600, 30 + 31 / 60.0L + 12 / 3600.0L, 150},
+      {"P 50 27,512 0 30 31,2 0 150", true, 50 + 27.512L / 60, 30 + 31.2L / 60, 150},  // decimal commas
+      {"P 50 27.5 1 30 0 0 0", false},
+      {"P 50.5 1 0 30 0 0 0", false},
+      {"P 50.5 0 0.1 30 0 0 0", false},
+      {"P 50 0 0 30.25 0 30 0", false},
+      {"P 50 0 0 30 59.5 0.5 0", false},
+      {"P 3e9 0 0 30 0 0 0", false},  // no angle has that many degrees
+  };
+  for (const Case& c : cases) {
+    t.spParams.Separators.Remove(',');
+    t.SetSourcePointText(c.line);
+    if (!c.readable) {
+      EXPECT_EQ(t.Error, errPointText) << c.line;
+      EXPECT_EQ(t.GetDestPointText(), c.line) << "copied unchanged";
+      continue;
+    }
+    ASSERT_EQ(t.Error, errNone) << c.line;
+    EXPECT_NEAR(t.spParams.P3.X, c.latitude, 1e-15L) << c.line;
+    EXPECT_NEAR(t.spParams.P3.Y, c.longitude, 1e-15L) << c.line;
+    EXPECT_EQ(t.spParams.P3.Z, c.height) << c.line;
+  }
+}
+
+// A value marked E or W is the longitude and one marked N or S the latitude, wherever it stands,
+// in decimal degrees and in DMS alike. Two latitudes or two longitudes, one letter naming the axis
+// of the other value's place, a letter apart between the angles that could be either's, and a
+// letter at the height are unreadable.
+TEST_F(PointText, HemisphereLettersPickTheAxis) {
+  struct Case {
+    uint8_t angle;
+    const char* line;
+    bool readable;
+    Extended latitude = 0, longitude = 0;
+  };
+  constexpr Extended kLat = 50 + 27 / 60.0L + 1.5L / 3600, kLon = 30 + 31 / 60.0L + 22.7L / 3600;
+  const Case cases[] = {
+      {afDegrees, "P 30.5E 50.5N 0", true, 50.5L, 30.5L},
+      {afDegrees, "P 50.5W 30.5N 0", true, 30.5L, -50.5L},
+      {afDegrees, "P E30.5 S50.5 0", true, -50.5L, 30.5L},
+      {afDegrees, "P 30.5 E 50.5 N 0", true, 50.5L, 30.5L},
+      {afDegrees, "P N 50.5 W 30.5 0", true, 50.5L, -30.5L},
+      {afDegrees, "P 50.5N 30.5 0", true, 50.5L, 30.5L},
+      {afDegrees, "P 50.5 30.5W 0", true, 50.5L, -30.5L},
+      {afDegrees, "P 50.5N 30.5N 0", false},
+      {afDegrees, "P 50.5E 30.5W 0", false},
+      {afDegrees, "P N 50.5 S 30.5 0", false},
+      {afDegrees, "P 30.5E 50.5 0", false},
+      {afDegrees, "P 50.5 30.5N 0", false},
+      {afDegrees, "P 50.5 S 30.5 0", false},  // after the latitude or before the longitude?
+      {afDegrees, "P 50.5 30.5 7 S", false},
+      {afDegrees, "P 50.5 30.5 7S", false},
+      {afRadians, "P 0.5W 0.25N 0", true, 0.25L, -0.5L},
+      {afGon, "P 33.5E 55.5S 0", true, -55.5L, 33.5L},
+      {afDMS, "P 30 31 22.7E 50 27 1.5N 100", true, kLat, kLon},
+      {afDMS, "P 30\u00B031'22.7\"E 50\u00B027'01.5\"N 100", true, kLat, kLon},
+      {afDMS, "P E30 31 22.7 S50 27 1.5 100", true, -kLat, kLon},
+      {afDMS, "P 50 27 1.5W 30 31 22.7N 100", true, kLon, -kLat},
+      {afDMS, "P 50\u00B027'01.5\"S 30\u00B031'22.7\" 100", true, -kLat, kLon},  // the sign ties S to its angle
+      {afDMS, "P 50 27 1.5 S 30 31 22.7 W 100", true, -kLat, -kLon},
+      {afDMS, "P 50 27 1.5N 30 31 22.7N 100", false},
+      {afDMS, "P 30 31 22.7E 50 27 1.5 100", false},
+      {afDMS, "P 50 27 1.5 S 30 31 22.7 100", false},
+      {afDMS, "P 50 N 27 1.5 30 31 22.7 100", false},  // inside an angle
+      {afDMS, "P 50 27N 1.5 30 31 22.7 100", false},
+  };
+  for (const Case& c : cases) {
+    Sides(ctGeographic, ctGeographic, c.angle);
+    t.SetSourcePointText(c.line);
+    if (!c.readable) {
+      EXPECT_EQ(t.Error, errPointText) << c.line;
+      EXPECT_EQ(t.GetDestPointText(), c.line) << "copied unchanged";
+      continue;
+    }
+    ASSERT_EQ(t.Error, errNone) << c.line;
+    const Extended tolerance = c.angle == afDMS ? 1e-15L : 0;
+    EXPECT_NEAR(t.spParams.P3.X, c.latitude, tolerance) << c.line;
+    EXPECT_NEAR(t.spParams.P3.Y, c.longitude, tolerance) << c.line;
+  }
+  // Grid coordinates are read in the side's order; the letters name no axis there.
+  Sides(ctGrid, ctGrid);
+  const TGeoPoint grid = t.SplitGeoPointComponents("P 5540944.468 5500000E 100", t.spParams.Separators);
+  ASSERT_EQ(t.Error, errNone);
+  EXPECT_EQ(grid.P3.X, 5540944.468L);
+  EXPECT_EQ(grid.P3.Y, 5500000);
+}
+
+// The two points of a pair line take their letters' axes each, in degrees and in DMS.
+TEST_F(PointText, PairLinesTakeTheAxesOfTheirLetters) {
+  t.Mode = modeHelmertList;
+  t.Side(sideHelmSource).SetCoordType(ctGeographic);
+  t.Side(sideHelmSource).SetAngleFormat(afDegrees);
+  ASSERT_TRUE(t.ReadPairText("A 30.5E 50.5N 100 31.5E 51.5S 101"));
+  EXPECT_EQ(t.spEllParams.P3.X, 50.5L);
+  EXPECT_EQ(t.spEllParams.P3.Y, 30.5L);
+  EXPECT_EQ(t.dpEllParams.P3.X, -51.5L);
+  EXPECT_EQ(t.dpEllParams.P3.Y, 31.5L);
+  EXPECT_EQ(t.dpEllParams.P3.Z, 101);
+  ASSERT_TRUE(t.ReadPairText("B 50.5S 30.5 100 51.5 31.5W 101"));
+  EXPECT_EQ(t.spEllParams.P3.X, -50.5L);
+  EXPECT_EQ(t.dpEllParams.P3.Y, -31.5L);
+  EXPECT_FALSE(t.ReadPairText("C 50.5N 30.5N 100 51.5 31.5 101"));
+  EXPECT_FALSE(t.ReadPairText("D 50.5 30.5 100N 51.5 31.5 101"));
+  t.Side(sideHelmSource).SetAngleFormat(afDMS);
+  ASSERT_TRUE(t.ReadPairText("E 30 30 0E 50 15 0N 1 50 27.5 0 S 30 31 0 W 2"));
+  EXPECT_NEAR(t.spEllParams.P3.X, 50.25L, 1e-15L);
+  EXPECT_NEAR(t.spEllParams.P3.Y, 30.5L, 1e-15L);
+  EXPECT_NEAR(t.dpEllParams.P3.X, -(50 + 27.5L / 60), 1e-15L);
+  EXPECT_NEAR(t.dpEllParams.P3.Y, -(30 + 31 / 60.0L), 1e-15L);
+  EXPECT_FALSE(t.ReadPairText("F 50 27.5 1 30 31 0 1 50 27 0 30 31 0 2")) << "a fraction before a second that is not 0";
+}
+
+// The comma rule is decided line by line: a line whose commas separate its numbers but which holds
+// no decimal point leaves the comma a decimal comma for the lines after it, so a later "50,5"
+// stays 50.5 (were the comma kept as a separator, that line would be unreadable or split).
+TEST_F(PointText, CommaRuleOfOneLineDoesNotCarryOverWithoutAPoint) {
+  Sides(ctGeographic, ctGeographic);
+  struct Step {
+    const char* line;
+    Extended latitude, longitude, height;
+  };
+  const Step lines[] = {
+      {"A 50, 30, 100", 50, 30, 100},
+      {"B 50,5 30,25 7", 50.5L, 30.25L, 7},
+      {"C 50 ,30 ,100", 50, 30, 100},
+      {"D 50,5\t30,25\t7", 50.5L, 30.25L, 7},
+      {"E 50;30;100", 50, 30, 100},
+      {"F 50,5;30,25;7", 50.5L, 30.25L, 7},
+  };
+  for (const Step& step : lines) {
+    t.SetSourcePointText(step.line);
+    ASSERT_EQ(t.Error, errNone) << step.line;
+    EXPECT_EQ(t.spParams.P3.X, step.latitude) << step.line;
+    EXPECT_EQ(t.spParams.P3.Y, step.longitude) << step.line;
+    EXPECT_EQ(t.spParams.P3.Z, step.height) << step.line;
+    EXPECT_FALSE(t.spParams.Separators.Contains(',')) << step.line;
+  }
+}
+
+// A converted line with more numbers than the side reads (3, or 7 in DMS) is counted for the run's
+// notice; a line read whole, and a line that is not converted, are not.
+TEST_F(PointText, LinesWithMoreNumbersThanTheSideReadsAreCounted) {
+  struct Case {
+    uint8_t angle;
+    const char* line;
+    int64_t counted;
+  };
+  const Case cases[] = {
+      {afDegrees, "P 50.5 30.25 100", 0},
+      {afDegrees, "P 50.5 30.25", 0},
+      {afDegrees, "P 50.5 30.25 100 7", 1},
+      {afDegrees, "P 50.5 30.25 100 7 8 9 10 11 12 13 14 15", 1},
+      {afDegrees, "P 95 30.25 100 7", 0},  // refused: a latitude beyond 90
+      {afDegrees, "P nan 30.25 100 7", 0},
+      {afDMS, "P 50 30 0 30 15 0 100", 0},
+      {afDMS, "P 50 30 0 30 15 0 100 7", 1},
+  };
+  for (const Case& c : cases) {
+    Sides(ctGeographic, ctGeographic, c.angle);
+    t.RunNotes = {};
+    t.SetSourcePointText(c.line);
+    EXPECT_EQ(t.RunNotes.linesWithExtraNumbers, c.counted) << c.line;
+  }
+  Sides(ctGeographic, ctGeographic);
+  t.RunNotes = {};
+  t.SetSourcePointText("P 50.5 30.25 100 7");
+  t.SetSourcePointText("Q 50.5 30.25 100 7");
+  EXPECT_EQ(RunNoticeText(t.RunNotes, t),
+            "2 lines carry more numbers than the source side reads (3): the numbers after the first 3 are not in "
+            "the result");
 }
 
 // A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.
@@ -254,7 +453,7 @@ TEST_F(PointText, HemisphereLetterAtAnyPosition) {
   Sides(ctGeographic, ctGeographic, afDMS);
   for (size_t blanks = 0; blanks <= 17; ++blanks) {
     const std::string pad(blanks, ' ');
-    t.SetSourcePointText("P " + pad + "50 15 0 30 30 0 7 S");
+    t.SetSourcePointText("P " + pad + "50 15 0S 30 30 0 7");
     ASSERT_EQ(t.Error, errNone) << blanks;
     EXPECT_EQ(t.dpParams.DMSPoint.B.D, -50) << blanks;
     EXPECT_EQ(t.dpParams.DMSPoint.L.D, 30) << blanks;
@@ -290,6 +489,17 @@ TEST_F(PointText, DestinationLineLayouts) {
   t.dpParams.P3 = {50.5L, 30.25L, 1};
   t.FormatDestText();
   EXPECT_EQ(t.GetDestPointText(), "P1\t\t  50.50000000\t\t  30.25000000\t\t   1.00000000");
+
+  // Radians to 11 decimals (1e-11 radian is 0.06 mm on the ground; 1e-8 would be 6.4 cm), the
+  // height as in degrees; gons like degrees.
+  Sides(ctGrid, ctGeographic, afRadians);
+  t.dpParams.P3 = {0.872664626059392L, -0.471238898038469L, 1};
+  t.FormatDestText();
+  EXPECT_EQ(t.GetDestPointText(), "P1\t\t0.87266462606\t\t-0.47123889804\t\t   1.00000000");
+  Sides(ctGrid, ctGeographic, afGon);
+  t.dpParams.P3 = {55.5L, 33.25L, 1};
+  t.FormatDestText();
+  EXPECT_EQ(t.GetDestPointText(), "P1\t\t  55.50000000\t\t  33.25000000\t\t   1.00000000");
 }
 
 TEST_F(PointText, PairLines) {
@@ -378,6 +588,102 @@ TEST(PointTextCli, UnreadableNumbersAreCopiedAndCountedInEveryRun) {
       EXPECT_NE(r.out.find(converted), std::string::npos) << threads << converted;
     if (first.empty()) first = r.out;
     else EXPECT_EQ(r.out, first) << "the threaded run writes what the one-thread run writes";
+  }
+}
+
+// Lines with more numbers than the side reads are converted and said once on standard error with
+// the count of the whole run, on one thread and on two (more lines than one block of a threaded
+// run, so blocks are merged).
+TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
+  const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
+  struct Case {
+    std::vector<std::string> angles;
+    std::string pair;  // two lines, the second with numbers after the ones the side reads
+    std::string notice;
+  };
+  const Case cases[] = {
+      {{"--from-angle", "deg", "--to-angle", "deg"}, "A 50.5 30.25 100\nB 50.5 30.25 100 7\n",
+       "3000 lines carry more numbers than the source side reads (3): the numbers after the first 3 are not in "
+       "the result\n"},
+      {{"--from-angle", "dms", "--to-angle", "deg"}, "A 50 30 0 30 15 0 100\nB 50 30 0 30 15 0 100 7 8\n",
+       "3000 lines carry more numbers than the source side reads (7): the numbers after the first 7 are not in "
+       "the result\n"},
+  };
+  for (const Case& c : cases) {
+    std::string input;
+    for (int k = 0; k < 3000; ++k) input += c.pair;
+    std::string first;
+    for (const char* threads : {"1", "2"}) {
+      std::vector<std::string> args = {"--catalogue", catalogue, "convert", "--threads", threads, "--from", "7", "--to", "7"};
+      args.insert(args.end(), c.angles.begin(), c.angles.end());
+      const CliResult r = RunCli(args, input);
+      EXPECT_EQ(r.exitCode, 0) << threads << r.err;
+      EXPECT_EQ(r.err, "6000 points converted, 0 lines unreadable\n" + c.notice) << threads;
+      EXPECT_NE(r.out.find("B\t\t  50.50000000\t\t  30.25000000\t\t 100.00000000\n"), std::string::npos) << threads;
+      if (first.empty()) first = r.out;
+      else EXPECT_EQ(r.out, first) << "the threaded run writes what the one-thread run writes";
+    }
+  }
+  const CliResult whole = RunCli({"--catalogue", catalogue, "convert", "--from", "7", "--to", "7", "--from-angle", "deg",
+                                  "--to-angle", "deg"},
+                                 "A 50.5 30.25 100\n");
+  EXPECT_EQ(whole.err, "1 points converted, 0 lines unreadable\n");
+}
+
+// A point file written in UTF-16 without a byte-order mark reads as the text it holds, little- and
+// big-endian, on one thread and on two; read byte by byte its NULs used to split the numbers.
+TEST(PointTextCli, Utf16FileWithoutByteOrderMarkConverts) {
+  const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
+  TempDir dir;
+  std::string text, expected;
+  for (int k = 0; k < 5000; ++k) {
+    text += "P" + std::to_string(k) + " 50.5 30.25 100\r\n";
+    expected += "P" + std::to_string(k) + "\t\t  50.50000000\t\t  30.25000000\t\t 100.00000000\n";
+  }
+  for (const bool bigEndian : {false, true}) {
+    std::string bytes;
+    for (const char c : text) {
+      bytes += bigEndian ? '\0' : c;
+      bytes += bigEndian ? c : '\0';
+    }
+    std::ofstream(dir.File("utf16.txt"), std::ios::binary) << bytes;
+    for (const char* threads : {"1", "2"}) {
+      const CliResult r = RunCli({"--catalogue", catalogue, "convert", dir.File("utf16.txt"), "--threads", threads,
+                                  "--from", "7", "--to", "7", "--from-angle", "deg", "--to-angle", "deg"});
+      EXPECT_EQ(r.exitCode, 0) << bigEndian << threads << r.err;
+      EXPECT_EQ(r.err, "5000 points converted, 0 lines unreadable\n") << bigEndian << threads;
+      EXPECT_EQ(r.out, expected) << bigEndian << threads;
+    }
+  }
+}
+
+// Gauss-Kruger to radians and back keeps the millimetre: the radians are written with 11 decimals.
+// Reference: cs2cs +proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=5500000 +y_0=0 +ellps=krass +to
+// +proj=longlat +ellps=krass on "5500000 5540944.468" gives 50.00000000356523 27 degrees, in radians
+// 0.872664626059 0.471238898038; with 8 decimals (0.87266463) cs2cs puts the northing back at
+// 5540944.4931, 2.5 cm off.
+TEST(PointTextCli, RadiansKeepTheMillimetreThroughARoundTrip) {
+  const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
+  for (const char* threads : {"1", "2"}) {
+    const CliResult there = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--from", "1",
+                                    "--from-type", "grid", "--to", "1", "--to-angle", "rad"},
+                                   "P 5540944.468 5500000 100\n");
+    ASSERT_EQ(there.exitCode, 0) << there.err;
+    std::istringstream fields(there.out);
+    std::string name, latitude, longitude;
+    fields >> name >> latitude >> longitude;
+    EXPECT_EQ(latitude.size() - latitude.find('.') - 1, 11u) << latitude;
+    EXPECT_NEAR(std::stold(latitude), 0.872664626059L, 2e-11L);
+    EXPECT_NEAR(std::stold(longitude), 0.471238898038L, 2e-11L);
+    const CliResult back = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--from", "1",
+                                   "--from-angle", "rad", "--to", "1", "--to-type", "grid"},
+                                  there.out);
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    std::istringstream grid(back.out);
+    long double north = 0, east = 0;
+    grid >> name >> north >> east;
+    EXPECT_NEAR(north, 5540944.468L, 0.001L);
+    EXPECT_NEAR(east, 5500000, 0.001L);
   }
 }
 

@@ -363,6 +363,27 @@ class ConversionRunTest : public QObject {
              notice.c_str());
   }
 
+  // Numbers after the ones the source reads are said in the closing message; a UTF-16 file without
+  // a byte-order mark reads as the text it holds. The result is the command line's.
+  void fileRunSaysLinesWithMoreNumbersAndReadsUtf16() {
+    WindowFixture f;
+    f.Start();
+    const std::string text = "A 5540944.468 5500000 100 7\r\nB 5600000 5400000.5 12.25\r\n";
+    std::string utf16;
+    for (const char c : text) utf16 += std::string{c, '\0'};
+    f.WriteFile("in.txt", utf16);
+    SetUpFileRun(f, "in.txt", "out.txt");
+    Control<QPushButton>(*f.window, "spbExec")->click();
+    f.WriteFile("plain.txt", text);
+    RunCliConvert(f.Path("plain.txt") + " " + f.Path("cli.txt") +
+                  " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
+    QVERIFY(!f.ReadFile("out.txt").empty());
+    QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
+    QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete.",
+                                                         "1 lines carry more numbers than the source side reads (3): "
+                                                         "the numbers after the first 3 are not in the result"}));
+  }
+
   void typedPointSaysWhatItMet() {
     WindowFixture f;
     f.Start();
@@ -559,7 +580,7 @@ class TypedPointTest : public QObject {
     QTest::newRow("two separators") << 1 << 0 << "ediSLongS" << "5500000.0.1"
                                     << "Y, Metres: '5500000.0.1' is not a number.";
     QTest::newRow("fraction of degrees") << 0 << 0 << "ediSLatD" << "50.5"
-                                         << "Latitude, Degrees: '50.5' is not a whole number.";
+                                         << "Latitude, Degrees: '50.5' has a fraction, so the parts after it must be 0.";
     QTest::newRow("sixty minutes") << 0 << 0 << "ediSLongM" << "60"
                                    << "Longitude, Minutes: '60' must be at least 0 and less than 60.";
     QTest::newRow("negative seconds") << 0 << 0 << "ediSLatS" << "-1"
@@ -606,6 +627,20 @@ class TypedPointTest : public QObject {
     QStringList cli = CliPoint(f, "50.45 30.52 -0.5", "--from 1 --from-angle deg --to 2 --to-type grid --to-zone 35");
     for (QString& field : cli) field.replace('.', ',');  // the result as the desktop writes numbers
     QCOMPARE(ResultPoint(w), cli);
+  }
+
+  // Degrees, or degrees and decimal minutes, with the parts after them 0 (an empty box is 0) are the
+  // angle as written, D + M/60 + S/3600: the point of the same angle in whole parts on the command line.
+  void fractionWithZeroPartsAfterItIsTheAngleAsWritten() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    TypeBoxes(w, true, {"50.5", "0", "", "30", "31.2", "0", "100"});
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(ResultPoint(w), CliPoint(f, "50 30 0 30 31 12 100", "--from 1 --to 2 --to-type grid --to-zone 35"));
   }
 
   void settingChangeOnEitherSideEmptiesTheResult() {

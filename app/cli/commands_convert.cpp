@@ -133,7 +133,12 @@ const TSideDefaultsHelp kConvertDefaults{
 const std::string kConvertHelp =
     "INPUT and OUTPUT are files, or - (the default) for standard input and output. Lines hold a point\n"
     "name, one separator, then the numbers; empty lines and lines beginning with ; are skipped.\n"
-    "Unreadable lines are copied to the result as they are read (trimmed, cut at 255 characters).\n\n"
+    "Unreadable lines are copied to the result as they are read (trimmed, cut at 255 characters).\n"
+    "In degrees-minutes-seconds a fraction in the degrees or the minutes is read only when every\n"
+    "field after it is 0 (50 27.512 0). A value marked E or W is the longitude and one marked N or\n"
+    "S the latitude, wherever it stands. Lines with more numbers than the source side reads (3, or 7 in\n"
+    "degrees-minutes-seconds) are converted and counted on standard error. Result angles: degrees\n"
+    "and gons with 8 decimals, radians with 11. UTF-16 is read with or without a byte-order mark.\n\n"
     "  --no-names               lines hold numbers only; result lines carry no name (default: names)\n"
     "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output)\n"
     "  --threads N              convert blocks of lines on N threads, written in input order: the\n"

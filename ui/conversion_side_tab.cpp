@@ -527,8 +527,8 @@ bool TConversionSideTab::ReadTypedBoxes(TPointBoxes& boxes) {
 }
 
 // The result boxes show the numbers of the result file's line, as many decimals as it prints
-// (seconds to 6, degrees to 8, metres to the millimetre), in the desktop's decimal separator; the
-// hidden box that To Clip copies holds the same texts.
+// (seconds to 6, degrees and gons to 8, radians to 11, metres to the millimetre), in the desktop's
+// decimal separator; the hidden box that To Clip copies holds the same texts.
 void TConversionSideTab::ShowResult() {
   const TGeoPointParams& d = Params();
   const QString numbers = Q(StripPointName(d.pText));

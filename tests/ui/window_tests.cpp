@@ -643,6 +643,22 @@ class TypedPointTest : public QObject {
     QCOMPARE(ResultPoint(w), CliPoint(f, "50 30 0 30 31 12 100", "--from 1 --to 2 --to-type grid --to-zone 35"));
   }
 
+  // A result in radians shows the file line's 11 decimals, as the command line writes them.
+  void typedResultInRadiansKeepsElevenDecimals() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
+    Choose(Control<QComboBox>(w, "cbxDAngle"), 2);
+    TypeBoxes(w, true, {"50", "27", "1.5", "30", "31", "22.7", "100"});
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(f.messages.shown.empty());
+    const QStringList cli = CliPoint(f, "50 27 1.5 30 31 22.7 100", "--from 1 --to 2 --to-angle rad");
+    QCOMPARE(ResultPoint(w), cli);
+    QCOMPARE(cli[0].size() - cli[0].indexOf('.') - 1, 11);
+  }
+
   void settingChangeOnEitherSideEmptiesTheResult() {
     const std::vector<std::pair<const char*, std::function<void(TfPelorin&)>>> changes{
         {"source datum", [](TfPelorin& w) { Choose(Control<QComboBox>(w, "cbxSDatum"), 2); }},

@@ -56,6 +56,10 @@ cd "$work"
 cli=$root/usr/bin/pelorin-cli
 "$cli" --help >"$work/help" || fail "pelorin-cli --help failed"
 grep -q "^Usage: pelorin-cli" "$work/help" || fail "pelorin-cli --help prints no usage"
+# Both programs say the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$cli" --version)" = "pelorin-cli $version" ] || fail "pelorin-cli --version does not say $version"
+[ "$("$root/usr/bin/pelorin" --version)" = "pelorin $version" ] || fail "pelorin --version does not say $version"
 # The shipped catalogue (ten rows; without it only the two built-in rows exist).
 "$cli" datums >"$work/datums" || fail "pelorin-cli datums failed"
 grep -q $'^10\tWGS 84 / UPS North' "$work/datums" || fail "the installed pelorin-cli does not read the installed Datums.ini"

@@ -56,6 +56,10 @@ cd "$work"
 cli=$root/usr/bin/pelorin-cli
 "$cli" --help >"$work/help" || fail "pelorin-cli --help failed"
 grep -q "^Usage: pelorin-cli" "$work/help" || fail "pelorin-cli --help prints no usage"
+# Both programs say the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$cli" --version)" = "pelorin-cli $version" ] || fail "pelorin-cli --version does not say $version"
+[ "$("$root/usr/bin/pelorin" --version)" = "pelorin $version" ] || fail "pelorin --version does not say $version"
 # The shipped catalogue (ten rows; without it only the two built-in rows exist).
 "$cli" datums >"$work/datums" || fail "pelorin-cli datums failed"
 grep -q $'^10\tWGS 84 / UPS North' "$work/datums" || fail "the installed pelorin-cli does not read the installed Datums.ini"
@@ -73,6 +77,16 @@ if [ -e "$build/bin/WW15MGH.DAC" ]; then
   [ "$installed" = "$built" ] || fail "installed geoid gave \"$installed\", the build tree \"$built\""
   echo "geoid EGM96: $installed"
 fi
+# The copyright file: the MIT licence (Debian's name for it is Expat) with the text of LICENSE.
+copyright=$root/usr/share/doc/pelorin/copyright
+grep -q '^License: Expat$' "$copyright" || fail "the copyright file names no Expat (MIT) licence"
+# The stand-alone licence paragraph: its text lines begin with a blank, " ." is an empty line.
+awk 'prev == "" && $0 == "License: Expat" { text = 1; prev = $0; next } text { print } { prev = $0 }' "$copyright" |
+  sed 's/^ //; s/^\.$//' >"$work/licence"
+sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" | diff - "$work/licence" >&2 ||
+  fail "the copyright file's licence text is not that of LICENSE"
+grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")\$" "$copyright" ||
+  fail "the copyright file names another holder or year than LICENSE"
 # The window opens and closes by itself; its close saves the settings in the user data folder.
 QT_QPA_PLATFORM=offscreen timeout 120 "$root/usr/bin/pelorin" --quit-after-start >"$work/pelorin.log" 2>&1 ||
   { cat "$work/pelorin.log" >&2; fail "pelorin --quit-after-start failed"; }

@@ -21,7 +21,8 @@ void PrintUsage(std::FILE* out) {
                "  --catalogue FILE  use this datum catalogue instead of the Datums.ini look-up; a FILE that\n"
                "                    is missing, unreadable or without sections stops the command (status 2)\n"
                "  --data-dir DIR    stands in for the program folder (Geoids.ini, grids, language file, dat.ini)\n"
-               "  --help            show this text\n\n"
+               "  --help            show this text\n"
+               "  --version         print the version: pelorin-cli VERSION\n\n"
                "Commands:\n");
   for (const auto& [name, c] : Registry()) std::fprintf(out, "  %-60s %s\n", c.usage.c_str(), c.summary.c_str());
   std::fprintf(out,
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
       const std::string& a = args[i];
       if (a == "--help" || a == "-h") {
         PrintUsage(stdout);
+        return kExitOk;
+      }
+      if (a == "--version") {
+        std::printf("pelorin-cli %s\n", PELORIN_VERSION);
         return kExitOk;
       }
       if (a == "--catalogue" || a == "--data-dir") {

@@ -34,7 +34,8 @@ void PrintUsage() {
       "Opens the window that transforms survey coordinates between reference systems.\n\n"
       "  --quit-after-start  open the window, then close it as soon as it is shown (settings are\n"
       "                      saved as at any close); for checking an installation\n"
-      "  --help              show this text\n\n"
+      "  --help              show this text\n"
+      "  --version           print the version: pelorin VERSION\n\n"
       "Qt's own options (-platform NAME, -style NAME, ...) are passed to Qt. The data files are\n"
       "looked for beside the program, else in ../share/pelorin beside its folder.\n");
 }
@@ -144,6 +145,10 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 0;
   }
+  if (HasArgument(argc, argv, "--version")) {
+    std::printf("pelorin %s\n", PELORIN_VERSION);
+    return 0;
+  }
   const bool quitAfterStart = HasArgument(argc, argv, "--quit-after-start");
   TStartupTimes times;
   QApplication app(argc, argv);
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("pelorin");
   QApplication::setApplicationDisplayName("Pelorin");
+  QApplication::setApplicationVersion(PELORIN_VERSION);
   QApplication::setDesktopFileName("org.morvane.Pelorin");
   QApplication::setStyle(new TStandardIconCache);
 

@@ -82,7 +82,7 @@ _pelorin_cli() {
 
     if [[ -z $command ]]; then
         if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--catalogue --data-dir --help" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "--catalogue --data-dir --help --version" -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -W "$("$program" --help 2>/dev/null |
                 sed -n '/^Commands:/,/^$/{/^  [a-z]/{s/^  \([a-z][a-z0-9-]*\).*/\1/p}}')" -- "$cur")

@@ -55,6 +55,7 @@ expect() {
 expect pelorin-cli c -- catalogue convert
 expect pelorin-cli --catalogue "$work/two.ini" d -- datums
 expect pelorin-cli --d -- --data-dir
+expect pelorin-cli --v -- --version
 expect pelorin-cli convert --from-t -- --from-type
 expect pelorin-cli convert --to-an -- --to-angle
 expect pelorin-cli convert --no -- --no-names

@@ -71,7 +71,10 @@ std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection
 // set (coordinate frame), e.g. "+proj=pipeline +step +inv +proj=tmerc ... +step +proj=cart ...
 // +step +proj=helmert ... +convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 ...".
 // Empty, with the reason in `why`, for a row that also needs a shift grid or a plane correction,
-// or that has no usable values.
-std::string ProjPipelineOfRow(const TEllipsoidParams& row, int zone, std::string& why);
+// or that has no usable values. `zoneUsed` (when given) receives the zone of a transverse Mercator
+// pipeline (`zone`, or the row's own), 0 for a projection without zones.
+// A row with a Helmert set, a set of zeros included, passes through geocentric coordinates from its
+// ellipsoid to WGS 84's; only a row without one takes its coordinates as WGS 84's.
+std::string ProjPipelineOfRow(const TEllipsoidParams& row, int zone, std::string& why, int* zoneUsed = nullptr);
 
 }  // namespace pelorin::registry

@@ -179,7 +179,8 @@ std::string GridLength(const TParameter& p, double unitToMetre, const std::strin
 // An area of use as a box of longitudes and latitudes in degrees; west > east crosses 180 deg.
 struct TArea {
   double west = -180, south = -90, east = 180, north = 90;
-  bool known = false;
+  bool known = false;  // the registry gives the box
+  std::string name;    // the registry's name of the area
 };
 
 TArea AreaOf(PJ_CONTEXT* ctx, const PJ* obj) {
@@ -187,6 +188,7 @@ TArea AreaOf(PJ_CONTEXT* ctx, const PJ* obj) {
   const char* name = nullptr;
   a.known = proj_get_area_of_use(ctx, obj, &a.west, &a.south, &a.east, &a.north, &name) && a.west >= -180 &&
             a.west <= 180 && a.east >= -180 && a.east <= 180 && a.south <= a.north;
+  a.name = Text(name);
   return a;
 }
 
@@ -209,7 +211,7 @@ double CoveredFraction(const TArea& area, const TArea& of) {
     whole += measure(e - w, area.south, area.north);
     for (const auto& [ow, oe] : LongitudeSpans(of)) inside += measure(std::min(e, oe) - std::max(w, ow), south, north);
   }
-  if (!(whole > 0)) return inside > 0 || (area.south >= of.south && area.north <= of.north) ? 1.0 : 0.0;
+  if (!(whole > 0)) return 0;  // a box without extent: the accuracy alone decides
   return std::min(1.0, inside / whole);
 }
 
@@ -493,9 +495,6 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     return Refused(s, TranslateText("the registry gives no ellipsoid~в реестре нет эллипсоида~~у реєстрі немає еліпсоїда"));
   const std::string ellipsoidName = Text(proj_get_name(ellipsoid.get()));
 
-  double bbox[4] = {-180, -90, 180, 90};
-  const char* areaName = nullptr;
-  proj_get_area_of_use(c, crs.get(), &bbox[0], &bbox[1], &bbox[2], &bbox[3], &areaName);
   const TArea systemArea = AreaOf(c, crs.get());
 
   std::vector<std::string> keys;
@@ -708,7 +707,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
 
   s.lines.push_back("; EPSG:" + s.code + " " + crsName + " from PROJ's EPSG registry: " + methodText + ", " +
                     ellipsoidName);
-  if (areaName && *areaName) s.lines.push_back("; area of use: " + std::string(areaName));
+  if (!systemArea.name.empty()) s.lines.push_back("; area of use: " + systemArea.name);
   s.lines.insert(s.lines.end(), notes.begin(), notes.end());
   s.lines.push_back(helmertNote);
   if (!ownAreaNote.empty()) s.lines.push_back(ownAreaNote);

@@ -1,6 +1,8 @@
 // The coding tab's work on the catalogue file: the file is read as a table of "="-delimited
 // lines, a section is located by its header line, and coding replaces the section's key lines by
-// one "Encrypted=" line. The file is replaced through a temporary file, so a failed write leaves
+// one "Encrypted=" line. Only those bytes change: the coded line ends as the section's header line
+// does, in the file's encoding, and the rest of the file stays byte for byte (its line ends, its
+// code page or UTF-16). The file is replaced through a temporary file, so a failed write leaves
 // it as it was and is reported; "Datum is coded" is shown only after a whole write. A coded line
 // is recognised also when it is indented or its key has blanks before the "=", as the catalogue
 // loader reads it.
@@ -28,6 +30,64 @@ struct TLocatedSection {
   std::unique_ptr<TStringParams> table;
   TSectionRange range;
 };
+
+// Where each line of a file's bytes begins, split as the text reader splits them (CR LF, LF or
+// CR end a line; a UTF-16 file by its byte-order mark counts two-byte units), and where its text
+// ends (a last odd byte of a UTF-16 file is no unit).
+struct TByteLines {
+  size_t width = 1;             // bytes a unit
+  bool bigEndian = false;
+  std::vector<size_t> starts;   // first byte of each line
+  size_t end = 0;               // first byte after the last whole unit
+  size_t LineEnd(size_t k) const { return k + 1 < starts.size() ? starts[k + 1] : end; }
+};
+
+TByteLines SplitByteLines(const std::string& bytes) {
+  TByteLines L;
+  size_t base = 0;
+  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+    L.width = 2;
+    L.bigEndian = bytes[0] == '\xFE';
+    base = 2;
+  }
+  L.end = base + (bytes.size() - base) / L.width * L.width;
+  const auto unit = [&](size_t i) -> unsigned {
+    if (L.width == 1) return static_cast<unsigned char>(bytes[i]);
+    const unsigned lo = static_cast<unsigned char>(bytes[i + (L.bigEndian ? 1 : 0)]);
+    const unsigned hi = static_cast<unsigned char>(bytes[i + (L.bigEndian ? 0 : 1)]);
+    return lo | (hi << 8);
+  };
+  if (base < L.end) L.starts.push_back(base);
+  for (size_t i = base; i < L.end;) {
+    const unsigned u = unit(i);
+    i += L.width;
+    if (u == '\r' && i < L.end && unit(i) == '\n') i += L.width;
+    if ((u == '\r' || u == '\n') && i < L.end) L.starts.push_back(i);
+  }
+  return L;
+}
+
+// ASCII text in the file's units.
+std::string InUnits(const std::string& ascii, const TByteLines& L) {
+  if (L.width == 1) return ascii;
+  std::string out;
+  for (char c : ascii) {
+    out += L.bigEndian ? '\0' : c;
+    out += L.bigEndian ? c : '\0';
+  }
+  return out;
+}
+
+// The line end of line k (CR LF, LF or CR in the file's units; empty for a last line without one).
+std::string LineEndBytes(const std::string& bytes, const TByteLines& L, size_t k) {
+  const size_t from = L.starts[k], to = L.LineEnd(k), w = L.width;
+  const auto is = [&](size_t i, char c) { return i >= from && bytes.compare(i, w, InUnits(std::string(1, c), L)) == 0; };
+  if (to < from + w) return {};
+  if (is(to - w, '\r')) return bytes.substr(to - w, w);
+  if (!is(to - w, '\n')) return {};
+  const size_t begin = to >= from + 2 * w && is(to - 2 * w, '\r') ? to - 2 * w : to - w;
+  return bytes.substr(begin, to - begin);
+}
 
 TLocatedSection Locate(const std::string& path, const std::string& name) {
   TLocatedSection s;
@@ -105,11 +165,22 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name,
   }
   // Coded bytes are Windows-1251 text, as every copy of the catalogue decodes them.
   const std::string coded = "Encrypted=" + EncodeDatumText(Utf8ToCp1251(plain));
-  for (int i = range.last; i > range.first; --i) table.Delete(i);
-  table.Insert(range.first + 1, coded);
+
+  // The section's lines give way to the coded line in the file's own bytes. A file whose lines
+  // cannot be matched with the table's (it changed since) is not written.
+  std::string bytes;
+  if (!ReadBinaryFile(path, bytes)) return TCodingResult::WriteFailed;
+  const TByteLines L = SplitByteLines(bytes);
+  if (static_cast<int>(L.starts.size()) != table.Count()) return TCodingResult::WriteFailed;
+  const size_t header = static_cast<size_t>(range.first), last = static_cast<size_t>(range.last);
+  // The coded line ends as the header does; a section that ends the file without a line end
+  // leaves its coded line without one.
+  const std::string eol = LineEndBytes(bytes, L, last).empty() ? std::string() : LineEndBytes(bytes, L, header);
+  const std::string written =
+      bytes.substr(0, L.starts[header + 1]) + InUnits(coded, L) + eol + bytes.substr(L.LineEnd(last));
 
   const std::string target = CatalogueWriteTarget(path);
-  if (target.empty() || !WriteTextLinesAtomic(target, table.Lines())) return TCodingResult::WriteFailed;
+  if (target.empty() || !WriteFileAtomic(target, written)) return TCodingResult::WriteFailed;
   LoadDatumCatalogue();
   return TCodingResult::Coded;
 }

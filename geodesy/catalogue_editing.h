@@ -45,8 +45,9 @@ enum class TCodingResult {
 };
 // Codes the section as the Coding button does: refusals for an empty or coded section, then
 // `confirm` (false declines), the section's key lines (comments and empty lines left out) joined
-// with CR LF and encoded into one "Encrypted=" line directly under the header, the file replaced
-// atomically, and the catalogue reloaded. Asks and shows nothing itself; the question and the
+// with CR LF and encoded into one "Encrypted=" line directly under the header, which replaces the
+// section's lines in the file's bytes (ending as the header line ends, in the file's encoding; every
+// other byte stays), the file replaced atomically, and the catalogue reloaded. Asks and shows nothing itself; the question and the
 // messages live with the translator (translation/catalogue_coding.h), shared by window and CLI.
 TCodingResult CodeDatumSection(const std::string& path, const std::string& name, const std::function<bool()>& confirm);
 

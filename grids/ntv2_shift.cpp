@@ -3,6 +3,11 @@
 //
 // A sub-grid whose node table is smaller than its limits and spacing say (a damaged or hand-built
 // grid) is never selected: interpolating in it would read past the end of its node table.
+//
+// Longitudes are periodic: a sub-grid whose limits run across the antimeridian (Alaska's, from
+// 128 deg W to 194 deg W, i.e. to 166 deg E) covers a point at 179 deg E as the same meridian one
+// turn round, 181 deg W. A point is looked up at the longitude of its own turn when the sub-grid's
+// limits hold it there, else one turn east or west; the shifted point keeps its own turn.
 #include <cmath>
 
 #include "grids/ntv2.h"
@@ -15,6 +20,26 @@ constexpr Extended kNoCandidateBound = 1e20L;
 
 T2D ArcSecPointToRadians(Extended lonSec, Extended latSec) { return {ArcSecToRad(lonSec), ArcSecToRad(latSec)}; }
 
+constexpr Extended kTurnSeconds = 360.0L * 3600.0L;
+
+// The longitude (arc-seconds, positive east) as the sub-grid's limits hold it: the point's own, or
+// the same meridian whole turns east or west. False when the sub-grid does not reach the meridian.
+bool LongitudeInSubGrid(const TSRec& r, int format, Extended lambda, Extended& inGrid) {
+  const Extended west = format == ggfWestPositive ? -Extended(r.W_Long) : Extended(r.W_Long);
+  const Extended east = format == ggfWestPositive ? -Extended(r.E_Long) : Extended(r.E_Long);
+  if (west <= lambda && lambda <= east) {
+    inGrid = lambda;
+    return true;
+  }
+  if (!std::isfinite(lambda)) return false;
+  Extended turned = std::fmod(lambda - west, kTurnSeconds);
+  if (turned < 0) turned += kTurnSeconds;
+  turned += west;
+  if (!(west <= turned && turned <= east)) return false;
+  inGrid = turned;
+  return true;
+}
+
 }  // namespace
 
 void TGeoGrid::SelectSubFile(Extended phi, Extended lambda, TGridCursor& cursor) const {
@@ -24,9 +49,8 @@ void TGeoGrid::SelectSubFile(Extended phi, Extended lambda, TGridCursor& cursor)
   for (size_t k = 0; k < gGrid.SubFiles.size(); ++k) {
     const TNTSubFile& s = gGrid.SubFiles[k];
     const TSRec& r = s.SRec;
-    bool covers = r.S_Lat <= phi && phi <= r.N_Lat &&
-                  (ggFormat == ggfWestPositive ? -Extended(r.W_Long) <= lambda && lambda <= -Extended(r.E_Long)
-                                               : r.W_Long <= lambda && lambda <= r.E_Long);
+    Extended inGrid;
+    const bool covers = r.S_Lat <= phi && phi <= r.N_Lat && LongitudeInSubGrid(r, ggFormat, lambda, inGrid);
     if (!covers || !(r.Lat_Inc > 0) || !(r.Long_Inc > 0)) continue;
     Extended density = Extended(r.Lat_Inc) * r.Long_Inc;
     // Strictly smaller only: on equal spacing the earlier sub-grid in the file wins.
@@ -61,8 +85,11 @@ TGridShift TGeoGrid::ShiftAt(Extended phi, Extended lambda, TGridCursor& cursor)
   const int64_t rows = cursor.rows, cols = cursor.cols;
   const Extended latInc = r.Lat_Inc, longInc = r.Long_Inc;
   const Extended y = phi - r.S_Lat;
+  // The sub-grid covers the point (it was chosen so), at its own longitude or one turn round.
+  Extended inGrid = lambda;
+  LongitudeInSubGrid(r, ggFormat, lambda, inGrid);
   // NTv2 proper runs its columns from east to west: x counts westwards from E_Long.
-  const Extended x = ggFormat == ggfWestPositive ? -lambda - r.E_Long : lambda - r.W_Long;
+  const Extended x = ggFormat == ggfWestPositive ? -inGrid - r.E_Long : inGrid - r.W_Long;
 
   int64_t i = static_cast<int64_t>(FloorInt(y / latInc));
   if (i < 0) i = 0;

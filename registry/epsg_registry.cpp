@@ -1,6 +1,7 @@
 // Catalogue sections from PROJ's EPSG registry, through PROJ's C API only.
 //
-// Which EPSG methods the catalogue's formulas are (and so which ones a section may name):
+// Which EPSG methods the catalogue's formulas are (and so which ones a section may name; the table
+// of projection_methods.cpp decides, by code and by name alike):
 // - Transverse Mercator (9807): the catalogue's Gauss-Krüger series, one fixed zone around the
 //   CRS's central meridian. The series are a truncation of the exact projection, good to well
 //   below a millimetre within a few degrees of the central meridian.
@@ -34,7 +35,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <set>
 
 #include "geodesy/catalogue.h"
 #include "geodesy/catalogue_editing.h"
@@ -89,13 +89,16 @@ std::string LongNumber(long double v) {
   return buf;
 }
 
-// "EPSG:28404", "epsg:28404" or "28404" to its digits; empty when it is none of these.
+// "EPSG:28404", "epsg:28404" or "28404" to its digits, without leading zeros ("EPSG:0002180" is
+// 2180, the code the registry and the catalogue's EPSG key use); empty when it is none of these.
 std::string CodeDigits(const std::string& text) {
   std::string t = Trim(text);
   if (StartsWithNoCase(t, "EPSG:")) t = Trim(t.substr(5));
-  if (t.empty() || t.size() > 9) return {};
+  if (t.empty()) return {};
   for (char c : t)
     if (c < '0' || c > '9') return {};
+  t.erase(0, std::min(t.find_first_not_of('0'), t.size() - 1));
+  if (t.size() > 9) return {};
   return t;
 }
 
@@ -105,39 +108,17 @@ std::string IdCode(const PJ* obj) {
   return Text(proj_get_id_code(obj, 0));
 }
 
+// The EPSG code of a transformation, also of one PROJ derived from an EPSG transformation for a
+// geographic 3D CRS ("DERIVED_FROM(EPSG)", the same parameters under the same code).
+std::string TransformationCode(const PJ* op) {
+  const char* auth = proj_get_id_auth_name(op, 0);
+  if (auth && std::string(auth) == "DERIVED_FROM(EPSG)") return Text(proj_get_id_code(op, 0));
+  return IdCode(op);
+}
+
 std::string NotBuiltInRegistry(const std::string& code) {
   return TranslateText("EPSG:~EPSG:~~EPSG:") + code +
          TranslateText(" is not in the registry~ нет в реестре~~ немає в реєстрі");
-}
-
-// The method-level verdict: empty when the catalogue computes the EPSG method exactly.
-std::string MethodRefusal(const std::string& methodCode, const std::string& methodName) {
-  static const std::set<std::string> kExpressible = {"9807", "9801", "9802", "9810", "9829", "1024"};
-  if (kExpressible.count(methodCode)) return {};
-  if (methodCode == "9809")
-    return TranslateText(
-        "EPSG's oblique stereographic (9809) projects through a conformal sphere; the catalogue's "
-        "stereographic is another formulation~стереографическая косая проекция EPSG (9809) проектирует "
-        "через конформную сферу; стереографическая проекция каталога — другая формулировка~~стереографічна "
-        "коса проекція EPSG (9809) проектує через конформну сферу; стереографічна проекція каталогу — "
-        "інше формулювання");
-  return TranslateText("the catalogue has no projection ~в каталоге нет проекции ~~у каталозі немає проекції ") +
-         methodName + (methodCode.empty() ? "" : " (" + methodCode + ")");
-}
-
-// The same verdict from the method's name (the search list gives names, not codes).
-std::string MethodRefusalByName(const std::string& name) {
-  static const std::pair<const char*, const char*> kNames[] = {
-      {"Transverse Mercator", "9807"},
-      {"Lambert Conic Conformal (1SP)", "9801"},
-      {"Lambert Conic Conformal (2SP)", "9802"},
-      {"Polar Stereographic (variant A)", "9810"},
-      {"Polar Stereographic (variant B)", "9829"},
-      {"Popular Visualisation Pseudo Mercator", "1024"},
-      {"Oblique Stereographic", "9809"}};
-  for (const auto& [n, c] : kNames)
-    if (name == n) return MethodRefusal(c, name);
-  return MethodRefusal("", name);
 }
 
 // Radians to degrees; a value within 1e-11 degree (a micrometre on the ground) of a multiple of
@@ -195,12 +176,57 @@ std::string GridLength(const TParameter& p, double unitToMetre, const std::strin
   return Number(p.value / unitToMetre);
 }
 
+// An area of use as a box of longitudes and latitudes in degrees; west > east crosses 180 deg.
+struct TArea {
+  double west = -180, south = -90, east = 180, north = 90;
+  bool known = false;  // the registry gives the box
+  std::string name;    // the registry's name of the area
+};
+
+TArea AreaOf(PJ_CONTEXT* ctx, const PJ* obj) {
+  TArea a;
+  const char* name = nullptr;
+  a.known = proj_get_area_of_use(ctx, obj, &a.west, &a.south, &a.east, &a.north, &name) && a.west >= -180 &&
+            a.west <= 180 && a.east >= -180 && a.east <= 180 && a.south <= a.north;
+  a.name = Text(name);
+  return a;
+}
+
+// The longitude intervals of an area (two when it crosses 180 deg).
+std::vector<std::pair<double, double>> LongitudeSpans(const TArea& a) {
+  if (a.west <= a.east) return {{a.west, a.east}};
+  return {{a.west, 180.0}, {-180.0, a.east}};
+}
+
+// The part of `area` inside `of` on the sphere (longitude span times the difference of the sines
+// of the latitudes), as a fraction of `area`: 1 when `of` holds all of it.
+double CoveredFraction(const TArea& area, const TArea& of) {
+  const auto measure = [](double lonSpan, double south, double north) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    return north > south && lonSpan > 0 ? lonSpan * (std::sin(north * kDeg) - std::sin(south * kDeg)) : 0.0;
+  };
+  double whole = 0, inside = 0;
+  const double south = std::max(area.south, of.south), north = std::min(area.north, of.north);
+  for (const auto& [w, e] : LongitudeSpans(area)) {
+    whole += measure(e - w, area.south, area.north);
+    for (const auto& [ow, oe] : LongitudeSpans(of)) inside += measure(std::min(e, oe) - std::max(w, ow), south, north);
+  }
+  if (!(whole > 0)) return 0;  // a box without extent: the accuracy alone decides
+  return std::min(1.0, inside / whole);
+}
+
+// Whole percent of the area covered, rounded down (a set that leaves out any measurable part of
+// the area is not said to cover 100 %).
+int CoveredPercent(double fraction) { return static_cast<int>(std::floor(fraction * 100.0 + 1e-9)); }
+
 struct THelmertChoice {
   std::string code, name;
   double accuracy = -1;
   bool reversedByProj = false;  // PROJ reversed a set defined from WGS 84
   std::string convention;        // "coordinate frame", "position vector", "translations"
   double values[7] = {0, 0, 0, 0, 0, 0, 0};  // metres, arc-seconds, ppm, coordinate frame
+  TArea area;                    // the set's area of use
+  int coveredPercent = 0;        // of the datum's area of use, whole percent rounded down
 };
 
 // The Helmert method codes and their rotation sign in the coordinate-frame convention.
@@ -236,14 +262,14 @@ bool ReadHelmert(PJ_CONTEXT* ctx, const PJ* op, THelmertChoice& h) {
   h.convention = kind == 3 ? "geocentric translations" : kind == 1 ? "coordinate frame" : "position vector";
   h.accuracy = proj_coordoperation_get_accuracy(ctx, op);
   h.name = Text(proj_get_name(op));
-  h.code = IdCode(op);
+  h.code = TransformationCode(op);
   const std::string inverse = "Inverse of ";
   if (h.name.rfind(inverse, 0) == 0) {
     h.reversedByProj = true;
     h.name = h.name.substr(inverse.size());
     if (h.code.empty()) {
       TObject forward(proj_coordoperation_create_inverse(ctx, op));
-      if (forward) h.code = IdCode(forward.get());
+      if (forward) h.code = TransformationCode(forward.get());
     }
   }
   return true;
@@ -257,44 +283,53 @@ bool IsWgs84Datum(PJ_CONTEXT* ctx, const PJ* geodeticCrs) {
   return datum && IdCode(datum.get()) == "6326";
 }
 
-// Helmert sets from the datum to WGS 84 among the registry's direct transformations, best stated
-// accuracy first (unknown accuracies last). The area of use decides which are considered: those
-// valid over all of it, else those valid over part of it.
-std::vector<THelmertChoice> HelmertCandidates(PJ_CONTEXT* ctx, const PJ* geodeticCrs, const double* bbox,
-                                              bool restrictArea) {
+// Helmert sets from the datum's geographic CRS to WGS 84 among the registry's direct
+// transformations, wherever they are valid, in the order of choice: the set whose area of use
+// covers the largest part of the geographic CRS's area of use (in whole percent), then the best
+// stated accuracy (unknown accuracies last), then the registry's order. The geographic CRS is the
+// datum's, whichever row of the datum asks, so every row of one datum gets the same set.
+std::vector<THelmertChoice> HelmertCandidates(PJ_CONTEXT* ctx, const PJ* geodeticCrs, const TArea& datumArea) {
   TObject wgs84(proj_create_from_database(ctx, "EPSG", "4326", PJ_CATEGORY_CRS, 0, nullptr));
   std::vector<THelmertChoice> found;
   if (!wgs84) return found;
-  // A transformation named with --via is taken wherever it is valid.
-  const auto criteria = restrictArea ? std::vector<PROJ_SPATIAL_CRITERION>{PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT,
-                                                                           PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION}
-                                     : std::vector<PROJ_SPATIAL_CRITERION>{PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION};
-  for (const auto criterion : criteria) {
-    std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TFactoryDeleter> factory(
-        proj_create_operation_factory_context(ctx, nullptr));
-    if (!factory) return found;
-    proj_operation_factory_context_set_allow_use_intermediate_crs(ctx, factory.get(), PROJ_INTERMEDIATE_CRS_USE_NEVER);
-    proj_operation_factory_context_set_allow_ballpark_transformations(ctx, factory.get(), 0);
-    proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(), PROJ_GRID_AVAILABILITY_IGNORED);
-    proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(), criterion);
-    proj_operation_factory_context_set_crs_extent_use(ctx, factory.get(), PJ_CRS_EXTENT_NONE);
-    if (restrictArea && bbox) proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), bbox[0], bbox[1], bbox[2], bbox[3]);
-    std::unique_ptr<PJ_OBJ_LIST, TListDeleter> ops(proj_create_operations(ctx, geodeticCrs, wgs84.get(), factory.get()));
-    const int count = ops ? proj_list_get_count(ops.get()) : 0;
-    for (int i = 0; i < count; ++i) {
-      TObject op(proj_list_get(ctx, ops.get(), i));
-      if (!op || proj_get_type(op.get()) != PJ_TYPE_TRANSFORMATION) continue;
-      THelmertChoice h;
-      if (ReadHelmert(ctx, op.get(), h)) found.push_back(h);
-    }
-    if (!found.empty()) break;
+  std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TFactoryDeleter> factory(proj_create_operation_factory_context(ctx, nullptr));
+  if (!factory) return found;
+  proj_operation_factory_context_set_allow_use_intermediate_crs(ctx, factory.get(), PROJ_INTERMEDIATE_CRS_USE_NEVER);
+  proj_operation_factory_context_set_allow_ballpark_transformations(ctx, factory.get(), 0);
+  proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(), PROJ_GRID_AVAILABILITY_IGNORED);
+  proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(), PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  proj_operation_factory_context_set_crs_extent_use(ctx, factory.get(), PJ_CRS_EXTENT_NONE);
+  std::unique_ptr<PJ_OBJ_LIST, TListDeleter> ops(proj_create_operations(ctx, geodeticCrs, wgs84.get(), factory.get()));
+  const int count = ops ? proj_list_get_count(ops.get()) : 0;
+  for (int i = 0; i < count; ++i) {
+    TObject op(proj_list_get(ctx, ops.get(), i));
+    if (!op || proj_get_type(op.get()) != PJ_TYPE_TRANSFORMATION) continue;
+    THelmertChoice h;
+    if (!ReadHelmert(ctx, op.get(), h)) continue;
+    h.area = AreaOf(ctx, op.get());
+    h.coveredPercent = datumArea.known && h.area.known ? CoveredPercent(CoveredFraction(datumArea, h.area)) : 0;
+    found.push_back(h);
   }
   std::stable_sort(found.begin(), found.end(), [](const THelmertChoice& x, const THelmertChoice& y) {
+    if (x.coveredPercent != y.coveredPercent) return x.coveredPercent > y.coveredPercent;
     const bool xKnown = x.accuracy >= 0, yKnown = y.accuracy >= 0;
     if (xKnown != yKnown) return xKnown;
     return xKnown && x.accuracy < y.accuracy;
   });
   return found;
+}
+
+// "covers 100 % of the area of use" for a geographic system; for a projected one the part of its
+// datum's area of use (the one the set was chosen on) and of the system's own.
+std::string CoverageText(const THelmertChoice& h, const TArea& datumArea, const TArea* systemArea, const PJ* geodeticCrs) {
+  if (!datumArea.known) return "area of use not stated";
+  std::string text = "covers " + std::to_string(h.coveredPercent) + " % of the area of use";
+  if (!systemArea) return text;
+  text += " of " + Text(proj_get_name(geodeticCrs));
+  if (const std::string code = IdCode(geodeticCrs); !code.empty()) text += " (EPSG:" + code + ")";
+  if (systemArea->known && h.area.known)
+    text += " and " + std::to_string(CoveredPercent(CoveredFraction(*systemArea, h.area))) + " % of this system's";
+  return text;
 }
 
 std::string AccuracyText(double accuracy) {
@@ -377,6 +412,40 @@ bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistry
   return true;
 }
 
+bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error) {
+  methods.clear();
+  if (!RegistryAvailable(&error)) return false;
+  TContext ctx = NewContext();
+  PROJ_CRS_LIST_PARAMETERS* params = proj_get_crs_list_parameters_create();
+  static const PJ_TYPE kTypes[] = {PJ_TYPE_PROJECTED_CRS};
+  params->types = kTypes;
+  params->typesCount = 1;
+  params->allow_deprecated = 0;
+  params->celestial_body_name = "Earth";
+  int count = 0;
+  PROJ_CRS_INFO** list = proj_get_crs_info_list_from_database(ctx.get(), "EPSG", params, &count);
+  proj_get_crs_list_parameters_destroy(params);
+  if (!list) {
+    error = TranslateText("the registry gave no list~реестр не выдал список~~реєстр не видав список");
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::string name = Text(list[i]->projection_method_name), system = Text(list[i]->code);
+    bool known = false;
+    for (const auto& m : methods) known = known || m.name == name;
+    if (known) continue;
+    TRegistryMethod m{"", name, system};
+    TObject crs(proj_create_from_database(ctx.get(), "EPSG", system.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+    TObject conversion(crs ? proj_crs_get_coordoperation(ctx.get(), crs.get()) : nullptr);
+    const char *methodName = nullptr, *methodAuth = nullptr, *methodCode = nullptr;
+    if (conversion && proj_coordoperation_get_method_info(ctx.get(), conversion.get(), &methodName, &methodAuth, &methodCode))
+      m.code = Text(methodCode);
+    methods.push_back(std::move(m));
+  }
+  proj_crs_info_list_destroy(list);
+  return true;
+}
+
 TRegistrySection SectionFromRegistry(const std::string& codeText, const std::string& givenName, const std::string& via) {
   TRegistrySection s;
   s.code = CodeDigits(codeText);
@@ -426,9 +495,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     return Refused(s, TranslateText("the registry gives no ellipsoid~в реестре нет эллипсоида~~у реєстрі немає еліпсоїда"));
   const std::string ellipsoidName = Text(proj_get_name(ellipsoid.get()));
 
-  double bbox[4] = {-180, -90, 180, 90};
-  const char* areaName = nullptr;
-  const bool hasArea = proj_get_area_of_use(c, crs.get(), &bbox[0], &bbox[1], &bbox[2], &bbox[3], &areaName);
+  const TArea systemArea = AreaOf(c, crs.get());
 
   std::vector<std::string> keys;
   std::vector<std::string> notes;
@@ -442,7 +509,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       return Refused(s, TranslateText("the registry gives no projection~в реестре нет проекции~~у реєстрі немає проекції"));
     const std::string method = Text(methodCode);
     methodText = Text(methodName);
-    if (std::string refusal = MethodRefusal(method, methodText); !refusal.empty()) return Refused(s, refusal);
+    if (std::string refusal = MethodRefusalByCode(method, methodText); !refusal.empty()) return Refused(s, refusal);
 
     // The grid unit and the axes.
     TObject cs(proj_crs_get_coordinate_system(c, crs.get()));
@@ -582,14 +649,17 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
   }
 
   // The Helmert set to WGS 84.
-  std::string helmertNote;
+  std::string helmertNote, ownAreaNote;
   if (IsWgs84Datum(c, geodetic.get())) {
     if (!viaCode.empty())
       return Refused(s, TranslateText("the datum is WGS 84: --via has nothing to choose~датум — WGS 84: --via нечего "
                                       "выбирать~~датум — WGS 84: --via нічого обирати"));
     helmertNote = "; datum WGS 84: no shift";
   } else {
-    std::vector<THelmertChoice> candidates = HelmertCandidates(c, geodetic.get(), hasArea ? bbox : nullptr, viaCode.empty());
+    // The set belongs to the datum: it is chosen on the area of use of the datum's geographic CRS
+    // (which every row of the datum shares), not on the projected system's zone or state.
+    const TArea datumArea = AreaOf(c, geodetic.get());
+    std::vector<THelmertChoice> candidates = HelmertCandidates(c, geodetic.get(), datumArea);
     const THelmertChoice* chosen = nullptr;
     if (!viaCode.empty()) {
       for (const auto& h : candidates)
@@ -605,10 +675,31 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       return Refused(s, TranslateText("the registry has no Helmert set from ~в реестре нет набора Гельмерта от ~~у "
                                       "реєстрі немає набору Гельмерта від ") +
                             Text(proj_get_name(geodetic.get())) + TranslateText(" to WGS 84~ к WGS 84~~ до WGS 84"));
+    // A projected system in a corner of its datum's area may lie partly or wholly outside the
+    // datum's set: the set that covers more of the system's own area is named, for --via to take.
+    const int chosenPercent = systemArea.known && chosen->area.known ? CoveredPercent(CoveredFraction(systemArea, chosen->area)) : 0;
+    if (projected && viaCode.empty() && systemArea.known && chosenPercent < 100) {
+      const THelmertChoice* own = nullptr;
+      int ownPercent = -1;
+      for (const auto& h : candidates) {
+        const int percent = h.area.known ? CoveredPercent(CoveredFraction(systemArea, h.area)) : 0;
+        const bool better = percent > ownPercent ||
+                            (percent == ownPercent && h.accuracy >= 0 && (own->accuracy < 0 || h.accuracy < own->accuracy));
+        if (better) {
+          own = &h;
+          ownPercent = percent;
+        }
+      }
+      if (own && ownPercent > chosenPercent && !own->code.empty())
+        ownAreaNote = "; over this system's own area: EPSG:" + own->code + " " + own->name + ", " +
+                      AccuracyText(own->accuracy) + ", covers " + std::to_string(ownPercent) + " % of it (--via EPSG:" +
+                      own->code + " takes it)";
+    }
     std::string line = "Helmert=";
     for (int i = 0; i < 7; ++i) line += (i ? " " : "") + Number(chosen->values[i]);
     keys.push_back(line);
     helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " + AccuracyText(chosen->accuracy) +
+                  ", " + CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) +
                   " (" + chosen->convention + (chosen->convention == "position vector" ? ", rotations negated" : "") +
                   (chosen->reversedByProj ? "; defined from WGS 84, parameters negated" : "") + ")";
   }
@@ -616,9 +707,10 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
 
   s.lines.push_back("; EPSG:" + s.code + " " + crsName + " from PROJ's EPSG registry: " + methodText + ", " +
                     ellipsoidName);
-  if (areaName && *areaName) s.lines.push_back("; area of use: " + std::string(areaName));
+  if (!systemArea.name.empty()) s.lines.push_back("; area of use: " + systemArea.name);
   s.lines.insert(s.lines.end(), notes.begin(), notes.end());
   s.lines.push_back(helmertNote);
+  if (!ownAreaNote.empty()) s.lines.push_back(ownAreaNote);
   s.lines.insert(s.lines.end(), keys.begin(), keys.end());
   return s;
 }

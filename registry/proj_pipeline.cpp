@@ -1,7 +1,9 @@
 // The PROJ pipeline of a catalogue row: the inverse of the row's projection, then its Helmert set
 // between geocentric coordinates (coordinate frame, small-angle rotations as the row applies them),
 // then WGS 84 longitude and latitude in degrees. A row without a Helmert set has its geodetic
-// coordinates taken as WGS 84 coordinates, so its pipeline ends after the projection.
+// coordinates taken as WGS 84 coordinates, so its pipeline ends after the projection; a row with a
+// set of zeros (Helmert=0 0 0 0 0 0 0) still passes through geocentric coordinates, from its own
+// ellipsoid to WGS 84's, as the row's conversion does.
 #include <cmath>
 #include <cstdio>
 
@@ -33,8 +35,9 @@ constexpr long double kArcSecondsPerRadian = 648000.0L / 3.141592653589793238462
 
 }  // namespace
 
-std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& why) {
+std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& why, int* zoneUsed) {
   why.clear();
+  if (zoneUsed) *zoneUsed = 0;
   if (!r.Refusal.empty()) {
     why = r.Refusal;
     return {};
@@ -76,6 +79,7 @@ std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& 
     default: {
       const long double zoneSize = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
       const int z = r.CurZone > 0 ? r.CurZone : (zone > 0 ? zone : 1);
+      if (zoneUsed) *zoneUsed = z;
       const long double cm = WrapDegrees(r.PM + (z - 0.5L) * zoneSize);
       const long double fe = r.FE + (r.AZ ? z * 1000000.0L : 0.0L);
       p += " +step +inv +proj=tmerc +lat_0=" + Num(r.PP) + " +lon_0=" + Num(cm) + " +k=" + Num(r.Scale) +
@@ -83,7 +87,8 @@ std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& 
       break;
     }
   }
-  if (!r.HC.IsZero()) {
+  // The datum object's own test: a set written in the row, zeros included, or one it implies.
+  if (r.HelmertGiven || !r.HC.IsZero()) {
     const THelmertCoeffs& h = r.HC;
     p += " +step +proj=cart " + ellipsoid + " +step +proj=helmert +x=" + Num(h.DX) + " +y=" + Num(h.DY) +
          " +z=" + Num(h.DZ) + " +rx=" + Num(h.RX * kArcSecondsPerRadian) + " +ry=" + Num(h.RY * kArcSecondsPerRadian) +

@@ -36,6 +36,31 @@ struct TRegistryEntry {
 // `error` when the registry cannot be read.
 bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistryEntry>& found, std::string& error);
 
+// What the catalogue makes of an EPSG projection method. One table decides, by the method's code
+// (a section) and by its exact name (the search list gives names only), so both agree.
+enum class TMethodVerdict {
+  Computed,            // one of the catalogue's projections in the form EPSG defines it
+  OtherStereographic,  // EPSG's oblique stereographic (9809), another formulation
+  NotComputed,         // any other method
+};
+TMethodVerdict MethodVerdictByCode(const std::string& code);
+TMethodVerdict MethodVerdictByName(const std::string& name);
+// The refusal of a method (translated), empty for a computed one; `code` is named when known.
+std::string MethodRefusal(TMethodVerdict verdict, const std::string& name, const std::string& code);
+std::string MethodRefusalByCode(const std::string& code, const std::string& name);
+std::string MethodRefusalByName(const std::string& name);
+
+// A projection method the registry's projected systems use: its EPSG code and its name, read from
+// the first system of the registry's list that uses it.
+struct TRegistryMethod {
+  std::string code;
+  std::string name;    // as the registry's list of systems names it
+  std::string system;  // EPSG code of the system it was read from
+};
+// Every projection method of the registry's projected systems (not deprecated), in the order the
+// list first names them. False with `error` when the registry cannot be read.
+bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error);
+
 // A catalogue section made from a registry entry.
 struct TRegistrySection {
   std::string code;                // EPSG code of the CRS, digits
@@ -44,10 +69,12 @@ struct TRegistrySection {
   std::string refusal;             // why no section can be made; lines are then empty
 };
 
-// The section for `code` ("EPSG:CODE" or the digits). `name` empty takes the registry's name; `via`
-// ("EPSG:CODE" or empty) names the transformation to WGS 84 to use, else the one with the best
-// stated accuracy among the Helmert sets valid over the CRS's area of use (over part of it when
-// none covers it all).
+// The section for `code` ("EPSG:CODE" or the digits, leading zeros dropped). `name` empty takes the
+// registry's name; `via` ("EPSG:CODE" or empty) names the transformation to WGS 84 to use, else the
+// datum's Helmert set whose area of use covers the largest part of the area of use of the datum's
+// geographic CRS (whole percent), then the one with the best stated accuracy: every row of one
+// datum gets the same set. The comment says how much of that area (and of a projected system's own)
+// the set covers.
 TRegistrySection SectionFromRegistry(const std::string& code, const std::string& name = "",
                                      const std::string& via = "");
 
@@ -71,7 +98,10 @@ std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection
 // set (coordinate frame), e.g. "+proj=pipeline +step +inv +proj=tmerc ... +step +proj=cart ...
 // +step +proj=helmert ... +convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 ...".
 // Empty, with the reason in `why`, for a row that also needs a shift grid or a plane correction,
-// or that has no usable values.
-std::string ProjPipelineOfRow(const TEllipsoidParams& row, int zone, std::string& why);
+// or that has no usable values. `zoneUsed` (when given) receives the zone of a transverse Mercator
+// pipeline (`zone`, or the row's own), 0 for a projection without zones.
+// A row with a Helmert set, a set of zeros included, passes through geocentric coordinates from its
+// ellipsoid to WGS 84's; only a row without one takes its coordinates as WGS 84's.
+std::string ProjPipelineOfRow(const TEllipsoidParams& row, int zone, std::string& why, int* zoneUsed = nullptr);
 
 }  // namespace pelorin::registry

@@ -24,6 +24,12 @@ bool SearchRegistry(const std::string&, size_t, std::vector<TRegistryEntry>& fou
   return false;
 }
 
+bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error) {
+  methods.clear();
+  error = NotBuilt();
+  return false;
+}
+
 TRegistrySection SectionFromRegistry(const std::string& code, const std::string&, const std::string&) {
   TRegistrySection s;
   s.code = code;

@@ -1,5 +1,6 @@
 #include "app/cli/cli.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "geodesy/catalogue.h"
@@ -115,8 +116,14 @@ int FindDatumRow(const std::string& option, const std::string& text) {
   if (int row = FindDatumByNameOrRow(text)) return row;
   std::vector<int> rows;
   if (StartsWithNoCase(text, "EPSG:")) {
-    const std::string code = Trim(text.substr(5));
-    rows = RowsWhere([&](const TEllipsoidParams& r) { return !code.empty() && Trim(r.EPSGCode) == code; });
+    // Codes compare as numbers: EPSG:02180 finds a row whose key says 2180, and the other way round.
+    const auto digits = [](const std::string& code) {
+      const std::string t = Trim(code);
+      const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+      return number ? t.substr(std::min(t.find_first_not_of('0'), t.size() - 1)) : t;
+    };
+    const std::string code = digits(text.substr(5));
+    rows = RowsWhere([&](const TEllipsoidParams& r) { return !code.empty() && digits(r.EPSGCode) == code; });
     if (rows.empty()) throw UsageError{option + ": no catalogue row has EPSG code " + code + kSeeDatums};
   } else {
     rows = RowsWhere([&](const TEllipsoidParams& r) { return EqualsNoCase(r.Name, text); });

@@ -16,8 +16,10 @@ std::string CatalogueRegistryHelp() {
     "  catalogue add EPSG:CODE  append a section for that reference system, made from PROJ's EPSG\n"
     "                           registry (proj.db of proj-data), to the catalogue in use and print it:\n"
     "                           ellipsoid, projection, grid unit, EPSG key and a Helmert set to WGS 84\n"
-    "                           (coordinate frame) from the transformation with the best stated\n"
-    "                           accuracy over the system's area of use, named in a comment line.\n"
+    "                           (coordinate frame): the datum's set whose area of use covers the\n"
+    "                           largest part of the datum's, then the best stated accuracy, so every\n"
+    "                           row of one datum gets the same set; a comment line names it and the\n"
+    "                           part of the area it covers.\n"
     "                           Systems the catalogue's formulas cannot compute are refused with\n"
     "                           the reason; nothing is written then, nor for a name already present\n"
     "    --name NAME            section name (default: the registry's name)\n"
@@ -32,7 +34,8 @@ std::string DatumsProjHelp() {
     "  --proj                   for each row, the PROJ pipeline that gives what the row gives: grid\n"
     "                           coordinates (easting first, in the row's units) to WGS 84 longitude\n"
     "                           and latitude in degrees, e.g. for cct; rows with a shift grid or a\n"
-    "                           plane correction have none (the reason is printed instead)\n"
+    "                           plane correction have none (the reason is printed instead); a\n"
+    "                           transverse Mercator pipeline names its zone in a fourth field\n"
     "  --zone N                 zone of the rows whose zone follows the point (default 1)\n";
 }
 
@@ -98,13 +101,24 @@ int RunCatalogueRegistry(Args& args) {
 int RunDatumsProj(Args& args) {
   std::string zoneText;
   int64_t zone = 1;
-  if (args.Option("--zone", zoneText) && (!TryParseInteger(zoneText, zone) || zone < 1 || zone > 360))
+  const bool zoneGiven = args.Option("--zone", zoneText);
+  if (zoneGiven && (!TryParseInteger(zoneText, zone) || zone < 1 || zone > 360))
     throw UsageError{"--zone takes a zone number, 1 to 360"};
   args.Positionals();
   for (int k = 1; k <= DatumCount(); ++k) {
     std::string why;
-    const std::string pipeline = registry::ProjPipelineOfRow(Datum(k), static_cast<int>(zone), why);
-    std::printf("%d\t%s\t%s\n", k, Datum(k).Name.c_str(), pipeline.empty() ? ("; no pipeline: " + why).c_str() : pipeline.c_str());
+    int zoneUsed = 0;
+    const std::string pipeline = registry::ProjPipelineOfRow(Datum(k), static_cast<int>(zone), why, &zoneUsed);
+    // A zoned pipeline names its zone in a fourth field: the row's own, the one asked for, or the
+    // first when the row's zone follows the point and no --zone was given.
+    std::string zoneField;
+    if (!pipeline.empty() && zoneUsed > 0) {
+      zoneField = "\tzone " + std::to_string(zoneUsed);
+      if (Datum(k).CurZone > 0) zoneField += " (the row's own)";
+      else if (!zoneGiven) zoneField += " (the zone follows the point; --zone N for another)";
+    }
+    std::printf("%d\t%s\t%s%s\n", k, Datum(k).Name.c_str(), pipeline.empty() ? ("; no pipeline: " + why).c_str() : pipeline.c_str(),
+                zoneField.c_str());
   }
   return RefusedDatumCount() > 0 ? kExitFailure : kExitOk;
 }

@@ -114,6 +114,84 @@ TEST(CatalogueCoding, FileLayoutAfterCoding) {
   EXPECT_EQ(lines[0].rfind("; Coding fixture", 0), 0u);
 }
 
+// Coding rewrites only the section's lines: the coded line ends as the section's header does, and
+// every other byte of the file stays, whatever its line ends (LF as the shipped catalogue has, CR
+// LF, CR), its code page or UTF-16, with or without a line end after its last line.
+TEST(CatalogueCoding, CodingKeepsTheFilesOwnLineEndsAndEveryOtherByte) {
+  struct TLayout {
+    const char* name;
+    std::string eol;
+    bool lastLineEnded;
+    bool utf16;
+  };
+  const TLayout layouts[] = {{"LF", "\n", true, false},         {"CR LF", "\r\n", true, false},
+                             {"CR", "\r", true, false},         {"LF, no last line end", "\n", false, false},
+                             {"UTF-16 CR LF", "\r\n", true, true}, {"UTF-16 LF, no last line end", "\n", false, true}};
+  // "Каталог" in Windows-1251 in the first comment: a single-byte file keeps it as it is.
+  const std::vector<std::string> lines = {"; \xCA\xE0\xF2\xE0\xEB\xEE\xE3", "[A]", "a=6378245", "f=298.3", "",
+                                          "[B]", "; a note", "a=6378137", "f=298.257223563", "Scale=0.9996",
+                                          "[C]", "a=6378137", "f=298.257223563"};
+  const auto units = [](const std::string& text, bool utf16) {
+    if (!utf16) return text;
+    std::string out;
+    for (char c : text) out += std::string{c, '\0'};  // ASCII text as UTF-16 LE
+    return out;
+  };
+  for (const TLayout& layout : layouts) {
+    for (const char* name : {"B", "C"}) {
+      SCOPED_TRACE(std::string(layout.name) + ", section " + name);
+      std::vector<std::string> fileLines = lines;
+      if (layout.utf16) fileLines[0] = "; catalogue";
+      std::string text;
+      for (size_t k = 0; k < fileLines.size(); ++k)
+        text += fileLines[k] + (k + 1 < fileLines.size() || layout.lastLineEnded ? layout.eol : "");
+      TempDir folder;
+      const std::string file = folder.File("Datums.ini");
+      std::ofstream(file, std::ios::binary) << (layout.utf16 ? "\xFF\xFE" : "") + units(text, layout.utf16);
+      const auto before = RunCli({"--catalogue", file, "datums"});
+      ASSERT_EQ(before.exitCode, 0) << before.err;
+
+      const auto coded = RunCli({"--catalogue", file, "catalogue", "code", name, "--yes"});
+      ASSERT_EQ(coded.exitCode, 0) << coded.err;
+      const std::string after = ReadBytes(file);
+      // What must stay: everything up to the end of the header line, and everything from the next
+      // section on; between them the coded line and the header's line end.
+      const std::string header = std::string("[") + name + "]" + layout.eol;
+      const std::string head = (layout.utf16 ? "\xFF\xFE" : "") + units(text.substr(0, text.find(header) + header.size()), layout.utf16);
+      const std::string tail = name == std::string("B") ? units(text.substr(text.find("[C]")), layout.utf16) : "";
+      ASSERT_EQ(after.compare(0, head.size(), head), 0);
+      ASSERT_GE(after.size(), head.size() + tail.size());
+      EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+      const std::string middle = after.substr(head.size(), after.size() - head.size() - tail.size());
+      const bool ended = name == std::string("B") || layout.lastLineEnded;
+      const std::string eol = units(ended ? layout.eol : "", layout.utf16);
+      ASSERT_GT(middle.size(), eol.size());
+      EXPECT_EQ(middle.substr(middle.size() - eol.size()), eol);
+      const std::string line = middle.substr(0, middle.size() - eol.size());
+      EXPECT_EQ(line.rfind(units("Encrypted=", layout.utf16), 0), 0u);
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "one line";
+
+      const auto reloaded = RunCli({"--catalogue", file, "datums"});
+      EXPECT_EQ(reloaded.out, before.out);
+      EXPECT_EQ(reloaded.err, before.err);
+    }
+  }
+}
+
+// The shipped catalogue has LF line ends: coding one of its sections keeps them all.
+TEST(CatalogueCoding, TheShippedCatalogueKeepsItsLfLineEnds) {
+  TempDir folder;
+  const std::string file = CopyInto(folder, std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini");
+  const std::string original = ReadBytes(file);
+  ASSERT_EQ(original.find('\r'), std::string::npos);
+  ASSERT_EQ(RunCli({"--catalogue", file, "catalogue", "code", "SK-42 Gauss-Kruger 6", "--yes"}).exitCode, 0);
+  const std::string after = ReadBytes(file);
+  EXPECT_EQ(after.find('\r'), std::string::npos);
+  const size_t next = original.find("\n[", original.find("[SK-42 Gauss-Kruger 6]"));
+  ASSERT_NE(next, std::string::npos);
+  EXPECT_EQ(after.substr(after.size() - (original.size() - next)), original.substr(next));
+}
+
 TEST(CatalogueCoding, CommandsReportWhatIsMissing) {
   TempDir folder;
   const std::string file = CopyInto(folder, kCodingFixture);

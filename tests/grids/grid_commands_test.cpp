@@ -1,11 +1,16 @@
 // The grid and geoid commands of pelorin-cli, run as a separate process.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "grid_test_support.h"
+#include "tests/common/fixture_table.h"
 #include "tests/common/run_cli.h"
 
 namespace pelorin {
@@ -84,6 +89,89 @@ TEST(GridCommands, GeoidByNameThroughGeoidsIni) {
   const CliResult none = Cli({"geoid", "NoSuchModel"}, "45 30\n");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("Geoid NoSuchModel not loaded"), std::string::npos) << none.err;
+}
+
+// Longitude differences taken round the circle, in degrees.
+double AroundTheCircle(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+// Numbers of each line of a command's output from the field `first` on (names and separators aside).
+std::vector<std::vector<double>> NumbersOf(const std::string& text, size_t first) {
+  std::vector<std::vector<double>> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream words(line);
+    std::vector<double> numbers;
+    std::string word;
+    for (size_t k = 0; words >> word; ++k)
+      if (k >= first) numbers.push_back(std::stod(word));
+    lines.push_back(numbers);
+  }
+  return lines;
+}
+
+// Points on both sides of 180 deg in a grid whose limits run past 180 deg W (the fixture of
+// tests/reference/make_antimeridian_grid.py) are shifted as PROJ shifts them, by `grid shift` both
+// ways and by a file run through a catalogue row naming the grid, on one and two threads; none is
+// counted as outside the grid.
+TEST(GridCommands, PointsOnBothSidesOfTheAntimeridianAreShifted) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/antimeridian_shifts.csv"));
+  ASSERT_GE(table.cells.size(), 16u);
+  ScratchDir dir;
+  std::filesystem::copy_file(testing::FixturePath("grids/antimeridian.gsb"), dir / "across.gsb");
+  // A file run takes its degrees to the grid through radians, which may put a point given on a
+  // limit a last bit outside: the points on the limits are left to `grid shift`.
+  std::vector<std::vector<std::string>> inside;
+  std::string points, named;
+  for (const auto& row : table.cells) {
+    points += row[0] + " " + row[1] + "\n";
+    const double lat = std::stod(row[0]), lon = std::fabs(std::stod(row[1]));
+    if (lat == 50 || lat == 54 || lon == 176) continue;
+    inside.push_back(row);
+    named += "P" + std::to_string(inside.size()) + " " + row[0] + " " + row[1] + " 0\n";
+  }
+  ASSERT_GE(inside.size(), 14u);
+  const auto expectColumns = [](const std::vector<std::vector<std::string>>& expected,
+                                const std::vector<std::vector<double>>& got, size_t latColumn, double tolerance) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      SCOPED_TRACE(expected[k][0] + " " + expected[k][1]);
+      ASSERT_GE(got[k].size(), 2u);
+      EXPECT_NEAR(got[k][0], std::stod(expected[k][latColumn]), tolerance);
+      EXPECT_NEAR(AroundTheCircle(got[k][1], std::stod(expected[k][latColumn + 1])), 0, tolerance);
+    }
+  };
+  for (const bool inverse : {false, true}) {
+    SCOPED_TRACE(inverse ? "grid shift --inverse" : "grid shift");
+    std::vector<std::string> args = {"grid", "shift", dir / "across.gsb"};
+    if (inverse) args.push_back("--inverse");
+    const CliResult r = Cli(args, points);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    expectColumns(table.cells, NumbersOf(r.out, 0), inverse ? 4 : 2, 1e-10);  // 11 decimals printed
+  }
+  std::ofstream(dir / "Datums.ini", std::ios::binary)
+      << "[WGS 84]\r\na=6378137\r\nf=298.257223563\r\n[Across]\r\na=6378206.4\r\nf=294.978698213898\r\n"
+         "GridName=across.gsb\r\n";
+  std::ofstream(dir / "points.txt", std::ios::binary) << named;
+  for (const char* threads : {"1", "2"}) {
+    SCOPED_TRACE(std::string("convert, threads ") + threads);
+    const std::string result = dir / (std::string("shifted") + threads + ".txt");
+    const CliResult r = RunCli({"--data-dir", dir.path(), "--catalogue", dir / "Datums.ini", "convert", dir / "points.txt",
+                                result, "--threads", threads, "--from", "Across", "--to", "WGS 84", "--from-angle", "deg",
+                                "--to-angle", "deg"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, std::to_string(inside.size()) + " points converted, 0 lines unreadable\n");
+    std::ifstream in(result, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    expectColumns(inside, NumbersOf(text.str(), 1), 2, 6e-9);  // 8 decimals printed
+  }
 }
 
 }  // namespace

@@ -830,5 +830,83 @@ TEST(NTv2RealGrids, RewritingAsGsbKeepsTheFileByteForByteUpToTheEnd) {
   EXPECT_EQ(UpperAscii(a.substr(0, b.size())), UpperAscii(b));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Sub-grids across the antimeridian.
+
+// Longitude differences taken round the circle, in degrees.
+double TurnDifference(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+// A sub-grid held east-positive from 184 deg W to 176 deg W covers 176 deg E to 180 deg as the same
+// meridians one turn round; node values linear in the in-grid longitude make the expected shift
+// exact at any point.
+TEST(NTv2Antimeridian, ASubGridPast180ShiftsPointsOnBothSides) {
+  const SubSpec across{"ACROSS", 50, 54, -184, -176, 0.5, 0.5, {0.5, 1e-5, 2e-5}, {-1.0, 3e-5, -1e-5}};
+  TGeoGrid east = BuildEastPositive({across});
+  ScratchDir dir;
+  ASSERT_EQ(east.SaveToBinary(dir / "across.gsb"), kGridSaved);
+  TGeoGrid west;
+  ASSERT_EQ(LoadCode(dir / "across.gsb", &west), 0);
+  ASSERT_EQ(west.GeoGridFormat(), ggfWestPositive);
+  const struct {
+    double lat, lon, lonInGrid;  // degrees, positive east
+  } cases[] = {{52.2, 179.0, -181.0}, {52.2, 180.0, -180.0}, {52.2, -180.0, -180.0}, {51.3, -179.25, -179.25},
+               {53.9, 176.0, -184.0}, {50.1, 176.5, -183.5}, {51.7, 539.0, -181.0}, {51.7, -541.0, -181.0}};
+  for (TGeoGrid* g : {&east, &west}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (g == &east ? "east-positive " : ".gsb ") << c.lat << " " << c.lon);
+      const T2D s = ShiftsAt(*g, c.lat, c.lon);
+      ASSERT_EQ(g->SelectedSubFile(), 1);
+      // The grid's own shifts: a .gsb holds longitude shifts positive west.
+      const double eastward = g == &east ? s.Y : -s.Y;
+      const double lonShift = across.lonShift.At(c.lat * 3600, c.lonInGrid * 3600);
+      EXPECT_NEAR(s.X, across.latShift.At(c.lat * 3600, c.lonInGrid * 3600), 5e-7);
+      EXPECT_NEAR(eastward, lonShift, 5e-7);
+      // The shifted point stays on the point's own turn.
+      const TLonLat f = g->FromSourceGrid({c.lon, c.lat, 0});
+      EXPECT_NEAR(f.Lon, c.lon + lonShift / 3600, 1e-10);
+      const TLonLat back = g->ToSourceGrid(f);
+      EXPECT_NEAR(back.Lon, c.lon, 1e-10);
+      EXPECT_NEAR(back.Lat, c.lat, 1e-10);
+    }
+    // The meridians the sub-grid does not reach stay outside it, on either turn.
+    for (const double lon : {175.9, -175.9, 535.9, -184.1}) {
+      EXPECT_EQ(SelectedAt(*g, 52, lon), 0) << lon;
+    }
+  }
+}
+
+// The fixture grid (written by tests/reference/make_antimeridian_grid.py, limits 176 deg W to
+// 184 deg W west-positive) against PROJ's hgridshift, forward and inverse, on both sides of 180 deg.
+TEST(NTv2Antimeridian, FixtureGridAgreesWithProjOnBothSides) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/antimeridian_shifts.csv"));
+  ASSERT_GE(table.cells.size(), 16u);
+  TGeoGrid g;
+  ASSERT_EQ(LoadCode(testing::FixturePath("grids/antimeridian.gsb"), &g), 0);
+  g.SetSourcePointMode(2);
+  ScratchDir dir;
+  TGeoGrid text;  // the same grid through the text writer and reader
+  ASSERT_EQ(g.SaveToASCII(dir / "across.gst"), kGridSaved);
+  ASSERT_EQ(LoadCode(dir / "across.gst", &text), 0);
+  text.SetSourcePointMode(2);
+  for (TGeoGrid* grid : {&g, &text}) {
+    for (const auto& r : table.cells) {
+      SCOPED_TRACE(r[0] + " " + r[1]);
+      const double lat = static_cast<double>(testing::ToLD(r[0])), lon = static_cast<double>(testing::ToLD(r[1]));
+      const TLonLat f = grid->FromSourceGrid({lon, lat, 0});
+      EXPECT_NE(grid->SelectedSubFile(), 0);
+      EXPECT_NEAR(static_cast<double>(f.Lat), static_cast<double>(testing::ToLD(r[2])), 1e-9);
+      EXPECT_NEAR(TurnDifference(static_cast<double>(f.Lon), static_cast<double>(testing::ToLD(r[3]))), 0, 1e-9);
+      const TLonLat i = grid->ToSourceGrid({lon, lat, 0});
+      EXPECT_NEAR(static_cast<double>(i.Lat), static_cast<double>(testing::ToLD(r[4])), 1e-9);
+      EXPECT_NEAR(TurnDifference(static_cast<double>(i.Lon), static_cast<double>(testing::ToLD(r[5]))), 0, 1e-9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

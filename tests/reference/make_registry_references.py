@@ -4,8 +4,8 @@
 For each reference system of the list, pelorin-cli adds its section to a copy of the shipped
 catalogue; the comment line of the section names the transformation to WGS 84 it took. PROJ's own
 pipeline for the same reference system and the same transformation comes from
-`projinfo -s EPSG:CODE -t EPSG:4326` (the operation whose name ends with that transformation's
-name); `cct` runs it on points inside the system's area of use (its bounding box at a quarter and
+`projinfo -s EPSG:CODE -t EPSG:4326 --crs-extent-use none --spatial-test intersects` (the operation
+whose name ends with that transformation's name); `cct` runs it on points inside the system's area of use (its bounding box at a quarter and
 three quarters of each side, and its centre). The grid coordinates are the pipeline's inverse of
 those points rounded to the millimetre (or the thousandth of a foot); the reference longitude and
 latitude are the pipeline's forward of the rounded grid coordinates.
@@ -62,8 +62,10 @@ def op_name_of_section(cli, catalogue, code):
 
 
 def pipeline_for(code, op_name, geographic):
-    r = run(["projinfo", "-s", f"EPSG:{code}", "-t", "EPSG:4326", "--spatial-test", "intersects",
-             "--hide-ballpark", "--grid-check", "none", "-o", "PROJ", "--single-line"])
+    # Every operation of the pair, wherever it is valid: the section's set is chosen on its datum's
+    # area of use, which may lie outside the system's own (NAD27 / Cuba Norte takes NAD27's set).
+    r = run(["projinfo", "-s", f"EPSG:{code}", "-t", "EPSG:4326", "--crs-extent-use", "none", "--spatial-test",
+             "intersects", "--hide-ballpark", "--grid-check", "none", "-o", "PROJ", "--single-line"])
     blocks = r.stdout.split("Operation No. ")[1:]
     for block in blocks:
         lines = [l for l in block.splitlines() if l.strip()]

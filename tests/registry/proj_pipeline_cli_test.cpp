@@ -73,6 +73,11 @@ TEST(DatumsProj, EveryShippedRowsPipelineAgreesWithPelorinThroughCct) {
     ASSERT_NE(at, std::string::npos);
     pipeline = zoned.out.substr(at + row.size() + name.size() + 2);
     pipeline = pipeline.substr(0, pipeline.find('\n'));
+    // A zoned pipeline names its zone in a fourth field.
+    if (const size_t tab = pipeline.find('\t'); tab != std::string::npos) {
+      EXPECT_EQ(pipeline.substr(tab + 1), "zone " + std::to_string(place->second.zone));
+      pipeline.resize(tab);
+    }
     ASSERT_EQ(pipeline.rfind("+proj=pipeline +step ", 0), 0u) << pipeline;
 
     // Grid points of the row (northing, easting) from its own projection.
@@ -136,9 +141,109 @@ TEST(DatumsProj, RowsBeyondProjectionEllipsoidAndHelmertSayWhyTheyHaveNone) {
                        "+a=6378245 +rf=298.3 +step +proj=cart +a=6378245 +rf=298.3 "
                        "+step +proj=helmert +x=25 +y=-141 +z=-78.5 +rx=0 +ry=-0.35 +rz=-0.736 +s=0 "
                        "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 "
-                       "+step +proj=unitconvert +xy_in=rad +xy_out=deg\n"),
+                       "+step +proj=unitconvert +xy_in=rad +xy_out=deg\tzone 1 (the zone follows the point; --zone N for "
+                       "another)\n"),
             std::string::npos)
       << r.out;
+}
+
+std::string CctOutput(const std::string& pipeline, const std::string& input) {
+  TempDir dir;
+  const std::string path = dir.File("points.txt");
+  std::ofstream(path) << input;
+  FILE* cct = popen(("cct -d 12 " + pipeline + " < " + path).c_str(), "r");
+  if (!cct) return {};
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, cct)) out += buf;
+  return pclose(cct) == 0 ? out : std::string();
+}
+
+// The fields of row `row`'s line of `datums --proj`.
+std::vector<std::string> ProjLine(const std::string& out, int row) {
+  std::stringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(std::to_string(row) + "\t", 0) != 0) continue;
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+      const size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    return fields;
+  }
+  return {};
+}
+
+// A set of zeros on the Krassovsky ellipsoid still changes the ellipsoid: its pipeline passes
+// through geocentric coordinates, and through cct it gives what the row's conversion gives (without
+// that step cct read the point back some 234 m away). The zoned rows name the zone of their
+// pipeline: the one asked for, the row's own, or zone 1 when no --zone was given.
+TEST(DatumsProj, ZeroSetsKeepTheirEllipsoidChangeAndZonedRowsNameTheirZone) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue) << "[WGS 84]\r\na=6378137\r\nf=298.257223563\r\n"
+                              "[Zero set]\r\na=6378245\r\nf=298.3\r\nScale=1\r\nFalseEast=500000\r\nAddZone=1\r\n"
+                              "Helmert=0 0 0 0 0 0 0\r\n"
+                              "[Fixed zone]\r\na=6378245\r\nf=298.3\r\nScale=1\r\nFalseEast=500000\r\nAddZone=0\r\n"
+                              "CentralMeridian=27\r\nHelmert=0 0 0 0 0 0 0\r\n"
+                              "[Lambert]\r\na=6378137\r\nf=298.257222101\r\nProjection=2\r\nCentralMeridian=10\r\n"
+                              "LatitudeOrigin=52\r\nStandardParallel_1=35\r\nStandardParallel_2=65\r\n"
+                              "FalseEast=4000000\r\nFalseNorth=2800000\r\nAddZone=0\r\n";
+  const CliResult plain = RunCli({"--catalogue", catalogue, "datums", "--proj"});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  const auto zero = ProjLine(plain.out, 2);
+  ASSERT_EQ(zero.size(), 4u) << plain.out;
+  EXPECT_NE(zero[2].find("+lon_0=3 "), std::string::npos) << zero[2];
+  EXPECT_NE(zero[2].find(" +step +proj=cart +a=6378245 +rf=298.3 +step +proj=helmert +x=0 +y=0 +z=0 +rx=0 +ry=0 +rz=0 "
+                         "+s=0 +convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 "),
+            std::string::npos)
+      << zero[2];
+  EXPECT_EQ(zero[3], "zone 1 (the zone follows the point; --zone N for another)");
+  EXPECT_EQ(ProjLine(plain.out, 3).at(3), "zone 1 (the row's own)");  // its central meridian makes it zone 1
+  EXPECT_EQ(ProjLine(plain.out, 4).size(), 3u) << "a Lambert cone has no zones";
+
+  const CliResult zoned = RunCli({"--catalogue", catalogue, "datums", "--proj", "--zone", "5"});
+  ASSERT_EQ(zoned.exitCode, 0) << zoned.err;
+  const auto five = ProjLine(zoned.out, 2);
+  ASSERT_EQ(five.size(), 4u) << zoned.out;
+  EXPECT_EQ(five[3], "zone 5");
+  EXPECT_EQ(ProjLine(zoned.out, 3).at(3), "zone 1 (the row's own)");
+
+  // Grid points of the zero-set row in zone 5, to WGS 84 by pelorin and by cct.
+  const CliResult grid = RunCli({"--catalogue", catalogue, "project", "--datum", "2", "--zone", "5"},
+                                "50.1 28.3\n47.4 25.2\n");
+  ASSERT_EQ(grid.exitCode, 0) << grid.err;
+  std::string gridLines, cctInput, line;
+  std::stringstream projected(grid.out);
+  while (std::getline(projected, line)) {
+    const auto w = Words(line);
+    ASSERT_GE(w.size(), 2u);
+    gridLines += w[0] + " " + w[1] + "\n";
+    cctInput += w[1] + " " + w[0] + " 0\n";  // the pipeline's false easting holds the zone's millions
+  }
+  const CliResult ours = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "2", "--from-type", "grid",
+                                 "--to", "1", "--to-type", "geo", "--to-angle", "deg"},
+                                gridLines);
+  ASSERT_EQ(ours.exitCode, 0) << ours.err;
+  const std::string theirs = CctOutput(five[2], cctInput);
+  ASSERT_FALSE(theirs.empty()) << five[2];
+  std::stringstream a(ours.out), b(theirs);
+  std::string la, lb;
+  int points = 0;
+  while (std::getline(a, la) && std::getline(b, lb)) {
+    const auto wa = Words(la), wb = Words(lb);
+    ASSERT_GE(wa.size(), 2u) << la;
+    ASSERT_GE(wb.size(), 2u) << lb;
+    const long double lat = std::stold(wa[0]), lon = std::stold(wa[1]);
+    const long double north = (lat - std::stold(wb[1])) * kMetresPerDegree;
+    const long double east = (lon - std::stold(wb[0])) * kMetresPerDegree * std::cos(lat * 3.14159265358979L / 180.0L);
+    EXPECT_LT(std::hypot(north, east), 0.001L) << la << " | " << lb;
+    ++points;
+  }
+  EXPECT_EQ(points, 2);
 }
 
 }  // namespace

@@ -107,6 +107,105 @@ TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
   }
 }
 
+// The Helmert set of a section belongs to its datum: the set whose area of use covers the largest
+// part of the datum's area of use (its geographic system's), then the best stated accuracy, so
+// every row of one datum gets the same set. A set for a corner of the datum (ED50's Norway north
+// of 62 deg N, NAD27's Cuba, AGD66's Papua New Guinea, NAD83(HARN)'s conterminous states) is not
+// taken for the whole datum, even with the best accuracy. The comment line says how much of the
+// area the set covers; a system that lies outside the datum's set is told which set covers it.
+TEST(RegistrySections, EveryRowOfADatumGetsTheSetThatCoversMostOfTheDatum) {
+  struct TChoice {
+    const char* code;
+    const char* set;        // EPSG code of the Helmert set expected
+    const char* coverage;   // the comment's words on the area, after the accuracy
+  };
+  const TChoice choices[] = {
+      {"4230", "1133", "covers 42 % of the area of use ("},                                      // ED50
+      {"23031", "1133", "covers 42 % of the area of use of ED50 (EPSG:4230) and 87 % of this system's ("},
+      {"23032", "1133", "covers 42 % of the area of use of ED50 (EPSG:4230) and "},
+      {"23035", "1133", "covers 42 % of the area of use of ED50 (EPSG:4230) and "},
+      {"4267", "1172", "covers 26 % of the area of use ("},                                      // NAD27
+      {"26717", "1172", "covers 26 % of the area of use of NAD27 (EPSG:4267) and "},
+      {"32036", "1172", "covers 26 % of the area of use of NAD27 (EPSG:4267) and 0 % of this system's ("},
+      {"2085", "1172", "covers 26 % of the area of use of NAD27 (EPSG:4267) and 0 % of this system's ("},
+      {"4202", "15980", "covers 81 % of the area of use ("},                                     // AGD66
+      {"20255", "15980", "covers 81 % of the area of use of AGD66 (EPSG:4202) and "},
+      {"4152", "1580", "covers 100 % of the area of use ("},                                     // NAD83(HARN)
+      {"2921", "1580", "covers 100 % of the area of use of NAD83(HARN) (EPSG:4152) and 100 % of this system's ("},
+      {"4284", "15865", "covers 100 % of the area of use ("},                                    // Pulkovo 1942
+      {"28404", "15865", "covers 100 % of the area of use of Pulkovo 1942 (EPSG:4284) and 100 % of this system's ("},
+      {"28407", "15865", "covers 100 % of the area of use of Pulkovo 1942 (EPSG:4284) and "},
+      {"28412", "15865", "covers 100 % of the area of use of Pulkovo 1942 (EPSG:4284) and "},
+  };
+  // The set that covers a system lying outside its datum's set, named for --via.
+  const std::map<std::string, std::string> ownArea = {
+      {"32036", "; over this system's own area: EPSG:1173 NAD27 to WGS 84 (4), accuracy 10 m, covers 100 % of it "
+                "(--via EPSG:1173 takes it)\n"},
+      {"2085", "; over this system's own area: EPSG:15978 NAD27 to WGS 84 (88), accuracy 1 m, covers 100 % of it "
+               "(--via EPSG:15978 takes it)\n"}};
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  Copy(ShippedCatalogue(), catalogue);
+  std::map<std::string, std::string> helmertOfSet;  // set code -> the Helmert= line its rows got
+  for (const auto& c : choices) {
+    SCOPED_TRACE(std::string("EPSG:") + c.code);
+    const CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", std::string("EPSG:") + c.code});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const size_t comment = r.out.find("; Helmert to WGS 84: EPSG:" + std::string(c.set) + " ");
+    ASSERT_NE(comment, std::string::npos) << r.out;
+    const std::string line = r.out.substr(comment, r.out.find('\n', comment) - comment);
+    EXPECT_NE(line.find(std::string(", ") + c.coverage), std::string::npos) << line;
+    const size_t helmert = r.out.find("\nHelmert=");
+    ASSERT_NE(helmert, std::string::npos) << r.out;
+    const std::string set = r.out.substr(helmert + 1, r.out.find('\n', helmert + 1) - helmert - 1);
+    if (!helmertOfSet.count(c.set)) helmertOfSet[c.set] = set;
+    EXPECT_EQ(set, helmertOfSet[c.set]) << "rows of one datum, one set";
+    const auto note = ownArea.find(c.code);
+    EXPECT_EQ(r.out.find("; over this system's own area:") != std::string::npos, note != ownArea.end()) << r.out;
+    if (note != ownArea.end()) {
+      EXPECT_NE(r.out.find(note->second), std::string::npos) << r.out;
+    }
+  }
+}
+
+// Two rows of one datum convert into each other by their projections alone, as PROJ does:
+//   echo "48.5 2.5 0" | cs2cs -f %.4f EPSG:4230 EPSG:23031       -> 463062.3837 5372102.0252 0.0000
+//   echo "41.0 -111.9 0" | cs2cs -f %.4f EPSG:4152 EPSG:2921     -> 1530010.4226 3523983.4019 0.0000 (ft)
+// (with the sets of a corner of the datum, ED50 moved this point by a metre in the plane and 38 m in
+// height, NAD83(HARN) by 4 ft).
+TEST(RegistrySections, RowsOfOneDatumConvertByTheirProjectionsAlone) {
+  struct TPair {
+    const char* geographic;
+    const char* projected;
+    const char* point;  // name, latitude, longitude, height
+    double north, east;
+  };
+  const TPair pairs[] = {{"4230", "23031", "P 48.5 2.5 0", 5372102.0252, 463062.3837},
+                         {"4152", "2921", "P 41.0 -111.9 0", 3523983.4019, 1530010.4226}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(std::string("EPSG:") + p.geographic + " to EPSG:" + p.projected);
+    TempDir dir;
+    const std::string catalogue = dir.File("Datums.ini");
+    Copy(ShippedCatalogue(), catalogue);
+    std::string names[2];
+    for (int k = 0; k < 2; ++k) {
+      const CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", std::string("EPSG:") + (k ? p.projected : p.geographic)});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      names[k] = r.out.substr(1, r.out.find("]\n") - 1);
+    }
+    const CliResult run = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", names[0], "--from-angle", "deg",
+                                  "--to", names[1], "--to-type", "grid"},
+                                 std::string(p.point) + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::stringstream words(run.out);
+    double north = 0, east = 0, height = 1;
+    ASSERT_TRUE(words >> north >> east >> height) << run.out;
+    EXPECT_NEAR(north, p.north, 0.001);
+    EXPECT_NEAR(east, p.east, 0.001);
+    EXPECT_NEAR(height, 0, 0.0005);
+  }
+}
+
 // Reference systems whose method or datum the catalogue cannot hold: the reason, exit status 1,
 // and the catalogue file byte for byte as it was.
 TEST(RegistrySections, RefuseWhatTheCatalogueCannotComputeAndWriteNothing) {
@@ -233,6 +332,36 @@ TEST(RegistrySections, FromEpsgCodeNeverAddsARow) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("no catalogue row has EPSG code 28404"), std::string::npos) << r.err;
   EXPECT_EQ(ReadAll(catalogue), before);
+}
+
+// An EPSG code is a number: EPSG:0002180 adds the section of 2180 with the key EPSG=2180, which
+// --to EPSG:2180 finds; a row whose key was written with leading zeros is found by the code too.
+TEST(RegistrySections, LeadingZerosOfACodeAreDropped) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  Copy(ShippedCatalogue(), catalogue);
+  CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", "EPSG:0002180"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("[ETRF2000-PL / CS92]\n; EPSG:2180 ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nEPSG=2180\n"), std::string::npos) << r.out;
+  // cs2cs -f %.4f EPSG:4326 EPSG:2180 <<< "52 19 0" gives 459309.2094 500000.0000 (northing first).
+  for (const char* code : {"EPSG:2180", "EPSG:02180"}) {
+    SCOPED_TRACE(code);
+    r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "WGS 84", "--from-angle", "deg", "--to", code,
+                "--to-type", "grid"},
+               "P 52 19 0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::stringstream words(r.out);
+    double north = 0, east = 0;
+    ASSERT_TRUE(words >> north >> east) << r.out;
+    EXPECT_NEAR(north, 459309.2094, 0.001);
+    EXPECT_NEAR(east, 500000.0, 0.001);
+  }
+  std::ofstream(catalogue, std::ios::binary | std::ios::app) << "\n[Older row]\na=6378137\nf=298.257222101\nEPSG=0028404\n";
+  r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "EPSG:28404", "--from-angle", "deg", "--to",
+              "WGS 84", "--to-angle", "deg"},
+             "P 52 19 0\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST(RegistrySearch, FindsByCodeAndByWordsWithTheVerdict) {

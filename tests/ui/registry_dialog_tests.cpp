@@ -106,6 +106,56 @@ class RegistryDialogTest : public QObject {
     QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLatS")->text().toDouble() - 6600000.0) < 0.001);
     QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLongS")->text().toDouble() - 700000.0) < 0.001);
   }
+
+  // Systems of the transverse Mercator's other forms are greyed; a system chosen in the window gets
+  // the Helmert set of its datum, as catalogue add gives it (ED50 / UTM zone 31N: ED50's EPSG:1133,
+  // not a set for a corner of ED50).
+  void otherMethodsAreGreyedAndAChosenSystemGetsItsDatumsSet() {
+#ifndef PELORIN_HAS_REGISTRY
+    QSKIP("built without the EPSG registry (PELORIN_REGISTRY=OFF)");
+#endif
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TRegistryDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialogSeen = true;
+      struct TCloser {
+        QDialog* dialog;
+        ~TCloser() {
+          if (dialog->isVisible()) dialog->reject();
+        }
+      } closer{dialog};
+      auto* search = dialog->findChild<QLineEdit*>("ediRegistrySearch");
+      auto* list = dialog->findChild<QTreeWidget*>("lvwRegistry");
+      auto* add = dialog->findChild<QPushButton*>("btnRegistryAdd");
+      QVERIFY(search && list && add);
+      for (const char* code : {"2053", "22289", "32600"}) {
+        search->clear();
+        QTest::keyClicks(search, code);
+        QTreeWidgetItem* item = ItemOfCode(list, code);
+        QVERIFY2(item, code);
+        QVERIFY2(!(item->flags() & Qt::ItemIsEnabled), code);
+      }
+      search->clear();
+      QTest::keyClicks(search, "23031");
+      QTreeWidgetItem* utm = ItemOfCode(list, "23031");
+      QVERIFY(utm);
+      QVERIFY(utm->flags() & Qt::ItemIsEnabled);
+      list->setCurrentItem(utm);
+      add->click();
+    });
+    w.findChild<QToolButton*>("spbSFromRegistry")->click();
+    QVERIFY(dialogSeen);
+    QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown.front().c_str());
+    QCOMPARE(Control<QComboBox>(w, "cbxSDatum")->currentText(), QString("ED50 / UTM zone 31N"));
+    const std::string file = f.ReadFile("Datums.ini");
+    QVERIFY(file.find("[ED50 / UTM zone 31N]") != std::string::npos);
+    QVERIFY(file.find("; Helmert to WGS 84: EPSG:1133 ED50 to WGS 84 (1), accuracy 10 m, covers 42 % of the area of use of "
+                      "ED50 (EPSG:4230)") != std::string::npos);
+  }
 };
 
 int RunRegistryDialogTests(int argc, char** argv) {

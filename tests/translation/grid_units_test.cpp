@@ -143,6 +143,45 @@ TEST_F(GridUnitKey, NamesTheRowsUnitAndRowsWithoutOneKeepTheirs) {
   }
 }
 
+// The estimation sides read grid numbers as the conversion sides do: the same points given in US
+// survey feet on a US-feet row and in metres on the same projection counting in metres are the same
+// points, and the Helmert set between them is none.
+TEST(GridUnits, EstimationSidesConvertTheRowsUnitLikeConversionSides) {
+  const auto byCase = testing::FeetGridPoints();
+  ASSERT_TRUE(byCase.count("2236"));
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue, std::ios::binary)
+      << "[Florida East ftUS]\na=6378137\nf=298.257222101\nScale=3.28064034487416611463\nFalseEast=656166.667\n"
+         "FalseNorth=0\nCentralMeridian=-81\nLatitudeOrigin=24.333333333333332\nAddZone=0\nHelmert=0 0 0 0 0 0 0\n"
+         "GridUnit=usft\n"
+         "[Florida East m]\na=6378137\nf=298.257222101\nScale=0.999941177\nFalseEast=200000.0001016\n"
+         "FalseNorth=0\nCentralMeridian=-81\nLatitudeOrigin=24.333333333333332\nAddZone=0\nHelmert=0 0 0 0 0 0 0\n";
+  std::ofstream feet(dir.File("feet.txt")), metres(dir.File("metres.txt"));
+  int n = 0;
+  char line[160];
+  for (const auto& p : byCase.at("2236")) {
+    ++n;
+    std::snprintf(line, sizeof line, "P%d %.6Lf %.6Lf 0\n", n, p.east, p.north);
+    feet << line;
+    std::snprintf(line, sizeof line, "P%d %.6Lf %.6Lf 0\n", n, p.eastMetres, p.northMetres);
+    metres << line;
+  }
+  feet.close();
+  metres.close();
+  const CliResult r = RunCli({"--catalogue", catalogue, "estimate", "helmert", dir.File("feet.txt"),
+                              dir.File("metres.txt"), "--from", "1", "--from-type", "grid", "--from-order", "en",
+                              "--from-units", "usft", "--to", "2", "--to-type", "grid", "--to-order", "en",
+                              "--to-units", "m"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const size_t at = r.out.find("Helmert=");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::vector<long double> set = NumbersIn(r.out.substr(at + 8, r.out.find('\n', at) - at - 8));
+  ASSERT_EQ(set.size(), 7u) << r.out;
+  for (int k = 0; k < 7; ++k) EXPECT_LE(std::fabs(set[k]), k < 3 ? 0.001L : 1e-5L) << k << ": " << r.out;
+  EXPECT_NE(r.out.find("RMS(All)\t     0.000     0.000     0.000"), std::string::npos) << r.out;
+}
+
 struct TGeocentricPoint {
   std::string lat, lon, h;
   long double x = 0, y = 0, z = 0;

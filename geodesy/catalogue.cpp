@@ -141,6 +141,34 @@ bool ReadStrictAngle(std::string_view text, Extended& out) {
   return true;
 }
 
+// A GridUnit value: metres per grid unit as a number, or the unit's name as the command line
+// spells it (m, ft, usft; any case).
+bool ReadGridUnit(const std::string& trimmed, std::string_view numberText, Extended& out) {
+  for (const auto& [name, unit] : {std::pair{"M", luMetre}, std::pair{"FT", luFoot}, std::pair{"USFT", luSurveyFoot}})
+    if (UpperAscii(trimmed) == name) {
+      out = LengthUnitFactor(unit);
+      return true;
+    }
+  return ReadStrictNumber(numberText, out);
+}
+
+// Sections that catalogue add wrote before rows had a GridUnit key name their grid unit only in a
+// comment, "; grid unit: US survey foot (0.304800609601219241185 m); the scale holds k0 / unit",
+// or "; grid unit: metre; one standard parallel, ..." for a metre cone whose units coefficient
+// holds 1 / k0. Their projection already counts in that unit. 0 for any other line.
+Extended GridUnitOfComment(const std::string& trimmed) {
+  static const std::string kLead = "; grid unit: ";
+  if (trimmed.compare(0, kLead.size(), kLead) != 0) return 0;
+  const std::string rest = trimmed.substr(kLead.size());
+  if (rest == "metre" || rest.compare(0, 6, "metre;") == 0) return 1;
+  const size_t open = rest.find(" (");
+  const size_t close = open == std::string::npos ? open : rest.find(" m)", open);
+  if (close == std::string::npos) return 0;
+  Extended v = 0;
+  if (!ReadStrictNumber(std::string_view(rest).substr(open + 2, close - open - 2), v) || !(v > 0)) return 0;
+  return v;
+}
+
 // Accumulators of the explicit affine correction (AFF keys), one set per section.
 struct TAffineAccumulator {
   Extended rotationX = 0, rotationY = 0;  // degrees
@@ -181,6 +209,8 @@ class TCatalogueLoader {
   TEllipsoidParams* row_ = nullptr;
   bool centralMeridianGiven_ = false;
   bool primeMeridianGiven_ = false;
+  bool gridUnitGiven_ = false;
+  Extended commentGridUnit_ = 0;  // the unit an older catalogue add named in a comment; 0 none
   TAffineAccumulator affine_;
   TSectionTiePoints tie_;
   int tieLineRoom_ = -1;  // -1 until the first TIEPOINT… line of the section
@@ -195,7 +225,8 @@ void TCatalogueLoader::OpenSection(const std::string& header) {
   rows_.emplace_back();
   row_ = &rows_.back();
   row_->Name = Trim(header.substr(1, header.size() - 2));
-  centralMeridianGiven_ = primeMeridianGiven_ = false;
+  centralMeridianGiven_ = primeMeridianGiven_ = gridUnitGiven_ = false;
+  commentGridUnit_ = 0;
   affine_ = TAffineAccumulator{};
   tie_ = TSectionTiePoints{};
   tieLineRoom_ = -1;
@@ -210,6 +241,9 @@ void TCatalogueLoader::CloseSection() {
       r.CurZone = 1;
       r.AZ = false;
     }
+    if (!gridUnitGiven_)
+      r.GridUnit = commentGridUnit_ > 0 ? commentGridUnit_ : r.projection == prLambertEllipsoid ? r.uC : 1.0L;
+    r.GridUnit = ExactLengthFactor(r.GridUnit);
     if (!tie_.rows.empty()) ProcessSectionTiePoints(r, tie_);
     if (!affine_.IsIdentity()) {
       const Extended rx = DegToRad(affine_.rotationX), ry = DegToRad(affine_.rotationY);
@@ -345,6 +379,7 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (key == "FALSEEAST") return number(r.FE);
   if (key == "FALSENORTH") return number(r.FN);
   if (key == "UCOEFF") return number(r.uC);
+  if (key == "GRIDUNIT") return gridUnitGiven_ = ReadGridUnit(trimmed, numberText, r.GridUnit);
   if (key == "PRIMEPARALLEL") return number(r.PP);
   if (key == "LATITUDEORIGIN") return angle(r.PP);
   if (key == "STANDARDPARALLEL_1") return angle(r.SP1);
@@ -448,7 +483,10 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
 
 bool TCatalogueLoader::ProcessLine(size_t& index) {
   const std::string line = Trim(lines_[index]);
-  if (IsComment(line)) return true;
+  if (IsComment(line)) {
+    if (row_ && commentGridUnit_ == 0) commentGridUnit_ = GridUnitOfComment(line);
+    return true;
+  }
   if (IsHeader(line)) {
     OpenSection(line);
     return true;
@@ -524,7 +562,10 @@ std::string ValueFault(const TEllipsoidParams& r) {
   for (const Extended latitude : {r.PP, r.SP1, r.SP2})
     if (std::fabs(latitude) > 90)
       return TranslateText("a latitude beyond 90 degrees~широта больше 90 градусов~~широта понад 90 градусів");
-  return ProjectionFault(r);
+  if (std::string fault = ProjectionFault(r); !fault.empty()) return fault;
+  if (!(r.GridUnit > 0) || !std::isfinite(r.GridUnit))
+    return TranslateText("the grid unit is 0 or below~единица сетки 0 или меньше~~одиниця сітки 0 або менша");
+  return {};
 }
 
 // Rows whose values are impossible are refused in place (their numbers stay), and every refused

@@ -72,7 +72,12 @@ struct TEllipsoidParams {
   std::string MapInfo;
   bool H2000 = false;
   bool ShiftsUse = false;
+  // Units coefficient of the ellipsoidal Lambert cone: its offsets are divided by it.
   Extended uC = 1.0L;
+  // Metres per grid unit: the unit of the row's grid numbers (false origin, eastings, northings and
+  // tie points), whatever the projection. Key GridUnit (a number, or m, ft, usft); without it a
+  // Lambert cone (projection 2) counts in its units coefficient and every other row in metres.
+  Extended GridUnit = 1.0L;
   // Why the catalogue refused the row (a value it cannot read, an impossible ellipsoid or
   // projection value); empty for a usable row. A refused row keeps its number and name, and no
   // datum object is ever set to its values.

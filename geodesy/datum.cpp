@@ -168,6 +168,7 @@ void TEllipsoid::SetProjectionParameters(const TEllipsoidParams& r) {
   FalseEasting = r.FE;
   FalseNorthing = r.FN;
   unitsCoeff = r.uC;
+  GridUnit = r.GridUnit > 0 ? r.GridUnit : 1.0L;
   PrimeMeridian = r.PM;
   org_.PrimeMeridianR = DegToRad(PrimeMeridian);
   MeridianOrigin = r.CM;

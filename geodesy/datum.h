@@ -240,6 +240,9 @@ class TEllipsoid {
   // projection: the row's parameters (FalseNorthing less DistToPP when the row has a latitude of
   // origin on a Mercator projection)
   Extended Scale = 0, FalseEasting = 0, FalseNorthing = 0, unitsCoeff = 1;
+  // Metres per grid unit: the projections take and give grid numbers (and the false origin and
+  // the tie points are) in this unit; the conversion chain converts them to the unit a side names.
+  Extended GridUnit = 1;
   Extended PrimeMeridian = 0, PrimeParallel = 0, MeridianOrigin = 0;
   Extended SP1 = 0, SP2 = 0;
   // Derived from them: the origin of the conic and stereographic projections (radians), the

@@ -21,7 +21,9 @@
 //
 // A grid unit other than the metre: the Lambert cone has the units coefficient for it; the
 // transverse Mercator and the stereographic multiply every offset by their scale, so a grid in units
-// of u metres is the same projection with the scale k0 / u and the false origin in those units.
+// of u metres is the same projection with the scale k0 / u and the false origin in those units. The
+// key GridUnit names u (m, ft, usft or the metres per unit), so that a side asking for metres or
+// for another foot gets its numbers converted once from the row's unit.
 //
 // Helmert sets: the catalogue's rows hold coordinate-frame sets from the datum to WGS 84. EPSG's
 // position-vector sets (9606, 1033, 1037) describe the same rotation with the opposite sign, so they
@@ -168,6 +170,14 @@ const TParameter* Find(const TParameters& params, const char* code) {
   for (const auto& [c, p] : params)
     if (c == code) return &p;
   return nullptr;
+}
+
+// The GridUnit value of a grid unit: its name for the metre and the two feet, else metres per unit.
+std::string GridUnitValue(double unitToMetre, const std::string& unitCode) {
+  if (unitCode == "9001") return "m";
+  if (unitCode == "9002") return "ft";
+  if (unitCode == "9003") return "usft";
+  return LongNumber(static_cast<long double>(unitToMetre));
 }
 
 // A grid length in the CRS's unit: the value as written when its unit is the CRS's, else converted.
@@ -552,6 +562,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       if (lat0->value != 0) keys.push_back("LatitudeOrigin=" + Number(lat0->value));
       keys.push_back("ZoneSize=6");
       keys.push_back("AddZone=0");
+      if (!metres) keys.push_back("GridUnit=" + GridUnitValue(unit, unitCode));
     } else if (method == "9802" || method == "9801") {  // Lambert conic conformal
       keys.push_back("Projection=2");
       // The cone's keys; a tangent cone (1SP) has both standard parallels at its latitude of origin.
@@ -581,13 +592,17 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
                                           "конуса на екваторі"));
         // The tangent cone at the latitude of origin; k0 scales every offset, so it joins the unit.
         coneKeys(lon0->value, lat0->value, lat0->value, lat0->value, *fe, *fn);
-        if (!metres || k0->value != 1.0)
+        if (!metres || k0->value != 1.0) {
           keys.push_back("UCoeff=" + LongNumber(static_cast<long double>(unit) / static_cast<long double>(k0->value)));
+          // The units coefficient holds k0 too, so it is not the grid unit a row counts in without GridUnit.
+          if (metres) keys.push_back("GridUnit=m");
+        }
         notes.push_back((metres ? std::string("; grid unit: metre") : unitNote) +
                         "; one standard parallel, k0 = " + Number(k0->value) +
                         ": the tangent cone, and the units coefficient holds unit / k0");
       }
       keys.push_back("AddZone=0");
+      if (!metres) keys.push_back("GridUnit=" + GridUnitValue(unit, unitCode));
     } else if (method == "9810" || method == "9829") {  // polar stereographic
       const TParameter *fe = need("8806"), *fn = need("8807");
       if (!fe || !fn) return Refused(s, missing);
@@ -629,6 +644,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back("FalseEast=" + GridLength(*fe, unit, unitCode));
       keys.push_back("FalseNorth=" + GridLength(*fn, unit, unitCode));
       keys.push_back("AddZone=0");
+      if (!metres) keys.push_back("GridUnit=" + GridUnitValue(unit, unitCode));
     } else {  // 1024, the web Mercator
       const TParameter *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");
       if (!lon0 || !fe || !fn) return Refused(s, missing);

@@ -84,31 +84,44 @@ int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
 
 }  // namespace
 
+// What a side's plane numbers are multiplied by to become working numbers: grid numbers in the
+// grid unit of the side's row (a row in US survey feet read in US survey feet passes unchanged, one
+// read in metres is divided by the foot), geocentric coordinates in metres. Each number is
+// converted once, by SourceUnitsToMetres or MetresToDestUnits, and nowhere else.
+TPointTranslator::TUnitFactors TPointTranslator::UnitFactors(const TGeoPointParams& side) {
+  const Extended plane = LengthUnitFactor(side.XYUnits);
+  switch (side.cType) {
+    case ctGrid:
+      return {LengthConversion(plane, side.Datum ? side.Datum->GridUnit : 1.0L), LengthUnitFactor(side.ZUnits)};
+    case ctGeocentric:  // X, Y and Z are lengths of one kind: all three in the side's plane unit
+      return {plane, plane};
+    default:
+      return {1, LengthUnitFactor(side.ZUnits)};
+  }
+}
+
 T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
+  const TUnitFactors k = UnitFactors(spParams);
   T3D r;
   CopyPoint(r, p);
-  if (spParams.cType == ctGrid || spParams.cType == ctGeocentric) {
-    const Extended k = LengthUnitFactor(spParams.XYUnits);
-    r.X *= k;
-    r.Y *= k;
+  if (k.plane != 1) {
+    r.X *= k.plane;
+    r.Y *= k.plane;
   }
-  r.Z *= LengthUnitFactor(spParams.ZUnits);
+  if (k.height != 1) r.Z *= k.height;
   return r;
 }
 
-// Metres stay as they are without the divisions by 1.
+// Numbers already in the side's unit stay as they are, without divisions by 1.
 T3D TPointTranslator::MetresToDestUnits(const T3D& p) const {
+  const TUnitFactors k = UnitFactors(dpParams);
   T3D r;
   CopyPoint(r, p);
-  if (dpParams.cType == ctGrid || dpParams.cType == ctGeocentric) {
-    const Extended k = LengthUnitFactor(dpParams.XYUnits);
-    if (k != 1) {
-      r.X /= k;
-      r.Y /= k;
-    }
+  if (k.plane != 1) {
+    r.X /= k.plane;
+    r.Y /= k.plane;
   }
-  const Extended kz = LengthUnitFactor(dpParams.ZUnits);
-  if (kz != 1) r.Z /= kz;
+  if (k.height != 1) r.Z /= k.height;
   return r;
 }
 
@@ -134,8 +147,8 @@ void TPointTranslator::ConvertSourceReading() {
     sP3 = SwapXY({ReduceRadians(DegToRad(q.X)), ReduceRadians(DegToRad(q.Y)), q.Z * LengthUnitFactor(spParams.ZUnits)});
   } else {
     sP3 = SourceUnitsToMetres(spParams.P3);
-    if (spParams.zType == htOrthometric) spParams.OrthoH = dpParams.OrthoH = sP3.Z;
-    else spParams.EllipsH = sP3.Z;
+    if (spParams.OrthometricHeights()) spParams.OrthoH = dpParams.OrthoH = sP3.Z;
+    else if (spParams.cType != ctGeocentric) spParams.EllipsH = sP3.Z;
     if (spParams.cType == ctGeographic) {
       switch (spParams.fAngle) {
         case afRadians: sP3 = ReduceRadians(sP3); break;
@@ -152,7 +165,7 @@ void TPointTranslator::ConvertSourceReading() {
 
 void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
   TEllipsoid* s = spParams.Datum.get();
-  if (!Usable(s) || !s->GeoidPresent || !s->Geoid || spParams.zType != htOrthometric) return;
+  if (!Usable(s) || !s->GeoidPresent || !s->Geoid || !spParams.OrthometricHeights()) return;
   spParams.OrthoH = dpParams.OrthoH = p.Z;
   bool outside = false;
   p.Z = p.Z + GeoidHeightShift(*s, p, sourceCursors_.geoid, outside);
@@ -162,7 +175,7 @@ void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
 
 void TPointTranslator::DestHeightToOrthometric(T3D& p) {
   TEllipsoid* d = dpParams.Datum.get();
-  if (!Usable(d) || !d->GeoidPresent || !d->Geoid || dpParams.zType != htOrthometric) return;
+  if (!Usable(d) || !d->GeoidPresent || !d->Geoid || !dpParams.OrthometricHeights()) return;
   bool outside = false;
   p.Z = p.Z - GeoidHeightShift(*d, p, destCursors_.geoid, outside);
   if (outside) ++RunNotes.dest.outsideGeoid;
@@ -197,12 +210,12 @@ bool TPointTranslator::NeedsMissingModel() {
   TEllipsoid* s = spParams.Datum.get();
   TEllipsoid* d = dpParams.Datum.get();
   if (Usable(s)) {
-    if (spParams.zType == htOrthometric && GeoidMissing(*s)) return ++RunNotes.source.missingGeoid, true;
+    if (spParams.OrthometricHeights() && GeoidMissing(*s)) return ++RunNotes.source.missingGeoid, true;
     if (GridMissing(*s)) return ++RunNotes.source.missingGrid, true;
   }
   if (Usable(d)) {
     if (GridMissing(*d)) return ++RunNotes.dest.missingGrid, true;
-    if (dpParams.zType == htOrthometric && GeoidMissing(*d)) return ++RunNotes.dest.missingGeoid, true;
+    if (dpParams.OrthometricHeights() && GeoidMissing(*d)) return ++RunNotes.dest.missingGeoid, true;
   }
   return false;
 }

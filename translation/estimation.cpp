@@ -68,8 +68,10 @@ bool DeterminesEveryParameter(const TMatrixReal& N) {
 }  // namespace
 
 // A read point in the side's units to the store's coordinates: geocentric metres, or plane metres
-// (northing, easting, height) in the affine modes. A grid point takes its zone from the easting's
-// prefix on a row whose eastings carry the zone, else the datum's zone at the start of the reading;
+// (northing, easting, height) in the affine modes. Geocentric X, Y and Z are all in the side's
+// plane unit; a grid point's numbers go into the grid unit of its row before the projection. A grid
+// point takes its zone from the easting's prefix on a row whose eastings carry the zone, else the
+// datum's zone at the start of the reading;
 // without either, false with Error 6 when the zone is required (false without an error code when
 // the side has no datum to convert with, and for a latitude beyond +-90 degrees).
 bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
@@ -84,14 +86,16 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
       return true;
     }
     case ctGrid: {
-      const Extended k = LengthUnitFactor(side.XYUnits);
+      // The affine modes fit plane metres; the projection takes the row's grid numbers.
+      const Extended plane = LengthUnitFactor(side.XYUnits);
+      if (!affine && !datum) return false;
+      const Extended k = affine ? plane : LengthConversion(plane, datum->GridUnit);
       T3D ne{p.X * k, p.Y * k, z};
       if (side.cOrder == coEastNorth) ne = SwapXY(ne);
       if (affine) {
         p = ne;
         return true;
       }
-      if (!datum) return false;
       const int zone = datum->AddZone ? ZonePrefix(ne.Y) : 0;
       if (zone >= 1) datum->SetCurrentZone(zone);
       else if (startZone < 1 && zoneRequired) {

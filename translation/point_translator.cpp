@@ -2,6 +2,7 @@
 #include "translation/point_translator.h"
 
 #include "geodesy/datum.h"
+#include "support/languages.h"
 
 namespace pelorin {
 
@@ -80,6 +81,17 @@ void TGeoPointParams::SetCodes(const TSideCodes& codes) {
   if (codes.xyUnits) SetXYUnits(codes.xyUnits);
   if (codes.zUnits) SetZUnits(codes.zUnits);
   if (codes.height) SetHMode(codes.height);
+}
+
+std::string HeightTypeRefusal(const TGeoPointParams& side) {
+  if (!side.OrthometricHeights()) return {};
+  const TEllipsoid* d = side.Datum.get();
+  // A transit or plane-correction row takes no part in the geoid step, whatever it names.
+  if (d && !d->Disabled && !d->Transit && !d->GeoidName().empty()) return {};
+  const std::string name = side.DatumNum >= 1 && side.DatumNum <= DatumCount()
+                               ? Datum(side.DatumNum).Name
+                               : TranslateText("The side without a datum~Сторона без датума~~Сторона без датуму");
+  return name + TranslateText(" has no geoid model~ не имеет модели геоида~~ не має моделі геоїда");
 }
 
 TGeoPointParams& TPointTranslator::Side(TSide side) {

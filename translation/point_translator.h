@@ -2,7 +2,8 @@
 // estimation, the reading and writing of point texts, and the conversion chain.
 //
 // Working points (sP3, dP3) are east-first: geodetic (L, B, H) in radians and metres, grid
-// (easting, northing, H) in metres, geocentric (X, Y, Z). The datum objects keep grid points
+// (easting, northing, H) in the grid unit of the row (metres, or the feet of a row whose grid is
+// in feet) with H in metres, geocentric (X, Y, Z) in metres. The datum objects keep grid points
 // northing-first; every projection call swaps on the way in and out.
 #pragma once
 
@@ -64,6 +65,9 @@ struct TGeoPointParams {
   // Each code through its setter above; zeros are passed over.
   void SetCodes(const TSideCodes& codes);
   TSideCodes Codes() const { return {cType, cOrder, fAngle, XYUnits, ZUnits, zType}; }
+  // The side's heights are orthometric: its height type says so and it is not geocentric (X, Y and
+  // Z have no height type; the chain never reads one there).
+  bool OrthometricHeights() const { return zType == htOrthometric && cType != ctGeocentric; }
 
   int32_t DatumNum = 0;
   std::unique_ptr<TEllipsoid> Datum;
@@ -87,6 +91,12 @@ struct TGeoPointParams {
 
 // The four sides of a translator.
 enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
+
+// Why a conversion side's heights cannot be what it says (translated), or empty: orthometric heights
+// on a row without a geoid model ("ROW has no geoid model"), where the chain would pass the
+// ellipsoidal height on as an orthometric one. A row that names a geoid that did not load is not
+// refused here: its points are refused and counted by the run.
+std::string HeightTypeRefusal(const TGeoPointParams& side);
 
 // Error codes of the last operation.
 // errNoResult: the conversion gave no finite number (a point the projection cannot take); the
@@ -265,6 +275,11 @@ class TPointTranslator {
   void ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forward);
   void ShiftToWGS84(TEllipsoid* datum, T3D& p);
   void ShiftFromWGS84(TEllipsoid* datum, T3D& p);
+  // A side's numbers to working numbers and back (see UnitFactors).
+  struct TUnitFactors {
+    Extended plane = 1, height = 1;
+  };
+  static TUnitFactors UnitFactors(const TGeoPointParams& side);
   T3D SourceUnitsToMetres(const T3D& p) const;
   T3D MetresToDestUnits(const T3D& p) const;
   void SourceHeightToEllipsoidal(T3D& p);

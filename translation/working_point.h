@@ -1,9 +1,9 @@
 // The translator's working points and the datum object's records. The chain keeps its points
 // (sP3, dP3) as T3D with the east-pointing axis first: longitude, latitude, height (radians,
-// metres) for a geodetic point; easting, northing, height (metres) for a grid point. The datum
-// object, the shift grids and the geoid models take and give TLonLat and TNorthEast. These
-// functions are the only way between the two, and the grid point's pair is the one place where
-// easting and northing change places.
+// metres) for a geodetic point; easting, northing (in the row's grid unit), height (metres) for a
+// grid point. The datum object, the shift grids and the geoid models take and give TLonLat and
+// TNorthEast. These functions are the only way between the two, and the grid point's pair is the
+// one place where easting and northing change places.
 #pragma once
 
 #include "units/axes.h"

@@ -52,6 +52,13 @@ bool TfPelorin::PrepareConversion() {
   const TGeoPointParams& source = gpTrans->Side(sideSource);
   const TGeoPointParams& dest = gpTrans->Side(sideDest);
   if (ShowIfDatumRefused(source.DatumNum) || ShowIfDatumRefused(dest.DatumNum)) return false;
+  // The height groups offer Orthometric only where it holds; a side that still says so (set by code
+  // or a settings file) is refused rather than given ellipsoidal heights under that name.
+  for (const TGeoPointParams* side : {&source, &dest})
+    if (const std::string refusal = HeightTypeRefusal(*side); !refusal.empty()) {
+      CurrentMessageSink().Show(refusal);
+      return false;
+    }
   const std::string grid = JoinPath(ProgramFolder(), "UkrGrid.gzu");
   if (!FileExists(grid) && GridNeeded(source.Datum.get(), dest.Datum.get()))
     FetchMissingFile(grid, TFetchSource::Grid, downloadSettings_);  // a failed fetch goes on without the grid

@@ -48,6 +48,14 @@ const char* UnitHint(int units) {
   }
 }
 
+// The unit a datum's grid counts in, for the hint of the horizontal unit list: a unit of the list,
+// else its metres.
+QString GridUnitText(Extended metresPerUnit) {
+  const uint8_t unit = LengthUnitOfFactor(metresPerUnit);
+  if (unit) return Tr(UnitHint(unit - 1));
+  return WindowNumberText(FormatFixedWidth(metresPerUnit, 0, 12)) + Tr(" m~ м~~ м");
+}
+
 const char* AngleHint(int position) {
   switch (position) {
     case posRadians: return "Radians~Радианы~~Радіани";
@@ -254,7 +262,7 @@ void TConversionSideTab::Restore() {
   const int storedOrder = p.cOrder;
   rgpType_->SetItemIndex(CoordTypePosition(p.cType));
   rgpOrder_->SetItemIndex(storedOrder - 1);
-  if (!p.Datum || !p.Datum->GeoidPresent) p.zType = htEllipsoidal;
+  if (!OrthometricPossible()) p.zType = htEllipsoidal;
   rgpHeight_->SetItemIndex(p.zType - 1);
   cbxAngle_->setCurrentIndex(p.fAngle - 1);
   cbxPlane_->setCurrentIndex(p.XYUnits - 1);
@@ -263,14 +271,39 @@ void TConversionSideTab::Restore() {
   DatumChange();
 }
 
-void TConversionSideTab::UpdateHeightControls() {
+// Orthometric heights need the row's geoid model (one that loaded); geocentric X, Y and Z have no
+// height type.
+bool TConversionSideTab::OrthometricPossible() const {
   const TGeoPointParams& p = Params();
-  if (p.Datum && p.Datum->GeoidPresent) {
+  return p.Datum && p.Datum->GeoidPresent && !p.Datum->Disabled && p.cType != ctGeocentric;
+}
+
+void TConversionSideTab::UpdateHeightControls() {
+  if (OrthometricPossible()) {
     rgpHeight_->setEnabled(true);
   } else {
     rgpHeight_->SetItemIndex(0);
     rgpHeight_->setEnabled(false);
   }
+}
+
+// The horizontal list names the unit of the side's numbers; a datum whose grid counts in another
+// unit is converted into it, and its hint says which unit that is. Geocentric Z is in the horizontal
+// unit, so the vertical list shows that unit and cannot be changed.
+void TConversionSideTab::UpdateUnitControls() {
+  const TGeoPointParams& p = Params();
+  QString hint = Tr("Unit of the numbers of grid coordinates and of geocentric X, Y and Z~Единица чисел прямоугольных "
+                    "координат и геоцентрических X, Y, Z~~Одиниця чисел прямокутних координат і геоцентричних X, Y, Z");
+  if (p.Datum && p.Datum->GridUnit != 1)
+    hint += Tr(". The grid of this datum counts in ~. Сетка этого датума считается в единицах: ~~. Сітка цього датуму "
+               "рахується в одиницях: ") +
+            GridUnitText(p.Datum->GridUnit) +
+            Tr("; its numbers are converted into the unit chosen here~; её числа пересчитываются в выбранную здесь "
+               "единицу~~; її числа перераховуються в обрану тут одиницю");
+  cbxPlane_->setToolTip(hint);
+  const bool geocentric = p.cType == ctGeocentric;
+  cbxVertical_->setEnabled(!geocentric);
+  cbxVertical_->setCurrentIndex(geocentric ? cbxPlane_->currentIndex() : p.ZUnits - 1);
 }
 
 // --- Datum, zone, formats ---------------------------------------------------------------------
@@ -297,6 +330,7 @@ void TConversionSideTab::DatumChange() {
     ediZone_->setEnabled(false);
     labCM_->clear();
   }
+  UpdateUnitControls();
   emit DatumChanged();
 }
 
@@ -346,6 +380,8 @@ void TConversionSideTab::TypeClick() {
     if (grid && rgpOrder_->ItemIndex() < 0) rgpOrder_->SetItemIndex(posNorthEast);
     Params().SetCoordOrder(grid ? static_cast<uint8_t>(rgpOrder_->ItemIndex() + 1) : uint8_t{coFixed});
   }
+  UpdateHeightControls();
+  UpdateUnitControls();
   ArrangeEdits();
 }
 
@@ -375,6 +411,7 @@ void TConversionSideTab::UnitChange(QComboBox* list, bool horizontal) {
   if (horizontal) Params().SetXYUnits(units);
   else Params().SetZUnits(units);
   emit SettingsChanged();
+  UpdateUnitControls();
   ArrangeEdits();
 }
 
@@ -390,7 +427,9 @@ void TConversionSideTab::ArrangeEdits() {
   ediLongM_->setToolTip(ediLatM_->toolTip());
   ediLatS_->setToolTip(valueHint);
   ediLongS_->setToolTip(valueHint);
-  ediAlt_->setToolTip(Tr(UnitHint(cbxVertical_->currentIndex())));
+  // Geocentric Z is in the horizontal unit (the vertical list shows it then).
+  const bool geocentric = rgpType_->ItemIndex() == posGeocentric;
+  ediAlt_->setToolTip(Tr(UnitHint(geocentric ? cbxPlane_->currentIndex() : cbxVertical_->currentIndex())));
   // Boxes without a label of their own are named by their label and their hint.
   for (QLineEdit* box : {ediLatD_, ediLatM_, ediLatS_}) box->setAccessibleName(labLat_->text() + ", " + box->toolTip());
   for (QLineEdit* box : {ediLongD_, ediLongM_, ediLongS_})

@@ -43,8 +43,11 @@ class TConversionSideTab : public QWidget {
   void SelectStoredDatum();
   // The controls from the translator's side.
   void Restore();
-  // The height group takes part only with a datum that has a geoid.
+  // The height group takes part only with a datum that has a geoid, and not on a geocentric side.
   void UpdateHeightControls();
+  // The unit lists: the horizontal list's hint names the datum's grid unit when it is not the metre;
+  // the vertical list stands on the horizontal unit on a geocentric side.
+  void UpdateUnitControls();
 
   // --- Point file or typed point ---------------------------------------------------------------
   bool FileMode() const;
@@ -105,6 +108,7 @@ class TConversionSideTab : public QWidget {
     return {ediLatD_, ediLatM_, ediLatS_, ediLongD_, ediLongM_, ediLongS_, ediAlt_};
   }
 
+  bool OrthometricPossible() const;
   void DatumChange();
   void SetZoneBoxAfterDatumChange();
   void ZoneChange();

@@ -254,6 +254,14 @@ void THelmertTab::EllTypeChange(TEstimationSide& side) {
   side.cbxEllPlane->setEnabled(!geographic);
   side.cbxEllOrder->setEnabled(grid);
   side.ediEllZone->setEnabled(grid);
+  ShowVerticalUnit(side);
+}
+
+// Geocentric Z is in the horizontal unit: the vertical list shows it and cannot be changed.
+void THelmertTab::ShowVerticalUnit(TEstimationSide& side) {
+  const bool geocentric = Params(side).cType == ctGeocentric;
+  side.cbxEllVertical->setEnabled(!geocentric);
+  side.cbxEllVertical->setCurrentIndex(geocentric ? side.cbxEllPlane->currentIndex() : Params(side).ZUnits - 1);
 }
 
 void THelmertTab::UnitChange(TEstimationSide& side, QComboBox* list, bool horizontal) {
@@ -265,6 +273,7 @@ void THelmertTab::UnitChange(TEstimationSide& side, QComboBox* list, bool horizo
   const auto units = static_cast<uint8_t>(position + 1);
   if (horizontal) Params(side).SetXYUnits(units);
   else Params(side).SetZUnits(units);
+  ShowVerticalUnit(side);
 }
 
 void THelmertTab::ViewSourceFile() {

@@ -94,6 +94,7 @@ class THelmertTab : public QWidget {
   void EllZoneChange(TEstimationSide& side);
   void EllTypeChange(TEstimationSide& side);
   void UnitChange(TEstimationSide& side, QComboBox* list, bool horizontal);
+  void ShowVerticalUnit(TEstimationSide& side);
   void ViewSourceFile();
 
   // Estimation runs (estimation_runs.cpp).

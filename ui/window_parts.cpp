@@ -27,7 +27,7 @@ const QStringList kHeightItems{"Ellipsoidal~Эллипсоидальные~~Ел
 const QStringList kAngleItems{"Degrees Minutes Seconds~Градусы Минуты Секунды~~Градуси Хвилини Секунди",
                               "Decimal degrees~Десятичные градусы~~Десяткові градуси", "Radians~Радианы~~Радіани",
                               "Gon~Гоны~~Гони"};
-const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet"};
+const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet~Амер. футы~~Амер. фути"};
 
 const char* const kBrowseHint = "Browse~Обзор~~Огляд";
 const char* const kViewHint = "View and edit the file~Просмотр и правка файла~~Перегляд і редагування файлу";

@@ -29,6 +29,23 @@ Extended LengthUnitFactor(uint8_t unit) {
   }
 }
 
+uint8_t LengthUnitOfFactor(Extended metresPerUnit) {
+  for (uint8_t unit : {luMetre, luFoot, luSurveyFoot}) {
+    const Extended k = LengthUnitFactor(unit);
+    if (std::fabs(metresPerUnit - k) <= 1e-12L * k) return unit;
+  }
+  return 0;
+}
+
+Extended ExactLengthFactor(Extended metresPerUnit) {
+  const uint8_t unit = LengthUnitOfFactor(metresPerUnit);
+  return unit ? LengthUnitFactor(unit) : metresPerUnit;
+}
+
+Extended LengthConversion(Extended fromMetres, Extended toMetres) {
+  return fromMetres == toMetres ? 1.0L : fromMetres / toMetres;
+}
+
 Extended AngleUnitToRadians(Extended v, uint8_t format) {
   switch (format) {
     case afRadians: return v;

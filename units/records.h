@@ -108,6 +108,14 @@ Extended SurveyFeetToMetres(Extended x);
 Extended MetresToSurveyFeet(Extended x);
 // Metres per unit for a length-unit code (1, 2, 3); 1 for any other code.
 Extended LengthUnitFactor(uint8_t unit);
+// The length-unit code whose metres per unit lie within 1e-12 of `metresPerUnit` (relative), else 0.
+uint8_t LengthUnitOfFactor(Extended metresPerUnit);
+// The exact metres per unit of the unit code within 1e-12 of `metresPerUnit` (a value written with 17
+// digits is the exact foot again), else the value itself.
+Extended ExactLengthFactor(Extended metresPerUnit);
+// What a number of lengths in units of `fromMetres` metres is multiplied by to give the same length
+// in units of `toMetres` metres: exactly 1 for the same unit, so such numbers pass unchanged.
+Extended LengthConversion(Extended fromMetres, Extended toMetres);
 // An angle in the unit of an angle-format code (afRadians, afGon; decimal degrees for afDegrees
 // and afDMS, whose readings come as decimal degrees) to radians or degrees, and radians back.
 Extended AngleUnitToRadians(Extended v, uint8_t format);

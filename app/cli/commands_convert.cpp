@@ -128,7 +128,10 @@ const TSideDefaultsHelp kConvertDefaults{
     "                           the points before it had; * changes nothing",
     "  --to-zone N|*            zone to project every point into; * or no zone: each point into its\n"
     "                           own zone (a zone the datum row fixes always holds)",
-    "refused: result lines are written with tabs"};
+    "refused: result lines are written with tabs",
+    "  --from-height ell|orth   ellipsoidal or orthometric heights (default ell); orth needs a datum\n"
+    "                           row with a geoid model (else exit 2: \"ROW has no geoid model\"), and\n"
+    "                           geocentric coordinates have no height type (orth with ecef: exit 2)"};
 
 const std::string kConvertHelp =
     "INPUT and OUTPUT are files, or - (the default) for standard input and output. Lines hold a point\n"

@@ -176,7 +176,8 @@ const TSideDefaultsHelp kEstimateDefaults{
     "row 1 for --from, row 2 for --to",
     "  --from-zone N            zone of grid points whose easting carries no zone (default 5)",
     "  --to-zone N              the same on the destination side (default 35)",
-    "characters that end a point name in DST (default: tab, blank, ; and =)"};
+    "characters that end a point name in DST (default: tab, blank, ; and =)",
+    "  --from-height ell        heights are ellipsoidal: no geoid enters an estimation (orth: exit 2)"};
 
 const std::string kEstimateHelp =
     "SRC and DST are point files paired by name (letter case counts); --pairs FILE holds lines of a\n"

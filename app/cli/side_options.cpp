@@ -38,10 +38,17 @@ TCharSet SeparatorSet(const std::string& option, const std::string& text) {
   return set;
 }
 
+// What the options of one side said explicitly, for the checks made once both sides are set.
+struct TGivenSideOptions {
+  bool orthometric = false;  // --…-height orth
+  bool zUnits = false;       // --…-zunits
+};
+
 // zoneFromPoint: nullptr when the command has no per-point zone; readsPoints: false when the side
 // never reads a point text (its separators would change nothing).
-void ApplySide(Args& args, const std::string& prefix, TGeoPointParams& side, bool* zoneFromPoint,
-               bool readsPoints = true) {
+TGivenSideOptions ApplySide(Args& args, const std::string& prefix, TGeoPointParams& side, bool* zoneFromPoint,
+                            bool readsPoints = true) {
+  TGivenSideOptions given;
   std::string v;
   if (args.Option(prefix, v)) side.SetDatumNumber(ResolveDatum(prefix, v));
   if (args.Option(prefix + "-type", v))
@@ -51,9 +58,14 @@ void ApplySide(Args& args, const std::string& prefix, TGeoPointParams& side, boo
     side.SetAngleFormat(Code(prefix + "-angle", v, {{"dms", afDMS}, {"deg", afDegrees}, {"rad", afRadians}, {"gon", afGon}}));
   const std::map<std::string, uint8_t> units{{"m", luMetre}, {"ft", luFoot}, {"usft", luSurveyFoot}};
   if (args.Option(prefix + "-units", v)) side.SetXYUnits(Code(prefix + "-units", v, units));
-  if (args.Option(prefix + "-zunits", v)) side.SetZUnits(Code(prefix + "-zunits", v, units));
-  if (args.Option(prefix + "-height", v))
+  if (args.Option(prefix + "-zunits", v)) {
+    side.SetZUnits(Code(prefix + "-zunits", v, units));
+    given.zUnits = true;
+  }
+  if (args.Option(prefix + "-height", v)) {
     side.SetHMode(Code(prefix + "-height", v, {{"ell", htEllipsoidal}, {"orth", htOrthometric}}));
+    given.orthometric = side.zType == htOrthometric;
+  }
   if (args.Option(prefix + "-sep", v)) {
     if (!readsPoints) throw UsageError{prefix + "-sep: result lines are written with tabs"};
     side.SetSeparators(SeparatorSet(prefix + "-sep", v));
@@ -62,7 +74,7 @@ void ApplySide(Args& args, const std::string& prefix, TGeoPointParams& side, boo
     if (v == "*") {
       if (!zoneFromPoint) throw UsageError{prefix + "-zone * belongs to convert"};
       *zoneFromPoint = true;
-      return;
+      return given;
     }
     // The translator would quietly put a zone outside the datum's numbering back to the datum's
     // own zone; here it is the user's mistake.
@@ -70,6 +82,26 @@ void ApplySide(Args& args, const std::string& prefix, TGeoPointParams& side, boo
     if (!datum) throw UsageError{prefix + "-zone needs a datum (" + prefix + " DATUM)"};
     side.SetZone(RequireZoneOfDatum(prefix + "-zone", v, *datum));
   }
+  return given;
+}
+
+// Geocentric X, Y and Z are lengths of one kind, in the unit of --…-units; they have no height type.
+void RequireGeocentricSideOptions(const std::string& prefix, const TGeoPointParams& side, const TGivenSideOptions& given) {
+  if (side.cType != ctGeocentric) return;
+  if (given.orthometric)
+    throw UsageError{prefix + "-height orth: geocentric X, Y and Z have no height type (" + prefix + "-type ecef)"};
+  if (given.zUnits && side.ZUnits != side.XYUnits)
+    throw UsageError{prefix + "-zunits: geocentric X, Y and Z are all in the unit of " + prefix + "-units"};
+}
+
+// Orthometric heights on a row without a geoid model would be the ellipsoidal heights under another
+// name: the command stops, whether the option or the settings file asked for them.
+void RequireHonouredHeightType(const std::string& prefix, const TGeoPointParams& side, const TGivenSideOptions& given) {
+  const std::string refusal = HeightTypeRefusal(side);
+  if (refusal.empty()) return;
+  if (given.orthometric) throw UsageError{prefix + "-height orth: " + refusal};
+  throw UsageError{"orthometric heights (the settings file's HeightType=2): " + refusal + "; give " + prefix +
+                   "-height ell"};
 }
 
 void LoadSettings(Args& args, TPointTranslator& t) {
@@ -94,16 +126,28 @@ void RequireUsableSides(const TPointTranslator& t, TSide from, TSide to) {
 
 void ApplyConversionSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  ApplySide(args, "--from", t.Side(sideSource), &t.sZoneFromPoint);
-  ApplySide(args, "--to", t.Side(sideDest), &t.dZoneFromPoint, false);
+  const TGivenSideOptions from = ApplySide(args, "--from", t.Side(sideSource), &t.sZoneFromPoint);
+  const TGivenSideOptions to = ApplySide(args, "--to", t.Side(sideDest), &t.dZoneFromPoint, false);
   RequireUsableSides(t, sideSource, sideDest);
+  RequireGeocentricSideOptions("--from", t.Side(sideSource), from);
+  RequireGeocentricSideOptions("--to", t.Side(sideDest), to);
+  RequireHonouredHeightType("--from", t.Side(sideSource), from);
+  RequireHonouredHeightType("--to", t.Side(sideDest), to);
 }
 
+// An estimation applies no geoid: its heights are ellipsoidal, whatever a settings file holds.
 void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   LoadSettings(args, t);
-  ApplySide(args, "--from", t.Side(sideHelmSource), nullptr);
-  ApplySide(args, "--to", t.Side(sideHelmDest), nullptr);
+  const TGivenSideOptions from = ApplySide(args, "--from", t.Side(sideHelmSource), nullptr);
+  const TGivenSideOptions to = ApplySide(args, "--to", t.Side(sideHelmDest), nullptr);
   RequireUsableSides(t, sideHelmSource, sideHelmDest);
+  RequireGeocentricSideOptions("--from", t.Side(sideHelmSource), from);
+  RequireGeocentricSideOptions("--to", t.Side(sideHelmDest), to);
+  for (const auto& [prefix, given] : {std::pair{"--from", from}, std::pair{"--to", to}})
+    if (given.orthometric)
+      throw UsageError{std::string(prefix) + "-height orth: an estimation takes ellipsoidal heights (no geoid enters it)"};
+  t.Side(sideHelmSource).SetHMode(htEllipsoidal);
+  t.Side(sideHelmDest).SetHMode(htEllipsoidal);
 }
 
 std::string SideOptionsHelp(const TSideDefaultsHelp& d) {
@@ -119,10 +163,14 @@ std::string SideOptionsHelp(const TSideDefaultsHelp& d) {
          "  --from-angle dms|deg|rad|gon  angle unit of geographic coordinates: degrees minutes seconds,\n"
          "                           decimal degrees, radians, gons (default dms)\n"
          "  --from-order ne|en       north-east or east-north order of grid coordinates (default ne)\n"
-         "  --from-units m|ft|usft   unit of grid and geocentric coordinates: metre, foot, US survey foot\n"
-         "                           (default m)\n"
-         "  --from-zunits m|ft|usft  unit of heights (default m)\n"
-         "  --from-height ell|orth   ellipsoidal or orthometric heights (default ell)\n" +
+         "  --from-units m|ft|usft   unit of the numbers of grid coordinates and of geocentric X, Y and Z:\n"
+         "                           metre, international foot, US survey foot (default m). A row whose\n"
+         "                           grid is in feet (GridUnit, or a Lambert row's UCoeff) is converted\n"
+         "                           from its unit into this one once: m gives metres, usft on a US-feet\n"
+         "                           row its own numbers\n"
+         "  --from-zunits m|ft|usft  unit of the heights of geographic and grid coordinates (default m);\n"
+         "                           geocentric Z is in the unit of --from-units\n" +
+         d.height + "\n" +
          d.fromZone + "\n" + d.toZone + "\n" +
          "  --from-sep CHARS         characters that end a point name (default: tab, blank, ; and =);\n"
          "                           \\t is a tab, \\\\ a backslash; digits and + - . E e are refused\n"

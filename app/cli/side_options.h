@@ -20,6 +20,7 @@ struct TSideDefaultsHelp {
   const char* fromZone;  // the help lines of --from-zone and --to-zone
   const char* toZone;
   const char* toSep;     // what --to-sep does in this command
+  const char* height;    // the help lines of --from-height
 };
 std::string SideOptionsHelp(const TSideDefaultsHelp& defaults);
 

@@ -94,6 +94,8 @@ TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
                                         "--to", "WGS 84", "--to-type", "geo", "--to-angle", "dms"};
     if (geographic) convert.insert(convert.end(), {"--from-type", "geo", "--from-angle", "deg"});
     else convert.insert(convert.end(), {"--from-type", "grid", "--from-order", "en"});
+    // The state planes' points are in US survey feet, as their grids count.
+    if (code == "2236" || code == "2227" || code == "2264") convert.insert(convert.end(), {"--from-units", "usft"});
     const CliResult run = RunCli(convert, input);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto result = ReadDmsLines(run.out);

@@ -8,6 +8,7 @@
 #include "tests/ui/names_keys_and_help_tests.h"
 #include "tests/ui/registry_dialog_tests.h"
 #include "tests/ui/estimation_tests.h"
+#include "tests/ui/height_and_unit_tests.h"
 #include "tests/ui/window_tests.h"
 #include "tests/ui/zone_and_read_fault_tests.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   status |= RunNamesKeysAndHelpTests(argc, argv);
   status |= RunAccessAndTextsTests(argc, argv);
   status |= RunRegistryDialogTests(argc, argv);
+  status |= RunHeightAndUnitTests(argc, argv);
   return status;
 }

@@ -180,10 +180,11 @@ TEST(RegistrySections, RowsOfOneDatumConvertByTheirProjectionsAlone) {
     const char* geographic;
     const char* projected;
     const char* point;  // name, latitude, longitude, height
+    const char* units;  // the projected row's grid unit, asked for on the result side
     double north, east;
   };
-  const TPair pairs[] = {{"4230", "23031", "P 48.5 2.5 0", 5372102.0252, 463062.3837},
-                         {"4152", "2921", "P 41.0 -111.9 0", 3523983.4019, 1530010.4226}};
+  const TPair pairs[] = {{"4230", "23031", "P 48.5 2.5 0", "m", 5372102.0252, 463062.3837},
+                         {"4152", "2921", "P 41.0 -111.9 0", "ft", 3523983.4019, 1530010.4226}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(std::string("EPSG:") + p.geographic + " to EPSG:" + p.projected);
     TempDir dir;
@@ -196,7 +197,7 @@ TEST(RegistrySections, RowsOfOneDatumConvertByTheirProjectionsAlone) {
       names[k] = r.out.substr(1, r.out.find("]\n") - 1);
     }
     const CliResult run = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", names[0], "--from-angle", "deg",
-                                  "--to", names[1], "--to-type", "grid"},
+                                  "--to", names[1], "--to-type", "grid", "--to-units", p.units},
                                  std::string(p.point) + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::stringstream words(run.out);

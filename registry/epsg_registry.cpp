@@ -41,6 +41,7 @@
 #include "registry/registry.h"
 #include "support/languages.h"
 #include "support/strings.h"
+#include "support/text_file.h"
 
 namespace pelorin::registry {
 namespace {
@@ -655,7 +656,7 @@ std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection
              TranslateText("\" cannot be written in the encoding of ~\" нельзя записать в кодировке ~~\" не можна записати в "
                            "кодуванні ") + path;
     case TRegistryAddResult::WriteFailed:
-      return TranslateText("Cannot write ~Не удаётся записать ~~Не вдається записати ") + path;
+      return TranslateText("Cannot write ~Не удаётся записать ~~Не вдається записати ") + path + WriteFailureSuffix();
   }
   return {};
 }

@@ -349,7 +349,8 @@ TEST(EstimateCli, PlotFileForHelmertAndAffine) {
   r = RunCli({"--catalogue", catalogue, "estimate", "helmert", "--from", "1", "--to", "2", "--from-type", "ecef",
               "--to-type", "ecef", "--pairs", dir.File("pairs.txt"), "--plot", dir.File("no/such/folder/p.svg")});
   EXPECT_EQ(r.exitCode, 1) << "a plot that cannot be written fails the run";
-  EXPECT_NE(r.err.find("plot file could not be written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("plot file could not be written: " + dir.File("no/such/folder/p.svg") + ": No such file or directory\n"),
+            std::string::npos) << r.err;
 
   r = RunCli({"estimate", "--help"});
   EXPECT_NE(r.out.find("--plot FILE"), std::string::npos) << r.out;

@@ -457,8 +457,9 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 
 bool AtomicFileWriter::WriteLine(std::string_view line) { return Write(line) && Write(eol_); }
 
-// The finished unnamed file gets a name beside the target, listed for removal on a signal before it
-// exists. Through /proc/self/fd, which needs no privilege; AT_EMPTY_PATH where /proc is not mounted.
+// The finished unnamed file gets a name beside the target, listed for removal on a signal as it
+// comes to exist (the caller holds the signals back). Through /proc/self/fd, which needs no
+// privilege; AT_EMPTY_PATH where /proc is not mounted.
 bool AtomicFileWriter::NameUnnamedFile() {
   std::filesystem::path p(target_);
   const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
@@ -486,6 +487,8 @@ bool AtomicFileWriter::Commit() {
   if (fd_ < 0) return false;
   bool ok = !failed_ && FlushBuffer();
   if (ok && fsync(fd_) != 0) ok = Fail(errno);
+  // A temporary name is listed exactly while it exists: a signal waits until it is gone or renamed.
+  TInterruptsHeld held;
   if (ok && unnamed_) ok = NameUnnamedFile();
   if (::close(fd_) != 0 && ok) ok = Fail(errno);
   fd_ = -1;
@@ -503,7 +506,9 @@ void AtomicFileWriter::Abandon() {
     fd_ = -1;
   }
   buffered_ = 0;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (temp_.empty()) return;
+  TInterruptsHeld held;
+  ::unlink(temp_.c_str());
   ForgetTemporaryName();
 }
 

@@ -68,7 +68,8 @@ Registrar fetch({"fetch",
                  "download PATH into its folder over plain HTTP when it is missing; exit 0 when it exists\n"
                  "    afterwards. Grid: URL/NAME. Download: URL/update/eng/NAME (update/rus/ with --russian), then\n"
                  "    URL/update/bin/NAME. Defaults: --timeout 30, --max-bytes 536870912. The desktop program reads\n"
-                 "    [Download] DownloadEndpoint, GridEndpoint, TimeoutSeconds, MaxBytes from its settings file",
+                 "    [Download] DownloadEndpoint, GridEndpoint, TimeoutSeconds, MaxBytes from its settings file. A\n"
+                 "    build without the network layer (PELORIN_GUI=OFF) downloads nothing",
                  RunFetch});
 
 }  // namespace

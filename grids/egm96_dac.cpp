@@ -90,7 +90,7 @@ bool ConvertGtxFileToDac(const std::string& gtxPath, const std::string& dacPath,
   }
   if (!ConvertGtxToDac(gtx, dac, reason)) return false;
   if (!WriteFileAtomic(dacPath, dac)) {
-    reason = "cannot write " + dacPath;
+    reason = CannotWriteText(dacPath);
     return false;
   }
   return true;

@@ -93,18 +93,18 @@ bool DownloadToFile(const std::string& url, const std::string& targetPath, const
   // Opened at the first body byte, which only a status 200 answer delivers.
   client.SetBodySink([&](std::string_view bytes, std::string& sinkError) {
     if (!opened && !(opened = writer.Open(targetPath))) {
-      sinkError = "cannot create a file in the folder of " + targetPath;
+      sinkError = "cannot create a file in the folder of " + targetPath + ": " + writer.FailureReason();
       return false;
     }
     if (writer.Write(bytes)) return true;
-    sinkError = "cannot write beside " + targetPath;
+    sinkError = "cannot write beside " + targetPath + ": " + writer.FailureReason();
     return false;
   });
   std::string reason;
   bool ok = client.GET(url);
   if (!ok) reason = client.Error();
   else if (!opened) ok = false, reason = "the server sent an empty file";
-  else if (!writer.Commit()) ok = false, reason = "cannot write " + targetPath;
+  else if (!writer.Commit()) ok = false, reason = "cannot write " + targetPath + ": " + writer.FailureReason();
   if (!ok && error) *error = url + ": " + reason;
   return ok;  // an uncommitted writer removes its temporary file
 }

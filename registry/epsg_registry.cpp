@@ -43,6 +43,7 @@
 #include "registry/registry.h"
 #include "support/languages.h"
 #include "support/strings.h"
+#include "support/text_file.h"
 
 namespace pelorin::registry {
 namespace {
@@ -763,7 +764,7 @@ std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection
              TranslateText("\" cannot be written in the encoding of ~\" нельзя записать в кодировке ~~\" не можна записати в "
                            "кодуванні ") + path;
     case TRegistryAddResult::WriteFailed:
-      return TranslateText("Cannot write ~Не удаётся записать ~~Не вдається записати ") + path;
+      return TranslateText("Cannot write ~Не удаётся записать ~~Не вдається записати ") + path + WriteFailureSuffix();
   }
   return {};
 }

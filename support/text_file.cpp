@@ -10,7 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <system_error>
 
+#include "support/interrupted_writes.h"
 #include "support/open_file.h"
 
 namespace pelorin {
@@ -347,32 +349,78 @@ bool FileExists(const std::string& path) {
 
 void SetWriteFaults(const TWriteFaults& faults) { g_writeFaults = faults; }
 
+namespace {
+thread_local int t_lastWriteError = 0;
+
+std::string ReasonText(int error) { return error == 0 ? std::string() : std::generic_category().message(error); }
+
+// A name for the finished file beside the target, as mkstemp would make it: ".NAME.tmp" and six
+// letters or digits.
+std::string TemporaryName(const std::string& dir, const std::string& file) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  std::string name = dir + "/." + file + ".tmp";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+}  // namespace
+
+std::string LastWriteFailure() { return ReasonText(t_lastWriteError); }
+
+std::string WriteFailureSuffix() {
+  const std::string reason = LastWriteFailure();
+  return reason.empty() ? std::string() : ": " + reason;
+}
+
+std::string CannotWriteText(const std::string& path) { return "cannot write " + path + WriteFailureSuffix(); }
+
+void ClearLastWriteFailure() { t_lastWriteError = 0; }
+
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+std::string AtomicFileWriter::FailureReason() const { return failed_ ? ReasonText(error_) : std::string(); }
+
+bool AtomicFileWriter::Fail(int error) {
+  if (!failed_ || error_ == 0) error_ = error == 0 ? EIO : error;
+  failed_ = true;
+  t_lastWriteError = error_;
+  return false;
+}
 
 bool AtomicFileWriter::Open(const std::string& path) {
   Abandon();
-  failed_ = g_writeFaults.tempFileFails;
+  failed_ = false;
+  error_ = 0;
+  t_lastWriteError = 0;
   inFile_ = writebackStarted_ = 0;
   buffered_ = 0;
   target_ = path;
-  if (failed_) return false;
+  if (g_writeFaults.tempFileFails) return Fail(EACCES);
   std::filesystem::path p(path);
   const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-  std::string pattern = dir + "/." + p.filename().string() + ".tmpXXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    failed_ = true;
-    return false;
-  }
-  // Keep the permissions a new file would get (mkstemp makes it private).
+  // A new file gets the permissions the umask leaves; a replaced one keeps its own.
   mode_t mask = umask(0);
   umask(mask);
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-  else fchmod(fd, 0666 & ~mask);
-  temp_ = name.data();
+  const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+
+  int fd = -1;
+#ifdef O_TMPFILE
+  if (!g_writeFaults.noUnnamedFile) fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+  unnamed_ = fd >= 0;
+  if (!unnamed_) {
+    // A named file from the start: listed before any signal can end the process.
+    TInterruptsHeld held;
+    std::string pattern = dir + "/." + p.filename().string() + ".tmpXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    temp_ = name.data();
+    listedSlot_ = ListTemporaryFile(temp_.c_str());
+  }
+  fchmod(fd, mode);
   fd_ = fd;
   buffer_.resize(size_t{1} << 18);  // result files are written in large pieces
   return true;
@@ -382,7 +430,8 @@ bool AtomicFileWriter::WriteToFile(const char* data, size_t count) {
   while (count > 0) {
     const ssize_t n = ::write(fd_, data, count);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return Fail(errno);
+    if (n == 0) return Fail(ENOSPC);
     data += n;
     count -= static_cast<size_t>(n);
     inFile_ += n;
@@ -415,26 +464,57 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
   const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(room, 0)));
   if (buffered_ + count > buffer_.size() && !FlushBuffer()) return false;
   if (count >= buffer_.size()) {
-    if (!WriteToFile(bytes.data(), count)) failed_ = true;
+    WriteToFile(bytes.data(), count);
   } else {
     std::memcpy(buffer_.data() + buffered_, bytes.data(), count);
     buffered_ += count;
   }
-  if (count < bytes.size()) failed_ = true;
+  if (count < bytes.size()) Fail(ENOSPC);
   return !failed_;
 }
 
 bool AtomicFileWriter::WriteLine(std::string_view line) { return Write(line) && Write(eol_); }
 
+// The finished unnamed file gets a name beside the target, listed for removal on a signal as it
+// comes to exist (the caller holds the signals back). Through /proc/self/fd, which needs no
+// privilege; AT_EMPTY_PATH where /proc is not mounted.
+bool AtomicFileWriter::NameUnnamedFile() {
+  std::filesystem::path p(target_);
+  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_ = TemporaryName(dir, p.filename().string());
+    listedSlot_ = ListTemporaryFile(temp_.c_str());
+    int rc = ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW);
+    if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, temp_.c_str(), AT_EMPTY_PATH);
+    const int error = errno;
+    if (rc == 0) return true;
+    ForgetTemporaryName();
+    if (error != EEXIST) return Fail(error);
+  }
+  return Fail(EEXIST);
+}
+
+void AtomicFileWriter::ForgetTemporaryName() {
+  ReleaseTemporaryFile(listedSlot_);
+  listedSlot_ = -1;
+  temp_.clear();
+}
+
 bool AtomicFileWriter::Commit() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && FlushBuffer() && fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
+  bool ok = !failed_ && FlushBuffer();
+  if (ok && fsync(fd_) != 0) ok = Fail(errno);
+  // A temporary name is listed exactly while it exists: a signal waits until it is gone or renamed.
+  TInterruptsHeld held;
+  if (ok && unnamed_) ok = NameUnnamedFile();
+  if (::close(fd_) != 0 && ok) ok = Fail(errno);
   fd_ = -1;
-  if (ok) ok = !g_writeFaults.renameFails && std::rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) ::unlink(temp_.c_str());
-  temp_.clear();
-  failed_ = !ok;
+  if (ok && g_writeFaults.renameFails) ok = Fail(EPERM);
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
+  if (!ok && !temp_.empty()) ::unlink(temp_.c_str());
+  ForgetTemporaryName();
+  t_lastWriteError = ok ? 0 : error_;
   return ok;
 }
 
@@ -444,10 +524,10 @@ void AtomicFileWriter::Abandon() {
     fd_ = -1;
   }
   buffered_ = 0;
-  if (!temp_.empty()) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
-  }
+  if (temp_.empty()) return;
+  TInterruptsHeld held;
+  ::unlink(temp_.c_str());
+  ForgetTemporaryName();
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -78,8 +78,13 @@ bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines)
 bool ReadBinaryFile(const std::string& path, std::string& bytes);
 bool FileExists(const std::string& path);
 
-// Writes a file whole into a temporary file beside the target and renames it over the target on
-// Commit; a writer destroyed without Commit removes its temporary file and leaves the target alone.
+// Writes a file whole into a temporary file in the target's folder and renames it over the target
+// on Commit; a writer destroyed without Commit removes its temporary file and leaves the target
+// alone. The temporary file has no name while it is written (O_TMPFILE), so a process that is
+// killed or interrupted leaves nothing behind; it is given a name only when complete, and renamed
+// over the target at once. Where the file system offers no unnamed file, the temporary file is
+// named from the start (".NAME.tmpXXXXXX") and listed for removal on SIGINT, SIGTERM and SIGHUP
+// (support/interrupted_writes.h).
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -96,14 +101,22 @@ class AtomicFileWriter {
   bool Commit();
   void Abandon();
   bool Failed() const { return failed_; }
+  // The system's reason for the failure ("No space left on device"); empty while nothing failed.
+  std::string FailureReason() const;
 
  private:
+  bool Fail(int error);
   bool FlushBuffer();
   bool WriteToFile(const char* data, size_t count);
   void StartWriteback();
+  bool NameUnnamedFile();
+  void ForgetTemporaryName();
 
   int fd_ = -1;
-  std::string target_, temp_;
+  std::string target_, temp_;  // temp_: the temporary file's name, once it has one
+  int listedSlot_ = -1;        // its slot in the list of files a signal removes
+  bool unnamed_ = false;       // the file was opened without a name
+  int error_ = 0;              // errno of the first failure
   std::string eol_ = "\r\n";
   bool failed_ = false;
   std::vector<char> buffer_;      // what has not gone to the file yet
@@ -112,14 +125,27 @@ class AtomicFileWriter {
   int64_t writebackStarted_ = 0;  // bytes the system was asked to start writing to the disk
 };
 
+// The system's reason for the last failed atomic write of this thread ("No space left on device",
+// "File too large"), for the message that names the file; empty when the last write went through or
+// failed before it reached the file system.
+std::string LastWriteFailure();
+// ": REASON", or nothing when there is no reason, to follow a message that names the file.
+std::string WriteFailureSuffix();
+// "cannot write PATH: REASON" (without ": REASON" when there is none).
+std::string CannotWriteText(const std::string& path);
+// Forgets the last failure's reason, before a call that may fail before it writes anything.
+void ClearLastWriteFailure();
+
 // Test seam: the faults a full disk or an unwritable folder would cause, made to happen in the
 // atomic writer on demand (a root process cannot be kept out of a folder by its permissions), and
 // a source file whose reading fails part-way (a removed medium, a broken network share).
+// Each write fault gives the reason the system would give.
 struct TWriteFaults {
-  bool tempFileFails = false;   // the temporary file cannot be created
+  bool tempFileFails = false;   // the temporary file cannot be created ("Permission denied")
   int64_t diskFullAfter = -1;   // bytes a temporary file takes before the disk is full; -1 never
-  bool renameFails = false;     // the finished temporary file cannot replace the target
+  bool renameFails = false;     // the finished file cannot replace the target ("Operation not permitted")
   int64_t readFailsAfter = -1;  // bytes a file read by TextLineReader gives before a read error; -1 never
+  bool noUnnamedFile = false;   // the file system offers no unnamed temporary file (O_TMPFILE)
 };
 void SetWriteFaults(const TWriteFaults& faults);
 

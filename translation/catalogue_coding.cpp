@@ -2,6 +2,7 @@
 
 #include "support/languages.h"
 #include "support/message_sink.h"
+#include "support/text_file.h"
 
 namespace pelorin {
 
@@ -19,7 +20,7 @@ std::string CodingResultText(TCodingResult result, const std::string& path) {
       return TranslateText("Datum is coded~Датум уже закодирован~~Датум вже закодовано");
     case TCodingResult::WriteFailed:
       return TranslateText("File ~Файл ~~Файл ") + path +
-             TranslateText(" not written~ не записан~~ не записано");
+             TranslateText(" not written~ не записан~~ не записано") + WriteFailureSuffix();
     case TCodingResult::NotFound:
     case TCodingResult::Declined:
       break;

@@ -88,15 +88,18 @@ TFileConversionResult WriteResultFile(const std::string& resultPath, const std::
   writer.SetLineEnd(lineEnd);
   if (!writer.Open(resultPath)) {
     result.resultWritten = false;
+    result.writeFailure = writer.FailureReason();
     return result;
   }
   result = run([&](std::string_view line) { return writer.WriteLine(line); });
   if (!result.sourceRead || !result.resultWritten || result.cancelled) {
+    result.writeFailure = writer.FailureReason();
     writer.Abandon();
     result.resultWritten = false;
     return result;
   }
   result.resultWritten = writer.Commit();
+  result.writeFailure = writer.FailureReason();
   return result;
 }
 

@@ -24,6 +24,7 @@ struct TFileConversionResult {
   TRunNotes notes;         // what the run is to say once at its end (RunNoticeTexts)
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
+  std::string writeFailure;  // the system's reason when the result file could not be written
   bool cancelled = false;  // the progress callback stopped the run (the result file is untouched)
   int threads = 1;         // threads the lines were converted on
 };

@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "geodesy/datum.h"
 #include "support/paths.h"
@@ -174,19 +175,24 @@ void TfPelorin::RunFileConversion() {
   run.progress = [&](int64_t bytesRead) {
     progress.setValue(static_cast<int>(std::min<int64_t>(1000, bytesRead * 1000 / sourceSize)));
     QApplication::processEvents();
-    return !progress.wasCanceled();
+    return !progress.wasCanceled() && !closeAfterRun_;
   };
   const TFileConversionResult result = ConvertPointFileParallel(*gpTrans, S(sourceName), S(resultName), "\r\n", run);
   runActive_ = false;
   spbExec_->setEnabled(true);
   progress.close();
 
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+    return;
+  }
   if (result.cancelled) {
     Show("Operation canceled~Операция отменена");
   } else if (!result.sourceRead) {
     ShowComposed(Tr(texts::kCannotRead) + sourceName);
   } else if (!result.resultWritten) {
-    ShowComposed(Tr(texts::kCannotWrite) + resultName);
+    ShowComposed(Tr(texts::kCannotWrite) + resultName + Q(result.writeFailure.empty() ? "" : ": " + result.writeFailure));
   } else {
     Show(texts::kTransformationComplete);
     if (result.unreadable > 0)

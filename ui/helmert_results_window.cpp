@@ -373,7 +373,7 @@ void TfHelmRes::spbReportClick() {
   const QString name = fileDialogs_.SaveFileName(this, Tr("Report~Отчет~~Звіт"), ReportStartName(),
                                                  "Text files|*.txt|All files|*.*", "txt");
   if (name.isEmpty()) return;
-  if (!WriteTextLinesAtomic(S(name), lines)) ShowComposed(Tr(texts::kCannotWrite) + name);
+  if (!WriteTextLinesAtomic(S(name), lines)) ShowComposed(Tr(texts::kCannotWrite) + name + Q(WriteFailureSuffix()));
 }
 
 }  // namespace pelorin

@@ -180,6 +180,9 @@ void TfPelorin::showEvent(QShowEvent* event) {
 
 void TfPelorin::closeEvent(QCloseEvent* event) {
   if (runActive_) {
+    // The run stops at its next progress report, leaving the old result and no temporary file;
+    // the window closes once it has.
+    closeAfterRun_ = true;
     event->ignore();
     return;
   }

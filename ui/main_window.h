@@ -141,6 +141,7 @@ class TfPelorin : public QMainWindow {
   bool shownOnce_ = false;
   bool settingsSaved_ = false;
   bool runActive_ = false;
+  bool closeAfterRun_ = false;  // the window was closed during a file run: the run stops, then the window closes
   QString helpFile_;
 };
 

@@ -113,8 +113,9 @@ bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag, std
   }
   // The program folder's catalogue is saved where changes to it go (the user's copy when installed).
   const std::string target = CatalogueWriteTarget(S(fileName));
+  ClearLastWriteFailure();
   if (target.empty() || !WriteTextLinesAtomic(target, edited)) {
-    ShowComposed(Tr(texts::kCannotWrite) + Q(target.empty() ? S(fileName) : target));
+    ShowComposed(Tr(texts::kCannotWrite) + Q((target.empty() ? S(fileName) : target) + WriteFailureSuffix()));
     return false;
   }
   return true;

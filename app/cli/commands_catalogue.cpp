@@ -6,6 +6,7 @@
 #include "geodesy/catalogue.h"
 #include "support/languages.h"
 #include "support/number_format.h"
+#include "support/text_file.h"
 
 namespace pelorin::cli {
 namespace {
@@ -67,9 +68,13 @@ int RunDatums(Args& args) {
 int RunRegional(Args& args) {
   auto pos = args.Positionals();
   if (pos.size() != 1) throw UsageError{"regional needs one NAME"};
+  ClearLastWriteFailure();
   int row = FindOrCreateRegionalDatum(pos[0]);
   if (row == 0) {
-    std::fprintf(stderr, "%s\n", TranslateText("Datum not created~Датум не создан~~Датум не створено").c_str());
+    // A catalogue that could not be written is named with the system's reason.
+    const std::string written = LastWriteFailure().empty() ? std::string() : ": " + CannotWriteText(CatalogueWriteTarget(CatalogueFilePath()));
+    std::fprintf(stderr, "%s%s\n", TranslateText("Datum not created~Датум не создан~~Датум не створено").c_str(),
+                 written.c_str());
     return kExitFailure;
   }
   std::printf("%d\n", row);

@@ -46,6 +46,7 @@ int RunShow(const std::string& path, const std::string& name) {
 int RunCode(const std::string& path, const std::string& name, bool yes) {
   TAnswerYesSink yesSink;
   ScopedMessageSink scope(yes ? &yesSink : &CurrentMessageSink());
+  ClearLastWriteFailure();
   const TCodingResult result = CodeDatumSection(path, name);
   switch (result) {
     case TCodingResult::Coded:

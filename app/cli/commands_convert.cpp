@@ -56,7 +56,9 @@ void ReportRun(const TFileConversionResult& result, const TPointTranslator& tran
       std::fprintf(stderr, "%s\n", notice.c_str());
   }
   if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
-  else if (!result.resultWritten) std::fprintf(stderr, "cannot write %s\n", output.c_str());
+  else if (!result.resultWritten)
+    std::fprintf(stderr, "cannot write %s%s%s\n", output.c_str(), result.writeFailure.empty() ? "" : ": ",
+                 result.writeFailure.c_str());
 }
 
 // The input is opened before anything is written; false with the reason on standard error.
@@ -87,8 +89,9 @@ int RunConvert(Args& args) {
   const std::string input = files.size() > 0 ? files[0] : "-";
   const std::string output = files.size() > 1 ? files[1] : "-";
 
+  ClearLastWriteFailure();
   if (!saveTo.empty() && !translator.SaveToINIFile(saveTo)) {
-    std::fprintf(stderr, "cannot write settings file %s\n", saveTo.c_str());
+    std::fprintf(stderr, "%s\n", CannotWriteText("settings file " + saveTo).c_str());
     return kExitFailure;
   }
   TextLineReader reader;

@@ -76,8 +76,10 @@ void ApplyReportLanguage(Args& args) {
 int Emit(const std::vector<std::string>& lines, const std::string& reportFile, int status) {
   for (const auto& l : lines) std::printf("%s\n", l.c_str());
   if (reportFile.empty()) return status;
+  ClearLastWriteFailure();
   if (!WriteTextLinesAtomic(reportFile, lines)) {
-    std::fprintf(stderr, "pelorin-cli: the report file could not be written: %s\n", reportFile.c_str());
+    std::fprintf(stderr, "pelorin-cli: the report file could not be written: %s%s\n", reportFile.c_str(),
+                 WriteFailureSuffix().c_str());
     return kExitFailure;
   }
   return status;
@@ -86,8 +88,10 @@ int Emit(const std::vector<std::string>& lines, const std::string& reportFile, i
 // The residual plot as SVG when one is asked for; the status of the run otherwise unchanged.
 int WritePlot(const std::string& plotFile, const TResidualPlot& plot, const std::string& title, int status) {
   if (plotFile.empty()) return status;
+  ClearLastWriteFailure();
   if (!WriteResidualPlotSvg(plotFile, plot, title)) {
-    std::fprintf(stderr, "pelorin-cli: the plot file could not be written: %s\n", plotFile.c_str());
+    std::fprintf(stderr, "pelorin-cli: the plot file could not be written: %s%s\n", plotFile.c_str(),
+                 WriteFailureSuffix().c_str());
     return kExitFailure;
   }
   return status;
@@ -138,8 +142,9 @@ int RunEstimate(Args& args) {
 
   if (affine) SetAffineEstimationSides(t);
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
+  ClearLastWriteFailure();
   if (!saveTo.empty() && !t.SaveToINIFile(saveTo)) {
-    std::fprintf(stderr, "cannot write settings file %s\n", saveTo.c_str());
+    std::fprintf(stderr, "%s\n", CannotWriteText("settings file " + saveTo).c_str());
     return kExitFailure;
   }
 

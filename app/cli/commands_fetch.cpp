@@ -1,16 +1,18 @@
 // fetch: the missing-file download the desktop program runs for its language file, its help and the
-// national shift grid, from the command line (Qt Core and Network, no display).
-#ifdef PELORIN_WITH_NET
-
-#include <QCoreApplication>
-
+// national shift grid, from the command line (Qt Core and Network, no display). A build without the
+// network layer (PELORIN_GUI=OFF) has the same command and options; it says that it cannot download.
 #include <charconv>
 #include <cstdio>
 #include <memory>
 
 #include "app/cli/cli.h"
-#include "net/missing_file.h"
+#include "net/missing_file.h"  // the settings and their limits; Qt-free
 #include "support/languages.h"
+#include "support/text_file.h"
+
+#ifdef PELORIN_WITH_NET
+#include <QCoreApplication>
+#endif
 
 namespace pelorin::cli {
 namespace {
@@ -39,6 +41,12 @@ int RunFetch(Args& args) {
   if (grid && russian) throw UsageError{"--russian goes with --download-endpoint"};
   LanguageState().RussianInterface = russian;
 
+#ifndef PELORIN_WITH_NET
+  if (FileExists(pos[0])) return kExitOk;
+  std::fprintf(stderr, "%s is missing and this build cannot download it: it has no network layer (built with "
+               "PELORIN_GUI=OFF)\n", pos[0].c_str());
+  return kExitFailure;
+#else
   // The socket's events need a Qt event loop; the command line has no other use for one.
   std::unique_ptr<QCoreApplication> app;
   static int argc = 1;
@@ -51,6 +59,7 @@ int RunFetch(Args& args) {
   if (result.exists) return kExitOk;
   std::fprintf(stderr, "%s\n", result.failure.c_str());
   return kExitFailure;
+#endif
 }
 
 Registrar fetch({"fetch",
@@ -59,10 +68,9 @@ Registrar fetch({"fetch",
                  "download PATH into its folder over plain HTTP when it is missing; exit 0 when it exists\n"
                  "    afterwards. Grid: URL/NAME. Download: URL/update/eng/NAME (update/rus/ with --russian), then\n"
                  "    URL/update/bin/NAME. Defaults: --timeout 30, --max-bytes 536870912. The desktop program reads\n"
-                 "    [Download] DownloadEndpoint, GridEndpoint, TimeoutSeconds, MaxBytes from its settings file",
+                 "    [Download] DownloadEndpoint, GridEndpoint, TimeoutSeconds, MaxBytes from its settings file. A\n"
+                 "    build without the network layer (PELORIN_GUI=OFF) downloads nothing",
                  RunFetch});
 
 }  // namespace
 }  // namespace pelorin::cli
-
-#endif  // PELORIN_WITH_NET

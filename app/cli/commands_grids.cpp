@@ -10,6 +10,7 @@
 #include "grids/shared_tables.h"
 #include "support/number_format.h"
 #include "support/strings.h"
+#include "support/text_file.h"
 #include "translation/run_notes.h"
 
 namespace pelorin::cli {
@@ -87,9 +88,11 @@ int RunGridConvert(const std::vector<std::string>& pos) {
   if (!LoadGrid(grid, pos[1])) return kExitFailure;
   const std::string out = LowerAscii(pos[2]);
   const bool ascii = out.size() >= 4 && (out.ends_with(".gst") || out.ends_with(".gsa"));
+  ClearLastWriteFailure();
   const int code = ascii ? grid.SaveToASCII(pos[2]) : grid.SaveToBinary(pos[2]);
   if (code == kGridSaved) return kExitOk;
-  std::fprintf(stderr, "cannot write %s: code %s\n", pos[2].c_str(), GridSaveResultText(code).c_str());
+  std::fprintf(stderr, "cannot write %s: code %s%s\n", pos[2].c_str(), GridSaveResultText(code).c_str(),
+               WriteFailureSuffix().c_str());
   return kExitFailure;
 }
 

@@ -7,6 +7,7 @@
 #include "geodesy/catalogue.h"
 #include "registry/registry.h"
 #include "support/strings.h"
+#include "support/text_file.h"
 #include "support/text_numbers.h"
 
 namespace pelorin::cli {
@@ -49,6 +50,7 @@ int RunAdd(Args& args) {
   if (pos.size() != 2) throw UsageError{"catalogue add needs one EPSG:CODE"};
   registry::TRegistrySection section;
   int row = 0;
+  ClearLastWriteFailure();
   const auto result = registry::AddRegistrySection(pos[1], name, via, section, row);
   if (result != registry::TRegistryAddResult::Added) {
     std::fprintf(stderr, "pelorin-cli: %s\n", registry::RegistryAddMessage(result, section).c_str());

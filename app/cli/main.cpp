@@ -5,6 +5,7 @@
 
 #include "app/cli/cli.h"
 #include "geodesy/catalogue.h"
+#include "support/interrupted_writes.h"
 #include "support/message_sink.h"
 #include "translation/startup.h"
 
@@ -28,7 +29,8 @@ void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "\nPoint commands read lines of whitespace-separated numbers from standard input; empty lines\n"
                "and lines beginning with \";\" are skipped. Exit status: 0 success, 1 the command reported a\n"
-               "failure, 2 usage error.\n");
+               "failure, 2 usage error, 130 or 143 stopped by Ctrl-C (SIGINT) or kill (SIGTERM): a file being\n"
+               "written is left as it was.\n");
 }
 
 // Why the catalogue named with --catalogue did not load; nullptr when it did or none was named.
@@ -45,6 +47,8 @@ const char* CatalogueFault(const std::string& named) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl-C or kill ends a run without leaving a temporary file, the old file in place.
+  InstallInterruptCleanup();
   std::vector<std::string> args(argv + 1, argv + argc);
   TStartupOptions options;
   options.locale = DetectLocaleLanguagesFromEnvironment();

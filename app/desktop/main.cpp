@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "support/interrupted_writes.h"
 #include "support/message_sink.h"
 #include "support/paths.h"
 #include "translation/startup.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool quitAfterStart = HasArgument(argc, argv, "--quit-after-start");
+  // A signal that ends the program mid-write leaves no temporary file, the old file in place.
+  InstallInterruptCleanup();
   TStartupTimes times;
   QApplication app(argc, argv);
   times.Step("Qt application");

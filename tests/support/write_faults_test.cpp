@@ -129,13 +129,14 @@ std::vector<Writer> Writers(const std::string& folder) {
 struct Fault {
   const char* name;
   TWriteFaults faults;
+  const char* reason;  // the system's reason the failure names
 };
 
 const Fault kSeamFaults[] = {
-    {"temporary file cannot be created", {true, -1, false}},
-    {"disk full at once", {false, 0, false}},
-    {"disk full after 20 bytes", {false, 20, false}},
-    {"rename fails", {false, -1, true}},
+    {"temporary file cannot be created", {true, -1, false}, "Permission denied"},
+    {"disk full at once", {false, 0, false}, "No space left on device"},
+    {"disk full after 20 bytes", {false, 20, false}, "No space left on device"},
+    {"rename fails", {false, -1, true}, "Operation not permitted"},
 };
 
 class WriteFaults : public ::testing::Test {
@@ -166,15 +167,21 @@ TEST_F(WriteFaults, EveryWriterSucceedsWithoutAFault) {
   }
 }
 
+// With an unnamed temporary file and with a named one (a file system that offers no unnamed file),
+// the failure is reported with the system's reason.
 TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
-  for (const Fault& f : kSeamFaults) {
+  for (const bool named : {false, true})
+  for (Fault f : kSeamFaults) {
+    f.faults.noUnnamedFile = named;
     for (const Writer& w : Writers(dir_.Path())) {
-      SCOPED_TRACE(std::string(w.name) + ": " + f.name);
+      SCOPED_TRACE(std::string(w.name) + ": " + f.name + (named ? ", named temporary file" : ""));
       const std::string target = dir_.File(w.file);
       PutFile(target, OldContent(w));
       std::set<std::string> before = FolderNames(dir_.Path());
       SetWriteFaults(f.faults);
+      ClearLastWriteFailure();
       EXPECT_FALSE(w.write(target));
+      EXPECT_EQ(LastWriteFailure(), f.reason);
       SetWriteFaults({});
       EXPECT_EQ(FileBytes(target), OldContent(w));
       std::set<std::string> after = FolderNames(dir_.Path());
@@ -188,16 +195,26 @@ TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(WriteFaults, ATargetFolderThatIsAFileOrATargetThatIsAFolderFails) {
   for (const Writer& w : Writers(dir_.Path())) {
     SCOPED_TRACE(w.name);
+    // Coding reads the section from the file first, so it stops before it writes anything.
+    const bool writes = std::string(w.name) != "catalogue, section coded";
     // The folder is a file: nothing can be created in it, and the file stays as it was.
     const std::string blocker = dir_.File("blocker");
     PutFile(blocker, "not a folder");
+    ClearLastWriteFailure();
     EXPECT_FALSE(w.write(blocker + "/" + w.file));
+    if (writes) {
+      EXPECT_EQ(LastWriteFailure(), "Not a directory");
+    }
     EXPECT_EQ(FileBytes(blocker), "not a folder");
     // The target is a folder: it stays a folder, with its contents.
     const std::string folderTarget = dir_.File(std::string("folder-") + w.file);
     fs::create_directories(folderTarget);
     PutFile(folderTarget + "/inside.txt", "kept");
+    ClearLastWriteFailure();
     EXPECT_FALSE(w.write(folderTarget));
+    if (writes) {
+      EXPECT_EQ(LastWriteFailure(), "Is a directory");
+    }
     EXPECT_TRUE(fs::is_directory(folderTarget));
     EXPECT_EQ(FileBytes(folderTarget + "/inside.txt"), "kept");
     EXPECT_EQ(FolderNames(folderTarget), std::set<std::string>{"inside.txt"});
@@ -207,10 +224,12 @@ TEST_F(WriteFaults, ATargetFolderThatIsAFileOrATargetThatIsAFolderFails) {
 
 // The command line reports a failed write with exit status 1, under a real full disk (a file-size
 // limit the shell sets) as well as with an impossible target.
-int RunCliInShell(const std::string& shellPrefix, const std::vector<std::string>& args) {
+// Its standard error goes to errFile when one is named.
+int RunCliInShell(const std::string& shellPrefix, const std::vector<std::string>& args, const std::string& errFile = "") {
   std::string command = shellPrefix + " exec '" + std::string(PELORIN_CLI) + "'";
   for (const auto& a : args) command += " '" + a + "'";
-  const int status = std::system(("sh -c \"" + command + "\" >/dev/null 2>&1").c_str());
+  const std::string err = errFile.empty() ? "/dev/null" : "'" + errFile + "'";
+  const int status = std::system(("sh -c \"" + command + "\" >/dev/null 2>" + err).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -252,6 +271,57 @@ TEST_F(WriteFaults, CommandLineWritersExitWithStatusOne) {
   EXPECT_EQ(FileBytes(gridTarget), oldGrid);
   EXPECT_EQ(FolderNames(dir_.Path()),
             (std::set<std::string>{"Datums.ini", "fresh.txt", "grid.gsu", "old.gst", "points.txt", "result.txt"}));
+}
+
+// Each writer of the command line names the file and the system's reason: a file-size limit gives
+// "File too large", a missing folder "No such file or directory".
+TEST_F(WriteFaults, CommandLineWritersNameTheSystemsReason) {
+  const std::string source = dir_.File("points.txt");
+  std::string points;
+  for (int i = 0; i < 200; ++i) points += "P" + std::to_string(i) + " 5540944.467603 5500000 100\n";
+  PutFile(source, points);
+  const std::string catalogue = dir_.File("Datums.ini");
+  PutFile(catalogue, FileBytes(kShippedCatalogue));
+  const std::string grid = dir_.File("grid.gsu");
+  ASSERT_EQ(SmallGrid().SaveToBinary(grid), kGridSaved);
+  PutFile(dir_.File("old.gst"), std::string(5000, 'g'));
+  PutFile(dir_.File("settings.ini"), "[Source parameters]\r\nDatumNumber=1\r\n" + std::string(2000, ';') + "\r\n");
+  const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from", "1", "--from-type",
+                                            "grid", "--to", "1", "--to-type", "grid", source};
+  auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  const std::string limited = "trap '' XFSZ; ulimit -f 1;";
+  struct Case {
+    const char* name;
+    std::string shell;
+    std::vector<std::string> args;
+    std::string said;  // a part of standard error
+  };
+  const Case cases[] = {
+      {"result file", limited, with(convert, {dir_.File("result.txt")}),
+       "cannot write " + dir_.File("result.txt") + ": File too large\n"},
+      {"result file in a missing folder", "", with(convert, {dir_.File("none/result.txt")}),
+       "cannot write " + dir_.File("none/result.txt") + ": No such file or directory\n"},
+      {"settings file", limited, with(convert, {"--save-settings", dir_.File("settings.ini"), dir_.File("fresh.txt")}),
+       "cannot write settings file " + dir_.File("settings.ini") + ": File too large\n"},
+      {"catalogue, regional section", limited, {"--catalogue", catalogue, "regional", "MSK-01"},
+       "Datum not created: cannot write " + catalogue + ": File too large\n"},
+      {"catalogue, coded section", limited, {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"},
+       "File " + catalogue + " not written: File too large\n"},
+      {"grid", limited, {"grid", "convert", grid, dir_.File("old.gst")},
+       "cannot write " + dir_.File("old.gst") + ": code 7 writing the file failed: File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string err = dir_.File("err.txt");
+    EXPECT_EQ(RunCliInShell(c.shell, c.args, err), 1);
+    const std::string said = FileBytes(err);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+  EXPECT_EQ(FileBytes(catalogue), FileBytes(kShippedCatalogue));
+  EXPECT_EQ(FileBytes(dir_.File("old.gst")), std::string(5000, 'g'));
 }
 
 }  // namespace

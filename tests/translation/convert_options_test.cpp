@@ -171,7 +171,7 @@ TEST(ConvertOptions, FailedRunsSayWhatFailedAndCountNothing) {
     std::string said;
   };
   const Case cases[] = {
-      {{"-", dir.File("none/out.txt")}, "cannot write " + dir.File("none/out.txt") + "\n"},
+      {{"-", dir.File("none/out.txt")}, "cannot write " + dir.File("none/out.txt") + ": No such file or directory\n"},
       {{dir.Path(), dir.File("out.txt")}, dir.Path() + " is a folder, not a point file\n"},
       {{"-", dir.Path()}, "cannot write " + dir.Path() + ": it is a folder\n"},
       {{dir.File("missing.txt")}, dir.File("missing.txt") + " not found.\n"},

@@ -510,7 +510,8 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   unwritable.insert(unwritable.end(), {"--report", dir.File("no-such-folder/report.txt")});
   r = RunCli(unwritable);
   EXPECT_EQ(r.exitCode, 1) << "a report that could not be written is a failure";
-  EXPECT_NE(r.err.find("could not be written"), std::string::npos);
+  EXPECT_NE(r.err.find("could not be written: " + dir.File("no-such-folder/report.txt") + ": No such file or directory\n"),
+            std::string::npos) << r.err;
   auto badLanguage = withYes;
   badLanguage.insert(badLanguage.end(), {"--language", "de"});
   EXPECT_EQ(RunCli(badLanguage).exitCode, 2);

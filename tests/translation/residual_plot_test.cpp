@@ -301,6 +301,108 @@ TEST(ResidualPlotSvg, WellFormedWithOneArrowPerPointAndEscapedNames) {
   EXPECT_FALSE(ParseXml("<svg x=1/>", elements, why));
 }
 
+double Attribute(const TElement& e, const char* name) {
+  const auto it = e.attributes.find(name);
+  return it == e.attributes.end() ? std::nan("") : std::stod(it->second);
+}
+
+// The scale bar as a reader of the page measures it: its drawn length in page units, and the
+// residual its label names, in metres ("5 mm", "0.5 mm", "20 cm", "2 m").
+struct TDrawnScaleBar {
+  double x1 = 0, x2 = 0, y = 0;
+  double labelMetres = 0;
+};
+
+bool FindScaleBar(const std::string& svg, const std::vector<TElement>& elements, TDrawnScaleBar& bar) {
+  // The group's first line is the bar; the text after the group is its label.
+  bool inBar = false;
+  for (const TElement& e : elements) {
+    if (e.name == "g") inBar = e.attributes.count("class") && e.attributes.at("class") == "scalebar";
+    if (inBar && e.name == "line") {
+      bar.x1 = Attribute(e, "x1"), bar.x2 = Attribute(e, "x2"), bar.y = Attribute(e, "y1");
+      if (Attribute(e, "y2") != bar.y) return false;
+      break;
+    }
+  }
+  const size_t group = svg.find(R"(<g class="scalebar")");
+  const size_t text = svg.find("<text", svg.find("</g>", group));
+  if (group == std::string::npos || text == std::string::npos) return false;
+  const size_t from = svg.find('>', text) + 1;
+  std::istringstream label(svg.substr(from, svg.find("</text>", from) - from));
+  double number = 0;
+  std::string unit;
+  if (!(label >> number >> unit)) return false;
+  const std::map<std::string, double> units = {{"mm", 0.001}, {"cm", 0.01}, {"m", 1}};
+  if (!units.count(unit)) return false;
+  bar.labelMetres = number * units.at(unit);
+  return true;
+}
+
+// Measured on the page: the bar is as long as an arrow of the residual its label names, for sets
+// of every shape (wide, tall, one point, residuals of millimetres to metres, all zero), and it lies
+// on the page, clear of the plan's frame and of the height legend.
+TEST(ResidualPlotSvg, ScaleBarMeasuresLikeTheArrowsAndStaysOnThePage) {
+  struct Case {
+    const char* name;
+    std::vector<TResidualPlotInput> points;
+  };
+  const Case cases[] = {
+      {"hand set", HandSet()},
+      {"wide strip", {{"P", 1, 0, 0, 0.012L, -0.005L, 0, true}, {"Q", 2, 5000, 10, -0.003L, 0.002L, 0, true},
+                      {"R", 3, 2500, 0, 0, 0.001L, 0, true}}},
+      {"tall strip", {{"P", 1, 0, 0, 0.0007L, 0.0002L, 0, true}, {"Q", 2, 3, 900, 0, -0.0004L, 0, true}}},
+      {"one point", {{"P", 1, 300, 400, 0.004L, 0.003L, 0.001L, true}}},
+      {"metre residuals", {{"P", 1, 0, 0, 2.7L, 0.4L, 0, true}, {"Q", 2, 40000, 30000, -1, 0.5L, 0, true}}},
+      {"residuals all zero", {{"P", 1, 0, 0, 0, 0, 0, true}, {"Q", 2, 30, 40, 0, 0, 0, true}}},
+      {"blunder switched off", {{"P", 1, 0, 0, 0.003L, 0, 0, true}, {"Q", 2, 100, 0, 0, 0.002L, 0, true},
+                                {"R", 3, 50, 80, 4, 3, 0, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TResidualPlot plot = ResidualPlotGeometry(c.points);
+    const std::string svg = ResidualPlotSvg(plot, "T");
+    std::vector<TElement> elements;
+    std::string why;
+    ASSERT_TRUE(ParseXml(svg, elements, why)) << why;
+    TDrawnScaleBar bar;
+    ASSERT_TRUE(FindScaleBar(svg, elements, bar)) << svg;
+
+    // Page units per metre of residual, from the longest arrow of a point in use.
+    double pagePerMetre = 0, longest = 0;
+    size_t arrow = 0;
+    // The arrows in document order: switched-off points first, then the points in use.
+    std::vector<const TResidualPlotInput*> order;
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& p : c.points)
+        if (p.on == (pass == 1)) order.push_back(&p);
+    for (const TElement& e : elements) {
+      if (e.name != "line" || e.attributes.count("class") == 0 || e.attributes.at("class").rfind("arrow", 0) != 0)
+        continue;
+      const TResidualPlotInput& p = *order[arrow++];
+      const double metres = std::hypot(static_cast<double>(p.dx), static_cast<double>(p.dy));
+      if (!p.on || metres <= longest) continue;
+      longest = metres;
+      pagePerMetre = std::hypot(Attribute(e, "x2") - Attribute(e, "x1"), Attribute(e, "y2") - Attribute(e, "y1")) / metres;
+    }
+    ASSERT_EQ(arrow, c.points.size());
+    if (longest == 0) {
+      // No arrow to measure: the bar then stands for the smallest residual the plot scales to.
+      EXPECT_EQ(bar.labelMetres, 0.001);
+      pagePerMetre = static_cast<double>(plot.arrowScale) * PlotFrame(plot, 24, 44, 752, 546).scale;
+    }
+    // Coordinates are written to 0.01 page units; the bar is no longer than the arrow measured.
+    EXPECT_NEAR(bar.x2 - bar.x1, bar.labelMetres * pagePerMetre, 0.03);
+    EXPECT_GT(bar.x2 - bar.x1, 20) << "long enough to read";
+    // On the page (800 x 680), below the plan's frame (which ends at 590), left of the legend.
+    const TElement& root = elements.front();
+    EXPECT_GE(bar.x1, 0);
+    EXPECT_LE(bar.x2, Attribute(root, "width"));
+    EXPECT_GT(bar.y, 590);
+    EXPECT_LT(bar.y + 22, Attribute(root, "height")) << "the label under the bar too";
+    EXPECT_LT(bar.x2, 800 - 24 - 7 * 22) << "clear of the height legend";
+  }
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -349,7 +451,8 @@ TEST(EstimateCli, PlotFileForHelmertAndAffine) {
   r = RunCli({"--catalogue", catalogue, "estimate", "helmert", "--from", "1", "--to", "2", "--from-type", "ecef",
               "--to-type", "ecef", "--pairs", dir.File("pairs.txt"), "--plot", dir.File("no/such/folder/p.svg")});
   EXPECT_EQ(r.exitCode, 1) << "a plot that cannot be written fails the run";
-  EXPECT_NE(r.err.find("plot file could not be written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("plot file could not be written: " + dir.File("no/such/folder/p.svg") + ": No such file or directory\n"),
+            std::string::npos) << r.err;
 
   r = RunCli({"estimate", "--help"});
   EXPECT_NE(r.out.find("--plot FILE"), std::string::npos) << r.out;

@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBeta = "/usr/share/proj/BETA2007.gsb";
+// NTF to RGF93 over France: 41 to 52 N, 5.5 W to 10 E (grid info).
+const std::string kNtf = "/usr/share/proj/ntf_r93.gsb";
 
 // Rows in catalogue order (row numbers in the cases below).
 const char* const kCatalogue =
@@ -28,22 +30,29 @@ const char* const kCatalogue =
     "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"                    // row 5
     "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"         // row 6
     "[Krassovsky without set]\na=6378245\nf=298.3\n"                                            // row 7
-    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n";    // row 8
+    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"     // row 8
+    "[NTF]\na=6378249.2\nf=293.4660212936269\nGridName=ntf_r93.gsb\n"                      // row 9
+    "[WGS 84 far geoid]\na=6378137\nf=298.257223563\nGeoid=Far\n";                           // row 10
 
-// A folder with the catalogue, BETA2007 and a 2 x 2 geoid over 50..51 N, 10..11 E.
+// A folder with the catalogue, BETA2007, ntf_r93 and two 2 x 2 geoids: Local over 50..51 N,
+// 10..11 E, and Far over 40..41 N, 10..11 E.
 class RunNotices : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kBeta)) {
-      if (std::getenv("CI")) FAIL() << kBeta << " is missing (install proj-data)";
-      GTEST_SKIP() << kBeta << " is missing (install proj-data)";
+    for (const std::string& grid : {kBeta, kNtf}) {
+      if (fs::exists(grid)) continue;
+      if (std::getenv("CI")) FAIL() << grid << " is missing (install proj-data)";
+      GTEST_SKIP() << grid << " is missing (install proj-data)";
     }
     fs::copy_file(kBeta, dir_.File("BETA2007.gsb"));
+    fs::copy_file(kNtf, dir_.File("ntf_r93.gsb"));
     std::ofstream(dir_.File("c.ini"), std::ios::binary) << kCatalogue;
     const int16_t cm[4] = {100, 200, 300, 400};
     std::ofstream(dir_.File("local.grd"), std::ios::binary).write(reinterpret_cast<const char*>(cm), sizeof cm);
+    std::ofstream(dir_.File("far.grd"), std::ios::binary).write(reinterpret_cast<const char*>(cm), sizeof cm);
     std::ofstream(dir_.File("Geoids.ini"), std::ios::binary)
-        << "[Local]\nFileName=local.grd\nColCount=2\nRowCount=2\nLatBeg=51\nLongBeg=10\nLatStep=1\nLongStep=1\n";
+        << "[Local]\nFileName=local.grd\nColCount=2\nRowCount=2\nLatBeg=51\nLongBeg=10\nLatStep=1\nLongStep=1\n"
+        << "[Far]\nFileName=far.grd\nColCount=2\nRowCount=2\nLatBeg=41\nLongBeg=10\nLatStep=1\nLongStep=1\n";
   }
   CliResult Cli(std::vector<std::string> args, const std::string& input = "") const {
     args.insert(args.begin(), {"--data-dir", dir_.Path(), "--catalogue", dir_.File("c.ini")});
@@ -88,6 +97,23 @@ std::vector<TNoticeCase> NoticeCases() {
        "6000 points converted, 0 lines unreadable\n3000 points outside grid BETA2007.gsb: not shifted\n", 0},
       {"OutsideGeoid", with({"--from", "3", "--from-height", "orth", "--to", "1"}), "A 50.5 10.5 0\nB 40 10 0\n",
        "6000 points converted, 0 lines unreadable\n3000 points outside geoid Local: height unchanged\n", 0},
+      // The destination's grid or geoid is named for the destination's points.
+      {"OutsideGridOnTheDestination", with({"--from", "1", "--to", "2"}), "A 52 10 0\nB 40 10 0\n",
+       "6000 points converted, 0 lines unreadable\n3000 points outside grid BETA2007.gsb: not shifted\n", 0},
+      {"OutsideGeoidOnTheDestination", with({"--from", "1", "--to", "3", "--to-height", "orth"}),
+       "A 50.5 10.5 0\nB 40 10 0\n",
+       "6000 points converted, 0 lines unreadable\n3000 points outside geoid Local: height unchanged\n", 0},
+      // A grid on each side: a point in Germany is outside the French grid, one in France outside
+      // the German one; each notice names its own grid.
+      {"OutsideGridsOnBothSides", with({"--from", "2", "--to", "9"}), "A 53 12 0\nB 46 2 0\n",
+       "6000 points converted, 0 lines unreadable\n3000 points outside grid BETA2007.gsb: not shifted\n"
+       "3000 points outside grid ntf_r93.gsb: not shifted\n",
+       0},
+      {"OutsideGeoidsOnBothSides", with({"--from", "3", "--from-height", "orth", "--to", "10", "--to-height", "orth"}),
+       "A 50.5 10.5 0\nB 40.5 10.5 0\n",
+       "6000 points converted, 0 lines unreadable\n3000 points outside geoid Local: height unchanged\n"
+       "3000 points outside geoid Far: height unchanged\n",
+       0},
       {"MissingGeoid", with({"--from", "4", "--from-height", "orth", "--to", "1"}), "A 50 30 100\nB 51 31 100\n",
        "Geoid Nowhere not loaded\n0 points converted, 0 lines unreadable\n"
        "6000 points need model Nowhere, which did not load\n",

@@ -177,7 +177,8 @@ class ResultsWindowTest : public QObject {
     h.dialogs.answer = h.folder.filePath("missing-folder/report.txt");
     QTest::mouseClick(h.window.spbReport, Qt::LeftButton);
     QCOMPARE(h.messages.shown,
-             std::vector<std::string>{"The file could not be written: " + h.dialogs.answer.toStdString()});
+             std::vector<std::string>{"The file could not be written: " + h.dialogs.answer.toStdString() +
+                                      ": No such file or directory"});
   }
 
   // Double clicks act only on a point's On/Off cell; excluding stops at four used points.

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QLocale>
 #include <QMimeData>
@@ -60,6 +61,11 @@ void SetUpFileRun(WindowFixture& f, const std::string& source, const std::string
   Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
   Control<QLineEdit>(w, "ediSFile")->setText(f.QPath(source));
   Control<QLineEdit>(w, "ediDFile")->setText(f.QPath(result));
+}
+
+// The temporary files of a result file that are left in the folder: ".NAME.tmp…".
+QStringList TemporaryFilesOf(const WindowFixture& f, const std::string& name) {
+  return QDir(f.QPath("")).entryList({QString::fromStdString("." + name + ".tmp*")}, QDir::Files | QDir::Hidden);
 }
 
 std::string ManyPointLines(int count) {
@@ -467,8 +473,27 @@ class ConversionRunTest : public QObject {
     });
     Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result"));
+    QCOMPARE(TemporaryFilesOf(f, "out.txt"), QStringList());
     QCOMPARE(f.messages.shown, std::vector<std::string>{"Operation canceled"});
     QVERIFY(Control<QPushButton>(*f.window, "spbExec")->isEnabled());
+  }
+
+  // Closing the window during a file run stops the run as Cancel does, without a message: the old
+  // result stays, no temporary file is left, and the window closes once the run has stopped.
+  void closingTheWindowDuringARunStopsItAndLeavesTheOldResult() {
+    WindowFixture f;
+    f.Start();
+    f.window->show();
+    f.WriteFile("in.txt", ManyPointLines(20000));
+    f.WriteFile("out.txt", "old result");
+    SetUpFileRun(f, "in.txt", "out.txt");
+    f.messages.answers = {true};  // overwrite: yes
+    QTimer::singleShot(0, [&] { f.window->close(); });
+    Control<QPushButton>(*f.window, "spbExec")->click();
+    QTRY_VERIFY(!f.window->isVisible());
+    QCOMPARE(f.ReadFile("out.txt"), std::string("old result"));
+    QCOMPARE(TemporaryFilesOf(f, "out.txt"), QStringList());
+    QCOMPARE(f.messages.shown, std::vector<std::string>());
   }
 
   // Windows show numbers with the desktop locale's separators, the copied result too; files keep

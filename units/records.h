@@ -179,7 +179,15 @@ struct TZoneNumbering {
   Extended PrimeMeridian = 0;  // degrees
   Extended ZoneSizeD = 6;      // degrees
 };
-// Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size).
+// How near a border (degrees) an angle counts as lying on it: a longitude given in degrees and
+// carried in radians comes back a few units of the last place off (11.999999999999999999 for 12),
+// and on the ground 1e-12 deg is a tenth of a micrometre.
+inline constexpr Extended kBorderToleranceDegrees = 1e-12L;
+// degrees / size, made the whole number it lies within kBorderToleranceDegrees of (in degrees), so
+// its floor puts an angle on a border into the band above it and its ceiling into the band below.
+Extended BorderQuotient(Extended degrees, Extended size);
+// Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size),
+// the quotient taken by BorderQuotient: a longitude on a border belongs to the zone east of it.
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering);
 // The zone number a grid easting carries in its millions (0 when it carries none); NaN gives 0 and
 // absurd eastings are clamped rather than overflowing the conversion.

@@ -56,6 +56,16 @@ class TResultPrinter {
   }
   int Status(int readStatus) const { return failed_ ? kExitFailure : readStatus; }
 
+  // A transverse Mercator grid point without a zone (none in its easting, none given, none fixed)
+  // has no place: it prints no line, is reported and fails the run, as convert refuses it. True
+  // when the point has a zone.
+  bool Zoned(const std::vector<long double>& input, const TEllipsoid& datum, const TNorthEast& grid) {
+    if (datum.projection != prTransverseMercator || datum.ZoneFromGaussPoint(grid) >= 1) return true;
+    std::fprintf(stderr, "the point %s has no zone: its easting carries none; give --zone\n", Numbers(input).c_str());
+    failed_ = true;
+    return false;
+  }
+
   // A point outside the datum's projection prints no line either: the reason goes to standard
   // error and fails the run. True when the point is inside.
   bool Inside(const std::vector<long double>& input, TDomainFault fault) {
@@ -154,6 +164,7 @@ int RunProject(Args& args) {
     status = ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
       const TNorthEast grid{v[0], v[1], v.size() > 2 ? v[2] : 0.0L};
       const TLonLat p = datum.GaussToGeodesia(grid, zone, fault);
+      if (fault == pdInside && !out.Zoned(v, datum, grid)) return;
       if (!out.Inside(v, fault)) return;
       reach.Note(p.Lon, datum.ZoneFromGaussPoint(grid));
       out.Print(v, p, PrintGeodetic);
@@ -206,8 +217,26 @@ int RunHelmert(Args& args) {
 
 Registrar selftest({"selftest", "selftest", "run the projection self-test; prints \"ok\" or the failure message",
                     RunSelfTest});
+const char* const kProjectHelp =
+    "  --datum NAME|ROW         the datum whose projection is used\n"
+    "  --zone N                 transverse Mercator: project into zone N; with --inverse, read eastings\n"
+    "                           without a zone in their millions in zone N (default: the zone the row\n"
+    "                           fixes, else each point's own zone forward; inverse, a point whose\n"
+    "                           easting carries no zone is refused)\n"
+    "  --inverse                northing easting [h] -> lat lon h; longitudes are written within\n"
+    "                           (-180, 180]\n\n"
+    "A point outside the projection prints no line: it is reported on standard error with the reason\n"
+    "and makes the exit status 1. That is a transverse Mercator point more than 90 degrees from the\n"
+    "central meridian, or a grid point whose inverse would lie beyond the pole, more than 90 degrees\n"
+    "from the central meridian or beyond the reach of the series, or whose easting names a negative\n"
+    "zone or a zone the datum does not have; a web Mercator easting beyond half the equator; a Lambert\n"
+    "grid point in the gap of the cone. Transverse Mercator points more than 4 degrees from their\n"
+    "central meridian, where the series loses accuracy, are converted, counted and named once at the\n"
+    "end of the run with the farthest distance, as convert does.\n";
+
 Registrar project({"project", "project --datum NAME|ROW [--zone N] [--inverse]",
-                   "lat lon [h] (degrees) -> northing easting h; --inverse the other way", RunProject});
+                   "lat lon [h] (degrees) -> northing easting h; --inverse the other way", RunProject},
+                  kProjectHelp);
 Registrar geocentric({"geocentric", "geocentric --datum NAME|ROW [--inverse]",
                       "lat lon h (degrees) -> X Y Z (metres); --inverse the other way", RunGeocentric});
 Registrar helmert({"helmert", "helmert --datum NAME|ROW [--inverse]",

@@ -149,15 +149,25 @@ std::string CaseName(const ::testing::TestParamInfo<TDomainCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ProjectionDomain, ::testing::ValuesIn(kDomainCases), CaseName);
 
-// Millions naming a zone the row does not have: project refuses the point (convert's own rule has
-// always refused it as a point without a zone).
-TEST(ProjectionDomainCli, ProjectRefusesAZoneTheDatumDoesNotHave) {
-  const CliResult r = Cli({"project", "--datum", "1", "--inverse"}, "5540944.4676 75500000\n");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("lies outside the projection: a zone the datum does not have in the easting"),
-            std::string::npos)
-      << r.err;
+// Millions naming a zone the row does not have, and an easting without a zone on a row that fixes
+// none with no --zone given: project refuses the point, as convert does ("Source zone not
+// defined"), instead of reading it 400 deg away or in a zone 0 west of the prime meridian.
+TEST(ProjectionDomainCli, ProjectRefusesAGridPointWithoutAZoneOfTheDatum) {
+  const struct {
+    const char* row;
+    const char* point;
+    const char* error;
+  } cases[] = {
+      {"1", "5540944.4676 75500000", "lies outside the projection: a zone the datum does not have in the easting"},
+      {"1", "5540944.4676 500000", "has no zone: its easting carries none; give --zone"},
+      {"2", "5540944.4676 500000", "has no zone: its easting carries none; give --zone"},
+  };
+  for (const auto& c : cases) {
+    const CliResult r = Cli({"project", "--datum", c.row, "--inverse"}, std::string(c.point) + "\n");
+    EXPECT_EQ(r.exitCode, 1) << c.point;
+    EXPECT_EQ(r.out, "") << c.point;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
 }
 
 // The stereographic plane is covered whole: a point 56 000 km from the pole has its point

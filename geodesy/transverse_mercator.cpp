@@ -16,7 +16,9 @@
 // - The series hold only near the central meridian. A point more than a quarter turn from it
 //   (forward, or as the inverse's result) and an inverse that lands beyond a pole are outside the
 //   projection: both directions give NaN and say why (TDomainFault) instead of numbers of no
-//   point (an easting of 35 500 000 in zone 35 is not a latitude of 26 million degrees). So do
+//   point (an easting of 35 500 000 in zone 35 is not a latitude of 26 million degrees). So does
+//   an inverse whose answer the forward series does not bring back within kSeriesClosureMetres of
+//   the grid point (checked only beyond kSeriesReachDegrees, where the series part), and so do
 //   eastings that carry a negative zone or a zone the datum does not have.
 #include <cmath>
 #include <limits>

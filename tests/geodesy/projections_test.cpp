@@ -126,10 +126,10 @@ TEST_F(Projections, InversesRefusePlanePointsNoPointMapsTo) {
       d.SetFromRow(r, 1);
       const Extended side = d.nLCCP() > 0 ? 1 : -1;
       TDomainFault fault = pdInside;
-      const TLonLat gap = d.GaussToGeodesia({d.FalseNorthing + d.ro0() + side * 100000, d.FalseEasting + 1, 0}, 0, fault);
+      const TNorthEast behindApex{d.FalseNorthing + d.ro0() + side * 100000, d.FalseEasting + 1, 0};
+      EXPECT_FALSE(Finite(d.GaussToGeodesia(behindApex, 0, fault)));
       EXPECT_EQ(fault, pdBeyondHalfTurn);
-      EXPECT_FALSE(Finite(gap));
-      EXPECT_FALSE(Finite(d.GaussToGeodesia({d.FalseNorthing + d.ro0() + side * 100000, d.FalseEasting + 1, 0}, 0)));
+      EXPECT_FALSE(Finite(d.GaussToGeodesia(behindApex, 0)));
       for (Extended lon : {-159.9L, 199.9L}) {  // 179.9 deg either side of the central meridian
         const TNorthEast g = d.GeodesiaToGauss(Geodetic(50 * sp, lon), 0);
         const TLonLat back = d.GaussToGeodesia(g, 0, fault);

@@ -260,7 +260,8 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
   // In degrees, where the borders lie on whole numbers of the zone width from the prime meridian:
   // in radians 12 deg east of Greenwich is not two whole UTM widths from 180 deg W, and the floor
   // of the quotient put it into the zone west of the border.
-  return WrapZoneIndex(FloorInt(BorderQuotient(RadToDeg(longitudeRad) - PrimeMeridian, ZoneSizeD)), org_.zoneCount);
+  constexpr Extended kDegreesPerRadian = 180.0L / kPi;
+  return WrapZoneIndex(BorderFloor(longitudeRad * kDegreesPerRadian - PrimeMeridian, ZoneSizeD), org_.zoneCount);
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {

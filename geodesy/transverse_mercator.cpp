@@ -138,12 +138,11 @@ TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TD
   const Extended B = p.Lat;
   // Zone and longitude difference from its central meridian: the row's fixed zone, else the zone
   // asked for, else the current zone, else the point's own.
+  // The difference is brought into (-pi, pi] whichever way round the zone lies (the last zone for a
+  // point of the first, a western zone of a row from Greenwich).
   const int nZones = ZoneCount();
-  Extended lambda = WrapLongitude(p.Lon);
-  const int pz = ZoneFromRadiansPMPi(lambda);
+  const Extended lambda = WrapLongitude(p.Lon);
   const int zone = ZoneForPoint(lambda, NZone);
-  // The point lies in the first zone and the last zone was asked for.
-  if (static_cast<long long>(zone) - pz >= static_cast<long long>(nZones) - 1) lambda += 2.0L * kPi;
   const Extended L0 = (PrimeMeridian == 0 && zone > nZones / 2)
                           ? (zone - nZones - 0.5L) * org_.ZoneSizeR  // western half: negative meridians
                           : org_.PrimeMeridianR + (zone - 0.5L) * org_.ZoneSizeR;

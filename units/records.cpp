@@ -282,9 +282,15 @@ Extended BorderQuotient(Extended degrees, Extended size) {
   return std::fabs(degrees - whole * size) <= kBorderToleranceDegrees ? whole : q;
 }
 
+Extended BorderFloor(Extended degrees, Extended size) {
+  Extended f = FloorInt(degrees / size);
+  if ((f + 1) * size - degrees <= kBorderToleranceDegrees) f += 1;  // a hair below the border above
+  return f;
+}
+
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
   const Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
-  return WrapZoneIndex(FloorInt(BorderQuotient(degrees - numbering.PrimeMeridian, size)), ZoneCountOf(size));
+  return WrapZoneIndex(BorderFloor(degrees - numbering.PrimeMeridian, size), ZoneCountOf(size));
 }
 
 TZoneNumbering& GeneralZoneNumbering() {

@@ -11,6 +11,8 @@
 //   the default row, which may fix a zone).
 // - Zone counts and zone numbers are clamped to the integer range, so an absurd zone width in a
 //   catalogue cannot overflow an integer conversion.
+// - A longitude on a zone border belongs to the zone east of it, in degrees and in radians alike
+//   (the radian form is taken back to degrees, where the borders are whole widths apart).
 #include "geodesy/datum.h"
 
 #include <cmath>
@@ -21,11 +23,6 @@
 namespace pelorin {
 namespace {
 
-
-// The zone rule in radians: FloorInt((lon - pm) / size) + 1, wrapped into 1..zoneCount.
-int WrapZone(Extended longitude, Extended primeMeridian, Extended size, int zoneCount) {
-  return WrapZoneIndex(FloorInt((longitude - primeMeridian) / size), zoneCount);
-}
 
 // "MSK-05": the text after the name's first four characters is a positive integer.
 bool NameHasPositiveNumberAfterFour(const std::string& name, int32_t& number) {
@@ -261,7 +258,11 @@ int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) const {
 }
 
 int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
-  return WrapZone(longitudeRad, org_.PrimeMeridianR, org_.ZoneSizeR, org_.zoneCount);
+  // In degrees, where the borders lie on whole numbers of the zone width from the prime meridian:
+  // in radians 12 deg east of Greenwich is not two whole UTM widths from 180 deg W, and the floor
+  // of the quotient put it into the zone west of the border.
+  constexpr Extended kDegreesPerRadian = 180.0L / kPi;
+  return WrapZoneIndex(BorderFloor(longitudeRad * kDegreesPerRadian - PrimeMeridian, ZoneSizeD), org_.zoneCount);
 }
 
 int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {

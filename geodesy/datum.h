@@ -18,6 +18,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
+#include "geodesy/projection_domain.h"
 #include "units/axes.h"
 #include "units/records.h"
 #include "plane/metrology.h"
@@ -142,9 +143,10 @@ class TEllipsoid {
   // The zone the forward projection puts a point at `longitudeRad` into: the zone the row fixes,
   // else NZone when above 0, else the current zone, else the point's own.
   int ZoneForPoint(Extended longitudeRad, int NZone) const;
-  // Zone of a longitude in degrees, wrapped into 1..ZoneCount().
+  // Zone of a longitude in degrees, wrapped into 1..ZoneCount(): floor((lon - PrimeMeridian) /
+  // ZoneSizeD) + 1, so a longitude on a border belongs to the zone east of it (UTM: 12 E is zone 33).
   int ZoneFromDegreesPM180(Extended longitudeDeg) const;
-  // The same in radians.
+  // The same in radians, taken back to degrees (a border given in degrees stays on its border).
   int ZoneFromRadiansPMPi(Extended longitudeRad) const;
   // Zone of a grid point: the millions of the easting on a row whose eastings
   // carry the zone (AddZone), else the current zone; 0 when it has none. The millions of an easting
@@ -155,12 +157,22 @@ class TEllipsoid {
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
   // Mercator only); 0 or less means the current zone, else the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
+  // A transverse Mercator point more than 90 deg from the zone's central meridian gives NaN
+  // northing and easting, and `fault` says why (pdInside otherwise).
+  TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault& fault) const;
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
   // the easting's millions when AddZone is on (they come off the easting), else NZone when it is 1
   // or more, else the current zone; a zone the row fixes overrides all. Without any of them the
   // zone is 0 (its central meridian half a zone west of the prime meridian). Its longitude is not
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
+  // A grid point whose geodetic point lies outside the projection's domain gives NaN latitude and
+  // longitude, and `fault` says why (pdInside otherwise): transverse Mercator, a latitude beyond
+  // +-90 deg, more than 90 deg from the central meridian, an easting that names a negative zone or
+  // a zone the datum does not have; web Mercator, more than 180 deg from the central meridian
+  // (an easting beyond half the equator); Lambert cones, a point in the cone's gap (more than
+  // 180 deg from the central meridian). Every point of a stereographic plane has its point.
+  TLonLat GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault& fault) const;
   TLonLat GaussToGeodesia(const TNorthEast& p, int NZone) const;
 
   // --- geocentric and Helmert (geocentric.cpp) ---------------------------------------------
@@ -313,17 +325,20 @@ class TEllipsoid {
   void ComputeTransverseMercatorSeries();
   Extended MeridianArc(Extended B) const;
   Extended MeridianArc(Extended B, Extended sinB, Extended cosB) const;
-  TNorthEast TransverseMercatorForward(const TLonLat& p, int NZone) const;
-  TLonLat TransverseMercatorInverse(const TNorthEast& p, int NZone) const;
+  TNorthEast TransverseMercatorForward(const TLonLat& p, int NZone, TDomainFault& fault) const;
+  TLonLat TransverseMercatorInverse(const TNorthEast& p, int NZone, TDomainFault& fault) const;
+  // The forward series at latitude B and longitude difference l (radians): meridian distance
+  // (North) and distance from the central meridian (East), metres at scale 1, no false origin.
+  TNorthEast TransverseMercatorSeries(Extended B, Extended l) const;
 
   // projections.cpp
   void ComputeConicAndStereographicConstants();
   TNorthEast WebMercatorForward(const TLonLat& p) const;
-  TLonLat WebMercatorInverse(const TNorthEast& p) const;
+  TLonLat WebMercatorInverse(const TNorthEast& p, TDomainFault& fault) const;
   TNorthEast LambertEllipsoidForward(const TLonLat& p) const;
-  TLonLat LambertEllipsoidInverse(const TNorthEast& p) const;
+  TLonLat LambertEllipsoidInverse(const TNorthEast& p, TDomainFault& fault) const;
   TNorthEast LambertSphereForward(const TLonLat& p) const;
-  TLonLat LambertSphereInverse(const TNorthEast& p) const;
+  TLonLat LambertSphereInverse(const TNorthEast& p, TDomainFault& fault) const;
   TNorthEast StereographicEllipsoidForward(const TLonLat& p) const;
   TLonLat StereographicEllipsoidInverse(const TNorthEast& p) const;
   TNorthEast StereographicSphereForward(const TLonLat& p) const;

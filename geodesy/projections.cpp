@@ -20,17 +20,24 @@
 // - The longitude difference of the web Mercator and the conic forward is brought into
 //   (-pi, pi], so a point just across the 180 deg meridian from the central meridian projects
 //   beside it, not a whole turn away.
+// - The inverses refuse plane points that no point maps to (NaN and a TDomainFault): a web
+//   Mercator easting beyond half the equator, a point in the gap of a developed Lambert cone.
+//   Both would otherwise be read as longitudes beyond 180 deg from the central meridian, which is
+//   another point's place. The stereographic plane is covered whole: every point has its point.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "geodesy/datum.h"
 #include "geodesy/projection_rows.h"
 #include "geodesy/trig.h"
+#include "support/languages.h"
 
 namespace pelorin {
 namespace {
 
 constexpr Extended kHalfPi = kPi / 2.0L;
+constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 constexpr Extended kQuarterPi = kPi / 4.0L;
 // Inverting the isometric or conformal latitude: the change (radians) that ends the passes.
 constexpr Extended kConformalInversionTolerance = 1e-10L;
@@ -88,6 +95,10 @@ Extended ConeAngle(Extended x, Extended dy, Extended n) {
   if (x == 0 && dy == 0) return 0;  // the apex: the pole, on the central meridian
   return n < 0 ? std::atan2(-x, -dy) : std::atan2(x, dy);
 }
+
+// The developed cone covers the angles n * (-pi, pi] about its apex: a cone angle beyond them lies
+// in the gap, more than half a turn from the central meridian, where no point of the ellipsoid maps.
+bool InConeGap(Extended theta, Extended n) { return std::fabs(theta) > std::fabs(n) * kPi; }
 
 // sqrt((1 + e)^(1 + e) (1 - e)^(1 - e)), the polar stereographic constant.
 Extended PolarStereographicRoot(Extended e) {
@@ -157,26 +168,62 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
   }
 }
 
-TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone) const {
+std::string DomainFaultText(TDomainFault fault) {
+  switch (fault) {
+    case pdBeyondPole:
+      return TranslateText("latitude beyond 90°~широта за пределами 90°~~широта за межами 90°");
+    case pdBeyondQuarterTurn:
+      return TranslateText("more than 90° from the central meridian~дальше 90° от осевого меридиана~~"
+                           "далі 90° від осьового меридіана");
+    case pdBeyondHalfTurn:
+      return TranslateText("more than 180° from the central meridian~дальше 180° от осевого меридиана~~"
+                           "далі 180° від осьового меридіана");
+    case pdNegativeZone:
+      return TranslateText("a negative zone in the easting~отрицательный номер зоны в координате Y~~"
+                           "від'ємний номер зони в координаті Y");
+    case pdForeignZone:
+      return TranslateText("a zone the datum does not have in the easting~в координате Y номер зоны, которой нет "
+                           "у датума~~у координаті Y номер зони, якої немає в датума");
+    case pdBeyondSeries:
+      return TranslateText("beyond the reach of the transverse Mercator series~за пределами применимости рядов "
+                           "поперечной проекции Меркатора~~за межами застосовності рядів поперечної проекції Меркатора");
+    default:
+      return {};
+  }
+}
+
+TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault& fault) const {
+  fault = pdInside;
   switch (projection) {
     case prWebMercator: return WebMercatorForward(p);
     case prLambertEllipsoid: return LambertEllipsoidForward(p);
     case prLambertSphere: return LambertSphereForward(p);
     case prStereographicEllipsoid: return StereographicEllipsoidForward(p);
     case prStereographicSphere: return StereographicSphereForward(p);
-    default: return TransverseMercatorForward(p, NZone);
+    default: return TransverseMercatorForward(p, NZone, fault);
+  }
+}
+
+TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone) const {
+  TDomainFault fault;
+  return GeodesiaToGauss(p, NZone, fault);
+}
+
+TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault& fault) const {
+  fault = pdInside;
+  switch (projection) {
+    case prWebMercator: return WebMercatorInverse(p, fault);
+    case prLambertEllipsoid: return LambertEllipsoidInverse(p, fault);
+    case prLambertSphere: return LambertSphereInverse(p, fault);
+    case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
+    case prStereographicSphere: return StereographicSphereInverse(p);
+    default: return TransverseMercatorInverse(p, NZone, fault);
   }
 }
 
 TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone) const {
-  switch (projection) {
-    case prWebMercator: return WebMercatorInverse(p);
-    case prLambertEllipsoid: return LambertEllipsoidInverse(p);
-    case prLambertSphere: return LambertSphereInverse(p);
-    case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
-    case prStereographicSphere: return StereographicSphereInverse(p);
-    default: return TransverseMercatorInverse(p, NZone);
-  }
+  TDomainFault fault;
+  return GaussToGeodesia(p, NZone, fault);
 }
 
 void TEllipsoid::ComputeConicAndStereographicConstants() {
@@ -197,8 +244,13 @@ TNorthEast TEllipsoid::WebMercatorForward(const TLonLat& p) const {
   return {a * std::log(Tan(kQuarterPi + p.Lat / 2.0L)), a * WrapLongitude(p.Lon - org_.PrimeMeridianR), p.H};
 }
 
-TLonLat TEllipsoid::WebMercatorInverse(const TNorthEast& p) const {
-  return {p.East / a + org_.PrimeMeridianR, 2.0L * std::atan(std::exp(p.North / a)) - kHalfPi, p.H};
+TLonLat TEllipsoid::WebMercatorInverse(const TNorthEast& p, TDomainFault& fault) const {
+  const Extended dL = p.East / a;
+  if (std::fabs(dL) > kPi) {  // beyond half the equator from the central meridian: no point's easting
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  return {dL + org_.PrimeMeridianR, 2.0L * std::atan(std::exp(p.North / a)) - kHalfPi, p.H};
 }
 
 // --- code 2: Lambert conformal conic, ellipsoid; offsets in grid units of unitsCoeff metres ----
@@ -210,11 +262,15 @@ TNorthEast TEllipsoid::LambertEllipsoidForward(const TLonLat& p) const {
           FalseEasting + rho * Sin(theta) / unitsCoeff, p.H};
 }
 
-TLonLat TEllipsoid::LambertEllipsoidInverse(const TNorthEast& p) const {
+TLonLat TEllipsoid::LambertEllipsoidInverse(const TNorthEast& p, TDomainFault& fault) const {
   const Extended y = (p.North - FalseNorthing) * unitsCoeff;
   const Extended x = (p.East - FalseEasting) * unitsCoeff;
   const Extended dy = lcc_.ro0 - y;
   const Extended theta = ConeAngle(x, dy, lcc_.nLCCP);
+  if (InConeGap(theta, lcc_.nLCCP)) {
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
   const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy);
   const Extended t = std::pow(rho / a / lcc_.FLCCP, 1.0L / lcc_.nLCCP);
   return {theta / lcc_.nLCCP + org_.MeridianOriginR, LatitudeFromT(t, ell_.e), p.H};
@@ -228,11 +284,16 @@ TNorthEast TEllipsoid::LambertSphereForward(const TLonLat& p) const {
   return {FalseNorthing + lcc_.ro0 - rho * Cos(theta), FalseEasting + rho * Sin(theta), p.H};
 }
 
-TLonLat TEllipsoid::LambertSphereInverse(const TNorthEast& p) const {
+TLonLat TEllipsoid::LambertSphereInverse(const TNorthEast& p, TDomainFault& fault) const {
   const Extended y = p.North - FalseNorthing, x = p.East - FalseEasting;
   const Extended dy = lcc_.ro0 - y;
+  const Extended theta = ConeAngle(x, dy, lcc_.nLCCP);
+  if (InConeGap(theta, lcc_.nLCCP)) {
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
   const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy) / a;
-  const Extended L = ConeAngle(x, dy, lcc_.nLCCP) / lcc_.nLCCP + org_.MeridianOriginR;
+  const Extended L = theta / lcc_.nLCCP + org_.MeridianOriginR;
   // rho = 0 (the apex) gives an infinite quotient and so the pole of the cone's side.
   const Extended B = 2.0L * std::atan(std::pow(lcc_.FLCCP / rho, 1.0L / lcc_.nLCCP)) - kHalfPi;
   return {L, B, p.H};

@@ -13,13 +13,33 @@
 //   (AddZone), whatever the ellipsoid; the forward writes them only there.
 // - The zone asked for by the caller wins over the current zone, so a run can put each point into
 //   its own zone without changing the datum object; a zone the row fixes wins over both.
+// - The series hold only near the central meridian. A point more than a quarter turn from it
+//   (forward, or as the inverse's result) and an inverse that lands beyond a pole are outside the
+//   projection: both directions give NaN and say why (TDomainFault) instead of numbers of no
+//   point (an easting of 35 500 000 in zone 35 is not a latitude of 26 million degrees). So does
+//   an inverse whose answer the forward series does not bring back within kSeriesClosureMetres of
+//   the grid point (checked only beyond kSeriesReachDegrees, where the series part), and so do
+//   eastings that carry a negative zone or a zone the datum does not have.
 #include <cmath>
+#include <limits>
 
 #include "geodesy/datum.h"
 #include "geodesy/polynomial.h"
 #include "geodesy/trig.h"
 
 namespace pelorin {
+namespace {
+
+constexpr Extended kQuarterTurn = kPi / 2.0L;
+constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended kSeriesReachRadians = kSeriesReachDegrees * kPi / 180.0L;
+// How far the forward series of an inverse's answer may land from the grid point it came from.
+// The two series part as they lose accuracy: 0.5 m apart at 15 deg from the central meridian,
+// 5 to 25 m at 20 deg, 0.2 to 1.3 km at 30 deg, where the inverse itself is up to 120 m off the
+// exact projection; beyond that the inverse soon gives places hundreds of kilometres away.
+constexpr Extended kSeriesClosureMetres = 1000.0L;
+
+}  // namespace
 
 void TEllipsoid::ComputeTransverseMercatorSeries() {
   // Meridian arc.
@@ -114,22 +134,31 @@ Extended TEllipsoid::MeridianArc(Extended B, Extended sinB, Extended cosB) const
   return tm_.fArc.a0 * B - sinB * cosB * Horner(cosB * cosB, {tm_.fArc.asc, tm_.fArc.a2, tm_.fArc.a4});
 }
 
-TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone) const {
+TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TDomainFault& fault) const {
   const Extended B = p.Lat;
   // Zone and longitude difference from its central meridian: the row's fixed zone, else the zone
   // asked for, else the current zone, else the point's own.
+  // The difference is brought into (-pi, pi] whichever way round the zone lies (the last zone for a
+  // point of the first, a western zone of a row from Greenwich).
   const int nZones = ZoneCount();
-  Extended lambda = WrapLongitude(p.Lon);
-  const int pz = ZoneFromRadiansPMPi(lambda);
+  const Extended lambda = WrapLongitude(p.Lon);
   const int zone = ZoneForPoint(lambda, NZone);
-  // The point lies in the first zone and the last zone was asked for.
-  if (static_cast<long long>(zone) - pz >= static_cast<long long>(nZones) - 1) lambda += 2.0L * kPi;
   const Extended L0 = (PrimeMeridian == 0 && zone > nZones / 2)
                           ? (zone - nZones - 0.5L) * org_.ZoneSizeR  // western half: negative meridians
                           : org_.PrimeMeridianR + (zone - 0.5L) * org_.ZoneSizeR;
   const Extended l = WrapLongitude(lambda - L0);
-  const Extended l2 = l * l;
+  if (std::fabs(l) > kQuarterTurn) {
+    fault = pdBeyondQuarterTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  const TNorthEast xy = TransverseMercatorSeries(B, l);
+  TNorthEast r{FalseNorthing + org_.k0 * xy.North, FalseEasting + org_.k0 * xy.East, p.H};
+  if (AddZone) r.East += static_cast<Extended>(zone) * 1000000.0L;
+  return r;
+}
 
+TNorthEast TEllipsoid::TransverseMercatorSeries(Extended B, Extended l) const {
+  const Extended l2 = l * l;
   Extended s, cb;
   SinCos(B, s, cb);
   const Extended c2 = cb * cb, sc = s * cb;
@@ -144,15 +173,23 @@ TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone) co
   const Extended T5 = Horner(c2, {tm_.fSG.b50, tm_.fSG.b52, tm_.fSG.b54, tm_.fSG.b56});
   const Extended T7 = Horner(c2, {tm_.fSG.b70, tm_.fSG.b72, tm_.fSG.b74, tm_.fSG.b76});
   const Extended y = l * N * cb * Horner(l2, {1.0L, T3, T5, T7});
-
-  TNorthEast r{FalseNorthing + org_.k0 * x, FalseEasting + org_.k0 * y, p.H};
-  if (AddZone) r.East += static_cast<Extended>(zone) * 1000000.0L;
-  return r;
+  return {x, y, 0};
 }
 
-TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone) const {
-  // Footpoint latitude from the northing.
-  const Extended beta = (p.North - FalseNorthing) / org_.k0 / tm_.An.a0;
+TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TDomainFault& fault) const {
+  // Zone and reduced easting. The millions of an easting are its zone only on a row whose eastings
+  // carry the zone; on any other row they belong to the easting (a false easting of 2 520 000, a
+  // point more than 500 km east of a UTM zone's central meridian). Millions that name no zone of
+  // the datum are not taken for another zone.
+  const int zp = AddZone ? ZonePrefix(p.East) : 0;
+  if (AddZone && p.East <= -1000000.0L) fault = pdNegativeZone;
+  else if (zp > ZoneCount() || (fFixZone && zp >= 1 && zp != fCurZone)) fault = pdForeignZone;
+  // Footpoint latitude from the northing; beyond a quarter meridian it lies past the pole, where
+  // no point within a quarter turn of the central meridian has its northing.
+  const Extended x = (p.North - FalseNorthing) / org_.k0;
+  const Extended beta = x / tm_.An.a0;
+  if (fault == pdInside && !(std::fabs(beta) <= kQuarterTurn) && std::isfinite(beta)) fault = pdBeyondPole;
+  if (fault != pdInside) return {kNaN, kNaN, p.H};
   Extended sbeta, cbeta;
   SinCos(beta, sbeta, cbeta);
   const Extended Bx = beta + sbeta * cbeta * Horner(cbeta * cbeta, {tm_.fBx.asc, tm_.fBx.a2, tm_.fBx.a4});
@@ -161,10 +198,6 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone) co
   const Extended c2 = cx * cx;
   const Extended Nx = tm_.fN.c / std::sqrt(1.0L + tm_.fN.es2 * c2);
 
-  // Zone and reduced easting. The millions of an easting are its zone only on a row whose eastings
-  // carry the zone; on any other row they belong to the easting (a false easting of 2 520 000, a
-  // point more than 500 km east of a UTM zone's central meridian).
-  const int zp = AddZone ? ZonePrefix(p.East) : 0;
   const int zone = fFixZone ? fCurZone : zp >= 1 ? zp : NZone >= 1 ? NZone : fCurZone;
   const Extended y = (p.East - zp * 1000000.0L - FalseEasting) / org_.k0;
 
@@ -178,8 +211,20 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone) co
   const Extended B3 = Horner(c2, {tm_.fGS.B30, tm_.fGS.B32, tm_.fGS.B34});
   const Extended B5 = Horner(c2, {tm_.fGS.B50, tm_.fGS.B52, tm_.fGS.B54, tm_.fGS.B56});
   const Extended B7 = Horner(c2, {tm_.fGS.B70, tm_.fGS.B72, tm_.fGS.B74, tm_.fGS.B76});
-  const Extended L = q * Horner(q2, {1.0L, B3, B5, B7}) + org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L);
-  return {L, B, p.H};
+  const Extended dL = q * Horner(q2, {1.0L, B3, B5, B7});
+  // Beyond the pole or a quarter turn from the central meridian the series gives numbers of no point.
+  if (std::fabs(dL) > kQuarterTurn) fault = pdBeyondQuarterTurn;
+  else if (std::fabs(B) > kQuarterTurn) fault = pdBeyondPole;
+  // Beyond the series' reach the inverse drifts away from the point (56.9 N 3.4 E, west of the
+  // central meridian, for an easting 7 500 km east of zone 35's): the forward series of its answer
+  // must come back to the grid point. Inside kSeriesReachDegrees they agree to micrometres.
+  else if (std::fabs(dL) > kSeriesReachRadians) {
+    const TNorthEast back = TransverseMercatorSeries(B, dL);
+    const Extended miss = org_.k0 * std::hypot(back.North - x, back.East - y);
+    if (!(miss <= kSeriesClosureMetres)) fault = pdBeyondSeries;
+  }
+  if (fault != pdInside) return {kNaN, kNaN, p.H};
+  return {dL + org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), B, p.H};
 }
 
 }  // namespace pelorin

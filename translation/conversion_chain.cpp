@@ -82,6 +82,14 @@ int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   return prefix;
 }
 
+// A point outside the side's projection: refused, and counted by its reason for the run's notice.
+bool OutsideProjection(TSideNotes& notes, TDomainFault fault, uint8_t& error) {
+  if (fault == pdInside) return false;
+  ++notes.outsideProjection[fault];
+  error = errOutsideProjection;
+  return true;
+}
+
 }  // namespace
 
 // What a side's plane numbers are multiplied by to become working numbers: grid numbers in the
@@ -302,9 +310,12 @@ void TPointTranslator::GridDestination() {
   TEllipsoid* d = dpParams.Datum.get();
   if (Usable(d)) {
     const int zone = d->ZoneForPoint(dP3.X, dZoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
+    TDomainFault fault;
+    const TNorthEast grid = d->GeodesiaToGauss(LonLatOf(dP3), zone, fault);
+    if (OutsideProjection(RunNotes.dest, fault, Error)) return;
     if (d->projection == prTransverseMercator) dZoneUsed = zone;
     NoteSeriesReach(RunNotes.dest, *d, dP3.X, zone);
-    StoreWorkingPoint(dP3, d->GeodesiaToGauss(LonLatOf(dP3), zone));
+    StoreWorkingPoint(dP3, grid);
   }
   CopyPoint(dpParams.P3, dP3);
   ApplyPlaneCorrection(d, dpParams.P3, true);
@@ -359,7 +370,10 @@ void TPointTranslator::ConvertGridSource() {
       Error = errNoZone;
       return;
     }
-    StoreWorkingPoint(sP3, s->GaussToGeodesia(NorthEastOf(sP3), zone));
+    TDomainFault fault;
+    const TLonLat geodetic = s->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
+    if (OutsideProjection(RunNotes.source, fault, Error)) return;
+    StoreWorkingPoint(sP3, geodetic);
     if (s->projection == prTransverseMercator) sZoneUsed = zone;
     if (!DatumShiftCore()) return;
     NoteSeriesReach(RunNotes.source, *s, sP3.X, zone);
@@ -376,7 +390,10 @@ void TPointTranslator::ConvertGridSource() {
       Error = errNoZone;
       return;
     }
-    StoreWorkingPoint(dP3, d->GaussToGeodesia(NorthEastOf(sP3), zone));
+    TDomainFault fault;
+    const TLonLat geodetic = d->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
+    if (OutsideProjection(RunNotes.dest, fault, Error)) return;
+    StoreWorkingPoint(dP3, geodetic);
     DegreesFromGeodetic();
   }
   switch (dpParams.cType) {

@@ -73,7 +73,8 @@ bool DeterminesEveryParameter(const TMatrixReal& N) {
 // point takes its zone from the easting's prefix on a row whose eastings carry the zone, else the
 // datum's zone at the start of the reading;
 // without either, false with Error 6 when the zone is required (false without an error code when
-// the side has no datum to convert with, and for a latitude beyond +-90 degrees).
+// the side has no datum to convert with, for a latitude beyond +-90 degrees, and for a grid point
+// outside its projection's domain).
 bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
                                           bool zoneRequired) {
   const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
@@ -104,7 +105,8 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
       }
       p = datum->GaussToCenter(TNorthEast{ne.X, ne.Y, ne.Z}, datum->CurrentZone());  // ne: northing first
       datum->SetCurrentZone(startZone);
-      return true;
+      // A grid point outside its projection has no geocentric point (NaN): an unreadable record.
+      return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
     }
     case ctGeocentric: {
       const Extended k = LengthUnitFactor(side.XYUnits);

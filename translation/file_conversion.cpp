@@ -35,7 +35,8 @@ const std::string* TPointLineConverter::Convert(TPointTranslator& translator, co
   // an unreadable one, so no wrong coordinate lands in the result.
   bool failed = true;
   switch (translator.Error) {
-    case errPointText: ++counts.unreadable; break;
+    case errPointText:
+    case errOutsideProjection: ++counts.unreadable; break;  // the run's notices give the reason
     case errNoZone: ++counts.noZone; break;
     case errNoResult: ++counts.noResult; break;
     case errNoModel: ++counts.noModel; break;

@@ -103,7 +103,17 @@ std::string HeightTypeRefusal(const TGeoPointParams& side);
 // destination text is then the source text.
 // errNoModel: the point needs a geoid or shift grid of its datums that did not load; the
 // destination text is the source text.
-enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6, errNoResult = 7, errNoModel = 8 };
+// errOutsideProjection: a grid point whose geodetic point lies outside its projection's domain, or
+// a geodetic point the destination's projection cannot take (TDomainFault, counted by side and
+// reason in RunNotes); the point is unreadable on its grid, and the destination text is the source text.
+enum : uint8_t {
+  errNone = 0,
+  errPointText = 5,
+  errNoZone = 6,
+  errNoResult = 7,
+  errNoModel = 8,
+  errOutsideProjection = 9
+};
 
 // Estimation modes.
 enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, modeAffineFiles = 4, modeAffineList = 8 };

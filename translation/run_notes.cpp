@@ -26,6 +26,9 @@ constexpr const char* kBeyondSeriesText =
     "поперечной проекции Меркатора там теряют точность (5 мм при 8°, 4 м при 20°)~~%1 точок далі %3° від "
     "осьового меридіана %2 (до %4°): ряди поперечної проекції Меркатора там втрачають точність (5 мм при 8°, "
     "4 м при 20°)";
+constexpr const char* kOutsideProjectionText =
+    "%1 points outside the projection of %2 (%3): not converted~%1 точек вне проекции %2 (%3): не "
+    "преобразованы~~%1 точок поза проекцією %2 (%3): не перетворені";
 constexpr const char* kNoHelmertText =
     "%1: no Helmert set: its coordinates are taken as WGS 84 coordinates~%1: нет параметров Гельмерта: его "
     "координаты принимаются за координаты WGS 84~~%1: немає параметрів Гельмерта: його координати "
@@ -80,6 +83,7 @@ void TSideNotes::Merge(const TSideNotes& o) {
   beyondSeries += o.beyondSeries;
   widestReach = std::max(widestReach, o.widestReach);
   takenAsWGS84 += o.takenAsWGS84;
+  for (size_t k = 0; k < outsideProjection.size(); ++k) outsideProjection[k] += o.outsideProjection[k];
 }
 
 void TRunNotes::Merge(const TRunNotes& o) {
@@ -94,6 +98,7 @@ int64_t TRunNotes::MissingModel() const {
 
 std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator) {
   std::vector<TNamedCount> missing, outsideGrid, outsideGeoid, beyond, noHelmert;
+  std::array<std::vector<TNamedCount>, pdDomainFaultCount> outsideProjection;
   const std::pair<const TSideNotes*, const TGeoPointParams*> sides[] = {{&notes.source, &translator.spParams},
                                                                         {&notes.dest, &translator.dpParams}};
   for (const auto& [n, side] : sides) {
@@ -104,15 +109,19 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
     AddNamed(outsideGrid, d->GridName(), n->outsideGrid);
     AddNamed(outsideGeoid, d->GeoidName(), n->outsideGeoid);
     AddNamed(beyond, RowName(side->DatumNum), n->beyondSeries, n->widestReach);
+    for (size_t k = 0; k < outsideProjection.size(); ++k)
+      AddNamed(outsideProjection[k], RowName(side->DatumNum), n->outsideProjection[k]);
     AddNamed(noHelmert, RowName(side->DatumNum), n->takenAsWGS84);
   }
   std::vector<std::string> texts;
   for (const TNamedCount& e : missing) texts.push_back(Filled(kMissingModelText, {std::to_string(e.count), e.name}));
   for (const TNamedCount& e : outsideGrid) texts.push_back(OutsideGridText(e.count, e.name));
   for (const TNamedCount& e : outsideGeoid) texts.push_back(OutsideGeoidText(e.count, e.name));
-  for (const TNamedCount& e : beyond)
-    texts.push_back(Filled(kBeyondSeriesText, {std::to_string(e.count), e.name, FormatFixed(kSeriesReachDegrees, 0),
-                                               FormatFixed(RadToDeg(e.widest), 2)}));
+  for (const TNamedCount& e : beyond) texts.push_back(BeyondSeriesText(e.count, e.name, e.widest));
+  for (size_t k = 0; k < outsideProjection.size(); ++k)
+    for (const TNamedCount& e : outsideProjection[k])
+      texts.push_back(Filled(kOutsideProjectionText, {std::to_string(e.count), e.name,
+                                                      DomainFaultText(static_cast<TDomainFault>(k))}));
   for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
   if (notes.linesWithExtraNumbers > 0)
     texts.push_back(Filled(kExtraNumbersText, {std::to_string(notes.linesWithExtraNumbers),
@@ -127,6 +136,11 @@ std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& transl
     joined += t;
   }
   return joined;
+}
+
+std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach) {
+  return Filled(kBeyondSeriesText, {std::to_string(points), datum, FormatFixed(kSeriesReachDegrees, 0),
+                                    FormatFixed(RadToDeg(widestReach), 2)});
 }
 
 std::string OutsideGridText(int64_t points, const std::string& grid) {

@@ -7,21 +7,20 @@
 // look-ups on the hot path); the texts name the side's model or row when the run is over.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "geodesy/projection_domain.h"
 #include "units/records.h"
 
 namespace pelorin {
 
 class TPointTranslator;
 
-// Distance from the central meridian, degrees, beyond which the transverse Mercator series loses
-// millimetres. Against the exact projection (GeographicLib's TransverseMercatorProj, WGS 84 at
-// the equator, where it is worst) the easting is 0.04 mm off at 4°, 5 mm at 8°, 23 mm at 10° and
-// 4 m at 20°.
-inline constexpr Extended kSeriesReachDegrees = 4.0L;
+// kSeriesReachDegrees (geodesy/projection_domain.h): the distance from the central meridian beyond
+// which transverse Mercator points are counted in beyondSeries.
 
 // One conversion side's counts.
 struct TSideNotes {
@@ -32,6 +31,8 @@ struct TSideNotes {
   int64_t beyondSeries = 0;  // transverse Mercator points beyond kSeriesReachDegrees
   Extended widestReach = 0;  // the largest distance of those from the central meridian, radians
   int64_t takenAsWGS84 = 0;  // points where the side's row, without a Helmert set, met another datum
+  // Points refused because they lie outside the side's projection, by reason (TDomainFault).
+  std::array<int64_t, pdDomainFaultCount> outsideProjection{};
 
   void Merge(const TSideNotes& other);
   bool operator==(const TSideNotes&) const = default;
@@ -58,6 +59,10 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
 
 // The texts of RunNoticeTexts joined by line ends; empty when there is nothing to say.
 std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator);
+
+// The reduced-accuracy notice: `points` transverse Mercator points of the row `datum` more than
+// kSeriesReachDegrees from their central meridian, the farthest `widestReach` radians away.
+std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach);
 
 // The notices of `grid shift` and `geoid`: points outside the grid or geoid named.
 std::string OutsideGridText(int64_t points, const std::string& grid);

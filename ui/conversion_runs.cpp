@@ -104,7 +104,8 @@ void TfPelorin::RunTypedConversion() {
     case errNoZone:
       Show(texts::kZoneNotDefined);
       return;
-    case errNoModel:  // the run's notices name the model
+    case errNoModel:            // the run's notices name the model
+    case errOutsideProjection:  // and the projection and why the point lies outside it
       return;
     case errNoResult:
       Show("The point has no result in the destination system.~Точка не имеет результата в системе "

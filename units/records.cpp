@@ -293,9 +293,21 @@ int ZoneCountOf(Extended zoneSizeDegrees) {
   return std::min(ClampToInt(std::nearbyint(360.0L / size)), 1000000);
 }
 
+Extended BorderQuotient(Extended degrees, Extended size) {
+  const Extended q = degrees / size;
+  const Extended whole = FloorInt(q + 0.5L);
+  return std::fabs(degrees - whole * size) <= kBorderToleranceDegrees ? whole : q;
+}
+
+Extended BorderFloor(Extended degrees, Extended size) {
+  Extended f = FloorInt(degrees / size);
+  if ((f + 1) * size - degrees <= kBorderToleranceDegrees) f += 1;  // a hair below the border above
+  return f;
+}
+
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering) {
   const Extended size = numbering.ZoneSizeD > 0 ? numbering.ZoneSizeD : 6.0L;
-  return WrapZoneIndex(FloorInt((degrees - numbering.PrimeMeridian) / size), ZoneCountOf(size));
+  return WrapZoneIndex(BorderFloor(degrees - numbering.PrimeMeridian, size), ZoneCountOf(size));
 }
 
 TZoneNumbering& GeneralZoneNumbering() {
@@ -330,9 +342,9 @@ void TAngleProcessor::Derive(bool keepDms) {
   seconds_ = degrees_ * 3600.0L;
   halfSeconds_ = RoundHalfEven(seconds_ * 2.0L);
   if (!keepDms) dms_ = HalfSecondsToDegreeValue(halfSeconds_);
-  row1000000_ = static_cast<int>(CeilAwayInt(std::fabs(degrees_) / 4.0L));
+  row1000000_ = static_cast<int>(CeilAwayInt(BorderQuotient(std::fabs(degrees_), 4.0L)));
   if (row1000000_ == 0) row1000000_ = 1;
-  col1000000_ = static_cast<int>(FloorInt(degrees_ / 6.0L)) + 31;
+  col1000000_ = static_cast<int>(FloorInt(BorderQuotient(degrees_, 6.0L))) + 31;
   minB_ = DegreesToDegreeValue(4.0L * row1000000_ - 4.0L);
   minL_ = DegreesToDegreeValue(6.0L * col1000000_ - 186.0L);
   zone_ = ZoneFromDegreesPM180(degrees_, numbering_ ? *numbering_ : GeneralZoneNumbering());

@@ -187,7 +187,18 @@ struct TZoneNumbering {
   Extended PrimeMeridian = 0;  // degrees
   Extended ZoneSizeD = 6;      // degrees
 };
-// Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size).
+// How near a border (degrees) an angle counts as lying on it: a longitude given in degrees and
+// carried in radians comes back a few units of the last place off (11.999999999999999999 for 12),
+// and on the ground 1e-12 deg is a tenth of a micrometre.
+inline constexpr Extended kBorderToleranceDegrees = 1e-12L;
+// degrees / size, made the whole number it lies within kBorderToleranceDegrees of (in degrees), so
+// its floor puts an angle on a border into the band above it and its ceiling into the band below.
+Extended BorderQuotient(Extended degrees, Extended size);
+// FloorInt(BorderQuotient(degrees, size)) with one division: the band an angle lies in, an angle on
+// a border (or within kBorderToleranceDegrees below it) in the band above it.
+Extended BorderFloor(Extended degrees, Extended size);
+// Zone of a longitude in degrees: FloorInt((deg - PM) / size) + 1 wrapped into 1..round(360/size),
+// the floor taken by BorderFloor: a longitude on a border belongs to the zone east of it.
 int ZoneFromDegreesPM180(Extended degrees, const TZoneNumbering& numbering);
 // The zone number a grid easting carries in its millions (0 when it carries none); NaN gives 0 and
 // absurd eastings are clamped rather than overflowing the conversion.

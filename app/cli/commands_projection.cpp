@@ -1,5 +1,6 @@
 // Projection commands: the start-up self-test, grid projection forward and inverse, geocentric
 // conversion and the Helmert shift to and from WGS 84 of one catalogue datum.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "geodesy/selftest.h"
 #include "support/languages.h"
 #include "support/number_format.h"
+#include "translation/run_notes.h"
 
 namespace pelorin::cli {
 namespace {
@@ -27,7 +29,11 @@ void PrintFields(const std::string& a, const std::string& b, const std::string& 
   std::printf("%s %s %s\n", a.c_str(), b.c_str(), c.c_str());
 }
 
-void PrintGeodetic(const TLonLat& p) { PrintFields(Degrees(p.Lat), Degrees(p.Lon), Metres(p.H)); }
+// The longitude in (-180, 180], as every other command writes it (a western zone of a row with
+// prime meridian 0 gives 357 deg from the inverse: that is 3 deg W).
+void PrintGeodetic(const TLonLat& p) {
+  PrintFields(Degrees(p.Lat), Fixed(ReduceDegrees(RadToDeg(p.Lon)), 11), Metres(p.H));
+}
 void PrintGrid(const TNorthEast& p) { PrintFields(Metres(p.North), Metres(p.East), Metres(p.H)); }
 void PrintGeocentric(const T3D& p) { PrintFields(Metres(p.X), Metres(p.Y), Metres(p.Z)); }
 
@@ -45,12 +51,30 @@ class TResultPrinter {
       print(p);
       return;
     }
-    std::string numbers;
-    for (long double v : input) numbers += (numbers.empty() ? "" : " ") + FormatFixed(v, 11);
-    std::fprintf(stderr, "no finite result for the point %s\n", numbers.c_str());
+    std::fprintf(stderr, "no finite result for the point %s\n", Numbers(input).c_str());
     failed_ = true;
   }
   int Status(int readStatus) const { return failed_ ? kExitFailure : readStatus; }
+
+  // A transverse Mercator grid point without a zone (none in its easting, none given, none fixed)
+  // has no place: it prints no line, is reported and fails the run, as convert refuses it. True
+  // when the point has a zone.
+  bool Zoned(const std::vector<long double>& input, const TEllipsoid& datum, const TNorthEast& grid) {
+    if (datum.projection != prTransverseMercator || datum.ZoneFromGaussPoint(grid) >= 1) return true;
+    std::fprintf(stderr, "the point %s has no zone: its easting carries none; give --zone\n", Numbers(input).c_str());
+    failed_ = true;
+    return false;
+  }
+
+  // A point outside the datum's projection prints no line either: the reason goes to standard
+  // error and fails the run. True when the point is inside.
+  bool Inside(const std::vector<long double>& input, TDomainFault fault) {
+    if (fault == pdInside) return true;
+    std::fprintf(stderr, "the point %s lies outside the projection: %s\n", Numbers(input).c_str(),
+                 DomainFaultText(fault).c_str());
+    failed_ = true;
+    return false;
+  }
 
   // lat lon [h] in degrees -> a geodetic point in radians, the longitude brought into (-180, 180]
   // by whole turns. A latitude beyond +-90 degrees is no point: it is reported on standard error,
@@ -66,7 +90,36 @@ class TResultPrinter {
   }
 
  private:
+  static std::string Numbers(const std::vector<long double>& input) {
+    std::string numbers;
+    for (long double v : input) numbers += (numbers.empty() ? "" : " ") + FormatFixed(v, 11);
+    return numbers;
+  }
   bool failed_ = false;
+};
+
+// Transverse Mercator points farther from their zone's central meridian than the series holds its
+// millimetres: counted with the farthest, and said once when the run is over, in the words of
+// convert's notice.
+class TSeriesReach {
+ public:
+  explicit TSeriesReach(const TEllipsoid& datum) : datum_(datum) {}
+  // `longitude` in radians, projected in `zone` (0: no zone, nothing counted).
+  void Note(Extended longitude, int zone) {
+    if (datum_.projection != prTransverseMercator || zone < 1) return;
+    const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(datum_.CentralMeridianOfZone(zone))));
+    if (!(reach > DegToRad(kSeriesReachDegrees))) return;
+    ++points_;
+    widest_ = std::max(widest_, reach);
+  }
+  void Report(const std::string& datumName) const {
+    if (points_ > 0) std::fprintf(stderr, "%s\n", BeyondSeriesText(points_, datumName, widest_).c_str());
+  }
+
+ private:
+  const TEllipsoid& datum_;
+  int64_t points_ = 0;
+  Extended widest_ = 0;
 };
 
 // The datum object of --datum; a datum without an ellipsoid (a plane correction only) is refused.
@@ -104,16 +157,30 @@ int RunProject(Args& args) {
     datum.SetCurrentZone(zone);
   }
   TResultPrinter out;
+  TSeriesReach reach(datum);
+  TDomainFault fault;
+  int status = kExitOk;
   if (inverse) {
-    return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+    status = ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
       const TNorthEast grid{v[0], v[1], v.size() > 2 ? v[2] : 0.0L};
-      out.Print(v, datum.GaussToGeodesia(grid, zone), PrintGeodetic);
-    }));
+      const TLonLat p = datum.GaussToGeodesia(grid, zone, fault);
+      if (fault == pdInside && !out.Zoned(v, datum, grid)) return;
+      if (!out.Inside(v, fault)) return;
+      reach.Note(p.Lon, datum.ZoneFromGaussPoint(grid));
+      out.Print(v, p, PrintGeodetic);
+    });
+  } else {
+    status = ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
+      TLonLat p;
+      if (!out.Geodetic(v, p)) return;
+      const TNorthEast grid = datum.GeodesiaToGauss(p, zone, fault);
+      if (!out.Inside(v, fault)) return;
+      reach.Note(p.Lon, datum.ZoneForPoint(p.Lon, zone));
+      out.Print(v, grid, PrintGrid);
+    });
   }
-  return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
-    TLonLat p;
-    if (out.Geodetic(v, p)) out.Print(v, datum.GeodesiaToGauss(p, zone), PrintGrid);
-  }));
+  reach.Report(Datum(row).Name);
+  return out.Status(status);
 }
 
 int RunGeocentric(Args& args) {
@@ -150,8 +217,26 @@ int RunHelmert(Args& args) {
 
 Registrar selftest({"selftest", "selftest", "run the projection self-test; prints \"ok\" or the failure message",
                     RunSelfTest});
+const char* const kProjectHelp =
+    "  --datum NAME|ROW         the datum whose projection is used\n"
+    "  --zone N                 transverse Mercator: project into zone N; with --inverse, read eastings\n"
+    "                           without a zone in their millions in zone N (default: the zone the row\n"
+    "                           fixes, else each point's own zone forward; inverse, a point whose\n"
+    "                           easting carries no zone is refused)\n"
+    "  --inverse                northing easting [h] -> lat lon h; longitudes are written within\n"
+    "                           (-180, 180]\n\n"
+    "A point outside the projection prints no line: it is reported on standard error with the reason\n"
+    "and makes the exit status 1. That is a transverse Mercator point more than 90 degrees from the\n"
+    "central meridian, or a grid point whose inverse would lie beyond the pole, more than 90 degrees\n"
+    "from the central meridian or beyond the reach of the series, or whose easting names a negative\n"
+    "zone or a zone the datum does not have; a web Mercator easting beyond half the equator; a Lambert\n"
+    "grid point in the gap of the cone. Transverse Mercator points more than 4 degrees from their\n"
+    "central meridian, where the series loses accuracy, are converted, counted and named once at the\n"
+    "end of the run with the farthest distance, as convert does.\n";
+
 Registrar project({"project", "project --datum NAME|ROW [--zone N] [--inverse]",
-                   "lat lon [h] (degrees) -> northing easting h; --inverse the other way", RunProject});
+                   "lat lon [h] (degrees) -> northing easting h; --inverse the other way", RunProject},
+                  kProjectHelp);
 Registrar geocentric({"geocentric", "geocentric --datum NAME|ROW [--inverse]",
                       "lat lon h (degrees) -> X Y Z (metres); --inverse the other way", RunGeocentric});
 Registrar helmert({"helmert", "helmert --datum NAME|ROW [--inverse]",

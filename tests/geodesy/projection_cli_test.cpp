@@ -70,8 +70,12 @@ TEST_F(ProjectionCli, UnreadableLineIsReportedSkippedAndFailsTheRun) {
 // every point command: reported by its line number, no result printed, exit 1.
 TEST_F(ProjectionCli, FieldThatIsNotOneNumberIsAnUnreadableLine) {
   const std::vector<std::vector<std::string>> commands = {
-      {"project", "--datum", "1"}, {"project", "--datum", "1", "--inverse"}, {"geocentric", "--datum", "1"},
-      {"geocentric", "--datum", "1", "--inverse"}, {"helmert", "--datum", "1"}, {"helmert", "--datum", "1", "--inverse"}};
+      {"project", "--datum", "1"},
+      {"project", "--datum", "1", "--zone", "5", "--inverse"},  // an inverse point needs its zone
+      {"geocentric", "--datum", "1"},
+      {"geocentric", "--datum", "1", "--inverse"},
+      {"helmert", "--datum", "1"},
+      {"helmert", "--datum", "1", "--inverse"}};
   const char* fields[] = {"50d30", "0x10", "12a5", "5-3", "--5", "1_000", "50,5", "1e5000", "-1e400", "nan", "inf", "50."};
   for (const auto& command : commands) {
     for (const char* field : fields) {

@@ -109,6 +109,55 @@ TEST_F(Projections, LambertInverseOnTheApexLine) {
   }
 }
 
+// Plane points no point maps to: behind a Lambert cone's apex (the gap of the developed cone,
+// beyond the cut half a turn from the central meridian) and a web Mercator easting beyond half the
+// equator. Their inverse gives NaN and the reason; points just inside the edges come back to
+// themselves. The transverse Mercator forward stops more than a quarter turn from the central
+// meridian.
+TEST_F(Projections, InversesRefusePlanePointsNoPointMapsTo) {
+  for (int32_t code : {prLambertEllipsoid, prLambertSphere}) {
+    for (Extended sp : {1.0L, -1.0L}) {
+      SCOPED_TRACE(::testing::Message() << "code " << code << " cone " << sp);
+      TEllipsoidParams r = Wgs84(code);
+      r.SP1 = 60 * sp;
+      r.SP2 = 30 * sp;
+      r.PP = 45 * sp;
+      r.CM = 20;
+      d.SetFromRow(r, 1);
+      const Extended side = d.nLCCP() > 0 ? 1 : -1;
+      TDomainFault fault = pdInside;
+      const TNorthEast behindApex{d.FalseNorthing + d.ro0() + side * 100000, d.FalseEasting + 1, 0};
+      EXPECT_FALSE(Finite(d.GaussToGeodesia(behindApex, 0, fault)));
+      EXPECT_EQ(fault, pdBeyondHalfTurn);
+      EXPECT_FALSE(Finite(d.GaussToGeodesia(behindApex, 0)));
+      for (Extended lon : {-159.9L, 199.9L}) {  // 179.9 deg either side of the central meridian
+        const TNorthEast g = d.GeodesiaToGauss(Geodetic(50 * sp, lon), 0);
+        const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+        EXPECT_EQ(fault, pdInside) << lon;
+        EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - DegToRad(lon))), 0, 1e-9L) << lon;
+        EXPECT_NEAR(RadToDeg(back.Lat), 50 * sp, 1e-9L) << lon;
+      }
+    }
+  }
+  d.SetFromRow(Wgs84(prWebMercator), 1);
+  TDomainFault fault = pdInside;
+  EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({0, -20037508, 0}, 0, fault).Lon), -179.99999692L, 1e-8L);
+  EXPECT_EQ(fault, pdInside);
+  for (Extended east : {20037509.0L, -20037509.0L, 3e7L}) {
+    EXPECT_FALSE(Finite(d.GaussToGeodesia({0, east, 0}, 0, fault))) << static_cast<double>(east);
+    EXPECT_EQ(fault, pdBeyondHalfTurn) << static_cast<double>(east);
+  }
+  TEllipsoidParams tm = BuiltInUTMRow();
+  d.SetFromRow(tm, 1);
+  d.SetCurrentZone(35);  // central meridian 27 E
+  for (Extended lon : {117.000001L, -63.000001L, -150.0L}) {
+    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(50, lon), 0, fault))) << static_cast<double>(lon);
+    EXPECT_EQ(fault, pdBeyondQuarterTurn) << static_cast<double>(lon);
+  }
+  EXPECT_TRUE(Finite(d.GeodesiaToGauss(Geodetic(50, 116.9L), 0, fault)));
+  EXPECT_EQ(fault, pdInside);
+}
+
 TEST_F(Projections, NorthPolarStereographicPoleAndOppositeMeridian) {
   for (int32_t code : {prStereographicEllipsoid, prStereographicSphere}) {
     TEllipsoidParams r = Wgs84(code);

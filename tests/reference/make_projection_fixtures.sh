@@ -43,6 +43,33 @@ tm tm_utm_north.csv "UTM zone 35 north on WGS 84 (6378137, 1/298.257223563), k0 
 tm tm_utm_south.csv "UTM zone 19 south on WGS 84, k0 0.9996, FE 500000, FN 10000000" \
   6378137 1/298.257223563 0.9996 500000 10000000 0 "19:-69" "-80 -66 -52 -38 -24 -10 -0.5" "$offsets"
 
+# --- the last zone of the numberings whose eastings carry the zone (PROJ cs2cs) ------------------
+# The zone that wraps round: zone 60 of 6 deg zones from Greenwich (central meridian 357 = -3) and
+# zone 120 of 3 deg zones with central meridians at 3n (central meridian 360 = 0, covering 1.5 W to
+# 1.5 E). Each point in that zone, borders included (6 W and 1.5 W belong to the zone east of them).
+# last_zone A RF ZONE_SIZE PRIME_MERIDIAN ZONE CM "LAT:LON ..."
+last_zone() {
+  local a=$1 rf=$2 size=$3 pm=$4 zone=$5 cm=$6 points=$7
+  local def="+proj=tmerc +lat_0=0 +lon_0=$cm +k=1 +x_0=${zone}500000 +y_0=0 +a=$a +rf=$rf"
+  echo "#   cs2cs -f %.6f +proj=longlat +a=$a +rf=$rf +to $def"
+  for p in $points; do
+    local lat=${p%%:*} lon=${p##*:}
+    echo "$lon $lat" | cs2cs -f %.6f +proj=longlat +a="$a" +rf="$rf" +to $def |
+      awk -v a="$a" -v rf="$rf" -v size="$size" -v pm="$pm" -v z="$zone" -v lat="$lat" -v lon="$lon" \
+        '{ printf "%s,%s,%s,%s,%d,%s,%s,%s,%s\n", a, rf, size, pm, z, lat, lon, $2, $1 }'
+  done
+}
+{
+  echo "# Reference: PROJ cs2cs, the last zone of each zone numbering whose eastings carry the zone"
+  last_zone 6378245 298.3 6 0 60 -3 "0:-6 50:-6 50:-5.25 -40:-3 70:-3 50:-0.75 50:-0.0001 84:-4.5"
+  last_zone 6378245 298.3 3 1.5 120 0 "0:-1.5 50:-1.5 50:-0.75 -40:0 70:0 50:0.6 50:1.4999 84:-1"
+  echo "# northing and easting (the zone in the easting's millions) of lat, lon on the ellipsoid a, 1/rf"
+  echo "a,rf,zone_size,prime_meridian,zone,lat,lon,northing,easting"
+} > "$out/tm_last_zones.csv.tmp"
+# The column header goes after the comment lines.
+{ grep '^#' "$out/tm_last_zones.csv.tmp"; grep -v '^#' "$out/tm_last_zones.csv.tmp" | grep '^a,'; grep -v '^#' "$out/tm_last_zones.csv.tmp" | grep -v '^a,'; } > "$out/tm_last_zones.csv"
+rm "$out/tm_last_zones.csv.tmp"
+
 # --- closed-form projections (PROJ cct) --------------------------------------------------------
 # proj FILE DESCRIPTION UNIT_METRES "PROJ STRING" "lat:lon ..."
 proj() {

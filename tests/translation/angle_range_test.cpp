@@ -119,7 +119,7 @@ TEST_F(AngleRange, ProjectionCommandsDoTheSame) {
     for (const auto& l : kCatalogue) f << l << "\n";
   }
   for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"project", "--datum", "1"}, {"project", "--datum", "1", "--zone", "2"},
+       {std::vector<std::string>{"project", "--datum", "1"}, {"project", "--datum", "1", "--zone", "32"},
         {"geocentric", "--datum", "2"}, {"helmert", "--datum", "2"}, {"helmert", "--datum", "2", "--inverse"}}) {
     std::vector<std::string> args = {"--catalogue", dir.File("c.ini")};
     args.insert(args.end(), command.begin(), command.end());

@@ -228,6 +228,20 @@ TEST_F(Estimation, GeographicPointBeyondThePoleIsAnError) {
   EXPECT_EQ(t.sErrCount, 2);
 }
 
+// A common grid point whose geodetic point lies outside its projection (a northing beyond the
+// pole, an easting that names a negative zone) has no geocentric point: an error, not stored.
+TEST_F(Estimation, GridPointOutsideItsProjectionIsAnError) {
+  TGeoPointParams& side = t.Side(sideHelmSource);
+  side.SetCoordType(ctGrid);
+  side.SetCoordOrder(coNorthEast);
+  ASSERT_TRUE(side.Datum->AddZone);
+  std::ofstream(dir.File("s.txt")) << "G1 5540944.4676 5500000 0\nG2 5540944468 5500000 0\nG3 5540000 -5500000 0\n"
+                                      "G4 5540944.4676 5500000 0\n";
+  t.SetHelmSPointsFileName(dir.File("s.txt"));
+  EXPECT_EQ(t.PointsCount, 2);
+  EXPECT_EQ(t.sErrCount, 2);
+}
+
 TEST_F(Estimation, PairingRules) {
   const auto source = SourcePoints(10);
   {

@@ -1,5 +1,6 @@
-// The window's typed point between two zones of one datum, against the command line and PROJ, and
-// a file run whose source fails part-way: the earlier result stays and the window says why.
+// The window's typed point between two zones of one datum, against the command line and PROJ; a
+// typed point outside its projection, refused with the reason; and a file run whose source fails
+// part-way: the earlier result stays and the window says why.
 #include "tests/ui/zone_and_read_fault_tests.h"
 
 #include <QDir>
@@ -60,6 +61,42 @@ class ZoneAndReadFaultTest : public QObject {
     // cs2cs EPSG:28405 EPSG:28406 on 5540000 5700000.
     QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLatS")->text().toDouble() - 5541224.6103) < 0.002);
     QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLongS")->text().toDouble() - 6269478.0434) < 0.002);
+  }
+
+  // A typed grid point whose geodetic point lies outside its projection converts to nothing: the
+  // result boxes stay empty and the one message names the row and the reason.
+  void typedPointOutsideTheProjectionNamesTheReason() {
+    const struct {
+      int row;  // combo box index: 0 SK-42 Gauss-Kruger 6, 1 UTM (WGS 84)
+      const char* zone;
+      const char* northing;
+      const char* easting;
+      const char* message;
+    } cases[] = {
+        {1, "35", "5540000", "35500000",
+         "1 points outside the projection of UTM (WGS 84) (more than 90° from the central meridian): not converted"},
+        {1, "35", "5540944468", "500000",
+         "1 points outside the projection of UTM (WGS 84) (latitude beyond 90°): not converted"},
+        {0, "5", "5540000", "-5500000",
+         "1 points outside the projection of SK-42 Gauss-Kruger 6 (a negative zone in the easting): not converted"},
+    };
+    for (const auto& c : cases) {
+      WindowFixture f;
+      f.Start();
+      TfPelorin& w = *f.window;
+      Choose(Control<QComboBox>(w, "cbxSDatum"), c.row);
+      ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+      TypeInto(Control<QLineEdit>(w, "ediSZone"), c.zone);
+      Choose(Control<QComboBox>(w, "cbxDDatum"), c.row);
+      Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+      Control<QLineEdit>(w, "ediSLatS")->setText(c.northing);
+      Control<QLineEdit>(w, "ediSLongS")->setText(c.easting);
+      Control<QLineEdit>(w, "ediSAlt")->setText("0");
+      Control<QPushButton>(w, "spbExec")->click();
+      QCOMPARE(f.messages.shown, std::vector<std::string>{c.message});
+      QVERIFY(Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
+      QVERIFY(Control<QLineEdit>(w, "ediDLongS")->text().isEmpty());
+    }
   }
 
   void fileRunOverASourceThatFailsKeepsTheEarlierResult() {

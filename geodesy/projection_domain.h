@@ -1,0 +1,38 @@
+// Points a projection has no sound answer for. A grid point whose geodetic point would lie beyond
+// the projection's domain (past a pole, more than a quarter turn from a transverse Mercator
+// zone's central meridian, in the gap of a Lambert cone, in a zone the easting cannot name) has no
+// geodetic point; a geodetic point more than a quarter turn from a transverse Mercator central
+// meridian has no grid point the series can give, and far from it the inverse series' answer
+// stops projecting back onto its grid point. The projections say which, and give no numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pelorin {
+
+enum TDomainFault : uint8_t {
+  pdInside = 0,         // within the projection's domain
+  pdBeyondPole,         // transverse Mercator: the latitude would lie beyond +-90 deg (the
+                        // northing beyond the pole)
+  pdBeyondQuarterTurn,  // transverse Mercator: more than 90 deg from the zone's central meridian
+  pdBeyondHalfTurn,     // web Mercator, Lambert cones: more than 180 deg from the central meridian
+  pdNegativeZone,       // a row whose eastings carry the zone: an easting of -1 000 000 or below
+  pdForeignZone,        // a row whose eastings carry the zone: millions naming a zone the datum
+                        // does not have (beyond its zone count, or another than the row fixes)
+  pdBeyondSeries,       // transverse Mercator inverse: so far from the central meridian that the
+                        // series' answer does not project back onto the grid point
+  pdDomainFaultCount
+};
+
+// Distance from the central meridian, degrees, beyond which the transverse Mercator series loses
+// millimetres. Against the exact projection (GeographicLib's TransverseMercatorProj, WGS 84 at
+// the equator, where it is worst) the easting is 0.04 mm off at 4°, 5 mm at 8°, 23 mm at 10° and
+// 4 m at 20°.
+inline constexpr long double kSeriesReachDegrees = 4.0L;
+
+// The reason in the interface language ("more than 90° from the central meridian"); empty for
+// pdInside.
+std::string DomainFaultText(TDomainFault fault);
+
+}  // namespace pelorin

@@ -1,7 +1,8 @@
 // The datum catalogue loader. Rows come from Datums.ini, a line-based format of [sections] and
 // KEY=value lines; coded lines are expanded in place, tie-point rows are collected per section
 // and fitted at its end. Numbers are read strictly: a value that is not exactly one number (a
-// comma, a letter, a second number) cannot be read. Such a value, or an impossible ellipsoid or
+// letter, a second number, a comma other than one decimal comma between two digits) cannot be
+// read. Such a value, or an impossible ellipsoid or
 // projection value, refuses its row: the row keeps its number and name (so settings and command
 // lines that name rows by number keep pointing at the same datums), the message sink names the
 // row, the file line and the key, and the loading goes on with the next section.
@@ -80,12 +81,14 @@ const TCharSet& BlankSeparators() {
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Exactly one decimal number, blanks around it allowed: the number reader's grammar without the
-// decimal comma it takes from point files (a catalogue writes a point), so "10,000,000" is unreadable
-// rather than 10.0. A value beyond the range of the arithmetic is unreadable too.
+// Exactly one decimal number, blanks around it allowed, by the number reader's grammar: one comma
+// between two digits is the decimal point, as in point texts and grids (catalogues edited under a
+// comma locale hold "UCoeff=0,3048"), while a second comma makes the text no number, so
+// "10,000,000" is unreadable rather than 10.0. A value beyond the range of the arithmetic is
+// unreadable too.
 bool ReadStrictNumber(std::string_view text, Extended& out) {
   const std::string_view t = TrimmedView(text);
-  if (t.empty() || t.find(',') != std::string_view::npos) return false;
+  if (t.empty()) return false;
   int err = 0;
   const Extended v = ParseNumber(t, err);
   if (err != 0) return false;
@@ -105,8 +108,9 @@ size_t AngleMarkLength(std::string_view t, size_t i) {
 
 // A number, or an angle as degrees, minutes and seconds: one to three unsigned numbers after an
 // optional sign, apart by blanks, tabs or degree, minute and second signs ("27 50", "30°30'",
-// "30 15 20.5"). Only the last part may have a fraction, and minutes and seconds stay below 60:
-// anything else (a decimal comma, "27 75") is not an angle this reader could read without a guess.
+// "30 15 20.5", "30 15 20,5"). Only the last part may have a fraction (a decimal point or one
+// decimal comma), and minutes and seconds stay below 60: anything else ("27 75", "27.5 30") is not
+// an angle this reader could read without a guess.
 bool ReadStrictAngle(std::string_view text, Extended& out) {
   if (ReadStrictNumber(text, out)) return true;
   const std::string_view t = TrimmedView(text);
@@ -116,7 +120,7 @@ bool ReadStrictAngle(std::string_view text, Extended& out) {
   std::vector<std::string_view> parts;
   while (i < t.size()) {
     const size_t start = i;
-    while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == '.')) ++i;
+    while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == '.' || t[i] == ',')) ++i;
     if (i == start) return false;  // a character that is neither a digit nor a mark
     parts.push_back(t.substr(start, i - start));
     const size_t marksStart = i;
@@ -132,7 +136,7 @@ bool ReadStrictAngle(std::string_view text, Extended& out) {
   for (size_t k = 0; k < parts.size(); ++k) {
     Extended v = 0;
     if (!ReadStrictNumber(parts[k], v)) return false;
-    if (k + 1 < parts.size() && parts[k].find('.') != std::string_view::npos) return false;
+    if (k + 1 < parts.size() && parts[k].find_first_of(".,") != std::string_view::npos) return false;
     if (k > 0 && v >= 60) return false;
     value += v / unit;
     unit *= 60;
@@ -170,7 +174,9 @@ class TCatalogueLoader {
   // Refuses the open row for the value at expanded line `index` under `key`.
   void RefuseValue(size_t index, const std::string& key);
   bool ReadTieBlock(size_t& index);
-  bool ReadTieLine(const std::string& value, size_t index);
+  // One tie-point row of the section (block or line form) at expanded line `index`; false, with
+  // the line and the reason set, for a row that cannot be read or does not fit the section's rows.
+  bool AddTieRow(const std::string& text, size_t index);
   // Returns 0 when the numbers are read, 1 for a wrong column count, 2 for an unreadable number.
   int ParseTieRow(const std::string& text, TTieRow& row, int& columns);
 
@@ -183,11 +189,11 @@ class TCatalogueLoader {
   bool primeMeridianGiven_ = false;
   TAffineAccumulator affine_;
   TSectionTiePoints tie_;
-  int tieLineRoom_ = -1;  // -1 until the first TIEPOINT… line of the section
   // The expanded line and key of a value that could not be read (set by the readers that fail
   // on a line other than the key line, such as a row of a tie-point block).
   size_t badLine_ = 0;
   std::string badKey_;
+  std::string badReason_;  // why the value is refused; empty: it cannot be read
 };
 
 void TCatalogueLoader::OpenSection(const std::string& header) {
@@ -198,7 +204,6 @@ void TCatalogueLoader::OpenSection(const std::string& header) {
   centralMeridianGiven_ = primeMeridianGiven_ = false;
   affine_ = TAffineAccumulator{};
   tie_ = TSectionTiePoints{};
-  tieLineRoom_ = -1;
 }
 
 void TCatalogueLoader::CloseSection() {
@@ -231,16 +236,21 @@ void TCatalogueLoader::RefuseValue(size_t index, const std::string& key) {
   // A coded line is named, not shown decoded: its parameters stay unreadable.
   const std::string t = Trim(fileLines_[fileLine - 1]);
   const std::string shown = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
-  row_->Refusal = TranslateText("line ~строка ~~рядок ") + std::to_string(fileLine) + ": " + shown +
-                  TranslateText(" (the value of ~ (значение ~~ (значення ") + key +
-                  TranslateText(" cannot be read)~ не читается)~~ не читається)");
+  row_->Refusal = TranslateText("line ~строка ~~рядок ") + std::to_string(fileLine) + ": " + shown + " (" +
+                  (badReason_.empty() ? TranslateText("the value of ~значение ~~значення ") + key +
+                                            TranslateText(" cannot be read~ не читается~~ не читається")
+                                      : badReason_) +
+                  ")";
 }
 
 int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& columns) {
   std::vector<std::string> pieces;
   int count = SplitTextPieces(text, BlankSeparators(), 10, pieces);
   if (count > 0 && pieces.back().empty()) --count;
-  if (count != 4 && count != 6) return 1;
+  if (count != 4 && count != 6) {
+    columns = count;
+    return 1;
+  }
   Extended v[6] = {0, 0, 0, 0, 0, 0};
   for (int k = 0; k < count; ++k)
     if (!ReadStrictNumber(pieces[static_cast<size_t>(k)], v[k])) return 2;
@@ -250,67 +260,48 @@ int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& co
   return 0;
 }
 
-bool TCatalogueLoader::ReadTieBlock(size_t& index) {
-  badKey_ = "TiePoints";
-  // Count the rows that follow: lines of 4 or 6 pieces, comments skipped.
-  size_t counted = 0, last = index;
-  for (size_t k = index + 1; k < lines_.size(); ++k) {
-    std::string t = Trim(lines_[k]);
-    if (IsComment(t)) continue;
-    if (EndsTieBlock(t)) break;
-    std::vector<std::string> pieces;
-    int n = SplitTextPieces(t, BlankSeparators(), 10, pieces);
-    if (n != 4 && n != 6) break;
-    Extended first;
-    if (!ReadStrictNumber(pieces[0], first)) {
-      badLine_ = k;
-      return false;
-    }
-    ++counted;
-    last = k;
+bool TCatalogueLoader::AddTieRow(const std::string& text, size_t index) {
+  TTieRow row;
+  int columns = 0;
+  const int status = ParseTieRow(text, row, columns);
+  badLine_ = index;
+  if (status == 2) return false;  // a number that cannot be read: the key's own message
+  if (status == 1) {
+    badReason_ = TranslateText(
+        "a tie-point row holds 4 or 6 numbers~строка точки привязки содержит 4 или 6 чисел~~"
+        "рядок точки прив'язки містить 4 або 6 чисел");
+    return false;
   }
-  size_t read = 0;
-  for (size_t k = index + 1; k <= last && read < counted; ++k) {
-    std::string t = Trim(lines_[k]);
-    if (IsComment(t)) continue;
-    TTieRow row;
-    int columns = 0;
-    int status = ParseTieRow(t, row, columns);
-    if (status == 2) {
-      badLine_ = k;
-      index = last;
-      return false;
-    }
-    if (status == 1 || (tie_.columns != 0 && columns != tie_.columns)) break;
-    if (tie_.columns == 0) tie_.columns = columns;
-    tie_.rows.push_back(row);
-    ++read;
+  // Heights for some points and not for others cannot be fitted as one set.
+  if (tie_.columns != 0 && columns != tie_.columns) {
+    badReason_ = TranslateText("the tie-point rows before it hold ~строки точки привязки перед ней содержат ~~"
+                               "рядки точки прив'язки перед ним містять ") +
+                 std::to_string(tie_.columns) + TranslateText(" numbers~ чисел~~ чисел");
+    return false;
   }
-  index = last;  // the counted lines are not key lines
-  if (read == 0)
-    ShowTiePointsNotLoaded(row_->Name);
+  tie_.columns = columns;
+  tie_.rows.push_back(row);
   return true;
 }
 
-bool TCatalogueLoader::ReadTieLine(const std::string& value, size_t index) {
-  if (tieLineRoom_ < 0) {
-    tieLineRoom_ = 0;
-    for (size_t k = index; k < lines_.size(); ++k) {
-      std::string t = Trim(lines_[k]);
-      if (IsComment(t)) continue;
-      if (!StartsWithNoCase(t, "TIEPOINT")) break;
-      ++tieLineRoom_;
+bool TCatalogueLoader::ReadTieBlock(size_t& index) {
+  badKey_ = "TiePoints";
+  // Every line up to the next header, key line or TIEPOINTS line is a tie-point row (comments and
+  // empty lines aside); a row that is not 4 or 6 numbers refuses the datum rather than ending the
+  // block and leaving the rows after it unread.
+  size_t read = 0, k = index + 1;
+  for (; k < lines_.size(); ++k) {
+    const std::string t = Trim(lines_[k]);
+    if (IsComment(t)) continue;
+    if (EndsTieBlock(t) || EqualsNoCase(t, "TIEPOINTS")) break;
+    if (!AddTieRow(t, k)) {
+      index = k;
+      return false;
     }
+    ++read;
   }
-  if (tieLineRoom_ == 0) return true;
-  TTieRow row;
-  int columns = 0;
-  int status = ParseTieRow(Trim(value), row, columns);
-  if (status == 2) return false;
-  if (status == 1 || (tie_.columns != 0 && columns != tie_.columns)) return true;
-  if (tie_.columns == 0) tie_.columns = columns;
-  tie_.rows.push_back(row);
-  --tieLineRoom_;
+  index = k - 1;  // the block's lines are not key lines
+  if (read == 0) ShowTiePointsNotLoaded(row_->Name);
   return true;
 }
 
@@ -319,8 +310,21 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (pieces.size() > 10) pieces.resize(10);
   badLine_ = index;
   badKey_ = Trim(pieces[0]);
+  badReason_.clear();
   if (pieces.size() < 2) {
     if (UpperAscii(Trim(pieces[0])) == "TIEPOINTS") return ReadTieBlock(index);
+    // Numbers without a key are tie-point rows out of their block (after a key line that ended
+    // it): they would be dropped without a word.
+    std::vector<std::string> words;
+    SplitTextPieces(line, BlankSeparators(), 1, words);
+    Extended first = 0;
+    if (!words.empty() && ReadStrictNumber(words[0], first)) {
+      badReason_ = TranslateText(
+          "numbers without a key; tie-point rows follow a TiePoints line with no key line between~"
+          "числа без ключа; строки точек привязки идут после строки TiePoints без строк ключей между ними~~"
+          "числа без ключа; рядки точок прив'язки йдуть після рядка TiePoints без рядків ключів між ними");
+      return false;
+    }
     return true;
   }
   const std::string key = UpperAscii(Trim(pieces[0]));
@@ -442,7 +446,8 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (key == "AFFTRANSE") return number(affine_.shiftE);
   if (key == "AFFTRANSH") return number(affine_.shiftH);
   if (key == "TIEPOINTS") return ReadTieBlock(index);
-  if (key.compare(0, 8, "TIEPOINT") == 0) return ReadTieLine(value, index);
+  // Each TIEPOINT… line adds its row, wherever it stands in the section.
+  if (key.compare(0, 8, "TIEPOINT") == 0) return AddTieRow(Trim(numberText), index);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // End-of-section processing of a catalogue section's tie points: the points are normalised to
-// millimetres, sorted by their first northing, thinned of near-duplicates, fitted by the
-// tie-point plane transformation (least-squares affine), and the row receives the affine
+// millimetres, sorted by their first northing, thinned of points given twice (closer than 0.1 m),
+// fitted by the tie-point plane transformation (least-squares affine), and the row receives the affine
 // parameters, the stored pairs of a polynomial datum, the height shift and its worst residual.
 //
 // The normalising sort compares the six values as numbers: for the usual non-negative grid
@@ -23,7 +23,8 @@ namespace {
 
 // Pair counts from which a polynomial datum works with local fits and keeps its reverse pairs.
 constexpr size_t kLocalModePairs = 30;
-// Two consecutive points whose distances from the origin differ by less than this are one point.
+// Two points whose first positions (source grid points of the forward list, destination grid
+// points of the reverse list) lie closer than this are one point.
 constexpr Extended kDuplicateDistance = 0.1L;
 
 // A value as it reads back from its fixed-width text: 3 decimals.
@@ -36,17 +37,26 @@ bool LessByFields(const TTieRow& a, const TTieRow& b) {
   return std::lexicographical_compare(std::begin(a.v), std::end(a.v), std::begin(b.v), std::end(b.v));
 }
 
-Extended OriginDistance(const TTieRow& r) { return std::sqrt(r.v[0] * r.v[0] + r.v[1] * r.v[1]); }
+bool SamePoint(const TTieRow& a, const TTieRow& b) {
+  return std::hypot(a.v[0] - b.v[0], a.v[1] - b.v[1]) < kDuplicateDistance;
+}
 
-// Rounds, sorts and drops a point whose distance from the origin is within 0.1 m of the last kept one.
+// Rounds, sorts and drops a point that lies within 0.1 m of a point kept before it. The rows are
+// sorted by their first northing, so only the kept points less than 0.1 m north of it can be that
+// close.
 std::vector<TTieRow> Normalise(std::vector<TTieRow> rows) {
   for (auto& r : rows)
     for (auto& v : r.v) v = RoundedThroughText(v);
   std::sort(rows.begin(), rows.end(), LessByFields);
   std::vector<TTieRow> kept;
   for (const auto& r : rows) {
-    if (!kept.empty() && std::fabs(OriginDistance(r) - OriginDistance(kept.back())) < kDuplicateDistance) continue;
-    kept.push_back(r);
+    bool duplicate = false;
+    for (size_t j = kept.size(); j-- > 0 && r.v[0] - kept[j].v[0] < kDuplicateDistance;)
+      if (SamePoint(r, kept[j])) {
+        duplicate = true;
+        break;
+      }
+    if (!duplicate) kept.push_back(r);
   }
   return kept;
 }

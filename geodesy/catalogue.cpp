@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
 #include <string_view>
 
 #include "geodesy/datum_coding.h"
@@ -158,6 +161,23 @@ struct TAffineAccumulator {
   }
 };
 
+// The keys whose value sets a field of the row (tie-point lines add rows and are no such key).
+bool IsSettingKey(const std::string& upperKey) {
+  static const std::set<std::string> keys = {
+      "A", "F", "SCALE", "FALSEEAST", "FALSENORTH", "UCOEFF", "PRIMEPARALLEL", "LATITUDEORIGIN",
+      "STANDARDPARALLEL_1", "STANDARDPARALLEL_2", "ADDZONE", "SHIFTSUSE", "KEEPZ", "GEOID", "GRIDNAME",
+      "GRIDREVERSE", "POLYNOM", "ARCGIS", "MAPINFO", "EPSG", "PROJECTION", "CURRENTZONE", "PRIMEMERIDIAN",
+      "CENTRALMERIDIAN", "ZONESIZE", "HELMERT", "AFFROTATION", "AFFROTATIONX", "AFFROTATIONY", "AFFSCALE",
+      "AFFSCALEX", "AFFSCALEY", "AFFTRANSN", "AFFTRANSE", "AFFTRANSH"};
+  return keys.count(upperKey) > 0;
+}
+
+// Where a key of the open section was given: the key as first written and its file lines.
+struct TKeyLines {
+  std::string written;
+  std::vector<size_t> fileLines;
+};
+
 class TCatalogueLoader {
  public:
   explicit TCatalogueLoader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
@@ -171,6 +191,9 @@ class TCatalogueLoader {
   bool ProcessKey(const std::string& line, size_t& index);
   void OpenSection(const std::string& header);
   void CloseSection();
+  // Names each key of a usable row that its section gives more than once (the value that counts
+  // is decided as for any key: the reading order).
+  void ShowKeysGivenTwice() const;
   // Refuses the open row for the value at expanded line `index` under `key`.
   void RefuseValue(size_t index, const std::string& key);
   bool ReadTieBlock(size_t& index);
@@ -189,6 +212,7 @@ class TCatalogueLoader {
   bool primeMeridianGiven_ = false;
   TAffineAccumulator affine_;
   TSectionTiePoints tie_;
+  std::map<std::string, TKeyLines> keysGiven_;  // by upper-cased key
   // The expanded line and key of a value that could not be read (set by the readers that fail
   // on a line other than the key line, such as a row of a tie-point block).
   size_t badLine_ = 0;
@@ -204,11 +228,34 @@ void TCatalogueLoader::OpenSection(const std::string& header) {
   centralMeridianGiven_ = primeMeridianGiven_ = false;
   affine_ = TAffineAccumulator{};
   tie_ = TSectionTiePoints{};
+  keysGiven_.clear();
+}
+
+void TCatalogueLoader::ShowKeysGivenTwice() const {
+  std::vector<const TKeyLines*> repeated;
+  for (const auto& [key, given] : keysGiven_)
+    if (given.fileLines.size() > 1) repeated.push_back(&given);
+  // In the order of the file.
+  std::sort(repeated.begin(), repeated.end(),
+            [](const TKeyLines* a, const TKeyLines* b) { return a->fileLines[1] < b->fileLines[1]; });
+  for (const TKeyLines* given : repeated) {
+    std::vector<size_t> lines = given->fileLines;
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());  // a coded line gives several keys
+    std::string list;
+    for (size_t line : lines) list += (list.empty() ? "" : ", ") + std::to_string(line);
+    CurrentMessageSink().Show(
+        TranslateText("Datum ~Датум ~~Датум ") + std::to_string(rows_.size()) + " [" + row_->Name + "]: " +
+        given->written + TranslateText(" is given more than once (~ задан несколько раз (~~ задано кілька разів (") +
+        (lines.size() > 1 ? TranslateText("lines ~строки ~~рядки ") : TranslateText("line ~строка ~~рядок ")) + list +
+        ")");
+  }
 }
 
 void TCatalogueLoader::CloseSection() {
   if (!row_) return;
   TEllipsoidParams& r = *row_;
+  if (r.Refusal.empty()) ShowKeysGivenTwice();
+  keysGiven_.clear();
   if (r.Refusal.empty()) {
     if (centralMeridianGiven_ && !(r.projection >= 2 && r.projection <= 5)) {
       r.PM = r.PM - r.ZoneSizeD / 2;
@@ -328,6 +375,11 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
     return true;
   }
   const std::string key = UpperAscii(Trim(pieces[0]));
+  if (IsSettingKey(key)) {
+    TKeyLines& given = keysGiven_[key];
+    if (given.written.empty()) given.written = Trim(pieces[0]);
+    given.fileLines.push_back(fileLineOf_[index]);
+  }
   const std::string& value = pieces[1];
   const std::string trimmed = Trim(value);
   // A number is the whole rest of the line: "FalseNorth=10=000" is not a number.
@@ -689,6 +741,14 @@ int FindDatum(const std::string& name) {
   for (size_t k = 0; k < rows.size(); ++k)
     if (rows[k].Name == name) return static_cast<int>(k + 1);
   return 0;
+}
+
+std::vector<int> FindDatumRows(const std::string& name) {
+  std::vector<int> found;
+  const auto& rows = DatumRows();
+  for (size_t k = 0; k < rows.size(); ++k)
+    if (rows[k].Name == name) found.push_back(static_cast<int>(k + 1));
+  return found;
 }
 
 int FindDatumByNameOrRow(const std::string& text) {

@@ -129,9 +129,11 @@ int DatumCount();
 // 1-based row; the caller keeps 1 <= row <= DatumCount().
 const TEllipsoidParams& Datum(int row);
 const std::vector<TEllipsoidParams>& DatumRows();
-// Exact, case-sensitive comparison of Name; 0 when absent.
+// Exact, case-sensitive comparison of Name; the first such row, 0 when absent.
 int FindDatum(const std::string& name);
-// A name or a 1-based row number given as text; 0 when neither.
+// Every row of exactly that name (case-sensitive), in row order: a catalogue may give a name twice.
+std::vector<int> FindDatumRows(const std::string& name);
+// A name or a 1-based row number given as text (the first row of a name given twice); 0 when neither.
 int FindDatumByNameOrRow(const std::string& text);
 
 // Appends the regional section of the name's code to the lines; false when the code is unknown.

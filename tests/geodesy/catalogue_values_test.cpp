@@ -198,6 +198,50 @@ TEST_F(CatalogueValues, ARefusalNamesTheLineOfATieRowAndHidesACodedValue) {
   EXPECT_EQ(Datum(2).Refusal, "");
 }
 
+// File lines after a coded section are counted as file lines, not as the decoded lines the coded
+// one stood for: a refusal and a key given twice after it name the line an editor shows. The
+// catalogue goes through a file with CR LF line ends, as the window and the command line read it.
+TEST_F(CatalogueValues, LinesAfterACodedSectionAreNamedByTheirFileLines) {
+  const std::string plain = "a=6378245\r\nf=298.3\r\nScale=1\r\nFalseEast=300000\r\nFalseNorth=0\r\n";
+  struct Case {
+    std::vector<std::string> lines;
+    int refusedRow;
+    std::string refusal;  // the start of the reason
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain), "", "[Next]", "a=6378245", "f=298.3", "FalseNorth=1O"},
+       2, "line 7: FalseNorth=1O (", {}},
+      {{"; two coded sections", "[One]", "Encrypted=" + EncodeDatumText(plain), "[Two]",
+        "Encrypted=" + EncodeDatumText(plain + "KeepZ=1\r\n"), "[Next]", "a=6378245", "f=298.3", "FalseNorth=5",
+        "Scale=1", "FalseNorth=6", "TiePoints", "0 0 10 20 30"},
+       3, "line 13: 0 0 10 20 30 (a tie-point row", {}},
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "[Inner]\r\na=1\r\nf=2\r\n"), "[Next]", "a=6378245",
+        "f=298.3", "FalseNorth=5", "FalseNorth=6"},
+       0, "", {"Datum 3 [Next]: FalseNorth is given more than once (lines 6, 7)"}},
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "FalseNorth=7\r\n"), "a=6378245"}, 0, "",
+       {"Datum 1 [Coded]: FalseNorth is given more than once (line 2)",
+        "Datum 1 [Coded]: a is given more than once (lines 2, 3)"}},
+  };
+  TempDir dir;
+  const std::string path = dir.File("Datums.ini");
+  SetCatalogueFileOverride(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    ASSERT_TRUE(WriteTextLinesAtomic(path, c.lines));
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    EXPECT_EQ(LoadDatumCatalogue(), c.refusedRow == 0);
+    std::vector<std::string> shown = c.shown;
+    if (c.refusedRow > 0) {
+      ASSERT_LE(c.refusedRow, DatumCount());
+      EXPECT_EQ(Datum(c.refusedRow).Refusal.rfind(c.refusal, 0), 0u) << Datum(c.refusedRow).Refusal;
+      shown.push_back(RefusedDatumMessage(c.refusedRow));
+    }
+    EXPECT_EQ(sink.shown, shown);
+  }
+}
+
 // Values no datum can have refuse the row when its section ends; an inverse flattening of 1 is a
 // sphere, and a row without an ellipsoid is a plane correction when it has one.
 TEST_F(CatalogueValues, ImpossibleEllipsoidAndProjectionValuesRefuseTheRow) {

@@ -159,9 +159,13 @@ TEST_F(CatalogueValues, ADecimalCommaReadsAsThePointInEveryNumber) {
   for (const auto& c : cases) {
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
-    std::vector<std::string> lines = {"[Row]", "a=6378245", "f=298.3", "ZoneSize=3", c.line};
-    if (std::string(c.line).rfind("Standard", 0) == 0)
-      lines.insert(lines.begin() + 1, {"Projection=2", "StandardParallel_1=45", "StandardParallel_2=47"});
+    const std::string line = c.line, key = line.substr(0, line.find('=') + 1);
+    std::vector<std::string> lines = {"[Row]"};
+    std::vector<std::string> base = {"a=6378245", "f=298.3", "ZoneSize=3"};
+    if (key.rfind("Standard", 0) == 0) base = {"a=6378245", "f=298.3", "Projection=2", "StandardParallel_1=45", "StandardParallel_2=47"};
+    for (const std::string& b : base)
+      if (b.rfind(key, 0) != 0) lines.push_back(b);
+    lines.push_back(line);
     EXPECT_TRUE(LoadDatumCatalogueFromLines(lines)) << c.line << ": " << Datum(1).Refusal;
     EXPECT_NEAR(Datum(1).*c.field, c.value, 1e-12L) << c.line;
     EXPECT_TRUE(sink.shown.empty()) << c.line;

@@ -283,11 +283,10 @@ void TCatalogueLoader::RefuseValue(size_t index, const std::string& key) {
   // A coded line is named, not shown decoded: its parameters stay unreadable.
   const std::string t = Trim(fileLines_[fileLine - 1]);
   const std::string shown = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
-  row_->Refusal = TranslateText("line ~строка ~~рядок ") + std::to_string(fileLine) + ": " + shown + " (" +
-                  (badReason_.empty() ? TranslateText("the value of ~значение ~~значення ") + key +
-                                            TranslateText(" cannot be read~ не читается~~ не читається")
-                                      : badReason_) +
-                  ")";
+  row_->Refusal = TranslateText("line ~строка ~~рядок ") + std::to_string(fileLine) + ": " + shown +
+                  (badReason_.empty() ? TranslateText(" (the value of ~ (значение ~~ (значення ") + key +
+                                            TranslateText(" cannot be read)~ не читается)~~ не читається)")
+                                      : " (" + badReason_ + ")");
 }
 
 int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& columns) {

@@ -720,6 +720,19 @@ bool LoadDatumCatalogue() {
   return LoadDatumCatalogueFromLines(lines);
 }
 
+bool IsPlaneOnlyRow(const TEllipsoidParams& row) {
+  return row.Refusal.empty() && (row.a <= 0 || row.inverse_f <= 0) && row.TieTrans;
+}
+
+std::string PlaneOnlyRowMessage(int row) {
+  if (row < 1 || row > DatumCount() || !IsPlaneOnlyRow(Datum(row))) return {};
+  return TranslateText("Datum ~Датум ~~Датум ") + std::to_string(row) + " [" + Datum(row).Name + "]" +
+         TranslateText(
+             " is a plane correction without an ellipsoid: it converts grid coordinates into grid coordinates "
+             "only~ — плоская поправка без эллипсоида: она пересчитывает только плоские координаты в плоские~~"
+             " — плоска поправка без еліпсоїда: вона перераховує лише плоскі координати в плоскі");
+}
+
 int DatumCount() {
   if (Rows().empty()) UseBuiltInRows();
   return static_cast<int>(Rows().size());

@@ -125,6 +125,13 @@ int RefusedDatumCount();
 // a row number outside the catalogue.
 std::string RefusedDatumMessage(int row);
 
+// A usable row without an ellipsoid (a or f left out) but with a plane correction: it carries grid
+// coordinates onto the grid of the datum on the other side and takes part in no other conversion.
+bool IsPlaneOnlyRow(const TEllipsoidParams& row);
+// "Datum 2 [Name] is a plane correction without an ellipsoid: …" (translated) for a plane-only row;
+// empty for any other row or a row number outside the catalogue.
+std::string PlaneOnlyRowMessage(int row);
+
 int DatumCount();
 // 1-based row; the caller keeps 1 <= row <= DatumCount().
 const TEllipsoidParams& Datum(int row);

@@ -12,6 +12,7 @@
 #include "grids/geoid.h"
 #include "grids/ntv2.h"
 #include "plane/metrology.h"
+#include "support/languages.h"
 #include "translation/point_translator.h"
 #include "translation/working_point.h"
 
@@ -328,6 +329,27 @@ void TPointTranslator::ConvertGeocentricSource() {
   if (dpParams.cType != ctGeographic) GeodeticToDestination();
 }
 
+// A datum object set to a plane-only row: no ellipsoid, a plane correction.
+static bool PlaneOnly(const TGeoPointParams& side) {
+  return side.Datum && side.Datum->Disabled && !side.Datum->Refused();
+}
+
+std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid) const {
+  const TGeoPointParams& a = Side(from);
+  const TGeoPointParams& b = Side(to);
+  const bool gridPair = gridToGrid && a.cType == ctGrid && b.cType == ctGrid;
+  for (const TGeoPointParams* side : {&a, &b}) {
+    if (!PlaneOnly(*side) || gridPair) continue;
+    const std::string message = PlaneOnlyRowMessage(side->DatumNum);
+    return message.empty() ? TranslateText("A plane correction without an ellipsoid converts grid coordinates into "
+                                           "grid coordinates only~Плоская поправка без эллипсоида пересчитывает "
+                                           "только плоские координаты в плоские~~Плоска поправка без еліпсоїда "
+                                           "перераховує лише плоскі координати в плоскі")
+                           : message;
+  }
+  return {};
+}
+
 // Only the transverse Mercator numbers its zones; the other projections have one grid.
 static bool UsesZones(const TEllipsoid& d) {
   return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
@@ -354,17 +376,24 @@ void TPointTranslator::ConvertGridSource() {
     if (dpParams.cType != ctGeographic) GeodeticToDestination();
     return;
   }
-  // Either datum absent or disabled: a plane correction onto the destination grid, or no destination.
-  // The point lies on the destination's grid, in the zone of its easting or the source side's zone.
+  // Either datum absent or a plane correction without an ellipsoid: a plane correction onto the
+  // destination grid, or no destination. The point lies on the destination's grid, in the zone of
+  // its easting or the source side's zone. Onto a grid destination it is never projected, so it
+  // needs no zone: a zone only gives an easting without one the destination's zone prefix. An
+  // easting whose millions name a zone the destination does not have is refused all the same.
   int zone = 0;
   if (Usable(d)) {
-    zone = GridPointZone(*d, sP3.X, s ? s->CurrentZone() : spParams.Zone);
-    if (zone < 1 && UsesZones(*d)) {
+    const int givenZone = s ? s->CurrentZone() : spParams.Zone;
+    zone = GridPointZone(*d, sP3.X, givenZone);
+    const bool prefixRefused = zone < 1 && d->AddZone && ZonePrefix(sP3.X) >= 1;
+    if (zone < 1 && UsesZones(*d) && (dpParams.cType != ctGrid || prefixRefused)) {
       Error = errNoZone;
       return;
     }
-    StoreWorkingPoint(dP3, d->GaussToGeodesia(NorthEastOf(sP3), zone));
-    DegreesFromGeodetic();
+    if (dpParams.cType != ctGrid) {
+      StoreWorkingPoint(dP3, d->GaussToGeodesia(NorthEastOf(sP3), zone));
+      DegreesFromGeodetic();
+    }
   }
   switch (dpParams.cType) {
     case ctGeocentric:
@@ -390,6 +419,12 @@ void TPointTranslator::ConvertPoint() {
   dpParams.DMSPoint = TDMSPoint{};
   dpParams.P3 = T3D{};
   dpParams.pName = spParams.pName;
+  // A plane-only row outside a grid-to-grid pair would give zeros or a plane correction of
+  // radians (the front ends say why before a run).
+  if ((PlaneOnly(spParams) || PlaneOnly(dpParams)) && (spParams.cType != ctGrid || dpParams.cType != ctGrid)) {
+    RefusePoint(errNoResult);
+    return;
+  }
   switch (spParams.cType) {
     case ctGeographic:
       if (DatumShiftCore()) GeodeticToDestination();

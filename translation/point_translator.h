@@ -139,6 +139,12 @@ class TPointTranslator {
   // --- Conversion chain -----------------------------------------------------------------------
   void SetSourcePoint(const TGeoPoint& p);
   void ConvertPoint();
+  // Why the pair `from` -> `to` cannot use the catalogue row of one of its sides that is a plane
+  // correction without an ellipsoid (PlaneOnlyRowMessage): such a row takes grid coordinates onto
+  // the grid of the other side's datum, so both sides must be grid sides; an estimation that needs
+  // geocentric points (gridToGrid false) cannot use it at all. Empty when nothing stands in the way.
+  // A conversion on such a pair gives no result for any point (errNoResult).
+  std::string PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid = true) const;
 
   // While one lasts, a grid or geocentric destination's geodetic point gets its DMS form
   // (dpParams.DMSPoint, shown by no result line) only for the last point, when the run ends: a file

@@ -52,6 +52,12 @@ bool TfPelorin::PrepareConversion() {
   const TGeoPointParams& source = gpTrans->Side(sideSource);
   const TGeoPointParams& dest = gpTrans->Side(sideDest);
   if (ShowIfDatumRefused(source.DatumNum) || ShowIfDatumRefused(dest.DatumNum)) return false;
+  // Settings may bring a plane correction without an ellipsoid into a pair it cannot convert.
+  const std::string planeOnly = gpTrans->PlaneOnlyUseFault(sideSource, sideDest);
+  if (!planeOnly.empty()) {
+    ShowComposed(Q(planeOnly));
+    return false;
+  }
   const std::string grid = JoinPath(ProgramFolder(), "UkrGrid.gzu");
   if (!FileExists(grid) && GridNeeded(source.Datum.get(), dest.Datum.get()))
     FetchMissingFile(grid, TFetchSource::Grid, downloadSettings_);  // a failed fetch goes on without the grid

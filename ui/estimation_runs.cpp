@@ -144,6 +144,13 @@ void THelmertTab::Run() {
   if (ShowIfDatumRefused(translator_.Side(sideHelmSource).DatumNum) ||
       ShowIfDatumRefused(translator_.Side(sideHelmDest).DatumNum))
     return;
+  if (mode == modeHelmertFiles || mode == modeHelmertList) {
+    const std::string planeOnly = translator_.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false);
+    if (!planeOnly.empty()) {
+      ShowComposed(Q(planeOnly));
+      return;
+    }
+  }
   if (!(pointsFromBuffer_ ? ReadBuffer() : ReadFiles())) return;
   if (mode == modeHelmertFiles || mode == modeHelmertList) RunHelmertDefinition();
   else RunAffineDefinition();

@@ -153,7 +153,11 @@ void RequireUsableDatum(const std::string& where, int row) {
 int RequireDatumRow(Args& args, const std::string& option) {
   std::string name;
   if (!args.Option(option, name)) throw UsageError{option + " is required"};
-  return ResolveDatum(option, name);
+  const int row = ResolveDatum(option, name);
+  // These commands project or shift geographic points: a row without an ellipsoid has none.
+  const std::string planeOnly = PlaneOnlyRowMessage(row);
+  if (!planeOnly.empty()) throw UsageError{option + ": " + planeOnly};
+  return row;
 }
 
 int RequireZoneOfDatum(const std::string& option, const std::string& text, const TEllipsoid& datum) {

@@ -136,6 +136,12 @@ int RunEstimate(Args& args) {
   if (fromPairs ? pos.size() != 1 : pos.size() != 3) throw UsageError{"estimate takes SRC DST or --pairs FILE"};
   if (affine && !off.empty()) throw UsageError{"--off switches points of a Helmert estimation"};
 
+  // The affine estimation reads plane metres whatever the rows; a Helmert estimation needs the
+  // ellipsoid of both rows for geocentric points.
+  if (!affine) {
+    const std::string planeOnly = t.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false);
+    if (!planeOnly.empty()) throw UsageError{planeOnly};
+  }
   if (affine) SetAffineEstimationSides(t);
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
   if (!saveTo.empty() && !t.SaveToINIFile(saveTo)) {

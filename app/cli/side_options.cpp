@@ -97,6 +97,9 @@ void ApplyConversionSides(Args& args, TPointTranslator& t) {
   ApplySide(args, "--from", t.Side(sideSource), &t.sZoneFromPoint);
   ApplySide(args, "--to", t.Side(sideDest), &t.dZoneFromPoint, false);
   RequireUsableSides(t, sideSource, sideDest);
+  // A plane correction without an ellipsoid converts grid coordinates into grid coordinates only.
+  const std::string planeOnly = t.PlaneOnlyUseFault(sideSource, sideDest);
+  if (!planeOnly.empty()) throw UsageError{planeOnly};
 }
 
 void ApplyEstimationSides(Args& args, TPointTranslator& t) {

@@ -1,6 +1,7 @@
 // The datum catalogue loader. Rows come from Datums.ini, a line-based format of [sections] and
-// KEY=value lines; coded lines are expanded in place, tie-point rows are collected per section
-// and fitted at its end. Numbers are read strictly: a value that is not exactly one number (a
+// KEY=value lines; coded lines are expanded in place (file lines keep their numbers), tie-point
+// rows are collected per section and fitted at its end, every one of them or none (a row that does
+// not fit refuses the datum). Numbers are read strictly: a value that is not exactly one number (a
 // letter, a second number, a comma other than one decimal comma between two digits) cannot be
 // read. Such a value, or an impossible ellipsoid or
 // projection value, refuses its row: the row keeps its number and name (so settings and command

@@ -105,7 +105,8 @@ std::string CatalogueWriteTarget(const std::string& path);
 // row is usable. A missing or unreadable file, or one without sections, gives the two built-in rows
 // (false). A row with a value that cannot be read, or with an impossible value, is refused: it
 // keeps its number and name, the message sink names the row, the file line and the key, and the
-// loading goes on with the next section.
+// loading goes on with the next section. A key a usable row's section gives more than once is named
+// through the message sink as well (row, key, file lines); the value read last counts.
 bool LoadDatumCatalogue();
 // Same, from a given list of lines (the file's lines).
 bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines);

@@ -73,9 +73,8 @@ bool GeographicReadingInRange(const T3D& latLon, uint8_t angleFormat) {
   return LatitudeInRange(latLon.X, angleFormat) && std::isfinite(latLon.Y);
 }
 
-// The zone of a grid point on its datum: the millions of the easting on a row whose eastings carry
-// the zone, else `givenZone` (the zone the user gave, or the row fixes). 0 when the point has none,
-// or when its millions name a zone the datum does not have or that differs from the row's fixed zone.
+}  // namespace
+
 int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   const int prefix = d.AddZone ? ZonePrefix(easting) : 0;
   if (prefix < 1) return givenZone > 0 ? givenZone : 0;
@@ -83,7 +82,9 @@ int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   return prefix;
 }
 
-}  // namespace
+bool ProjectionUsesZones(const TEllipsoid& d) {
+  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
+}
 
 T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
   T3D r;
@@ -350,10 +351,6 @@ std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridT
   return {};
 }
 
-// Only the transverse Mercator numbers its zones; the other projections have one grid.
-static bool UsesZones(const TEllipsoid& d) {
-  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
-}
 
 // A grid point of a zoned projection takes the zone of its own easting or the zone given for the
 // side; a point without either is refused (Error errNoZone), whatever the points before it had.
@@ -364,7 +361,7 @@ void TPointTranslator::ConvertGridSource() {
   dP3 = sP3;
   if (Usable(s) && Usable(d)) {
     const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
-    if (zone < 1 && UsesZones(*s)) {
+    if (zone < 1 && ProjectionUsesZones(*s)) {
       Error = errNoZone;
       return;
     }
@@ -386,7 +383,7 @@ void TPointTranslator::ConvertGridSource() {
     const int givenZone = s ? s->CurrentZone() : spParams.Zone;
     zone = GridPointZone(*d, sP3.X, givenZone);
     const bool prefixRefused = zone < 1 && d->AddZone && ZonePrefix(sP3.X) >= 1;
-    if (zone < 1 && UsesZones(*d) && (dpParams.cType != ctGrid || prefixRefused)) {
+    if (zone < 1 && ProjectionUsesZones(*d) && (dpParams.cType != ctGrid || prefixRefused)) {
       Error = errNoZone;
       return;
     }

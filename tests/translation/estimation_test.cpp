@@ -316,10 +316,28 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   EXPECT_EQ(p.Side(sideHelmDest).Datum->CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
 
-  const std::vector<std::string> noZone = {"C 5540000 500000 100 5540000 500000 100"};
+  // A pair with an easting without a zone on a datum without one is refused and counted; the pairs
+  // around it are read.
+  const std::vector<std::string> noZone = {"C 5540000 500000 100 5540000 5500000 100",
+                                           "A 5540000 5500000 100 5540000 5500000 100",
+                                           "D 5540000 5500000 100 5540000 500000 100"};
   p.SetHelmFromStringList(&noZone);
-  EXPECT_EQ(p.Error, errNoZone) << "a source easting without a zone on a datum without one";
-  EXPECT_EQ(p.PointsCount, 0);
+  EXPECT_EQ(p.Error, errNone);
+  EXPECT_EQ(p.PointsCount, 1);
+  EXPECT_EQ(p.pNames[1], "A");
+  EXPECT_EQ(p.sErrCount, 2);
+  EXPECT_EQ(p.sNoZoneCount, 2);
+  // A zone given for each side reads them; the destination point in its own side's zone.
+  p.Side(sideHelmSource).SetZone(5);
+  p.SetHelmFromStringList(&noZone);
+  EXPECT_EQ(p.PointsCount, 2);
+  EXPECT_EQ(p.sNoZoneCount, 1);
+  p.Side(sideHelmDest).SetZone(6);
+  p.SetHelmFromStringList(&noZone);
+  ASSERT_EQ(p.PointsCount, 3);
+  EXPECT_EQ(p.sNoZoneCount, 0);
+  // D's destination point lies in zone 6, a zone east of its source point: 6 degrees apart.
+  EXPECT_GT(std::hypot(p.sPoints[3].X - p.dPoints[3].X, p.sPoints[3].Y - p.dPoints[3].Y), 400000);
 }
 
 // Sets that do not determine the seven parameters are refused, however large the coordinates make

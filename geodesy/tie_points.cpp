@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "plane/metrology.h"
 #include "support/languages.h"
@@ -43,20 +44,35 @@ bool SamePoint(const TTieRow& a, const TTieRow& b) {
 
 // Rounds, sorts and drops a point that lies within 0.1 m of a point kept before it. The rows are
 // sorted by their first northing, so only the kept points less than 0.1 m north of it can be that
-// close.
+// close; those are held by their easting, and only the ones within 0.1 m east or west are looked
+// at (kept points stand 0.1 m apart, so a handful at most), so a block of many points on one
+// northing is thinned in n log n, not n squared.
 std::vector<TTieRow> Normalise(std::vector<TTieRow> rows) {
   for (auto& r : rows)
     for (auto& v : r.v) v = RoundedThroughText(v);
   std::sort(rows.begin(), rows.end(), LessByFields);
   std::vector<TTieRow> kept;
+  std::multimap<Extended, size_t> near;  // easting -> index in kept, of the kept points in the window
+  size_t windowStart = 0;                 // first kept point that may still be within 0.1 m north
   for (const auto& r : rows) {
+    for (; windowStart < kept.size() && !(r.v[0] - kept[windowStart].v[0] < kDuplicateDistance); ++windowStart) {
+      auto [first, last] = near.equal_range(kept[windowStart].v[1]);
+      for (auto it = first; it != last; ++it)
+        if (it->second == windowStart) {
+          near.erase(it);
+          break;
+        }
+    }
     bool duplicate = false;
-    for (size_t j = kept.size(); j-- > 0 && r.v[0] - kept[j].v[0] < kDuplicateDistance;)
-      if (SamePoint(r, kept[j])) {
+    for (auto it = near.lower_bound(r.v[1] - kDuplicateDistance);
+         it != near.end() && !(it->first > r.v[1] + kDuplicateDistance); ++it)
+      if (SamePoint(r, kept[it->second])) {
         duplicate = true;
         break;
       }
-    if (!duplicate) kept.push_back(r);
+    if (duplicate) continue;
+    near.emplace(r.v[1], kept.size());
+    kept.push_back(r);
   }
   return kept;
 }

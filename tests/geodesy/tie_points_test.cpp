@@ -261,5 +261,24 @@ TEST_F(CatalogueTiePointsApi, OnlyPointsCloserThanOneDecimetreAreOnePoint) {
   }
 }
 
+// Many points on a few northings, each given again a few centimetres away (north, east or both):
+// every one is kept once, whatever lies between the copies in the sorted order.
+TEST_F(CatalogueTiePointsApi, CopiesAmongManyPointsOnOneNorthingAreFound) {
+  std::vector<std::string> lines = {"[Many]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints"};
+  const int perRow = 1500;
+  for (int row = 0; row < 2; ++row) {
+    const Extended n = 5500000 + 0.12L * row;  // two northings 12 cm apart: no copies of each other
+    for (int k = 0; k < perRow; ++k) {
+      const Extended e = 300000 + k;
+      lines.push_back(TiePointRow(n, e, n + 10, e - 5));
+      const Extended dn = k % 3 == 0 ? 0.05L : 0, de = k % 3 == 1 ? -0.07L : 0.06L;
+      lines.push_back(TiePointRow(n + dn, e + de, n + 10, e - 5));
+    }
+  }
+  const TLoaded loaded = Load(lines);
+  EXPECT_TRUE(loaded.complete);
+  EXPECT_EQ(Datum(1).TieCount, 2 * perRow);
+}
+
 }  // namespace
 }  // namespace pelorin

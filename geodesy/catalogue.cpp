@@ -1,7 +1,9 @@
 // The datum catalogue loader. Rows come from Datums.ini, a line-based format of [sections] and
-// KEY=value lines; coded lines are expanded in place, tie-point rows are collected per section
-// and fitted at its end. Numbers are read strictly: a value that is not exactly one number (a
-// comma, a letter, a second number) cannot be read. Such a value, or an impossible ellipsoid or
+// KEY=value lines; coded lines are expanded in place (file lines keep their numbers), tie-point
+// rows are collected per section and fitted at its end, every one of them or none (a row that does
+// not fit refuses the datum). Numbers are read strictly: a value that is not exactly one number (a
+// letter, a second number, a comma other than one decimal comma between two digits) cannot be
+// read. Such a value, or an impossible ellipsoid or
 // projection value, refuses its row: the row keeps its number and name (so settings and command
 // lines that name rows by number keep pointing at the same datums), the message sink names the
 // row, the file line and the key, and the loading goes on with the next section.
@@ -10,7 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
 #include <string_view>
 
 #include "geodesy/datum_coding.h"
@@ -80,12 +85,14 @@ const TCharSet& BlankSeparators() {
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Exactly one decimal number, blanks around it allowed: the number reader's grammar without the
-// decimal comma it takes from point files (a catalogue writes a point), so "10,000,000" is unreadable
-// rather than 10.0. A value beyond the range of the arithmetic is unreadable too.
+// Exactly one decimal number, blanks around it allowed, by the number reader's grammar: one comma
+// between two digits is the decimal point, as in point texts and grids (catalogues edited under a
+// comma locale hold "UCoeff=0,3048"), while a second comma makes the text no number, so
+// "10,000,000" is unreadable rather than 10.0. A value beyond the range of the arithmetic is
+// unreadable too.
 bool ReadStrictNumber(std::string_view text, Extended& out) {
   const std::string_view t = TrimmedView(text);
-  if (t.empty() || t.find(',') != std::string_view::npos) return false;
+  if (t.empty()) return false;
   int err = 0;
   const Extended v = ParseNumber(t, err);
   if (err != 0) return false;
@@ -105,8 +112,9 @@ size_t AngleMarkLength(std::string_view t, size_t i) {
 
 // A number, or an angle as degrees, minutes and seconds: one to three unsigned numbers after an
 // optional sign, apart by blanks, tabs or degree, minute and second signs ("27 50", "30°30'",
-// "30 15 20.5"). Only the last part may have a fraction, and minutes and seconds stay below 60:
-// anything else (a decimal comma, "27 75") is not an angle this reader could read without a guess.
+// "30 15 20.5", "30 15 20,5"). Only the last part may have a fraction (a decimal point or one
+// decimal comma), and minutes and seconds stay below 60: anything else ("27 75", "27.5 30") is not
+// an angle this reader could read without a guess.
 bool ReadStrictAngle(std::string_view text, Extended& out) {
   if (ReadStrictNumber(text, out)) return true;
   const std::string_view t = TrimmedView(text);
@@ -116,7 +124,7 @@ bool ReadStrictAngle(std::string_view text, Extended& out) {
   std::vector<std::string_view> parts;
   while (i < t.size()) {
     const size_t start = i;
-    while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == '.')) ++i;
+    while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == '.' || t[i] == ',')) ++i;
     if (i == start) return false;  // a character that is neither a digit nor a mark
     parts.push_back(t.substr(start, i - start));
     const size_t marksStart = i;
@@ -132,7 +140,7 @@ bool ReadStrictAngle(std::string_view text, Extended& out) {
   for (size_t k = 0; k < parts.size(); ++k) {
     Extended v = 0;
     if (!ReadStrictNumber(parts[k], v)) return false;
-    if (k + 1 < parts.size() && parts[k].find('.') != std::string_view::npos) return false;
+    if (k + 1 < parts.size() && parts[k].find_first_of(".,") != std::string_view::npos) return false;
     if (k > 0 && v >= 60) return false;
     value += v / unit;
     unit *= 60;
@@ -182,6 +190,23 @@ struct TAffineAccumulator {
   }
 };
 
+// The keys whose value sets a field of the row (tie-point lines add rows and are no such key).
+bool IsSettingKey(const std::string& upperKey) {
+  static const std::set<std::string> keys = {
+      "A", "F", "SCALE", "FALSEEAST", "FALSENORTH", "UCOEFF", "PRIMEPARALLEL", "LATITUDEORIGIN",
+      "STANDARDPARALLEL_1", "STANDARDPARALLEL_2", "ADDZONE", "SHIFTSUSE", "KEEPZ", "GEOID", "GRIDNAME",
+      "GRIDREVERSE", "POLYNOM", "ARCGIS", "MAPINFO", "EPSG", "PROJECTION", "CURRENTZONE", "PRIMEMERIDIAN",
+      "CENTRALMERIDIAN", "ZONESIZE", "HELMERT", "AFFROTATION", "AFFROTATIONX", "AFFROTATIONY", "AFFSCALE",
+      "AFFSCALEX", "AFFSCALEY", "AFFTRANSN", "AFFTRANSE", "AFFTRANSH"};
+  return keys.count(upperKey) > 0;
+}
+
+// Where a key of the open section was given: the key as first written and its file lines.
+struct TKeyLines {
+  std::string written;
+  std::vector<size_t> fileLines;
+};
+
 class TCatalogueLoader {
  public:
   explicit TCatalogueLoader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
@@ -195,10 +220,15 @@ class TCatalogueLoader {
   bool ProcessKey(const std::string& line, size_t& index);
   void OpenSection(const std::string& header);
   void CloseSection();
+  // Names each key of a usable row that its section gives more than once (the value that counts
+  // is decided as for any key: the reading order).
+  void ShowKeysGivenTwice() const;
   // Refuses the open row for the value at expanded line `index` under `key`.
   void RefuseValue(size_t index, const std::string& key);
   bool ReadTieBlock(size_t& index);
-  bool ReadTieLine(const std::string& value, size_t index);
+  // One tie-point row of the section (block or line form) at expanded line `index`; false, with
+  // the line and the reason set, for a row that cannot be read or does not fit the section's rows.
+  bool AddTieRow(const std::string& text, size_t index);
   // Returns 0 when the numbers are read, 1 for a wrong column count, 2 for an unreadable number.
   int ParseTieRow(const std::string& text, TTieRow& row, int& columns);
 
@@ -213,11 +243,12 @@ class TCatalogueLoader {
   Extended commentGridUnit_ = 0;  // the unit an older catalogue add named in a comment; 0 none
   TAffineAccumulator affine_;
   TSectionTiePoints tie_;
-  int tieLineRoom_ = -1;  // -1 until the first TIEPOINT… line of the section
+  std::map<std::string, TKeyLines> keysGiven_;  // by upper-cased key
   // The expanded line and key of a value that could not be read (set by the readers that fail
   // on a line other than the key line, such as a row of a tie-point block).
   size_t badLine_ = 0;
   std::string badKey_;
+  std::string badReason_;  // why the value is refused; empty: it cannot be read
 };
 
 void TCatalogueLoader::OpenSection(const std::string& header) {
@@ -229,12 +260,34 @@ void TCatalogueLoader::OpenSection(const std::string& header) {
   commentGridUnit_ = 0;
   affine_ = TAffineAccumulator{};
   tie_ = TSectionTiePoints{};
-  tieLineRoom_ = -1;
+  keysGiven_.clear();
+}
+
+void TCatalogueLoader::ShowKeysGivenTwice() const {
+  std::vector<const TKeyLines*> repeated;
+  for (const auto& [key, given] : keysGiven_)
+    if (given.fileLines.size() > 1) repeated.push_back(&given);
+  // In the order of the file.
+  std::sort(repeated.begin(), repeated.end(),
+            [](const TKeyLines* a, const TKeyLines* b) { return a->fileLines[1] < b->fileLines[1]; });
+  for (const TKeyLines* given : repeated) {
+    std::vector<size_t> lines = given->fileLines;
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());  // a coded line gives several keys
+    std::string list;
+    for (size_t line : lines) list += (list.empty() ? "" : ", ") + std::to_string(line);
+    CurrentMessageSink().Show(
+        TranslateText("Datum ~Датум ~~Датум ") + std::to_string(rows_.size()) + " [" + row_->Name + "]: " +
+        given->written + TranslateText(" is given more than once (~ задан несколько раз (~~ задано кілька разів (") +
+        (lines.size() > 1 ? TranslateText("lines ~строки ~~рядки ") : TranslateText("line ~строка ~~рядок ")) + list +
+        ")");
+  }
 }
 
 void TCatalogueLoader::CloseSection() {
   if (!row_) return;
   TEllipsoidParams& r = *row_;
+  if (r.Refusal.empty()) ShowKeysGivenTwice();
+  keysGiven_.clear();
   if (r.Refusal.empty()) {
     if (centralMeridianGiven_ && !(r.projection >= 2 && r.projection <= 5)) {
       r.PM = r.PM - r.ZoneSizeD / 2;
@@ -266,15 +319,19 @@ void TCatalogueLoader::RefuseValue(size_t index, const std::string& key) {
   const std::string t = Trim(fileLines_[fileLine - 1]);
   const std::string shown = IsEncryptedLine(t) ? t.substr(0, t.find('=') + 1) + "…" : t;
   row_->Refusal = TranslateText("line ~строка ~~рядок ") + std::to_string(fileLine) + ": " + shown +
-                  TranslateText(" (the value of ~ (значение ~~ (значення ") + key +
-                  TranslateText(" cannot be read)~ не читается)~~ не читається)");
+                  (badReason_.empty() ? TranslateText(" (the value of ~ (значение ~~ (значення ") + key +
+                                            TranslateText(" cannot be read)~ не читается)~~ не читається)")
+                                      : " (" + badReason_ + ")");
 }
 
 int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& columns) {
   std::vector<std::string> pieces;
   int count = SplitTextPieces(text, BlankSeparators(), 10, pieces);
   if (count > 0 && pieces.back().empty()) --count;
-  if (count != 4 && count != 6) return 1;
+  if (count != 4 && count != 6) {
+    columns = count;
+    return 1;
+  }
   Extended v[6] = {0, 0, 0, 0, 0, 0};
   for (int k = 0; k < count; ++k)
     if (!ReadStrictNumber(pieces[static_cast<size_t>(k)], v[k])) return 2;
@@ -284,67 +341,48 @@ int TCatalogueLoader::ParseTieRow(const std::string& text, TTieRow& row, int& co
   return 0;
 }
 
-bool TCatalogueLoader::ReadTieBlock(size_t& index) {
-  badKey_ = "TiePoints";
-  // Count the rows that follow: lines of 4 or 6 pieces, comments skipped.
-  size_t counted = 0, last = index;
-  for (size_t k = index + 1; k < lines_.size(); ++k) {
-    std::string t = Trim(lines_[k]);
-    if (IsComment(t)) continue;
-    if (EndsTieBlock(t)) break;
-    std::vector<std::string> pieces;
-    int n = SplitTextPieces(t, BlankSeparators(), 10, pieces);
-    if (n != 4 && n != 6) break;
-    Extended first;
-    if (!ReadStrictNumber(pieces[0], first)) {
-      badLine_ = k;
-      return false;
-    }
-    ++counted;
-    last = k;
+bool TCatalogueLoader::AddTieRow(const std::string& text, size_t index) {
+  TTieRow row;
+  int columns = 0;
+  const int status = ParseTieRow(text, row, columns);
+  badLine_ = index;
+  if (status == 2) return false;  // a number that cannot be read: the key's own message
+  if (status == 1) {
+    badReason_ = TranslateText(
+        "a tie-point row holds 4 or 6 numbers~строка точки привязки содержит 4 или 6 чисел~~"
+        "рядок точки прив'язки містить 4 або 6 чисел");
+    return false;
   }
-  size_t read = 0;
-  for (size_t k = index + 1; k <= last && read < counted; ++k) {
-    std::string t = Trim(lines_[k]);
-    if (IsComment(t)) continue;
-    TTieRow row;
-    int columns = 0;
-    int status = ParseTieRow(t, row, columns);
-    if (status == 2) {
-      badLine_ = k;
-      index = last;
-      return false;
-    }
-    if (status == 1 || (tie_.columns != 0 && columns != tie_.columns)) break;
-    if (tie_.columns == 0) tie_.columns = columns;
-    tie_.rows.push_back(row);
-    ++read;
+  // Heights for some points and not for others cannot be fitted as one set.
+  if (tie_.columns != 0 && columns != tie_.columns) {
+    badReason_ = TranslateText("the tie-point rows before it hold ~строки точки привязки перед ней содержат ~~"
+                               "рядки точки прив'язки перед ним містять ") +
+                 std::to_string(tie_.columns) + TranslateText(" numbers~ чисел~~ чисел");
+    return false;
   }
-  index = last;  // the counted lines are not key lines
-  if (read == 0)
-    ShowTiePointsNotLoaded(row_->Name);
+  tie_.columns = columns;
+  tie_.rows.push_back(row);
   return true;
 }
 
-bool TCatalogueLoader::ReadTieLine(const std::string& value, size_t index) {
-  if (tieLineRoom_ < 0) {
-    tieLineRoom_ = 0;
-    for (size_t k = index; k < lines_.size(); ++k) {
-      std::string t = Trim(lines_[k]);
-      if (IsComment(t)) continue;
-      if (!StartsWithNoCase(t, "TIEPOINT")) break;
-      ++tieLineRoom_;
+bool TCatalogueLoader::ReadTieBlock(size_t& index) {
+  badKey_ = "TiePoints";
+  // Every line up to the next header, key line or TIEPOINTS line is a tie-point row (comments and
+  // empty lines aside); a row that is not 4 or 6 numbers refuses the datum rather than ending the
+  // block and leaving the rows after it unread.
+  size_t read = 0, k = index + 1;
+  for (; k < lines_.size(); ++k) {
+    const std::string t = Trim(lines_[k]);
+    if (IsComment(t)) continue;
+    if (EndsTieBlock(t) || EqualsNoCase(t, "TIEPOINTS")) break;
+    if (!AddTieRow(t, k)) {
+      index = k;
+      return false;
     }
+    ++read;
   }
-  if (tieLineRoom_ == 0) return true;
-  TTieRow row;
-  int columns = 0;
-  int status = ParseTieRow(Trim(value), row, columns);
-  if (status == 2) return false;
-  if (status == 1 || (tie_.columns != 0 && columns != tie_.columns)) return true;
-  if (tie_.columns == 0) tie_.columns = columns;
-  tie_.rows.push_back(row);
-  --tieLineRoom_;
+  index = k - 1;  // the block's lines are not key lines
+  if (read == 0) ShowTiePointsNotLoaded(row_->Name);
   return true;
 }
 
@@ -353,11 +391,29 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (pieces.size() > 10) pieces.resize(10);
   badLine_ = index;
   badKey_ = Trim(pieces[0]);
+  badReason_.clear();
   if (pieces.size() < 2) {
     if (UpperAscii(Trim(pieces[0])) == "TIEPOINTS") return ReadTieBlock(index);
+    // Numbers without a key are tie-point rows out of their block (after a key line that ended
+    // it): they would be dropped without a word.
+    std::vector<std::string> words;
+    SplitTextPieces(line, BlankSeparators(), 1, words);
+    Extended first = 0;
+    if (!words.empty() && ReadStrictNumber(words[0], first)) {
+      badReason_ = TranslateText(
+          "numbers without a key; tie-point rows follow a TiePoints line with no key line between~"
+          "числа без ключа; строки точек привязки идут после строки TiePoints без строк ключей между ними~~"
+          "числа без ключа; рядки точок прив'язки йдуть після рядка TiePoints без рядків ключів між ними");
+      return false;
+    }
     return true;
   }
   const std::string key = UpperAscii(Trim(pieces[0]));
+  if (IsSettingKey(key)) {
+    TKeyLines& given = keysGiven_[key];
+    if (given.written.empty()) given.written = Trim(pieces[0]);
+    given.fileLines.push_back(fileLineOf_[index]);
+  }
   const std::string& value = pieces[1];
   const std::string trimmed = Trim(value);
   // A number is the whole rest of the line: "FalseNorth=10=000" is not a number.
@@ -477,7 +533,8 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   if (key == "AFFTRANSE") return number(affine_.shiftE);
   if (key == "AFFTRANSH") return number(affine_.shiftH);
   if (key == "TIEPOINTS") return ReadTieBlock(index);
-  if (key.compare(0, 8, "TIEPOINT") == 0) return ReadTieLine(value, index);
+  // Each TIEPOINT… line adds its row, wherever it stands in the section.
+  if (key.compare(0, 8, "TIEPOINT") == 0) return AddTieRow(Trim(numberText), index);
   return true;
 }
 
@@ -705,6 +762,19 @@ bool LoadDatumCatalogue() {
   return LoadDatumCatalogueFromLines(lines);
 }
 
+bool IsPlaneOnlyRow(const TEllipsoidParams& row) {
+  return row.Refusal.empty() && (row.a <= 0 || row.inverse_f <= 0) && row.TieTrans;
+}
+
+std::string PlaneOnlyRowMessage(int row) {
+  if (row < 1 || row > DatumCount() || !IsPlaneOnlyRow(Datum(row))) return {};
+  return TranslateText("Datum ~Датум ~~Датум ") + std::to_string(row) + " [" + Datum(row).Name + "]" +
+         TranslateText(
+             " is a plane correction without an ellipsoid: it converts grid coordinates into grid coordinates "
+             "only~ — плоская поправка без эллипсоида: она пересчитывает только плоские координаты в плоские~~"
+             " — плоска поправка без еліпсоїда: вона перераховує лише плоскі координати в плоскі");
+}
+
 int DatumCount() {
   if (Rows().empty()) UseBuiltInRows();
   return static_cast<int>(Rows().size());
@@ -725,6 +795,14 @@ int FindDatum(const std::string& name) {
   for (size_t k = 0; k < rows.size(); ++k)
     if (rows[k].Name == name) return static_cast<int>(k + 1);
   return 0;
+}
+
+std::vector<int> FindDatumRows(const std::string& name) {
+  std::vector<int> found;
+  const auto& rows = DatumRows();
+  for (size_t k = 0; k < rows.size(); ++k)
+    if (rows[k].Name == name) found.push_back(static_cast<int>(k + 1));
+  return found;
 }
 
 int FindDatumByNameOrRow(const std::string& text) {

@@ -110,7 +110,8 @@ std::string CatalogueWriteTarget(const std::string& path);
 // row is usable. A missing or unreadable file, or one without sections, gives the two built-in rows
 // (false). A row with a value that cannot be read, or with an impossible value, is refused: it
 // keeps its number and name, the message sink names the row, the file line and the key, and the
-// loading goes on with the next section.
+// loading goes on with the next section. A key a usable row's section gives more than once is named
+// through the message sink as well (row, key, file lines); the value read last counts.
 bool LoadDatumCatalogue();
 // Same, from a given list of lines (the file's lines).
 bool LoadDatumCatalogueFromLines(const std::vector<std::string>& lines);
@@ -130,13 +131,22 @@ int RefusedDatumCount();
 // a row number outside the catalogue.
 std::string RefusedDatumMessage(int row);
 
+// A usable row without an ellipsoid (a or f left out) but with a plane correction: it carries grid
+// coordinates onto the grid of the datum on the other side and takes part in no other conversion.
+bool IsPlaneOnlyRow(const TEllipsoidParams& row);
+// "Datum 2 [Name] is a plane correction without an ellipsoid: …" (translated) for a plane-only row;
+// empty for any other row or a row number outside the catalogue.
+std::string PlaneOnlyRowMessage(int row);
+
 int DatumCount();
 // 1-based row; the caller keeps 1 <= row <= DatumCount().
 const TEllipsoidParams& Datum(int row);
 const std::vector<TEllipsoidParams>& DatumRows();
-// Exact, case-sensitive comparison of Name; 0 when absent.
+// Exact, case-sensitive comparison of Name; the first such row, 0 when absent.
 int FindDatum(const std::string& name);
-// A name or a 1-based row number given as text; 0 when neither.
+// Every row of exactly that name (case-sensitive), in row order: a catalogue may give a name twice.
+std::vector<int> FindDatumRows(const std::string& name);
+// A name or a 1-based row number given as text (the first row of a name given twice); 0 when neither.
 int FindDatumByNameOrRow(const std::string& text);
 
 // Appends the regional section of the name's code to the lines; false when the code is unknown.

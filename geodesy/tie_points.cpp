@@ -1,6 +1,6 @@
 // End-of-section processing of a catalogue section's tie points: the points are normalised to
-// millimetres, sorted by their first northing, thinned of near-duplicates, fitted by the
-// tie-point plane transformation (least-squares affine), and the row receives the affine
+// millimetres, sorted by their first northing, thinned of points given twice (closer than 0.1 m),
+// fitted by the tie-point plane transformation (least-squares affine), and the row receives the affine
 // parameters, the stored pairs of a polynomial datum, the height shift and its worst residual.
 //
 // The normalising sort compares the six values as numbers: for the usual non-negative grid
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "plane/metrology.h"
 #include "support/languages.h"
@@ -23,7 +24,8 @@ namespace {
 
 // Pair counts from which a polynomial datum works with local fits and keeps its reverse pairs.
 constexpr size_t kLocalModePairs = 30;
-// Two consecutive points whose distances from the origin differ by less than this are one point.
+// Two points whose first positions (source grid points of the forward list, destination grid
+// points of the reverse list) lie closer than this are one point.
 constexpr Extended kDuplicateDistance = 0.1L;
 
 // A value as it reads back from its fixed-width text: 3 decimals.
@@ -36,16 +38,40 @@ bool LessByFields(const TTieRow& a, const TTieRow& b) {
   return std::lexicographical_compare(std::begin(a.v), std::end(a.v), std::begin(b.v), std::end(b.v));
 }
 
-Extended OriginDistance(const TTieRow& r) { return std::sqrt(r.v[0] * r.v[0] + r.v[1] * r.v[1]); }
+bool SamePoint(const TTieRow& a, const TTieRow& b) {
+  return std::hypot(a.v[0] - b.v[0], a.v[1] - b.v[1]) < kDuplicateDistance;
+}
 
-// Rounds, sorts and drops a point whose distance from the origin is within 0.1 m of the last kept one.
+// Rounds, sorts and drops a point that lies within 0.1 m of a point kept before it. The rows are
+// sorted by their first northing, so only the kept points less than 0.1 m north of it can be that
+// close; those are held by their easting, and only the ones within 0.1 m east or west are looked
+// at (kept points stand 0.1 m apart, so a handful at most), so a block of many points on one
+// northing is thinned in n log n, not n squared.
 std::vector<TTieRow> Normalise(std::vector<TTieRow> rows) {
   for (auto& r : rows)
     for (auto& v : r.v) v = RoundedThroughText(v);
   std::sort(rows.begin(), rows.end(), LessByFields);
   std::vector<TTieRow> kept;
+  std::multimap<Extended, size_t> near;  // easting -> index in kept, of the kept points in the window
+  size_t windowStart = 0;                 // first kept point that may still be within 0.1 m north
   for (const auto& r : rows) {
-    if (!kept.empty() && std::fabs(OriginDistance(r) - OriginDistance(kept.back())) < kDuplicateDistance) continue;
+    for (; windowStart < kept.size() && !(r.v[0] - kept[windowStart].v[0] < kDuplicateDistance); ++windowStart) {
+      auto [first, last] = near.equal_range(kept[windowStart].v[1]);
+      for (auto it = first; it != last; ++it)
+        if (it->second == windowStart) {
+          near.erase(it);
+          break;
+        }
+    }
+    bool duplicate = false;
+    for (auto it = near.lower_bound(r.v[1] - kDuplicateDistance);
+         it != near.end() && !(it->first > r.v[1] + kDuplicateDistance); ++it)
+      if (SamePoint(r, kept[it->second])) {
+        duplicate = true;
+        break;
+      }
+    if (duplicate) continue;
+    near.emplace(r.v[1], kept.size());
     kept.push_back(r);
   }
   return kept;

@@ -12,6 +12,7 @@
 #include "grids/geoid.h"
 #include "grids/ntv2.h"
 #include "plane/metrology.h"
+#include "support/languages.h"
 #include "translation/point_translator.h"
 #include "translation/working_point.h"
 
@@ -72,15 +73,16 @@ bool GeographicReadingInRange(const T3D& latLon, uint8_t angleFormat) {
   return LatitudeInRange(latLon.X, angleFormat) && std::isfinite(latLon.Y);
 }
 
-// The zone of a grid point on its datum: the millions of the easting on a row whose eastings carry
-// the zone, else `givenZone` (the zone the user gave, or the row fixes). 0 when the point has none,
-// or when its millions name a zone the datum does not have or that differs from the row's fixed zone.
+}  // namespace
+
 int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   const int prefix = d.AddZone ? ZonePrefix(easting) : 0;
   if (prefix < 1) return givenZone > 0 ? givenZone : 0;
   if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.CurrentZone())) return 0;
   return prefix;
 }
+
+namespace {
 
 // A point outside the side's projection: refused, and counted by its reason for the run's notice.
 bool OutsideProjection(TSideNotes& notes, TDomainFault fault, uint8_t& error) {
@@ -91,6 +93,10 @@ bool OutsideProjection(TSideNotes& notes, TDomainFault fault, uint8_t& error) {
 }
 
 }  // namespace
+
+bool ProjectionUsesZones(const TEllipsoid& d) {
+  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
+}
 
 // What a side's plane numbers are multiplied by to become working numbers: grid numbers in the
 // grid unit of the side's row (a row in US survey feet read in US survey feet passes unchanged, one
@@ -352,10 +358,27 @@ void TPointTranslator::ConvertGeocentricSource() {
   if (dpParams.cType != ctGeographic) GeodeticToDestination();
 }
 
-// Only the transverse Mercator numbers its zones; the other projections have one grid.
-static bool UsesZones(const TEllipsoid& d) {
-  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
+// A datum object set to a plane-only row: no ellipsoid, a plane correction.
+static bool PlaneOnly(const TGeoPointParams& side) {
+  return side.Datum && side.Datum->Disabled && !side.Datum->Refused();
 }
+
+std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid) const {
+  const TGeoPointParams& a = Side(from);
+  const TGeoPointParams& b = Side(to);
+  const bool gridPair = gridToGrid && a.cType == ctGrid && b.cType == ctGrid;
+  for (const TGeoPointParams* side : {&a, &b}) {
+    if (!PlaneOnly(*side) || gridPair) continue;
+    const std::string message = PlaneOnlyRowMessage(side->DatumNum);
+    return message.empty() ? TranslateText("A plane correction without an ellipsoid converts grid coordinates into "
+                                           "grid coordinates only~Плоская поправка без эллипсоида пересчитывает "
+                                           "только плоские координаты в плоские~~Плоска поправка без еліпсоїда "
+                                           "перераховує лише плоскі координати в плоскі")
+                           : message;
+  }
+  return {};
+}
+
 
 // A grid point of a zoned projection takes the zone of its own easting or the zone given for the
 // side; a point without either is refused (Error errNoZone), whatever the points before it had.
@@ -366,7 +389,7 @@ void TPointTranslator::ConvertGridSource() {
   dP3 = sP3;
   if (Usable(s) && Usable(d)) {
     const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
-    if (zone < 1 && UsesZones(*s)) {
+    if (zone < 1 && ProjectionUsesZones(*s)) {
       Error = errNoZone;
       return;
     }
@@ -381,20 +404,27 @@ void TPointTranslator::ConvertGridSource() {
     if (dpParams.cType != ctGeographic) GeodeticToDestination();
     return;
   }
-  // Either datum absent or disabled: a plane correction onto the destination grid, or no destination.
-  // The point lies on the destination's grid, in the zone of its easting or the source side's zone.
+  // Either datum absent or a plane correction without an ellipsoid: a plane correction onto the
+  // destination grid, or no destination. The point lies on the destination's grid, in the zone of
+  // its easting or the source side's zone. Onto a grid destination it is never projected, so it
+  // needs no zone: a zone only gives an easting without one the destination's zone prefix. An
+  // easting whose millions name a zone the destination does not have is refused all the same.
   int zone = 0;
   if (Usable(d)) {
-    zone = GridPointZone(*d, sP3.X, s ? s->CurrentZone() : spParams.Zone);
-    if (zone < 1 && UsesZones(*d)) {
+    const int givenZone = s ? s->CurrentZone() : spParams.Zone;
+    zone = GridPointZone(*d, sP3.X, givenZone);
+    const bool prefixRefused = zone < 1 && d->AddZone && ZonePrefix(sP3.X) >= 1;
+    if (zone < 1 && ProjectionUsesZones(*d) && (dpParams.cType != ctGrid || prefixRefused)) {
       Error = errNoZone;
       return;
     }
-    TDomainFault fault;
-    const TLonLat geodetic = d->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
-    if (OutsideProjection(RunNotes.dest, fault, Error)) return;
-    StoreWorkingPoint(dP3, geodetic);
-    DegreesFromGeodetic();
+    if (dpParams.cType != ctGrid) {
+      TDomainFault fault;
+      const TLonLat geodetic = d->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
+      if (OutsideProjection(RunNotes.dest, fault, Error)) return;
+      StoreWorkingPoint(dP3, geodetic);
+      DegreesFromGeodetic();
+    }
   }
   switch (dpParams.cType) {
     case ctGeocentric:
@@ -420,6 +450,12 @@ void TPointTranslator::ConvertPoint() {
   dpParams.DMSPoint = TDMSPoint{};
   dpParams.P3 = T3D{};
   dpParams.pName = spParams.pName;
+  // A plane-only row outside a grid-to-grid pair would give zeros or a plane correction of
+  // radians (the front ends say why before a run).
+  if ((PlaneOnly(spParams) || PlaneOnly(dpParams)) && (spParams.cType != ctGrid || dpParams.cType != ctGrid)) {
+    RefusePoint(errNoResult);
+    return;
+  }
   switch (spParams.cType) {
     case ctGeographic:
       if (DatumShiftCore()) GeodeticToDestination();

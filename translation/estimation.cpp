@@ -70,13 +70,14 @@ bool DeterminesEveryParameter(const TMatrixReal& N) {
 // A read point in the side's units to the store's coordinates: geocentric metres, or plane metres
 // (northing, easting, height) in the affine modes. Geocentric X, Y and Z are all in the side's
 // plane unit; a grid point's numbers go into the grid unit of its row before the projection. A grid
-// point takes its zone from the easting's prefix on a row whose eastings carry the zone, else the
-// datum's zone at the start of the reading;
-// without either, false with Error 6 when the zone is required (false without an error code when
-// the side has no datum to convert with, for a latitude beyond +-90 degrees, and for a grid point
-// outside its projection's domain).
+// point takes its zone as a conversion does: from the easting's millions on a row whose eastings
+// carry the zone, else the side's zone (the datum's zone at the start of the reading); a point of a
+// zoned projection without either is refused (false, noZone set), whatever the points before it
+// had. False as well when the side has no datum to convert with, for a latitude beyond +-90 degrees,
+// and for a grid point outside its projection's domain.
 bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
-                                          bool zoneRequired) {
+                                          bool& noZone) {
+  noZone = false;
   const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
   switch (side.cType) {
@@ -97,14 +98,12 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
         p = ne;
         return true;
       }
-      const int zone = datum->AddZone ? ZonePrefix(ne.Y) : 0;
-      if (zone >= 1) datum->SetCurrentZone(zone);
-      else if (startZone < 1 && zoneRequired) {
-        Error = errNoZone;
+      const int zone = GridPointZone(*datum, ne.Y, startZone);
+      if (zone < 1 && ProjectionUsesZones(*datum)) {
+        noZone = true;
         return false;
       }
-      p = datum->GaussToCenter(TNorthEast{ne.X, ne.Y, ne.Z}, datum->CurrentZone());  // ne: northing first
-      datum->SetCurrentZone(startZone);
+      p = datum->GaussToCenter(TNorthEast{ne.X, ne.Y, ne.Z}, zone);  // ne: northing first
       // A grid point outside its projection has no geocentric point (NaN): an unreadable record.
       return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
     }
@@ -124,8 +123,10 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
   TGeoPointParams& side = destination ? dpEllParams : spEllParams;
   TEllipsoid* datum = side.Datum.get();
   int32_t& errors = destination ? dErrCount : sErrCount;
+  int32_t& noZoneCount = destination ? dNoZoneCount : sNoZoneCount;
   Error = errNone;
   errors = 0;
+  noZoneCount = 0;
   wType = destination ? 2 : 1;
   const int startZone = ZoneOf(datum);
   int32_t count = 0;
@@ -143,8 +144,9 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
       continue;
     }
     T3D p = side.P3;
-    if (!ToStoreCoordinates(side, datum, startZone, p)) {
-      if (Error == errNoZone) break;
+    bool noZone = false;
+    if (!ToStoreCoordinates(side, datum, startZone, p, noZone)) {
+      noZoneCount += noZone;
       ++errors;
       continue;
     }
@@ -215,6 +217,7 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   wType = 3;
   Error = errNone;
   sErrCount = 0;
+  sNoZoneCount = dNoZoneCount = 0;
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
   TEllipsoid* source = spEllParams.Datum.get();
   TEllipsoid* dest = dpEllParams.Datum.get();
@@ -229,16 +232,13 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
       ++sErrCount;
       continue;
     }
-    // Both points are written with the source side's settings.
+    // Both points are written with the source side's settings; each takes its zone from its own
+    // easting on its own datum, else from its side's zone.
     T3D s = spEllParams.P3, d = dpEllParams.P3;
-    if (!ToStoreCoordinates(spEllParams, source, startZone, s)) {
-      if (Error == errNoZone) break;
-      ++sErrCount;
-      continue;
-    }
-    // The destination point is converted in the destination datum's zone (or its easting's own
-    // prefix); the datum's zone is restored afterwards.
-    if (!ToStoreCoordinates(spEllParams, dest, destZone, d, false)) {
+    bool noZone = false;
+    if (!ToStoreCoordinates(spEllParams, source, startZone, s, noZone) ||
+        !ToStoreCoordinates(spEllParams, dest, destZone, d, noZone)) {
+      sNoZoneCount += noZone;
       ++sErrCount;
       continue;
     }

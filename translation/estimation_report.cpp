@@ -134,6 +134,14 @@ std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t poi
          TranslateText(". Continue?~. Продолжить?~~. Продовжити?");
 }
 
+std::string NoZonePointsText(const std::string& prefix, int32_t refused) {
+  if (refused <= 0) return {};
+  // "File NAME" or "Points from buffer. ": one full stop between the prefix and the count's sentence.
+  std::string start = prefix;
+  while (!start.empty() && (start.back() == ' ' || start.back() == '.')) start.pop_back();
+  return start + "." + TranslateText(estimation_texts::kNoZonePoints) + std::to_string(refused);
+}
+
 void SetAffineEstimationSides(TPointTranslator& t) {
   for (TSide which : {sideHelmSource, sideHelmDest})
     t.Side(which).SetCodes({.type = ctGrid, .order = coNorthEast, .xyUnits = luMetre, .zUnits = luMetre});

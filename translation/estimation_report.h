@@ -59,10 +59,12 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t);
 namespace estimation_texts {
 inline constexpr const char* kFile = "File ~Файл ~~Файл ";
 inline constexpr const char* kNotFound = " not found~ не найден~~ не знайдено";
-inline constexpr const char* kZoneNotDefined = " zone not defined.~ есть точки без номера зоны.~~ є точки без номеру зони.";
 inline constexpr const char* kFromBuffer = "Points from buffer. ~Точки из буфера. ~Точки з буферу. ";
-inline constexpr const char* kBufferZoneNotDefined =
-    " Zone not defined.~ Есть точки без номера зоны.~~ Є точки без номеру зони.";
+// After the file's or the buffer's words, then the count.
+inline constexpr const char* kNoZonePoints =
+    " Points without a zone (none in the easting's millions, none given for the side), refused: ~"
+    " Точки без зоны (её нет ни в миллионах ординаты, ни в настройках стороны), отклонено: ~~"
+    " Точки без зони (її немає ні в мільйонах ординати, ні в налаштуваннях сторони), відхилено: ";
 inline constexpr const char* kTooFewForHelmert = "Points count < 4~Количество точек < 4~~Кількість точок < 4";
 inline constexpr const char* kNoAffinePoints = "Points count = 0~Количество точек = 0~~Кількість точок = 0";
 inline constexpr const char* kCannotDefine =
@@ -75,5 +77,8 @@ void SetAffineEstimationSides(TPointTranslator& t);
 
 // "<prefix>. Points count: N Errors count: E. Continue?" in the current interface language.
 std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t points, int32_t errors);
+// "<prefix>. Points without a zone (…), refused: N" in the current interface language; empty when
+// none was refused for want of a zone.
+std::string NoZonePointsText(const std::string& prefix, int32_t refused);
 
 }  // namespace pelorin

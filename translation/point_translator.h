@@ -115,6 +115,14 @@ enum : uint8_t {
   errOutsideProjection = 9
 };
 
+// The zone of a grid point on its datum, for conversions and estimations alike: the millions of the
+// easting on a row whose eastings carry the zone, else `givenZone` (the zone given for the side, or
+// the one the row fixes). 0 when the point has none, or when its millions name a zone the datum does
+// not have or one other than the zone the row fixes.
+int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone);
+// Only the transverse Mercator numbers its zones; the other projections have one grid.
+bool ProjectionUsesZones(const TEllipsoid& d);
+
 // Estimation modes.
 enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, modeAffineFiles = 4, modeAffineList = 8 };
 
@@ -165,6 +173,12 @@ class TPointTranslator {
   // --- Conversion chain -----------------------------------------------------------------------
   void SetSourcePoint(const TGeoPoint& p);
   void ConvertPoint();
+  // Why the pair `from` -> `to` cannot use the catalogue row of one of its sides that is a plane
+  // correction without an ellipsoid (PlaneOnlyRowMessage): such a row takes grid coordinates onto
+  // the grid of the other side's datum, so both sides must be grid sides; an estimation that needs
+  // geocentric points (gridToGrid false) cannot use it at all. Empty when nothing stands in the way.
+  // A conversion on such a pair gives no result for any point (errNoResult).
+  std::string PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid = true) const;
 
   // While one lasts, a grid or geocentric destination's geodetic point gets its DMS form
   // (dpParams.DMSPoint, shown by no result line) only for the last point, when the run ends: a file
@@ -237,6 +251,10 @@ class TPointTranslator {
   Extended AddZ = 0;
   T2D aRMS;
   int32_t sErrCount = 0, dErrCount = 0;
+  // Grid points of the last reading refused for want of a zone (none in the easting's millions and
+  // none given for the side), counted among sErrCount / dErrCount as well. In pasted pairs a pair
+  // whose source or destination point has none counts once, on the source side.
+  int32_t sNoZoneCount = 0, dNoZoneCount = 0;
   std::string hpsFileName, hpdFileName;
   const std::vector<std::string>* strList = nullptr;
 
@@ -273,8 +291,8 @@ class TPointTranslator {
   void SettleDestDms();
 
   // Estimation reading.
-  bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p,
-                          bool zoneRequired = true);
+  // noZone: set when a grid point is refused for want of a zone.
+  bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p, bool& noZone);
   static int ZoneOf(const TEllipsoid* datum);
   void ReadCommonPointFile(const std::string& path, bool destination);
   void RemoveUnpairedPoints();

@@ -22,8 +22,8 @@ struct TSideDefaults {
 
 constexpr TSideDefaults kSource{"Source parameters", 2, 0};
 constexpr TSideDefaults kDest{"Destination parameters", 2, 0};
-constexpr TSideDefaults kHelmSource{"Helmert source parameters", 1, 5};
-constexpr TSideDefaults kHelmDest{"Helmert destination parameters", 2, 35};
+constexpr TSideDefaults kHelmSource{"Helmert source parameters", 1, 0};
+constexpr TSideDefaults kHelmDest{"Helmert destination parameters", 2, 0};
 constexpr const char* kMskSection = "MSK parameters";
 
 void WriteSide(TIniFile& ini, const char* section, const TGeoPointParams& p) {

@@ -53,6 +53,12 @@ bool TfPelorin::PrepareConversion() {
   const TGeoPointParams& source = gpTrans->Side(sideSource);
   const TGeoPointParams& dest = gpTrans->Side(sideDest);
   if (ShowIfDatumRefused(source.DatumNum) || ShowIfDatumRefused(dest.DatumNum)) return false;
+  // Settings may bring a plane correction without an ellipsoid into a pair it cannot convert.
+  const std::string planeOnly = gpTrans->PlaneOnlyUseFault(sideSource, sideDest);
+  if (!planeOnly.empty()) {
+    ShowComposed(Q(planeOnly));
+    return false;
+  }
   // The height groups offer Orthometric only where it holds; a side that still says so (set by code
   // or a settings file) is refused rather than given ellipsoidal heights under that name.
   for (const TGeoPointParams* side : {&source, &dest})

@@ -198,14 +198,27 @@ void TConversionSideTab::Build() {
 void TConversionSideTab::Connect() {
   connect(spbFromRegistry_, &QToolButton::clicked, this, [this] { emit RegistryRequested(side_); });
   connect(cbxDatum_, &QComboBox::activated, this, [this] {
+    const int previous = Params().DatumNum;
+    const std::string fault = PlaneOnlyFault();
     DatumChange();
-    ShowIfDatumRefused(Params().DatumNum);
+    if (!ShowIfDatumRefused(Params().DatumNum) && RefusePlaneOnlyUse(fault)) {
+      cbxDatum_->setCurrentIndex(previous - 1);
+      DatumChange();
+    }
   });
   connect(ediZone_, &QLineEdit::textEdited, this, &TConversionSideTab::ZoneChange);
   for (QLineEdit* box : CoordinateBoxes())
     connect(box, &QLineEdit::returnPressed, this, &TConversionSideTab::RunRequested);
   connect(ediFile_, &QLineEdit::returnPressed, this, &TConversionSideTab::RunRequested);
-  connect(rgpType_, &TRadioGroup::Click, this, &TConversionSideTab::TypeClick);
+  connect(rgpType_, &TRadioGroup::Click, this, [this] {
+    const uint8_t previous = Params().cType;
+    const std::string fault = PlaneOnlyFault();
+    TypeClick();
+    if (RefusePlaneOnlyUse(fault)) {
+      rgpType_->SetItemIndex(CoordTypePosition(previous));
+      TypeClick();
+    }
+  });
   connect(rgpOrder_, &TRadioGroup::Click, this, &TConversionSideTab::OrderClick);
   connect(rgpHeight_, &TRadioGroup::Click, this, &TConversionSideTab::HeightClick);
   connect(cbxAngle_, &QComboBox::activated, this, &TConversionSideTab::AngleChange);
@@ -360,6 +373,15 @@ void TConversionSideTab::ZoneChange() {
 void TConversionSideTab::TakeZoneFromPoint(const QString& text) {
   zoneFromPoint_ = true;
   ediZone_->setText(text);
+}
+
+std::string TConversionSideTab::PlaneOnlyFault() const { return translator_.PlaneOnlyUseFault(sideSource, sideDest); }
+
+bool TConversionSideTab::RefusePlaneOnlyUse(const std::string& before) {
+  const std::string fault = PlaneOnlyFault();
+  if (fault.empty() || fault == before) return false;
+  ShowComposed(Q(fault));
+  return true;
 }
 
 void TConversionSideTab::TypeClick() {

@@ -110,6 +110,13 @@ class TConversionSideTab : public QWidget {
 
   bool OrthometricPossible() const;
   void DatumChange();
+  // Why the conversion pair cannot use a plane correction without an ellipsoid; empty when it can.
+  std::string PlaneOnlyFault() const;
+  // After a choice of datum or coordinate type: a message, and true, when the choice puts a plane
+  // correction without an ellipsoid into a conversion other than grid to grid (the caller puts the
+  // choice back). `before` is the fault before the choice: a pair that was already so (from the
+  // settings) takes other choices, and Execute says why it does not run.
+  bool RefusePlaneOnlyUse(const std::string& before);
   void SetZoneBoxAfterDatumChange();
   void ZoneChange();
   void TypeClick();

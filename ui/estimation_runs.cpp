@@ -92,10 +92,9 @@ bool THelmertTab::ReadBuffer() {
   TPointTranslator& t = translator_;
   t.SetHelmFromStringList(&bufferPoints_);
   StoreReplaced();
-  if (t.Error == errNoZone) {
-    ShowComposed(Tr(et::kFromBuffer) + Tr(et::kBufferZoneNotDefined));
-    return false;
-  }
+  // Points refused for want of a zone are said apart, then asked about with the other errors.
+  const std::string noZone = NoZonePointsText(TranslateText(et::kFromBuffer), t.sNoZoneCount);
+  if (!noZone.empty()) ShowComposed(Q(noZone));
   return ConfirmErrors(Tr(et::kFromBuffer), t.PointsCount, t.sErrCount);
 }
 
@@ -104,10 +103,8 @@ bool THelmertTab::ReadPointFile(const QString& name, bool destination) {
   if (destination) t.SetHelmDPointsFileName(S(name));
   else t.SetHelmSPointsFileName(S(name));
   StoreReplaced();
-  if (t.Error == errNoZone) {
-    ShowComposed(Tr(et::kFile) + name + Tr(et::kZoneNotDefined));
-    return false;
-  }
+  const std::string noZone = NoZonePointsText(TranslateText(et::kFile) + S(name), destination ? t.dNoZoneCount : t.sNoZoneCount);
+  if (!noZone.empty()) ShowComposed(Q(noZone));
   return ConfirmErrors(Tr(et::kFile) + name, t.PointsCount, destination ? t.dErrCount : t.sErrCount);
 }
 
@@ -144,6 +141,13 @@ void THelmertTab::Run() {
   if (ShowIfDatumRefused(translator_.Side(sideHelmSource).DatumNum) ||
       ShowIfDatumRefused(translator_.Side(sideHelmDest).DatumNum))
     return;
+  if (mode == modeHelmertFiles || mode == modeHelmertList) {
+    const std::string planeOnly = translator_.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false);
+    if (!planeOnly.empty()) {
+      ShowComposed(Q(planeOnly));
+      return;
+    }
+  }
   if (!(pointsFromBuffer_ ? ReadBuffer() : ReadFiles())) return;
   if (mode == modeHelmertFiles || mode == modeHelmertList) RunHelmertDefinition();
   else RunAffineDefinition();

@@ -132,8 +132,16 @@ QWidget* THelmertTab::BuildEstimationGroup(TEstimationSide& side) {
 void THelmertTab::ConnectEstimationSide(TEstimationSide& side) {
   TEstimationSide* p = &side;
   connect(side.cbxEll, &QComboBox::activated, this, [this, p] {
+    const int previous = Params(*p).DatumNum;
     EllChange(*p);
-    ShowIfDatumRefused(Params(*p).DatumNum);
+    if (ShowIfDatumRefused(Params(*p).DatumNum) || !chbHelmert_->isChecked()) return;
+    // A Helmert estimation needs geocentric points: a row without an ellipsoid has none (the affine
+    // estimation reads plane metres and may use it).
+    const std::string planeOnly = PlaneOnlyRowMessage(Params(*p).DatumNum);
+    if (planeOnly.empty()) return;
+    ShowComposed(Q(planeOnly));
+    p->cbxEll->setCurrentIndex(previous - 1);
+    EllChange(*p);
   });
   connect(side.ediEllZone, &QLineEdit::textEdited, this, [this, p] { EllZoneChange(*p); });
   connect(side.cbxEllType, &QComboBox::activated, this, [this, p] { EllTypeChange(*p); });

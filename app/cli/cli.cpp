@@ -112,7 +112,18 @@ std::vector<int> RowsWhere(const std::function<bool(const TEllipsoidParams&)>& f
 
 namespace {
 
+[[noreturn]] void ThrowSeveralRows(const std::string& option, const std::string& text, const std::vector<int>& rows) {
+  std::string list;
+  for (int r : rows) list += (list.empty() ? "" : ", ") + std::to_string(r) + " \"" + Datum(r).Name + "\"";
+  throw UsageError{option + ": \"" + text + "\" fits rows " + list + "; give the row number"};
+}
+
+// A name the catalogue gives to several rows names none of them: the first would be taken in
+// silence, and the others could never be meant by name.
 int FindDatumRow(const std::string& option, const std::string& text) {
+  const std::vector<int> exact = FindDatumRows(text);
+  if (exact.size() > 1) ThrowSeveralRows(option, text, exact);
+  if (exact.size() == 1) return exact[0];
   if (int row = FindDatumByNameOrRow(text)) return row;
   std::vector<int> rows;
   if (StartsWithNoCase(text, "EPSG:")) {
@@ -130,9 +141,7 @@ int FindDatumRow(const std::string& option, const std::string& text) {
     if (rows.empty()) throw UsageError{option + ": unknown datum \"" + text + "\"" + kSeeDatums};
   }
   if (rows.size() == 1) return rows[0];
-  std::string list;
-  for (int r : rows) list += (list.empty() ? "" : ", ") + std::to_string(r) + " \"" + Datum(r).Name + "\"";
-  throw UsageError{option + ": \"" + text + "\" fits rows " + list + "; give the row number"};
+  ThrowSeveralRows(option, text, rows);
 }
 
 }  // namespace
@@ -151,7 +160,11 @@ void RequireUsableDatum(const std::string& where, int row) {
 int RequireDatumRow(Args& args, const std::string& option) {
   std::string name;
   if (!args.Option(option, name)) throw UsageError{option + " is required"};
-  return ResolveDatum(option, name);
+  const int row = ResolveDatum(option, name);
+  // These commands project or shift geographic points: a row without an ellipsoid has none.
+  const std::string planeOnly = PlaneOnlyRowMessage(row);
+  if (!planeOnly.empty()) throw UsageError{option + ": " + planeOnly};
+  return row;
 }
 
 int RequireZoneOfDatum(const std::string& option, const std::string& text, const TEllipsoid& datum) {

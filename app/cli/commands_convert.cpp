@@ -128,7 +128,8 @@ const TSideDefaultsHelp kConvertDefaults{
     "                           point with them keeps its own zone; Lambert, stereographic and web\n"
     "                           Mercator rows have no zones). Default: the zone the datum row fixes, else none:\n"
     "                           each such point is refused, copied unchanged and counted, whatever\n"
-    "                           the points before it had; * changes nothing",
+    "                           the points before it had; * changes nothing. A row without an\n"
+    "                           ellipsoid (a plane correction, grid to grid only) needs no zone",
     "  --to-zone N|*            zone to project every point into; * or no zone: each point into its\n"
     "                           own zone (a zone the datum row fixes always holds)",
     "refused: result lines are written with tabs",

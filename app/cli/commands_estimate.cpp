@@ -31,10 +31,9 @@ bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destinatio
   }
   if (destination) t.SetHelmDPointsFileName(path);
   else t.SetHelmSPointsFileName(path);
-  if (t.Error == errNoZone) {
-    CurrentMessageSink().Show(FileText(path) + TranslateText(et::kZoneNotDefined));
-    return false;
-  }
+  // Points refused for want of a zone are said apart, then asked about with the other errors.
+  const std::string noZone = NoZonePointsText(FileText(path), destination ? t.dNoZoneCount : t.sNoZoneCount);
+  if (!noZone.empty()) CurrentMessageSink().Show(noZone);
   return ContinueDespiteErrors(FileText(path), t.PointsCount, destination ? t.dErrCount : t.sErrCount);
 }
 
@@ -45,10 +44,8 @@ bool ReadPairs(TPointTranslator& t, const std::string& path, std::vector<std::st
   }
   t.SetHelmFromStringList(&lines);
   // The pairs come from a file here, not from the window's buffer: the messages name the file.
-  if (t.Error == errNoZone) {
-    CurrentMessageSink().Show(FileText(path) + TranslateText(et::kZoneNotDefined));
-    return false;
-  }
+  const std::string noZone = NoZonePointsText(FileText(path), t.sNoZoneCount);
+  if (!noZone.empty()) CurrentMessageSink().Show(noZone);
   return ContinueDespiteErrors(FileText(path), t.PointsCount, t.sErrCount);
 }
 
@@ -140,6 +137,12 @@ int RunEstimate(Args& args) {
   if (fromPairs ? pos.size() != 1 : pos.size() != 3) throw UsageError{"estimate takes SRC DST or --pairs FILE"};
   if (affine && !off.empty()) throw UsageError{"--off switches points of a Helmert estimation"};
 
+  // The affine estimation reads plane metres whatever the rows; a Helmert estimation needs the
+  // ellipsoid of both rows for geocentric points.
+  if (!affine) {
+    const std::string planeOnly = t.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false);
+    if (!planeOnly.empty()) throw UsageError{planeOnly};
+  }
   if (affine) SetAffineEstimationSides(t);
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
   ClearLastWriteFailure();
@@ -179,8 +182,12 @@ int RunEstimate(Args& args) {
 
 const TSideDefaultsHelp kEstimateDefaults{
     "row 1 for --from, row 2 for --to",
-    "  --from-zone N            zone of grid points whose easting carries no zone (default 5)",
-    "  --to-zone N              the same on the destination side (default 35)",
+    "  --from-zone N            zone of transverse Mercator grid points whose easting carries no zone\n"
+    "                           in its millions (a point with them keeps its own zone). Default: the\n"
+    "                           zone the datum row fixes, else none: each such point is refused and\n"
+    "                           counted among the errors of its file",
+    "  --to-zone N              the same on the destination side (for --pairs: of the destination\n"
+    "                           coordinates of each pair)",
     "characters that end a point name in DST (default: tab, blank, ; and =)",
     "  --from-height ell        heights are ellipsoidal: no geoid enters an estimation (orth: exit 2)"};
 

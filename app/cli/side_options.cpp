@@ -129,6 +129,9 @@ void ApplyConversionSides(Args& args, TPointTranslator& t) {
   const TGivenSideOptions from = ApplySide(args, "--from", t.Side(sideSource), &t.sZoneFromPoint);
   const TGivenSideOptions to = ApplySide(args, "--to", t.Side(sideDest), &t.dZoneFromPoint, false);
   RequireUsableSides(t, sideSource, sideDest);
+  // A plane correction without an ellipsoid converts grid coordinates into grid coordinates only.
+  const std::string planeOnly = t.PlaneOnlyUseFault(sideSource, sideDest);
+  if (!planeOnly.empty()) throw UsageError{planeOnly};
   RequireGeocentricSideOptions("--from", t.Side(sideSource), from);
   RequireGeocentricSideOptions("--to", t.Side(sideDest), to);
   RequireHonouredHeightType("--from", t.Side(sideSource), from);

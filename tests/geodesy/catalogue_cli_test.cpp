@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "support/strings.h"
+#include "support/text_numbers.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
 
@@ -170,6 +171,54 @@ TEST(CatalogueCli, ChangesGoToACopyInTheUserDataFolder) {
     EXPECT_NE(r.err.find("The catalogue could not be copied to " + dir.File("blocked/Morvane/Datums.ini")), std::string::npos)
         << r.err;
     EXPECT_EQ(bytes(program + "/Datums.ini"), shipped);
+  }
+}
+
+// A name two sections share picks neither: the command stops with both rows' numbers (status 2),
+// whichever option names it and whatever its letter case; each row is still reached by its number.
+// A key a section gives twice is named once at load, with the section and the file lines.
+TEST(CatalogueCli, ANameOfSeveralRowsIsRefusedAndAKeyGivenTwiceIsNamed) {
+  TempDir dir;
+  const std::string catalogue = dir.File("c.ini");
+  std::ofstream(catalogue) << "[Zone A]\na=6378245\nf=298.3\nFalseNorth=5\n; the old value\nfalsenorth=7\n"
+                              "[Zone B]\na=6378245\nf=298.3\n"
+                              "[Zone A]\na=6378137\nf=298.257223563\nScale=0.9996\nAddZone=0\nPrimeMeridian=-180\n";
+  const std::string named = "Datum 1 [Zone A]: FalseNorth is given more than once (lines 4, 6)\n";
+  for (const std::string name : {"Zone A", "zone a"}) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"project", "--datum", name}, {"convert", "--no-names", "--from", name},
+          {"convert", "--no-names", "--to", name}, {"estimate", "helmert", "s.txt", "d.txt", "--from", name}}) {
+      std::vector<std::string> args = {"--catalogue", catalogue};
+      args.insert(args.end(), command.begin(), command.end());
+      const CliResult r = RunCli(args, "50 27\n");
+      EXPECT_EQ(r.exitCode, 2) << name << " " << command[0];
+      EXPECT_EQ(r.out, "") << name << " " << command[0];
+      const std::string option = command[command.size() - 2];
+      EXPECT_EQ(r.err, named + "pelorin-cli: " + option + ": \"" + name +
+                           "\" fits rows 1 \"Zone A\", 3 \"Zone A\"; give the row number (see pelorin-cli --help)\n")
+          << name << " " << command[0];
+    }
+  }
+  // By number each row is itself: the first with FalseNorth 7 (the last value given), the third UTM.
+  // References: echo "27 50" | cs2cs +proj=longlat +ellps=krass +to +proj=tmerc +lon_0=27 +k=1
+  //   +x_0=5500000 +y_0=7 +ellps=krass -f %.6f        -> 5500000.000000 5540951.467603
+  // echo "27 50" | cs2cs +proj=longlat +datum=WGS84 +to +proj=utm +zone=35 +datum=WGS84 -f %.6f
+  //                                                    -> 500000.000000 5538630.702867
+  const struct {
+    const char* row;
+    const char* zone;
+    long double north, east;
+  } rows[] = {{"1", "5", 5540951.467603L, 5500000}, {"3", "35", 5538630.702867L, 500000}};
+  for (const auto& row : rows) {
+    const CliResult r = RunCli({"--catalogue", catalogue, "project", "--datum", row.row, "--zone", row.zone}, "50 27\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, named);
+    const auto fields = SplitAll(Trim(r.out), ' ');
+    ASSERT_GE(fields.size(), 2u) << r.out;
+    long double north = 0, east = 0;
+    ASSERT_TRUE(TryParseNumber(fields[0], north) && TryParseNumber(fields[1], east)) << r.out;
+    EXPECT_NEAR(north, row.north, 0.0002L) << row.row;
+    EXPECT_NEAR(east, row.east, 0.0002L) << row.row;
   }
 }
 

@@ -82,7 +82,8 @@ TEST_F(CatalogueValues, AnUnreadableValueRefusesItsRowAndTheNextSectionLoads) {
       {"Scale=0.9996 1", "Scale"},
       {"a=6378245x", "a"},
       {"PrimeMeridian=27.5.1", "PrimeMeridian"},
-      {"CentralMeridian=27,5", "CentralMeridian"},
+      {"CentralMeridian=27,5,1", "CentralMeridian"},
+      {"CentralMeridian=27 30,5 10", "CentralMeridian"},
       {"CentralMeridian=27 75", "CentralMeridian"},
       {"CentralMeridian=27.5 30", "CentralMeridian"},
       {"CentralMeridian=", "CentralMeridian"},
@@ -97,8 +98,11 @@ TEST_F(CatalogueValues, AnUnreadableValueRefusesItsRowAndTheNextSectionLoads) {
       {"Projection=x", "Projection"},
       {"Helmert=25 -141 x", "Helmert"},
       {"Helmert=25,-141,-78.5", "Helmert"},
-      {"ZoneSize=3,0", "ZoneSize"},
-      {"AffTransN=1,5", "AffTransN"},
+      {"ZoneSize=3,", "ZoneSize"},
+      {"AffTransN=,5", "AffTransN"},
+      {"UCoeff=0,30,48", "UCoeff"},
+      {"AffRotation=0,,001", "AffRotation"},
+      {"CurrentZone=3,0", "CurrentZone"},
       {"AffScale=x", "AffScale"},
       {"TiePoint1=5500000 300000 5500010 3000x0", "TiePoint1"},
   };
@@ -126,6 +130,61 @@ TEST_F(CatalogueValues, AnUnreadableValueRefusesItsRowAndTheNextSectionLoads) {
   EXPECT_EQ(Datum(2).CurZone, -2147483648LL);
 }
 
+// One comma between two digits is the decimal point in every number of a row, as in point texts and
+// grids: catalogues edited under a comma locale hold them. A second comma, or one not between two
+// digits, still makes the value unreadable (the table above).
+TEST_F(CatalogueValues, ADecimalCommaReadsAsThePointInEveryNumber) {
+  struct Case {
+    const char* line;
+    long double TEllipsoidParams::*field;
+    long double value;
+  };
+  const Case cases[] = {
+      {"a=6378245,5", &TEllipsoidParams::a, 6378245.5L},
+      {"f=298,3", &TEllipsoidParams::inverse_f, 298.3L},
+      {"Scale=0,9996", &TEllipsoidParams::Scale, 0.9996L},
+      {"FalseEast=500000,25", &TEllipsoidParams::FE, 500000.25L},
+      {"FalseNorth=-10000000,5", &TEllipsoidParams::FN, -10000000.5L},
+      {"UCoeff=0,3048", &TEllipsoidParams::uC, 0.3048L},
+      {"PrimeParallel=49,5", &TEllipsoidParams::PP, 49.5L},
+      {"LatitudeOrigin=49,25", &TEllipsoidParams::PP, 49.25L},
+      {"LatitudeOrigin=49 15 30,5", &TEllipsoidParams::PP, 49 + 15 / 60.0L + 30.5L / 3600},
+      {"StandardParallel_1=45 30,5", &TEllipsoidParams::SP1, 45 + 30.5L / 60},
+      {"StandardParallel_2=47,5", &TEllipsoidParams::SP2, 47.5L},
+      {"PrimeMeridian=22,5", &TEllipsoidParams::PM, 22.5L},
+      {"CentralMeridian=27,5", &TEllipsoidParams::PM, 27.5L - 1.5L},
+      {"ZoneSize=3,0", &TEllipsoidParams::ZoneSizeD, 3},
+      {"AffTransH=1,25", &TEllipsoidParams::ShiftZ, 1.25L},
+  };
+  for (const auto& c : cases) {
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    const std::string line = c.line, key = line.substr(0, line.find('=') + 1);
+    std::vector<std::string> lines = {"[Row]"};
+    std::vector<std::string> base = {"a=6378245", "f=298.3", "ZoneSize=3"};
+    if (key.rfind("Standard", 0) == 0) base = {"a=6378245", "f=298.3", "Projection=2", "StandardParallel_1=45", "StandardParallel_2=47"};
+    for (const std::string& b : base)
+      if (b.rfind(key, 0) != 0) lines.push_back(b);
+    lines.push_back(line);
+    EXPECT_TRUE(LoadDatumCatalogueFromLines(lines)) << c.line << ": " << Datum(1).Refusal;
+    EXPECT_NEAR(Datum(1).*c.field, c.value, 1e-12L) << c.line;
+    EXPECT_TRUE(sink.shown.empty()) << c.line;
+  }
+  // The Helmert set, the affine keys and tie-point rows alike.
+  ASSERT_TRUE(LoadDatumCatalogueFromLines({"[H]", "a=6378245", "f=298.3", "Helmert=25,5 -141 -78,5 0 -0,35 -0,736 0,25",
+                                           "AffTransN=10,5", "AffScale=1,00001", "AffRotation=0,001"}));
+  EXPECT_EQ(Datum(1).HC.DX, 25.5L);
+  EXPECT_EQ(Datum(1).HC.DZ, -78.5L);
+  EXPECT_EQ(Datum(1).HC.RY, ArcSecToRad(-0.35L));
+  EXPECT_EQ(Datum(1).HC.Scale, 0.25L / 1000000);
+  EXPECT_EQ(Datum(1).TieToAfter.X0, 10.5L);
+  EXPECT_NEAR(Datum(1).TieToAfter.A11, std::cos(DegToRad(0.001L)) * 1.00001L, 1e-18L);
+  ASSERT_TRUE(LoadDatumCatalogueFromLines({"[T]", "a=6378245", "f=298.3", "TiePoints", "0 0 10,5 20", "1000,5 0 1011 20",
+                                           "0 1000 10,5 1020", "TiePoint4=1000,5 1000 1011 1020,25"}));
+  EXPECT_NEAR(Datum(1).TieToAfter.X0, 10.5L, 1e-9L);
+  EXPECT_NEAR(Datum(1).TieToAfter.A11, 1, 1e-12L);
+}
+
 // A bad row of a tie-point block is named by its own line; a coded line by its key alone.
 TEST_F(CatalogueValues, ARefusalNamesTheLineOfATieRowAndHidesACodedValue) {
   RecordingMessageSink sink;
@@ -141,6 +200,50 @@ TEST_F(CatalogueValues, ARefusalNamesTheLineOfATieRowAndHidesACodedValue) {
   EXPECT_NE(Datum(1).Refusal.find("line 3: Encrypted=… (the value of f cannot"), std::string::npos) << Datum(1).Refusal;
   EXPECT_EQ(Datum(1).Refusal.find("=x"), std::string::npos) << "the decoded value stays hidden";
   EXPECT_EQ(Datum(2).Refusal, "");
+}
+
+// File lines after a coded section are counted as file lines, not as the decoded lines the coded
+// one stood for: a refusal and a key given twice after it name the line an editor shows. The
+// catalogue goes through a file with CR LF line ends, as the window and the command line read it.
+TEST_F(CatalogueValues, LinesAfterACodedSectionAreNamedByTheirFileLines) {
+  const std::string plain = "a=6378245\r\nf=298.3\r\nScale=1\r\nFalseEast=300000\r\nFalseNorth=0\r\n";
+  struct Case {
+    std::vector<std::string> lines;
+    int refusedRow;
+    std::string refusal;  // the start of the reason
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain), "", "[Next]", "a=6378245", "f=298.3", "FalseNorth=1O"},
+       2, "line 7: FalseNorth=1O (", {}},
+      {{"; two coded sections", "[One]", "Encrypted=" + EncodeDatumText(plain), "[Two]",
+        "Encrypted=" + EncodeDatumText(plain + "KeepZ=1\r\n"), "[Next]", "a=6378245", "f=298.3", "FalseNorth=5",
+        "Scale=1", "FalseNorth=6", "TiePoints", "0 0 10 20 30"},
+       3, "line 13: 0 0 10 20 30 (a tie-point row", {}},
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "[Inner]\r\na=1\r\nf=2\r\n"), "[Next]", "a=6378245",
+        "f=298.3", "FalseNorth=5", "FalseNorth=6"},
+       0, "", {"Datum 3 [Next]: FalseNorth is given more than once (lines 6, 7)"}},
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "FalseNorth=7\r\n"), "a=6378245"}, 0, "",
+       {"Datum 1 [Coded]: FalseNorth is given more than once (line 2)",
+        "Datum 1 [Coded]: a is given more than once (lines 2, 3)"}},
+  };
+  TempDir dir;
+  const std::string path = dir.File("Datums.ini");
+  SetCatalogueFileOverride(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    ASSERT_TRUE(WriteTextLinesAtomic(path, c.lines));
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    EXPECT_EQ(LoadDatumCatalogue(), c.refusedRow == 0);
+    std::vector<std::string> shown = c.shown;
+    if (c.refusedRow > 0) {
+      ASSERT_LE(c.refusedRow, DatumCount());
+      EXPECT_EQ(Datum(c.refusedRow).Refusal.rfind(c.refusal, 0), 0u) << Datum(c.refusedRow).Refusal;
+      shown.push_back(RefusedDatumMessage(c.refusedRow));
+    }
+    EXPECT_EQ(sink.shown, shown);
+  }
 }
 
 // Values no datum can have refuse the row when its section ends; an inverse flattening of 1 is a

@@ -119,14 +119,16 @@ TEST_F(DatumPlane, AffineRowsCarryTheirParametersAndHeightShift) {
   EXPECT_NE(d.TieTrans(), nullptr);
 }
 
-// Forward pairs reach 30 but the reverse list collapses (destinations on one circle about the
-// origin are one point for the normaliser): the reverse local fit uses the pairs there are.
+// Forward pairs reach 30 but the reverse list collapses (the destinations come in threes within a
+// few centimetres of each other, one point each for the normaliser): the reverse local fit uses
+// the pairs there are.
 TEST_F(DatumPlane, AShortListInLocalModeIsFittedWithAllItsPairs) {
   std::vector<std::string> lines = {"[Short]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints"};
   const Extended radius = 5508000;
   for (int k = 0; k < 30; ++k) {
-    const Extended angle = 0.05L + 0.0001L * k;
-    lines.push_back(TiePointRow(5500000 + 500.0L * k, 300000 + 20.0L * k, radius * std::cos(angle), radius * std::sin(angle)));
+    const Extended angle = 0.05L + 0.001L * (k / 3);
+    lines.push_back(TiePointRow(5500000 + 500.0L * k, 300000 + 20.0L * k, radius * std::cos(angle) + 0.02L * (k % 3),
+                                radius * std::sin(angle)));
   }
   LoadDatumCatalogueFromLines(lines);
   const TEllipsoidParams& r = Datum(1);

@@ -20,9 +20,15 @@ namespace {
 
 const std::vector<std::string> kKrassovsky = {"a=6378245", "f=298.3"};
 
+// The Krassovsky axes unless the keys give their own (a key given twice is named at load).
 std::vector<std::string> Section(const std::string& name, std::vector<std::string> keys) {
   std::vector<std::string> lines = {"[" + name + "]"};
-  lines.insert(lines.end(), kKrassovsky.begin(), kKrassovsky.end());
+  for (const std::string& axis : kKrassovsky) {
+    const std::string key = axis.substr(0, axis.find('=') + 1);
+    bool given = false;
+    for (const std::string& k : keys) given = given || k.rfind(key, 0) == 0;
+    if (!given) lines.push_back(axis);
+  }
   lines.insert(lines.end(), keys.begin(), keys.end());
   return lines;
 }

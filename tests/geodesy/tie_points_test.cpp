@@ -74,7 +74,7 @@ TEST(CatalogueTiePoints, FixtureFitsMatchTheExactLeastSquaresSolution) {
     EXPECT_NEAR(Number(row["ShiftZ"]), Number(f[10]), 1e-12L);
     ++checked;
   }
-  EXPECT_EQ(checked, 3);
+  EXPECT_EQ(checked, 4);
 
   // Six columns make TransType 3; the key loop resumes after each block.
   EXPECT_EQ(table["Block4"]["TransType"], "2");
@@ -172,42 +172,112 @@ TEST_F(CatalogueTiePointsApi, SixColumnsGiveTheMeanHeightDifference) {
   EXPECT_NEAR(Datum(1).ShiftZ, 2.5L, 1e-15L);
 }
 
-TEST_F(CatalogueTiePointsApi, LineFormReservesRoomForTheFirstGroupOnly) {
+// Every TIEPOINT… line adds its row, also one after other keys of the section.
+TEST_F(CatalogueTiePointsApi, EveryTiePointLineOfTheSectionAddsItsRow) {
   std::vector<std::string> lines = {"[L]", "a=6378245", "f=298.3", "Polynom=1"};
   for (int k = 0; k < 4; ++k) lines.push_back("TIEPOINT" + std::to_string(k) + "=" + TiePointRow(1000.0L * k, 7 * k * k, 1000.0L * k + 1, 7 * k * k + 2));
   lines.push_back("KeepZ=1");
   lines.push_back("TiePoint9=" + TiePointRow(9000, 5, 9001, 7));
-  Load(lines);
-  EXPECT_EQ(Datum(1).TieCount, 4);
+  const TLoaded loaded = Load(lines);
+  EXPECT_TRUE(loaded.complete);
+  EXPECT_EQ(Datum(1).TieCount, 5);
   EXPECT_TRUE(Datum(1).KZ);
 }
 
-// A tie-point row that does not read refuses its datum, named by the row's line; the next section loads.
-TEST_F(CatalogueTiePointsApi, UnreadableNumbersRefuseTheRow) {
-  for (const char* row : {"x 2 3 4", "1 2 x 4", "1 2 3 4,5"}) {
-    SCOPED_TRACE(row);
-    const TLoaded loaded = Load({"[A]", "a=6378245", "f=298.3", "TiePoints", row, "[B]", "a=1", "f=2"});
-    EXPECT_FALSE(loaded.complete);
-    ASSERT_EQ(DatumCount(), 2);
-    EXPECT_FALSE(Datum(1).TieTrans);
-    EXPECT_NE(Datum(1).Refusal.find(std::string("line 5: ") + row + " (the value of TiePoints"), std::string::npos)
-        << Datum(1).Refusal;
-    EXPECT_EQ(Datum(2).Refusal, "");
-    EXPECT_EQ(Datum(2).a, 1);
-    ASSERT_EQ(loaded.messages.size(), 1u);
-    EXPECT_EQ(loaded.messages[0], RefusedDatumMessage(1));
+// A tie-point row that does not read, or does not fit the section's rows, refuses its datum,
+// named by the row's own file line; the rows after it are never dropped in silence, and the next
+// section loads.
+TEST_F(CatalogueTiePointsApi, ABadTieRowRefusesTheRowWithItsLine) {
+  struct Case {
+    std::vector<std::string> section;  // after [A], a=, f=: line 4 on
+    int line;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"TiePoints", "x 2 3 4"}, 5, "the value of TiePoints cannot be read"},
+      {{"TiePoints", "1 2 x 4"}, 5, "the value of TiePoints cannot be read"},
+      {{"TiePoints", "1 2 3 4,5,6"}, 5, "the value of TiePoints cannot be read"},
+      {{"TiePoints", "0 0 10 20", "100 0 110 20 5", "0 100 10 120", "100 100 110 120", "50 50 60 70",
+        "70 50 80 70"},
+       6, "a tie-point row holds 4 or 6 numbers"},
+      {{"TiePoints", "1 2 3"}, 5, "a tie-point row holds 4 or 6 numbers"},
+      {{"TiePoints", "0 0 10 20", "; a comment", "", "1 2 3 4 5 6 7"}, 8, "a tie-point row holds 4 or 6 numbers"},
+      {{"TiePoints", "0 0 10 20", "100 0 110 20 1 1"}, 6, "the tie-point rows before it hold 4 numbers"},
+      {{"TiePoints", "0 0 0 10 20 1", "100 0 110 20"}, 6, "the tie-point rows before it hold 6 numbers"},
+      {{"TiePoint1=0 0 10 20", "TiePoint2=100 0 110"}, 5, "a tie-point row holds 4 or 6 numbers"},
+      {{"TiePoint1=0 0 10 20", "TiePoint2=100 0 110 20 1 1"}, 5, "the tie-point rows before it hold 4 numbers"},
+      {{"TiePoint1=0 0 10 20=5"}, 4, "the value of TiePoint1 cannot be read"},
+      {{"TiePoints", "0 0 10 20", "KeepZ=1", "100 0 110 20"}, 7, "numbers without a key"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = {"[A]", "a=6378245", "f=298.3"};
+    lines.insert(lines.end(), c.section.begin(), c.section.end());
+    lines.insert(lines.end(), {"[B]", "a=1", "f=2"});
+    const std::string trace = c.section.back();
+    const TLoaded loaded = Load(lines);
+    EXPECT_FALSE(loaded.complete) << trace;
+    ASSERT_EQ(DatumCount(), 2) << trace;
+    EXPECT_FALSE(Datum(1).TieTrans) << trace;
+    const std::string line = Trim(lines[static_cast<size_t>(c.line - 1)]);
+    EXPECT_NE(Datum(1).Refusal.find("line " + std::to_string(c.line) + ": " + line + " (" + c.why), std::string::npos)
+        << trace << ": " << Datum(1).Refusal;
+    EXPECT_EQ(Datum(2).Refusal, "") << trace;
+    EXPECT_EQ(Datum(2).a, 1) << trace;
+    ASSERT_EQ(loaded.messages.size(), 1u) << trace;
+    EXPECT_EQ(loaded.messages[0], RefusedDatumMessage(1)) << trace;
   }
 }
 
-TEST_F(CatalogueTiePointsApi, WrongColumnCountStopsTheBlockAndItsLinesAreSkipped) {
-  const TLoaded loaded = Load({"[W]", "a=6378245", "f=298.3", "TiePoints", "0 0 10 20", "100 0 110 20 1 1",
-                               "0 100 10 120", "KeepZ=1"});
+// Comments and empty lines inside a block are passed over; the block ends at a key line, a header
+// or another TiePoints line (whose rows join the same set), and every row is in the fit.
+TEST_F(CatalogueTiePointsApi, EveryRowOfABlockIsFitted) {
+  const TLoaded loaded = Load({"[W]", "a=6378245", "f=298.3", "TiePoints", "0 0 10 20", "", "; the next one",
+                               "1000 0 1010 20", "TiePoints", "0 1000 10 1020", "1000 1000 1013 1020", "KeepZ=1"});
   EXPECT_TRUE(loaded.complete);
-  EXPECT_EQ(Datum(1).TransType, 2);
+  EXPECT_TRUE(loaded.messages.empty());
   EXPECT_TRUE(Datum(1).KZ);
-  // One row read: a shift.
-  EXPECT_EQ(Datum(1).TieToAfter.X0, 10.0L);
-  EXPECT_EQ(Datum(1).TieToAfter.Y0, 20.0L);
+  // Four points, one of them 3 m off in the north: the least-squares shift takes a quarter of it.
+  EXPECT_NEAR(Datum(1).TieToAfter.X0, 10 - 0.75L, 1e-9L);
+  EXPECT_NEAR(Datum(1).TieToAfter.A11, 1.0015L, 1e-12L);
+  EXPECT_NEAR(Datum(1).TieToAfter.A12, 0.0015L, 1e-12L);
+}
+
+// Two points within 0.1 m of each other are one point; two points at the same distance from the
+// origin but a kilometre apart are two.
+TEST_F(CatalogueTiePointsApi, OnlyPointsCloserThanOneDecimetreAreOnePoint) {
+  struct Case {
+    Extended n2, e2;  // the second point; the others are far apart
+    int32_t kept;
+  };
+  const Case cases[] = {{5500000, 300000.05L, 4}, {5500000.07L, 300000.07L, 4}, {5500000.09L, 300000, 4},
+                        {5500000.11L, 300000, 5}, {5499945.364L, 301000, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.e2));
+    Load({"[D]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints", TiePointRow(5500000, 300000, 5500010, 299990),
+          TiePointRow(c.n2, c.e2, c.n2 + 10, c.e2 - 10), TiePointRow(5501000, 300000, 5501010, 299990),
+          TiePointRow(5501000, 301000, 5501010, 300990), TiePointRow(5500500, 300600, 5500510, 300590)});
+    // A polynomial set stores the pairs it keeps (four or more).
+    EXPECT_EQ(Datum(1).TieCount, c.kept);
+  }
+}
+
+// Many points on a few northings, each given again a few centimetres away (north, east or both):
+// every one is kept once, whatever lies between the copies in the sorted order.
+TEST_F(CatalogueTiePointsApi, CopiesAmongManyPointsOnOneNorthingAreFound) {
+  std::vector<std::string> lines = {"[Many]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints"};
+  const int perRow = 1500;
+  for (int row = 0; row < 2; ++row) {
+    const Extended n = 5500000 + 0.12L * row;  // two northings 12 cm apart: no copies of each other
+    for (int k = 0; k < perRow; ++k) {
+      const Extended e = 300000 + k;
+      lines.push_back(TiePointRow(n, e, n + 10, e - 5));
+      const Extended dn = k % 3 == 0 ? 0.05L : 0, de = k % 3 == 1 ? -0.07L : 0.06L;
+      lines.push_back(TiePointRow(n + dn, e + de, n + 10, e - 5));
+    }
+  }
+  const TLoaded loaded = Load(lines);
+  EXPECT_TRUE(loaded.complete);
+  EXPECT_EQ(Datum(1).TieCount, 2 * perRow);
 }
 
 }  // namespace

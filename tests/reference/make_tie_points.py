@@ -3,8 +3,8 @@
 
 The expected affine parameters and residuals come from an exact rational least-squares solution
 (Python's fractions module) of the points that the catalogue's normalising step keeps: values
-rounded to millimetres, sorted by their fields, a point dropped when its distance from the origin
-is within 0.1 m of the previous kept point's.
+rounded to millimetres, sorted by their fields, a point dropped when it lies within 0.1 m of a
+point kept before it.
 
 Run: python3 tests/reference/make_tie_points.py   (from the repository root)
 Writes tests/data/tie_points/Datums.ini and tests/data/tie_points/expected.csv.
@@ -26,7 +26,7 @@ BASE = [(5500000.0, 300000.0, 100.0), (5501000.0, 300000.0, 110.0), (5500000.0, 
         (5501000.0, 301000.0, 130.0), (5500500.0, 300500.0, 140.0)]
 
 # Block form, 4 columns: a pure shift (+10 N, -20 E) with the middle point 3 m off in the north, and a
-# near-duplicate of the first point (8 cm further east: within 0.1 m of it from the origin).
+# near-duplicate of the first point (8 cm further east: within 0.1 m of it).
 BLOCK4 = shifted(BASE, 10.0, -20.0)
 BLOCK4[4] = (BLOCK4[4][0], BLOCK4[4][1], 0, BLOCK4[4][3] + 3.0, BLOCK4[4][4], 0)
 BLOCK4_ROWS = BLOCK4[:1] + [(5500000.0, 300000.08, 0, 5500010.0, 299980.08, 0)] + BLOCK4[1:]
@@ -43,8 +43,22 @@ def rotated(points, angle_ppm, dn, de, dh):
 
 LINE6 = rotated(BASE, 20.0, 5.0, 7.0, 2.5)
 
-# Block form, 6 columns first, then a 4-column row: reading stops there.
+# Block form, 6 columns, then a key line after the block.
 MIXED = shifted(BASE[:4], 1.0, 2.0, -1.0)
+
+# Block form, 4 columns: the second point lies 1 km from the first at the same distance from the
+# origin (within a millimetre), so a rule that compared distances from the origin would drop it.
+# The shift is not exact (the second point 0.5 m off in the north), so every kept point counts.
+def same_radius_points():
+    r2 = F(5500000) ** 2 + F(300000) ** 2
+    n = Decimal(int(r2 - F(301000) ** 2)).sqrt()
+    second = (float(round(n, 3)), 301000.0, 0.0)
+    pts = [(5500000.0, 300000.0, 0.0), second, (5501000.0, 300000.0, 0.0), (5501000.0, 301000.0, 0.0)]
+    rows = shifted(pts, 4.0, -6.0)
+    rows[1] = (rows[1][0], rows[1][1], 0, rows[1][3] + 0.5, rows[1][4], 0)
+    return rows
+
+SAME_RADIUS = same_radius_points()
 
 
 def fmt(v):
@@ -61,14 +75,14 @@ def normalise(rows):
     rows.sort()
     kept = []
     for r in rows:
-        if kept and abs(dist(r) - dist(kept[-1])) < Decimal("0.1"):
+        if any(dist(r, k) < Decimal("0.1") for k in kept):
             continue
         kept.append(r)
     return kept
 
 
-def dist(r):
-    v = r[0] * r[0] + r[1] * r[1]
+def dist(r, k):
+    v = (r[0] - k[0]) ** 2 + (r[1] - k[1]) ** 2
     return Decimal(v.numerator).sqrt() / Decimal(v.denominator).sqrt()
 
 
@@ -131,14 +145,17 @@ def main():
             lines.append("; a comment between the tie-point lines")
     lines += ["",
               "[Mixed]", "a=6378245", "f=298.3", "TIEPOINTS"]
-    lines += [row_text(r, 6) for r in MIXED[:3]] + [row_text(MIXED[3], 4)]
+    lines += [row_text(r, 6) for r in MIXED]
     lines += ["KeepZ=1", "",
-              "[Not loaded]", "a=6378245", "f=298.3", "TiePoints", "1 2 3", "Scale=0.9996", "",
+              "[Same radius]", "a=6378245", "f=298.3", "TiePoints"]
+    lines += [row_text(r, 4) for r in SAME_RADIUS]
+    lines += ["",
+              "[Not loaded]", "a=6378245", "f=298.3", "TiePoints", "Scale=0.9996", "",
               "[Affine keys]", "a=6378245", "f=298.3", "AffRotation=0.001", "AffScale=1.00001",
               "AffTransN=12.5", "AffTransE=-3.25", "AffTransH=1.5", ""]
     with open(os.path.join(OUT, "Datums.ini"), "w", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
-    rows = [fit("Block4", BLOCK4_ROWS), fit("Line6", LINE6), fit("Mixed", MIXED[:3])]
+    rows = [fit("Block4", BLOCK4_ROWS), fit("Line6", LINE6), fit("Mixed", MIXED), fit("Same radius", SAME_RADIUS)]
     with open(os.path.join(OUT, "expected.csv"), "w") as f:
         f.write("# exact rational least squares: python3 tests/reference/make_tie_points.py\n")
         f.write("name,kept,X0,Y0,A11,A12,A21,A22,ResInd,MaxRes,ShiftZ\n")

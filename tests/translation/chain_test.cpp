@@ -312,5 +312,76 @@ TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
   SetCatalogueFileOverride("");
 }
 
+// A row without an ellipsoid but with a plane correction carries grid points onto the other side's
+// grid, with or without a zone of its own; any other use gives no result, never zeros or a plane
+// correction of radians, and the pair names the row.
+TEST(ChainPlaneCorrection, APlaneOnlyRowConvertsGridToGridOnly) {
+  LoadDatumCatalogueFromLines({"[Local plane]", "AffTransN=10", "AffTransE=-20.5", "[GK]", "a=6378245", "f=298.3",
+                               "[UTM]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180",
+                               "AddZone=0", "[Second plane]", "AffTransN=1"});
+  CreateReferenceDatums();
+  constexpr int kPlane = 1, kGk = 2, kUtmRow = 3, kSecond = 4;
+  struct Case {
+    int from;
+    uint8_t fromType;
+    int to;
+    uint8_t toType;
+    int toZone;
+    const char* point;
+    bool converted;
+    Extended north, east;  // of a converted point
+  };
+  const Case cases[] = {
+      // The plane's source side is reversed onto the other grid: -10 m north, +20.5 m east.
+      {kPlane, ctGrid, kGk, ctGrid, 0, "p 5540000 300000 100", true, 5539990, 300020.5L},
+      {kPlane, ctGrid, kGk, ctGrid, 0, "p 5540000 5300000 100", true, 5539990, 5300020.5L},
+      {kPlane, ctGrid, kGk, ctGrid, 5, "p 5540000 300000 100", true, 5539990, 5300020.5L},
+      {kPlane, ctGrid, kUtmRow, ctGrid, 0, "p 5540000 300000 100", true, 5539990, 300020.5L},
+      {kGk, ctGrid, kPlane, ctGrid, 0, "p 5540000 5300000 100", true, 5540010, 5299979.5L},
+      {kSecond, ctGrid, kPlane, ctGrid, 0, "p 5540000 300000 100", true, 5540009, 299979.5L},
+      {kGk, ctGrid, kPlane, ctGeographic, 0, "p 5540000 5300000 100", false, 0, 0},
+      {kGk, ctGrid, kPlane, ctGeocentric, 0, "p 5540000 5300000 100", false, 0, 0},
+      {kGk, ctGeographic, kPlane, ctGrid, 0, "p 50 27 100", false, 0, 0},
+      {kPlane, ctGeographic, kGk, ctGrid, 0, "p 50 27 100", false, 0, 0},
+      {kPlane, ctGrid, kGk, ctGeographic, 0, "p 5540000 5300000 100", false, 0, 0},
+      {kPlane, ctGrid, kUtmRow, ctGeocentric, 0, "p 5540000 300000 100", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " type " + std::to_string(c.fromType) + " -> " + std::to_string(c.to) +
+                 " type " + std::to_string(c.toType) + " " + c.point);
+    TPointTranslator t;
+    t.Side(sideSource).SetDatumNumber(c.from);
+    t.Side(sideSource).SetCodes({.type = c.fromType, .order = coNorthEast, .angle = afDegrees});
+    t.Side(sideDest).SetDatumNumber(c.to);
+    t.Side(sideDest).SetCodes({.type = c.toType, .order = coNorthEast, .angle = afDegrees});
+    if (c.toZone) t.Side(sideDest).SetZone(c.toZone);
+    const std::string fault = t.PlaneOnlyUseFault(sideSource, sideDest);
+    t.SetSourcePointText(c.point);
+    if (!c.converted) {
+      EXPECT_EQ(t.Error, errNoResult);
+      EXPECT_EQ(fault, "Datum 1 [Local plane] is a plane correction without an ellipsoid: it converts grid "
+                       "coordinates into grid coordinates only");
+      continue;
+    }
+    EXPECT_EQ(fault, "");
+    ASSERT_EQ(t.Error, errNone);
+    EXPECT_NEAR(t.dpParams.P3.X, c.north, 1e-6L);
+    EXPECT_NEAR(t.dpParams.P3.Y, c.east, 1e-6L);
+    EXPECT_NEAR(t.dpParams.P3.Z, 100, 1e-9L);
+    // A Helmert estimation has no geocentric points on such a row, grid or not.
+    EXPECT_NE(t.PlaneOnlyUseFault(sideSource, sideDest, false), "");
+  }
+  // An easting whose millions name no zone of the destination is still no point of it.
+  TPointTranslator t;
+  t.Side(sideSource).SetDatumNumber(kPlane);
+  t.Side(sideSource).SetCodes({.type = ctGrid, .order = coNorthEast});
+  t.Side(sideDest).SetDatumNumber(kGk);
+  t.Side(sideDest).SetCodes({.type = ctGrid, .order = coNorthEast});
+  t.SetSourcePointText("p 5540000 75300000 100");
+  EXPECT_EQ(t.Error, errNoZone);
+  ReleaseDatumObjects();
+  LoadDatumCatalogueFromLines({});
+}
+
 }  // namespace
 }  // namespace pelorin

@@ -330,10 +330,28 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   EXPECT_EQ(p.Side(sideHelmDest).Datum->CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
 
-  const std::vector<std::string> noZone = {"C 5540000 500000 100 5540000 500000 100"};
+  // A pair with an easting without a zone on a datum without one is refused and counted; the pairs
+  // around it are read.
+  const std::vector<std::string> noZone = {"C 5540000 500000 100 5540000 5500000 100",
+                                           "A 5540000 5500000 100 5540000 5500000 100",
+                                           "D 5540000 5500000 100 5540000 500000 100"};
   p.SetHelmFromStringList(&noZone);
-  EXPECT_EQ(p.Error, errNoZone) << "a source easting without a zone on a datum without one";
-  EXPECT_EQ(p.PointsCount, 0);
+  EXPECT_EQ(p.Error, errNone);
+  EXPECT_EQ(p.PointsCount, 1);
+  EXPECT_EQ(p.pNames[1], "A");
+  EXPECT_EQ(p.sErrCount, 2);
+  EXPECT_EQ(p.sNoZoneCount, 2);
+  // A zone given for each side reads them; the destination point in its own side's zone.
+  p.Side(sideHelmSource).SetZone(5);
+  p.SetHelmFromStringList(&noZone);
+  EXPECT_EQ(p.PointsCount, 2);
+  EXPECT_EQ(p.sNoZoneCount, 1);
+  p.Side(sideHelmDest).SetZone(6);
+  p.SetHelmFromStringList(&noZone);
+  ASSERT_EQ(p.PointsCount, 3);
+  EXPECT_EQ(p.sNoZoneCount, 0);
+  // D's destination point lies in zone 6, a zone east of its source point: 6 degrees apart.
+  EXPECT_GT(std::hypot(p.sPoints[3].X - p.dPoints[3].X, p.sPoints[3].Y - p.dPoints[3].Y), 400000);
 }
 
 // Sets that do not determine the seven parameters are refused, however large the coordinates make
@@ -588,6 +606,90 @@ TEST(EstimateCli, DegenerateAndEmptySetsFail) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Points count = 0"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("AffScaleX="), std::string::npos) << r.out;
+}
+
+// UTM points of zone 37, whose eastings carry no zone, against the same points in SK-42
+// Gauss-Kruger zone 7 (with the zone in the easting). No zone is assumed for them: without
+// --from-zone every source point is refused and counted (they were once read in zone 5 and gave
+// no set at all); with --from-zone 37 the known shift comes back. References from PROJ:
+//   echo "LON LAT 100 0" | cct -d 4 +proj=utm +zone=37 +ellps=WGS84
+//   echo "LON LAT 100 0" | cct -d 4 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert
+//        +x=-25 +y=141 +z=78.5 +step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=39 +k=1
+//        +x_0=7500000 +ellps=krass
+// for 50.1N 38.5E, 50.3N 39.2E, 49.8N 39.8E, 49.6N 38.9E, 50.6N 39.5E, 49.9N 38.2E.
+TEST(EstimateCli, GridPointsTakeTheirZoneAsAConversionDoes) {
+  TempDir dir;
+  const std::string catalogue = dir.File("Datums.ini");
+  std::ofstream(catalogue) << "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"
+                              "[SK-42]\na=6378245\nf=298.3\n";
+  const char* const utm[] = {"5549868.9574 464240.9241 100", "5572006.0687 514244.0197 100",
+                             "5516701.1682 557570.8435 100", "5494163.2185 492774.0083 100",
+                             "5605464.2201 535385.5152 100", "5527819.1549 442547.8206 100"};
+  const char* const gk[] = {"5552181.9305 7464351.8960 94.3872", "5574327.9174 7514375.0393 95.3497",
+                            "5519000.8432 7557719.2338 96.2425", "5496453.8577 7492896.4199 94.9924",
+                            "5607799.4833 7535525.0113 95.7310", "5530123.2875 7442650.0952 93.9775"};
+  {
+    std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt")), pairs(dir.File("pairs.txt"));
+    for (int i = 0; i < 6; ++i) {
+      s << "P" << i << " " << utm[i] << "\n";
+      d << "P" << i << " " << gk[i] << "\n";
+      pairs << "P" << i << " " << utm[i] << " " << gk[i] << "\n";
+    }
+  }
+  // The destination file once more, with one easting without its zone.
+  std::ofstream(dir.File("d5.txt")) << "P0 " << gk[0] << "\nP1 " << gk[1] << "\nP2 " << gk[2] << "\nP3 " << gk[3]
+                                    << "\nP4 5607799.4833 535525.0113 95.7310\nP5 " << gk[5] << "\n";
+  const std::string noZone = ". Points without a zone (none in the easting's millions, none given for the side), refused: ";
+  auto estimate = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--catalogue", catalogue, "estimate", "helmert"});
+    args.insert(args.end(), {"--from", "1", "--from-type", "grid", "--to", "2", "--to-type", "grid"});
+    return RunCli(args);
+  };
+  auto expectKnownShift = [](const CliResult& r) {
+    const size_t at = r.out.find("Helmert=");
+    ASSERT_NE(at, std::string::npos) << r.out << r.err;
+    std::istringstream values(r.out.substr(at + 8));
+    // Rounding to 0.1 mm over 120 km leaves millimetres in the shifts and 1e-4" in the rotations.
+    const Extended expected[7] = {-25, 141, 78.5, 0, 0, 0, 0};
+    const Extended tolerance[7] = {0.02L, 0.02L, 0.02L, 0.001L, 0.001L, 0.001L, 0.01L};
+    for (int k = 0; k < 7; ++k) {
+      long double v = 0;
+      values >> v;
+      EXPECT_NEAR(v, expected[k], tolerance[k]) << k << ": " << r.out;
+    }
+  };
+
+  for (const bool pairs : {false, true}) {
+    SCOPED_TRACE(pairs ? "pairs" : "files");
+    const std::vector<std::string> points =
+        pairs ? std::vector<std::string>{"--pairs", dir.File("pairs.txt")} : std::vector<std::string>{dir.File("s.txt"), dir.File("d.txt")};
+    const std::string named = "File " + dir.File(pairs ? "pairs.txt" : "s.txt");
+    CliResult r = estimate(points);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(named + noZone + "6\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(named + ". Points count: 0 Errors count: 6. Continue?"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    std::vector<std::string> zoned = points;
+    zoned.insert(zoned.end(), {"--from-zone", "37"});
+    r = estimate(zoned);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    expectKnownShift(r);
+  }
+
+  // A destination point without its zone is refused and counted on its side; the others fit.
+  CliResult r = estimate({dir.File("s.txt"), dir.File("d5.txt"), "--from-zone", "37", "--yes"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("File " + dir.File("d5.txt") + noZone + "1\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File " + dir.File("d5.txt") + ". Points count: 5 Errors count: 2. Continue?"), std::string::npos)
+      << "the refused point and its source partner left without one: " << r.err;
+  expectKnownShift(r);
+  // Its zone given for the side reads it.
+  r = estimate({dir.File("s.txt"), dir.File("d5.txt"), "--from-zone", "37", "--to-zone", "7"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expectKnownShift(r);
 }
 
 }  // namespace

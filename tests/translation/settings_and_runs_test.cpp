@@ -37,9 +37,10 @@ TEST_F(Settings, DefaultsWithoutAFile) {
   EXPECT_EQ(t.Side(sideSource).fAngle, afDMS);
   EXPECT_EQ(t.Side(sideSource).cOrder, coNorthEast);
   EXPECT_EQ(t.Side(sideHelmSource).DatumNum, 1);
-  EXPECT_EQ(t.Side(sideHelmSource).Zone, 5);
+  // No zone is assumed for the common points: a grid point brings its own or is refused.
+  EXPECT_EQ(t.Side(sideHelmSource).Zone, 0);
   EXPECT_EQ(t.Side(sideHelmDest).DatumNum, 2);
-  EXPECT_EQ(t.Side(sideHelmDest).Zone, 35);
+  EXPECT_EQ(t.Side(sideHelmDest).Zone, 0);
   t.LoadMSKItemIndex(dir.File("pelorin.ini"));
   EXPECT_EQ(t.MSKItemIndex, -1);
 }

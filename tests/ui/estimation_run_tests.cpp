@@ -1,5 +1,7 @@
 // Execute on the Helmert tab through the real main window: the refusal messages in their
 // order, the results window against the command line, the affine report.
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -143,9 +145,57 @@ class EstimationRunTest : public QObject {
     HelmertTab(w).SetBufferPoints(
         {"A 5540000 500000 100 5540000 500000 100", "B 5541000 501000 100 5541000 501000 100"});
     Control<QCheckBox>(w, "chbHelmert")->setChecked(true);
+    f.messages.answers = {false};
     Control<QPushButton>(w, "spbExec")->click();
-    QCOMPARE(f.messages.shown, std::vector<std::string>{"Points from buffer.  Zone not defined."});
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{"Points from buffer. Points without a zone (none in the easting's millions, none "
+                                      "given for the side), refused: 2"});
+    QCOMPARE(f.messages.asked.size(), size_t{1});
     QVERIFY(!HelmertTab(w).HelmertEnabled());
+  }
+
+  // UTM points of zone 37 (no zone in their eastings) with the zone boxes empty: every point is
+  // refused and counted, none is read in a zone nobody gave; with 37 in the boxes they fit one
+  // another exactly.
+  void gridPointsWithoutAZoneAreRefusedUntilTheZoneIsGiven() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
+    // cs2cs +proj=longlat +datum=WGS84 +to +proj=utm +zone=37 +datum=WGS84 of 50.1N 38.5E, 50.3N 39.2E,
+    // 49.8N 39.8E, 49.6N 38.9E, 50.6N 39.5E (northing, easting, height).
+    const std::string points = "P1 5549868.9574 464240.9241 100\nP2 5572006.0687 514244.0197 100\n"
+                               "P3 5516701.1682 557570.8435 100\nP4 5494163.2185 492774.0083 100\n"
+                               "P5 5605464.2201 535385.5152 100\n";
+    f.WriteFile("s.txt", points);
+    f.WriteFile("d.txt", points);
+    for (const QString side : {"S", "D"}) {
+      ChooseListItem(Control<QComboBox>(w, "cbx" + side + "Ell"), 1);  // UTM (WGS 84)
+      ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllType"), 1);
+      TypeInto(Control<QLineEdit>(w, "edi" + side + "EllZone"), "");
+    }
+    Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
+    Control<QLineEdit>(w, "ediDEllFile")->setText(f.QPath("d.txt"));
+    f.Find<QCheckBox>("chbHelmert")->setChecked(true);
+    f.messages.answers = {false};
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{"File " + f.Path("s.txt") + ". Points without a zone (none in the easting's "
+                                      "millions, none given for the side), refused: 5"});
+    QCOMPARE(f.messages.asked,
+             std::vector<std::string>{"File " + f.Path("s.txt") + ". Points count: 0 Errors count: 5. Continue?"});
+    QVERIFY(!HelmertTab(w).HelmertEnabled());
+
+    f.messages.shown.clear();
+    f.messages.asked.clear();
+    for (const QString side : {"S", "D"}) TypeInto(Control<QLineEdit>(w, "edi" + side + "EllZone"), "37");
+    ModalProbe probe([](QWidget*) {});
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(f.messages.asked.empty());
+    QVERIFY(HelmertTab(w).HelmertEnabled());
+    QCOMPARE(w.gpTrans->PointsCount, 5);
+    QVERIFY(std::fabs(static_cast<double>(w.gpTrans->sHelmert.DX)) < 1e-4);
   }
 
   // Four copies of one point: no set can be told from them.

@@ -840,8 +840,9 @@ class SettingsTest : public QObject {
     QCOMPARE(Control<TRadioGroup>(w, "rgpSType")->ItemIndex(), 0);
     QCOMPARE(Control<QComboBox>(w, "cbxSAngle")->currentIndex(), 0);
     QCOMPARE(Control<QComboBox>(w, "cbxSEll")->currentIndex(), 0);
-    QCOMPARE(Control<QLineEdit>(w, "ediSEllZone")->text(), QString("5"));
-    QCOMPARE(Control<QLineEdit>(w, "ediDEllZone")->text(), QString("35"));
+    // No zone is assumed for common points: the boxes start empty.
+    QCOMPARE(Control<QLineEdit>(w, "ediSEllZone")->text(), QString());
+    QCOMPARE(Control<QLineEdit>(w, "ediDEllZone")->text(), QString());
     QVERIFY(Control<QRadioButton>(w, "rdbSInput")->isChecked() && Control<QRadioButton>(w, "rdbDOutput")->isChecked());
     QCOMPARE(Control<QComboBox>(w, "cbxLang")->currentIndex(), 0);
     QCOMPARE(w.pos(), QPoint(100, 100));

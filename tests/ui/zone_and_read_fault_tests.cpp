@@ -123,6 +123,53 @@ class ZoneAndReadFaultTest : public QObject {
     QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
     QCOMPARE(f.messages.shown, std::vector<std::string>{"The file could not be read: " + f.Path("in.txt")});
   }
+
+  // A row without an ellipsoid but with a plane correction (row 11 after the shipped ten) is taken
+  // for a grid-to-grid conversion, where a point needs no zone; a choice that would put it into any
+  // other conversion is refused with a message and put back, and a Helmert estimation refuses it.
+  void aPlaneOnlyRowIsChosenForGridToGridOnly() {
+    WindowFixture f;
+    f.WriteFile("Datums.ini", f.ReadFile("Datums.ini") + "\r\n[Local plane]\r\nAffTransN=10\r\nAffTransE=-20.5\r\n");
+    f.Start();
+    TfPelorin& w = *f.window;
+    const std::string refusal =
+        "Datum 11 [Local plane] is a plane correction without an ellipsoid: it converts grid coordinates into grid "
+        "coordinates only";
+    SetUpGridToGrid(w, "", "");
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 10);
+    QVERIFY(f.messages.shown.empty());
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+    Control<QLineEdit>(w, "ediSLatS")->setText("5540000");
+    Control<QLineEdit>(w, "ediSLongS")->setText("300000");
+    Control<QLineEdit>(w, "ediSAlt")->setText("100");
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(Control<QLineEdit>(w, "ediDLatS")->text().toDouble(), 5539990.0);
+    QCOMPARE(Control<QLineEdit>(w, "ediDLongS")->text().toDouble(), 300020.5);
+
+    ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);  // geographic
+    QCOMPARE(f.messages.shown, std::vector<std::string>{refusal});
+    QCOMPARE(Control<TRadioGroup>(w, "rgpDType")->ItemIndex(), 1);
+    QCOMPARE(int(ConversionSide(w, false).findChild<QComboBox*>("cbxDDatum")->currentIndex()), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 2);  // geocentric
+    QCOMPARE(f.messages.shown.size(), size_t{2});
+    QCOMPARE(Control<TRadioGroup>(w, "rgpSType")->ItemIndex(), 1);
+
+    // The row on the destination side of a geographic source: refused, the old row back.
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+    f.messages.shown.clear();
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 10);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{refusal});
+    QCOMPARE(Control<QComboBox>(w, "cbxDDatum")->currentIndex(), 0);
+
+    // The Helmert tab's source side: not for a Helmert estimation.
+    f.messages.shown.clear();
+    Control<QCheckBox>(w, "chbHelmert")->setChecked(true);
+    Choose(Control<QComboBox>(w, "cbxSEll"), 10);
+    QCOMPARE(f.messages.shown, std::vector<std::string>{refusal});
+    QVERIFY(Control<QComboBox>(w, "cbxSEll")->currentIndex() != 10);
+  }
 };
 
 int RunZoneAndReadFaultTests(int argc, char** argv) {

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include "support/user_number_format.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
+#include "ui/side_picker.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
 #include "ui/window_codes.h"
@@ -35,25 +35,12 @@ using namespace window_parts;
 
 namespace {
 
-// Positions of the angle list give the angle formats 1..4; anything else is 1.
-uint8_t AngleFormatOf(int position) {
-  return position >= posDegrees && position <= posGon ? static_cast<uint8_t>(afDMS + position) : uint8_t{afDMS};
-}
-
 const char* UnitHint(int units) {
   switch (units) {
     case posFoot: return "Feet~Футы~~Фути";
     case posSurveyFoot: return "US Survey Feet~Амер. футы~~Амер. фути";
     default: return "Metres~Метры~~Метри";
   }
-}
-
-// The unit a datum's grid counts in, for the hint of the horizontal unit list: a unit of the list,
-// else its metres.
-QString GridUnitText(Extended metresPerUnit) {
-  const uint8_t unit = LengthUnitOfFactor(metresPerUnit);
-  if (unit) return Tr(UnitHint(unit - 1));
-  return WindowNumberText(FormatFixedWidth(metresPerUnit, 0, 12)) + Tr(" m~ м~~ м");
 }
 
 const char* AngleHint(int position) {
@@ -69,6 +56,9 @@ const char* AngleHint(int position) {
 TConversionSideTab::TConversionSideTab(TSide side, TPointTranslator& translator, QWidget* parent)
     : QWidget(parent), side_(side), translator_(translator) {
   setObjectName(IsSource() ? "tabSourceSide" : "tabResultSide");
+  picker_ = new TSidePicker(TSidePicker::TLook::Conversion, side, translator, this);
+  // A plane correction without an ellipsoid converts grid coordinates into grid coordinates only.
+  picker_->planeOnlyFault = [this] { return translator_.PlaneOnlyUseFault(sideSource, sideDest); };
   Build();
   Connect();
 }
@@ -77,57 +67,8 @@ void TConversionSideTab::Build() {
   const bool s = IsSource();
   auto* pageLayout = new QVBoxLayout(this);
 
-  auto* datumGroup = new QGroupBox("Datum~Датум~~Датум", this);
-  auto* datumGrid = new QGridLayout(datumGroup);
-  cbxDatum_ = Named(new QComboBox(datumGroup), SideName("cbx", s, "Datum"));
-  cbxDatum_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  cbxDatum_->setMinimumContentsLength(24);
-  spbShowDatum_ = NewToolButton(SideName("spbShow", s, "Datum"), QStyle::SP_FileDialogDetailedView, kCatalogueHint,
-                                datumGroup);
-  datumGrid->addWidget(cbxDatum_, 0, 0, 1, 4);
-  datumGrid->addWidget(spbShowDatum_, 0, 4);
-  spbFromRegistry_ = NewToolButton(SideName("spb", s, "FromRegistry"), QStyle::SP_CustomBase, kRegistryHint, datumGroup);
-  spbFromRegistry_->setText("EPSG");
-  datumGrid->addWidget(spbFromRegistry_, 0, 5);
-  ediZone_ = SizedBox(Named(new QLineEdit(datumGroup), SideName("edi", s, "Zone")), "0000", false);
-  labZone_ = NewLabel("Zone~Зона~~Зона", ediZone_, datumGroup);
-  labCMCaption_ = NewLabel(kCentralMeridianCaption, nullptr, datumGroup);
-  labCM_ = Named(new QLabel(datumGroup), SideName("lab", s, "CM"));
-  auto* zoneRow = new QHBoxLayout;
-  zoneRow->addWidget(labZone_);
-  zoneRow->addWidget(ediZone_);
-  if (!s) {
-    labZoneUsed_ = Named(new QLabel(datumGroup), "labDZoneUsed");
-    zoneRow->addWidget(labZoneUsed_);
-  }
-  zoneRow->addSpacing(12);
-  zoneRow->addWidget(labCMCaption_);
-  zoneRow->addWidget(labCM_);
-  zoneRow->addStretch(1);
-  datumGrid->addLayout(zoneRow, 1, 0, 1, 4);
-  pageLayout->addWidget(datumGroup);
-
-  auto* formatGroup = new QGroupBox("Formatting~Форматирование~~Форматування", this);
-  auto* formatRow = new QHBoxLayout(formatGroup);
-  rgpType_ = new TRadioGroup(SideName("rgp", s, "Type"), "Coordinate type~Тип координат~~Тип координат", kTypeItems,
-                             formatGroup);
-  rgpOrder_ = new TRadioGroup(SideName("rgp", s, "Order"), "Coordinate order~Порядок координат~~Порядок координат",
-                              kOrderItems, formatGroup);
-  rgpHeight_ =
-      new TRadioGroup(SideName("rgp", s, "Height"), "Height type~Тип высот~~Тип висот", kHeightItems, formatGroup);
-  auto* unitsGroup = new QGroupBox("Units~Единицы~~Одиниці", formatGroup);
-  auto* unitsForm = new QFormLayout(unitsGroup);
-  cbxAngle_ = NewList(SideName("cbx", s, "Angle"), kAngleItems, unitsGroup);
-  cbxPlane_ = NewList(SideName("cbx", s, "Plane"), kUnitItems, unitsGroup);
-  cbxVertical_ = NewList(SideName("cbx", s, "Vertical"), kUnitItems, unitsGroup);
-  unitsForm->addRow(NewLabel("Angle~Угловые~~Кутові", cbxAngle_, unitsGroup), cbxAngle_);
-  unitsForm->addRow(NewLabel("Horizontal~Плановые~~Планові", cbxPlane_, unitsGroup), cbxPlane_);
-  unitsForm->addRow(NewLabel("Vertical~Высотные~~Висотні", cbxVertical_, unitsGroup), cbxVertical_);
-  formatRow->addWidget(rgpType_);
-  formatRow->addWidget(rgpOrder_);
-  formatRow->addWidget(rgpHeight_);
-  formatRow->addWidget(unitsGroup, 1);
-  pageLayout->addWidget(formatGroup);
+  pageLayout->addWidget(picker_->BuildDatumGroup(this));
+  pageLayout->addWidget(picker_->BuildFormatGroup(this));
 
   auto* coordGroup = new QGroupBox(s ? "Source coordinate~Исходные координаты~~Вихідні координати"
                                      : "Destination coordinate~Координаты результата~~Координати результату",
@@ -196,34 +137,15 @@ void TConversionSideTab::Build() {
 }
 
 void TConversionSideTab::Connect() {
-  connect(spbFromRegistry_, &QToolButton::clicked, this, [this] { emit RegistryRequested(side_); });
-  connect(cbxDatum_, &QComboBox::activated, this, [this] {
-    const int previous = Params().DatumNum;
-    const std::string fault = PlaneOnlyFault();
-    DatumChange();
-    if (!ShowIfDatumRefused(Params().DatumNum) && RefusePlaneOnlyUse(fault)) {
-      cbxDatum_->setCurrentIndex(previous - 1);
-      DatumChange();
-    }
-  });
-  connect(ediZone_, &QLineEdit::textEdited, this, &TConversionSideTab::ZoneChange);
+  connect(picker_, &TSidePicker::SettingsChanged, this, &TConversionSideTab::SettingsChanged);
+  connect(picker_, &TSidePicker::DatumChanged, this, &TConversionSideTab::DatumChanged);
+  connect(picker_, &TSidePicker::FormatChanged, this, &TConversionSideTab::FormatChange);
+  connect(picker_, &TSidePicker::ZoneFromPointChosen, this, &TConversionSideTab::ZoneFromPointChosen);
+  connect(picker_, &TSidePicker::CatalogueEditRequested, this, &TConversionSideTab::CatalogueEditRequested);
+  connect(picker_, &TSidePicker::RegistryRequested, this, &TConversionSideTab::RegistryRequested);
   for (QLineEdit* box : CoordinateBoxes())
     connect(box, &QLineEdit::returnPressed, this, &TConversionSideTab::RunRequested);
   connect(ediFile_, &QLineEdit::returnPressed, this, &TConversionSideTab::RunRequested);
-  connect(rgpType_, &TRadioGroup::Click, this, [this] {
-    const uint8_t previous = Params().cType;
-    const std::string fault = PlaneOnlyFault();
-    TypeClick();
-    if (RefusePlaneOnlyUse(fault)) {
-      rgpType_->SetItemIndex(CoordTypePosition(previous));
-      TypeClick();
-    }
-  });
-  connect(rgpOrder_, &TRadioGroup::Click, this, &TConversionSideTab::OrderClick);
-  connect(rgpHeight_, &TRadioGroup::Click, this, &TConversionSideTab::HeightClick);
-  connect(cbxAngle_, &QComboBox::activated, this, &TConversionSideTab::AngleChange);
-  connect(cbxPlane_, &QComboBox::activated, this, [this] { UnitChange(cbxPlane_, true); });
-  connect(cbxVertical_, &QComboBox::activated, this, [this] { UnitChange(cbxVertical_, false); });
   connect(rdbFile_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ModeClick(true);
   });
@@ -232,7 +154,6 @@ void TConversionSideTab::Connect() {
   });
   connect(spbFile_, &QToolButton::clicked, this, &TConversionSideTab::BrowseRequested);
   connect(spbShowFile_, &QToolButton::clicked, this, &TConversionSideTab::ViewFileRequested);
-  connect(spbShowDatum_, &QToolButton::clicked, this, &TConversionSideTab::CatalogueEditRequested);
   if (IsSource()) {
     connect(butClip_, &QPushButton::clicked, this, &TConversionSideTab::FromClipClick);
     connect(ediData_, &QLineEdit::textChanged, this, &TConversionSideTab::DataChange);
@@ -243,206 +164,45 @@ void TConversionSideTab::Connect() {
 
 // --- Start-up, catalogue, settings ------------------------------------------------------------
 
-void TConversionSideTab::TranslateLists() {
-  for (QComboBox* list : {cbxAngle_, cbxPlane_, cbxVertical_}) TranslateComboItems(list);
-}
+void TConversionSideTab::TranslateLists() { picker_->TranslateLists(); }
 
 void TConversionSideTab::SetAccessibleNames(const QString& centralMeridian) {
-  cbxDatum_->setAccessibleName(cbxDatum_->parentWidget()->accessibleName());
+  QComboBox* datum = picker_->DatumList();
+  datum->setAccessibleName(datum->parentWidget()->accessibleName());
   ediFile_->setAccessibleName(Tr(IsSource() ? texts::kOpenTitle : texts::kSaveTitle));
-  labCM_->setAccessibleName(centralMeridian);
+  picker_->CentralMeridianLabel()->setAccessibleName(centralMeridian);
   ediData_->setAccessibleName(butClip_->text().remove('&'));
-  if (labZoneUsed_)
-    labZoneUsed_->setAccessibleName(Tr("Zone of the converted point~Зона пересчитанной точки~~Зона перерахованої точки"));
+  if (QLabel* zoneUsed = picker_->ZoneUsedLabel())
+    zoneUsed->setAccessibleName(Tr("Zone of the converted point~Зона пересчитанной точки~~Зона перерахованої точки"));
 }
 
-QString TConversionSideTab::CentralMeridianCaption() const { return labCMCaption_->text().remove('=').trimmed(); }
+QString TConversionSideTab::CentralMeridianCaption() const { return picker_->CentralMeridianCaption(); }
 
-void TConversionSideTab::SetDatumNames(const QStringList& names) {
-  cbxDatum_->clear();
-  cbxDatum_->addItems(names);
-}
+void TConversionSideTab::SetDatumNames(const QStringList& names) { picker_->SetDatumNames(names); }
 
-void TConversionSideTab::SelectStoredDatum() {
-  const int datum = Params().DatumNum;
-  cbxDatum_->setCurrentIndex(datum > cbxDatum_->count() ? 1 : datum - 1);
-  DatumChange();
-}
+// A row outside the list: the second row, on either side.
+void TConversionSideTab::SelectStoredDatum() { picker_->SelectStoredDatum(1); }
 
-void TConversionSideTab::Restore() {
-  TGeoPointParams& p = Params();
-  // The type's click may set the destination order; the group shows the stored one.
-  const int storedOrder = p.cOrder;
-  rgpType_->SetItemIndex(CoordTypePosition(p.cType));
-  rgpOrder_->SetItemIndex(storedOrder - 1);
-  if (!OrthometricPossible()) p.zType = htEllipsoidal;
-  rgpHeight_->SetItemIndex(p.zType - 1);
-  cbxAngle_->setCurrentIndex(p.fAngle - 1);
-  cbxPlane_->setCurrentIndex(p.XYUnits - 1);
-  cbxVertical_->setCurrentIndex(p.ZUnits - 1);
-  TypeClick();
-  DatumChange();
-}
+void TConversionSideTab::Restore() { picker_->Restore(); }
 
-// Orthometric heights need the row's geoid model (one that loaded); geocentric X, Y and Z have no
-// height type.
-bool TConversionSideTab::OrthometricPossible() const {
-  const TGeoPointParams& p = Params();
-  return p.Datum && p.Datum->GeoidPresent && !p.Datum->Disabled && p.cType != ctGeocentric;
-}
+void TConversionSideTab::UpdateHeightControls() { picker_->UpdateHeightControls(); }
 
-void TConversionSideTab::UpdateHeightControls() {
-  if (OrthometricPossible()) {
-    rgpHeight_->setEnabled(true);
-  } else {
-    rgpHeight_->SetItemIndex(0);
-    rgpHeight_->setEnabled(false);
-  }
-}
+// --- Formats ------------------------------------------------------------------------------------
 
-// The horizontal list names the unit of the side's numbers; a datum whose grid counts in another
-// unit is converted into it, and its hint says which unit that is. Geocentric Z is in the horizontal
-// unit, so the vertical list shows that unit and cannot be changed.
-void TConversionSideTab::UpdateUnitControls() {
-  const TGeoPointParams& p = Params();
-  QString hint = Tr("Unit of the numbers of grid coordinates and of geocentric X, Y and Z~Единица чисел прямоугольных "
-                    "координат и геоцентрических X, Y, Z~~Одиниця чисел прямокутних координат і геоцентричних X, Y, Z");
-  if (p.Datum && p.Datum->GridUnit != 1)
-    hint += Tr(". The grid of this datum counts in ~. Сетка этого датума считается в единицах: ~~. Сітка цього датуму "
-               "рахується в одиницях: ") +
-            GridUnitText(p.Datum->GridUnit) +
-            Tr("; its numbers are converted into the unit chosen here~; её числа пересчитываются в выбранную здесь "
-               "единицу~~; її числа перераховуються в обрану тут одиницю");
-  cbxPlane_->setToolTip(hint);
-  const bool geocentric = p.cType == ctGeocentric;
-  cbxVertical_->setEnabled(!geocentric);
-  cbxVertical_->setCurrentIndex(geocentric ? cbxPlane_->currentIndex() : p.ZUnits - 1);
-}
-
-// --- Datum, zone, formats ---------------------------------------------------------------------
-
-void TConversionSideTab::SetZoneBoxAfterDatumChange() {
-  TGeoPointParams& p = Params();
-  if (p.Zone > 0 && !zoneFromPoint_) {
-    p.SetZone(p.Zone);
-    ediZone_->setText(QString::number(p.Zone));
-  } else {
-    ediZone_->setText(zoneFromPoint_ ? "*" : "");
-  }
-}
-
-void TConversionSideTab::DatumChange() {
-  emit SettingsChanged();
-  Params().SetDatumNumber(cbxDatum_->currentIndex() + 1);
-  const TGeoPointParams& p = Params();
-  if (p.Datum) {
-    ediZone_->setEnabled(p.cType == ctGrid);
-    SetZoneBoxAfterDatumChange();
-    labCM_->setText(CentralMeridianText(p));
-  } else {
-    ediZone_->setEnabled(false);
-    labCM_->clear();
-  }
-  UpdateUnitControls();
-  emit DatumChanged();
-}
-
-void TConversionSideTab::ZoneChange() {
-  emit SettingsChanged();
-  QString text = ediZone_->text().trimmed();
-  if (text.startsWith('*')) {
-    zoneFromPoint_ = true;
-    // A zone taken from each source point is kept on the destination side too.
-    if (IsSource()) emit ZoneFromPointChosen(text);
-    ediZone_->setText(text);
-    return;
-  }
-  zoneFromPoint_ = false;
-  text = WithoutTrailingNonDigit(text);
-  if (!text.isEmpty()) {
-    Params().SetZone(LeadingInteger(S(text)));
-    const int zone = Params().Zone;
-    text = zone > 0 ? QString::number(zone) : QString();
-  }
-  // An empty box: no zone of the side's own, the points bring theirs.
-  if (text.isEmpty()) ClearZone();
-  labCM_->setText(CentralMeridianText(Params()));
-  ediZone_->setText(text);
-}
-
-void TConversionSideTab::TakeZoneFromPoint(const QString& text) {
-  zoneFromPoint_ = true;
-  ediZone_->setText(text);
-}
-
-std::string TConversionSideTab::PlaneOnlyFault() const { return translator_.PlaneOnlyUseFault(sideSource, sideDest); }
-
-bool TConversionSideTab::RefusePlaneOnlyUse(const std::string& before) {
-  const std::string fault = PlaneOnlyFault();
-  if (fault.empty() || fault == before) return false;
-  ShowComposed(Q(fault));
-  return true;
-}
-
-void TConversionSideTab::TypeClick() {
-  emit SettingsChanged();
-  const int position = rgpType_->ItemIndex();
-  Params().SetCoordType(CoordTypeAt(position));
-  const bool geographic = position == posGeographic, grid = position == posGrid;
-  cbxAngle_->setEnabled(geographic);
-  cbxPlane_->setEnabled(!geographic);
+void TConversionSideTab::FormatChange() {
+  const bool geographic = picker_->TypePosition() == posGeographic;
   labLat_->setText(geographic ? Tr(texts::kLatitude) : "X");
   labLong_->setText(geographic ? Tr(texts::kLongitude) : "Y");
   labAlt_->setText(geographic ? Tr(texts::kAltitude) : "Z");
-  rgpOrder_->setEnabled(grid);
-  ediZone_->setEnabled(grid);
-  if (!IsSource()) {
-    // A geographic destination stores order 3, which the order group cannot show; a grid
-    // destination then starts on North-East instead of keeping that order unseen.
-    if (grid && rgpOrder_->ItemIndex() < 0) rgpOrder_->SetItemIndex(posNorthEast);
-    Params().SetCoordOrder(grid ? static_cast<uint8_t>(rgpOrder_->ItemIndex() + 1) : uint8_t{coFixed});
-  }
-  UpdateHeightControls();
-  UpdateUnitControls();
-  ArrangeEdits();
-}
-
-void TConversionSideTab::OrderClick() {
-  emit SettingsChanged();
-  Params().SetCoordOrder(static_cast<uint8_t>(rgpOrder_->ItemIndex() + 1));
-}
-
-void TConversionSideTab::HeightClick() {
-  emit SettingsChanged();
-  Params().SetHMode(static_cast<uint8_t>(rgpHeight_->ItemIndex() + 1));
-}
-
-void TConversionSideTab::AngleChange() {
-  emit SettingsChanged();
-  Params().SetAngleFormat(AngleFormatOf(cbxAngle_->currentIndex()));
-  ArrangeEdits();
-}
-
-void TConversionSideTab::UnitChange(QComboBox* list, bool horizontal) {
-  int position = list->currentIndex();
-  if (position < posMetre || position > posSurveyFoot) {
-    position = posMetre;
-    list->setCurrentIndex(posMetre);
-  }
-  const auto units = static_cast<uint8_t>(position + 1);
-  if (horizontal) Params().SetXYUnits(units);
-  else Params().SetZUnits(units);
-  emit SettingsChanged();
-  UpdateUnitControls();
   ArrangeEdits();
 }
 
 void TConversionSideTab::ArrangeEdits() {
-  const bool geographic = rgpType_->ItemIndex() == posGeographic;
-  const bool dms = geographic && cbxAngle_->currentIndex() == posDms;
+  const bool geographic = picker_->TypePosition() == posGeographic;
+  const bool dms = geographic && picker_->AnglePosition() == posDms;
   for (QLineEdit* box : {ediLatD_, ediLatM_, ediLongD_, ediLongM_}) box->setVisible(dms);
   QString valueHint = dms ? Tr("Seconds~Секунды~~Секунди")
-                          : Tr(geographic ? AngleHint(cbxAngle_->currentIndex()) : UnitHint(cbxPlane_->currentIndex()));
+                          : Tr(geographic ? AngleHint(picker_->AnglePosition()) : UnitHint(picker_->PlanePosition()));
   ediLatD_->setToolTip(Tr("Degrees~Градусы~~Градуси"));
   ediLongD_->setToolTip(ediLatD_->toolTip());
   ediLatM_->setToolTip(Tr("Minutes~Минуты~~Хвилини"));
@@ -450,8 +210,8 @@ void TConversionSideTab::ArrangeEdits() {
   ediLatS_->setToolTip(valueHint);
   ediLongS_->setToolTip(valueHint);
   // Geocentric Z is in the horizontal unit (the vertical list shows it then).
-  const bool geocentric = rgpType_->ItemIndex() == posGeocentric;
-  ediAlt_->setToolTip(Tr(UnitHint(geocentric ? cbxPlane_->currentIndex() : cbxVertical_->currentIndex())));
+  const bool geocentric = picker_->TypePosition() == posGeocentric;
+  ediAlt_->setToolTip(Tr(UnitHint(geocentric ? picker_->PlanePosition() : picker_->VerticalPosition())));
   // Boxes without a label of their own are named by their label and their hint.
   for (QLineEdit* box : {ediLatD_, ediLatM_, ediLatS_}) box->setAccessibleName(labLat_->text() + ", " + box->toolTip());
   for (QLineEdit* box : {ediLongD_, ediLongM_, ediLongS_})
@@ -498,48 +258,20 @@ void TConversionSideTab::ModeClick(bool file) {
 
 // --- Zone ---------------------------------------------------------------------------------------
 
-bool TConversionSideTab::ZoneBoxEmpty() const { return ediZone_->text().trimmed().isEmpty(); }
+bool TConversionSideTab::ZoneFromPoint() const { return picker_->ZoneFromPoint(); }
 
-void TConversionSideTab::ClearZone() {
-  if (TEllipsoid* datum = Params().Datum.get()) datum->SetCurrentZone(0);  // a zone the row fixes stays
-  Params().SetZone(0);
-}
+void TConversionSideTab::TakeZoneFromPoint(const QString& text) { picker_->TakeZoneFromPoint(text); }
 
-// An empty box is no zone: the destination puts each point into its own zone, the source reads the
-// zone from the easting's millions (a point without them is refused); "*" takes the zone from each
-// point.
-bool TConversionSideTab::ApplyZoneBox() {
-  TEllipsoid* datum = Params().Datum.get();
-  if (rgpType_->ItemIndex() != posGrid || !datum || zoneFromPoint_) return true;
-  const QString text = ediZone_->text();
-  if (text.trimmed().isEmpty()) {
-    ClearZone();
-    return true;
-  }
-  // A number outside the datum's zones (or other than the zone a row fixes) is refused like a word,
-  // and the message names the zones the datum takes.
-  int64_t zone = 0;
-  const bool fixed = datum->FixZone();
-  const int first = fixed ? datum->CurrentZone() : 1, last = fixed ? datum->CurrentZone() : datum->ZoneCount();
-  if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
-    const QString allowed =
-        first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
-                           "допускает только зону ~~ не є номером зони: датум допускає лише зону ") +
-                            QString::number(first)
-                      : Tr(" is not a valid zone number: the datum allows zones ~ не является номером зоны: датум "
-                           "допускает зоны с ~~ не є номером зони: датум допускає зони від ") +
-                            QString::number(first) + Tr(" to ~ по ~~ до ") + QString::number(last);
-    ShowComposed("'" + text + "'" + allowed);
-    return false;
-  }
-  datum->SetCurrentZone(static_cast<int>(zone));
-  return true;
-}
+bool TConversionSideTab::ZoneBoxEmpty() const { return picker_->ZoneBoxEmpty(); }
+
+void TConversionSideTab::ClearZone() { picker_->ClearZone(); }
+
+bool TConversionSideTab::ApplyZoneBox() { return picker_->ApplyZoneBox(); }
 
 // --- Typed point --------------------------------------------------------------------------------
 
 bool TConversionSideTab::Dms() const {
-  return rgpType_->ItemIndex() == posGeographic && cbxAngle_->currentIndex() == posDms;
+  return picker_->TypePosition() == posGeographic && picker_->AnglePosition() == posDms;
 }
 
 // The boxes in use, each holding one number of its part with the user's separator or a point; an
@@ -604,22 +336,12 @@ void TConversionSideTab::ShowResult() {
   ediData_->setText(WindowNumberText(S(fields.join('\t'))));
 }
 
-// A grid destination whose box names no zone (empty or "*") says which zone the point went into.
-void TConversionSideTab::ShowZoneUsed(int zone) {
-  const TEllipsoid* datum = Params().Datum.get();
-  const bool ownZone = zoneFromPoint_ || ediZone_->text().trimmed().isEmpty();
-  if (!datum || !labZoneUsed_ || rgpType_->ItemIndex() != posGrid || !ownZone || zone < 1) return;
-  labZoneUsed_->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(zone));
-  labCM_->setText(WindowNumberText(FormatFixedWidth(datum->CentralMeridianOfZone(zone), 6, 1)));
-}
+void TConversionSideTab::ShowZoneUsed(int zone) { picker_->ShowZoneUsed(zone); }
 
 void TConversionSideTab::ClearResult() {
   for (QLineEdit* box : CoordinateBoxes()) box->clear();
   ediData_->clear();
-  if (labZoneUsed_ && !labZoneUsed_->text().isEmpty()) {
-    labZoneUsed_->clear();
-    labCM_->setText(CentralMeridianText(Params()));  // the point's zone is gone with it
-  }
+  picker_->ClearZoneUsed();
 }
 
 // --- Clipboard --------------------------------------------------------------------------------
@@ -637,8 +359,8 @@ void TConversionSideTab::DataChange() {
 // The pasted point fills the boxes of the source format as it reads, or a message says that it
 // cannot and the boxes keep their texts.
 void TConversionSideTab::SpreadPastedPoint(const QString& text) {
-  const bool geographic = rgpType_->ItemIndex() == posGeographic;
-  const int angle = cbxAngle_->currentIndex();
+  const bool geographic = picker_->TypePosition() == posGeographic;
+  const int angle = picker_->AnglePosition();
   const TPastedLayout layout = !geographic ? TPastedLayout::Plain
                                : angle == posDms ? TPastedLayout::Dms
                                : angle == posDegrees ? TPastedLayout::Degrees

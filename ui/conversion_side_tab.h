@@ -1,8 +1,10 @@
 // The Source data and Result data tabs: one side of the conversion, its datum, zone, formats and
-// the point in typed boxes or a file. Its controls are its own; tests, translations and the
-// settings find them by their object names (cbxSDatum, ediDZone, rgpSType, ...). Its handlers read
-// a control and pass the value to the translator's side; what concerns the other side or the
-// window (the Execute button, the file dialogs, the catalogue) goes out as a signal.
+// the point in typed boxes or a file. The side's system is chosen in a TSidePicker (the controls
+// the Helmert tab's sides share); the point boxes and the file are the tab's own. Tests,
+// translations and the settings find the controls by their object names (cbxSDatum, ediDZone,
+// rgpSType, ...). Its handlers read a control and pass the value to the translator's side; what
+// concerns the other side or the window (the Execute button, the file dialogs, the catalogue) goes
+// out as a signal.
 #pragma once
 
 #include <QString>
@@ -13,7 +15,6 @@
 #include "translation/point_entry.h"
 #include "translation/point_translator.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +23,7 @@ class QToolButton;
 
 namespace pelorin {
 
-class TRadioGroup;
+class TSidePicker;
 
 class TConversionSideTab : public QWidget {
   Q_OBJECT
@@ -45,9 +46,6 @@ class TConversionSideTab : public QWidget {
   void Restore();
   // The height group takes part only with a datum that has a geoid, and not on a geocentric side.
   void UpdateHeightControls();
-  // The unit lists: the horizontal list's hint names the datum's grid unit when it is not the metre;
-  // the vertical list stands on the horizontal unit on a geocentric side.
-  void UpdateUnitControls();
 
   // --- Point file or typed point ---------------------------------------------------------------
   bool FileMode() const;
@@ -59,7 +57,7 @@ class TConversionSideTab : public QWidget {
 
   // --- Zone ------------------------------------------------------------------------------------
   // "*" in the zone box: each point brings its zone.
-  bool ZoneFromPoint() const { return zoneFromPoint_; }
+  bool ZoneFromPoint() const;
   // The source's "*" kept on the destination.
   void TakeZoneFromPoint(const QString& text);
   bool ZoneBoxEmpty() const;
@@ -108,22 +106,8 @@ class TConversionSideTab : public QWidget {
     return {ediLatD_, ediLatM_, ediLatS_, ediLongD_, ediLongM_, ediLongS_, ediAlt_};
   }
 
-  bool OrthometricPossible() const;
-  void DatumChange();
-  // Why the conversion pair cannot use a plane correction without an ellipsoid; empty when it can.
-  std::string PlaneOnlyFault() const;
-  // After a choice of datum or coordinate type: a message, and true, when the choice puts a plane
-  // correction without an ellipsoid into a conversion other than grid to grid (the caller puts the
-  // choice back). `before` is the fault before the choice: a pair that was already so (from the
-  // settings) takes other choices, and Execute says why it does not run.
-  bool RefusePlaneOnlyUse(const std::string& before);
-  void SetZoneBoxAfterDatumChange();
-  void ZoneChange();
-  void TypeClick();
-  void OrderClick();
-  void HeightClick();
-  void AngleChange();
-  void UnitChange(QComboBox* list, bool horizontal);
+  // After a change of type, angle format or unit: the captions, hints and boxes of that format.
+  void FormatChange();
   void ArrangeEdits();
   void ModeClick(bool file);
   void ToClipClick();
@@ -132,24 +116,10 @@ class TConversionSideTab : public QWidget {
 
   TSide side_;
   TPointTranslator& translator_;
-  bool zoneFromPoint_ = false;
+  TSidePicker* picker_ = nullptr;
   // Set once the source's mode was chosen with the typed boxes on; a paste spreads only then.
   bool opened_ = false;
 
-  QComboBox* cbxDatum_ = nullptr;
-  QLineEdit* ediZone_ = nullptr;
-  QLabel* labZone_ = nullptr;
-  QLabel* labCMCaption_ = nullptr;
-  QLabel* labCM_ = nullptr;
-  QLabel* labZoneUsed_ = nullptr;  // destination only
-  QToolButton* spbShowDatum_ = nullptr;
-  QToolButton* spbFromRegistry_ = nullptr;
-  TRadioGroup* rgpType_ = nullptr;
-  TRadioGroup* rgpOrder_ = nullptr;
-  TRadioGroup* rgpHeight_ = nullptr;
-  QComboBox* cbxAngle_ = nullptr;
-  QComboBox* cbxPlane_ = nullptr;
-  QComboBox* cbxVertical_ = nullptr;
   QRadioButton* rdbFile_ = nullptr;
   QRadioButton* rdbTyped_ = nullptr;  // rdbSInput / rdbDOutput
   QLineEdit* ediFile_ = nullptr;

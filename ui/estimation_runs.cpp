@@ -14,6 +14,7 @@
 #include "translation/residual_plot.h"
 #include "ui/helmert_results_window.h"
 #include "ui/helmert_tab.h"
+#include "ui/side_picker.h"
 #include "ui/residual_plot_view.h"
 #include "ui/text_window.h"
 #include "ui/texts.h"
@@ -64,13 +65,7 @@ void THelmertTab::StoreReplaced() {
 // Both estimation sides grid, north-east, metres, and their lists showing it.
 void THelmertTab::SetAffineSides() {
   SetAffineEstimationSides(translator_);
-  for (TEstimationSide* side : {&hsrc_, &hdst_}) {
-    side->cbxEllType->setCurrentIndex(posGrid);
-    emit side->cbxEllType->activated(posGrid);  // the enabling of the side's other lists
-    side->cbxEllOrder->setCurrentIndex(posNorthEast);
-    side->cbxEllPlane->setCurrentIndex(posMetre);
-    side->cbxEllVertical->setCurrentIndex(posMetre);
-  }
+  for (TEstimationSide* side : {&hsrc_, &hdst_}) side->picker->ShowStoredFormats();
 }
 
 int THelmertTab::EstimationMode() {

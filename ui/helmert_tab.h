@@ -1,4 +1,5 @@
-// The Helmert tab: the two estimation sides (source, local; destination, global), the choice of a
+// The Helmert tab: the two estimation sides (source, local; destination, global; each chooses its
+// system in a TSidePicker, as the conversion tabs do), the choice of a
 // Helmert or an affine estimation and the buttons that show their results. Its controls are its
 // own; tests and translations find them by their object names (cbxSEll, ediDEllFile, chbHelmert,
 // ...). The tab keeps whether results of each kind exist and where the common points come from.
@@ -12,7 +13,6 @@
 #include "translation/point_translator.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QString;
@@ -21,6 +21,7 @@ class QToolButton;
 namespace pelorin {
 
 class IFileDialogs;
+class TSidePicker;
 class TfHelmRes;
 
 class THelmertTab : public QWidget {
@@ -67,34 +68,18 @@ class THelmertTab : public QWidget {
   void RegistryRequested(TSide side);
 
  private:
-  // One estimation side's controls.
+  // One estimation side: its system in a side picker, and its file of common points.
   struct TEstimationSide {
     TSide side = sideHelmSource;
-    QComboBox* cbxEll = nullptr;
-    QLineEdit* ediEllZone = nullptr;
-    QLabel* labEllCM = nullptr;
-    QToolButton* spbShowEll = nullptr;
+    TSidePicker* picker = nullptr;
     QLineEdit* ediEllFile = nullptr;
     QToolButton* spbEllFile = nullptr;
     QToolButton* spbShowEllFile = nullptr;
-    QComboBox* cbxEllType = nullptr;
-    QComboBox* cbxEllOrder = nullptr;
-    QComboBox* cbxEllAngle = nullptr;
-    QComboBox* cbxEllPlane = nullptr;
-    QComboBox* cbxEllVertical = nullptr;
     bool IsSource() const { return side == sideHelmSource; }
   };
 
   QWidget* BuildEstimationGroup(TEstimationSide& side);
   void ConnectEstimationSide(TEstimationSide& side);
-  TGeoPointParams& Params(const TEstimationSide& side) { return translator_.Side(side.side); }
-  void SelectStoredDatum(TEstimationSide& side, int fallback);
-  void RestoreSide(TEstimationSide& side);
-  void EllChange(TEstimationSide& side);
-  void EllZoneChange(TEstimationSide& side);
-  void EllTypeChange(TEstimationSide& side);
-  void UnitChange(TEstimationSide& side, QComboBox* list, bool horizontal);
-  void ShowVerticalUnit(TEstimationSide& side);
   void ViewSourceFile();
 
   // Estimation runs (estimation_runs.cpp).

@@ -7,6 +7,7 @@
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "support/strings.h"
+#include "translation/file_conversion.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -33,6 +34,11 @@ constexpr const char* kNoHelmertText =
     "%1: no Helmert set: its coordinates are taken as WGS 84 coordinates~%1: нет параметров Гельмерта: его "
     "координаты принимаются за координаты WGS 84~~%1: немає параметрів Гельмерта: його координати "
     "приймаються за координати WGS 84";
+
+constexpr const char* kNoResultText =
+    "%1 points have no finite result in the destination system: copied unchanged~%1 точек не имеют конечного "
+    "результата в системе результата: скопированы без изменений~~%1 точок не мають скінченного результату в "
+    "системі результату: скопійовані без змін";
 
 constexpr const char* kExtraNumbersText =
     "%1 lines carry more numbers than the source side reads (%2): the numbers after the first %2 are not in "
@@ -149,6 +155,47 @@ std::string OutsideGridText(int64_t points, const std::string& grid) {
 
 std::string OutsideGeoidText(int64_t points, const std::string& geoid) {
   return Filled(kOutsideGeoidText, {std::to_string(points), geoid});
+}
+
+std::vector<std::string> FileRunReport(const TFileConversionResult& result, const TPointTranslator& translator,
+                                       const std::string& input, const std::string& output, TRunReportFor listener) {
+  namespace rt = run_report_texts;
+  const bool cli = listener == TRunReportFor::CommandLine;
+  std::vector<std::string> report;
+  if (result.cancelled) {  // only the window stops a run halfway; the old result stays
+    report.push_back(TranslateText("Operation canceled~Операция отменена"));
+    return report;
+  }
+  if (result.resultWritten) {
+    if (cli) {
+      report.push_back(std::to_string(result.converted) + " points converted, " + std::to_string(result.unreadable) +
+                       " lines unreadable");
+    } else {
+      report.push_back(TranslateText(rt::kTransformationComplete));
+      if (result.unreadable > 0)
+        report.push_back(TranslateText(rt::kFormatError) + " " +
+                         TranslateText("Unreadable lines: ~Нечитаемых строк: ~~Рядків, що не читаються: ") +
+                         std::to_string(result.unreadable));
+    }
+    if (result.noZone > 0)
+      report.push_back(TranslateText(rt::kZoneNotDefined) +
+                       (cli ? ": " + std::to_string(result.noZone) + " points copied unchanged"
+                            : ". " + TranslateText("Points: ~Точек: ~~Точок: ") + std::to_string(result.noZone)));
+    if (result.noResult > 0)
+      report.push_back(cli ? std::to_string(result.noResult) +
+                                 " points have no finite result in the destination system: copied unchanged"
+                           : Filled(kNoResultText, {std::to_string(result.noResult)}));
+    if (cli) {
+      for (const std::string& notice : RunNoticeTexts(result.notes, translator)) report.push_back(notice);
+    } else if (std::string notices = RunNoticeText(result.notes, translator); !notices.empty()) {
+      report.push_back(std::move(notices));
+    }
+  }
+  const std::string failure = result.writeFailure.empty() ? "" : ": " + result.writeFailure;
+  if (!result.sourceRead) report.push_back(cli ? "cannot read " + input : TranslateText(rt::kCannotRead) + input);
+  else if (!result.resultWritten)
+    report.push_back(cli ? "cannot write " + output + failure : TranslateText(rt::kCannotWrite) + output + failure);
+  return report;
 }
 
 }  // namespace pelorin

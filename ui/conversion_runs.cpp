@@ -25,8 +25,6 @@
 namespace pelorin {
 namespace {
 
-QString Count(int64_t n) { return QString::number(n); }
-
 // What a run met that its result lines do not show (models that did not load, points outside a
 // grid or geoid, points far from the central meridian, rows without a Helmert set), said once.
 void ShowRunNotices(const TRunNotes& notes, const TPointTranslator& translator) {
@@ -194,21 +192,10 @@ void TfPelorin::RunFileConversion() {
     QTimer::singleShot(0, this, [this] { close(); });
     return;
   }
-  if (result.cancelled) {
-    Show("Operation canceled~Операция отменена");
-  } else if (!result.sourceRead) {
-    ShowComposed(Tr(texts::kCannotRead) + sourceName);
-  } else if (!result.resultWritten) {
-    ShowComposed(Tr(texts::kCannotWrite) + resultName + Q(result.writeFailure.empty() ? "" : ": " + result.writeFailure));
-  } else {
-    Show(texts::kTransformationComplete);
-    if (result.unreadable > 0)
-      ShowComposed(Tr(texts::kFormatError) + " " +
-                   Tr("Unreadable lines: ~Нечитаемых строк: ~~Рядків, що не читаються: ") + Count(result.unreadable));
-    if (result.noZone > 0)
-      ShowComposed(Tr(texts::kZoneNotDefined) + ". " + Tr("Points: ~Точек: ~~Точок: ") + Count(result.noZone));
-    ShowRunNotices(result.notes, *gpTrans);
-  }
+  // The command line's closing report, each entry a message in the interface language.
+  for (const std::string& message :
+       FileRunReport(result, *gpTrans, S(sourceName), S(resultName), TRunReportFor::Window))
+    CurrentMessageSink().Show(message);
 }
 
 }  // namespace pelorin

@@ -5,7 +5,6 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/side_options.h"
-#include "support/languages.h"
 #include "support/text_file.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
@@ -38,27 +37,11 @@ bool IsFolder(const std::string& path) {
   return path != "-" && std::filesystem::is_directory(path, ec);
 }
 
-// Nothing of the run is reported as counted when its result was not written. The notices name the
-// models and rows of the translator's sides.
+// The closing report, one line each, as the window's file run says it (FileRunReport).
 void ReportRun(const TFileConversionResult& result, const TPointTranslator& translator, const std::string& input,
                const std::string& output) {
-  if (result.resultWritten) {
-    std::fprintf(stderr, "%lld points converted, %lld lines unreadable\n", static_cast<long long>(result.converted),
-                 static_cast<long long>(result.unreadable));
-    if (result.noZone > 0)
-      std::fprintf(stderr, "%s: %lld points copied unchanged\n",
-                   TranslateText("Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена").c_str(),
-                   static_cast<long long>(result.noZone));
-    if (result.noResult > 0)
-      std::fprintf(stderr, "%lld points have no finite result in the destination system: copied unchanged\n",
-                   static_cast<long long>(result.noResult));
-    for (const std::string& notice : RunNoticeTexts(result.notes, translator))
-      std::fprintf(stderr, "%s\n", notice.c_str());
-  }
-  if (!result.sourceRead) std::fprintf(stderr, "cannot read %s\n", input.c_str());
-  else if (!result.resultWritten)
-    std::fprintf(stderr, "cannot write %s%s%s\n", output.c_str(), result.writeFailure.empty() ? "" : ": ",
-                 result.writeFailure.c_str());
+  for (const std::string& line : FileRunReport(result, translator, input, output, TRunReportFor::CommandLine))
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // The input is opened before anything is written; false with the reason on standard error.

@@ -3,7 +3,9 @@
 // part-way: the earlier result stays and the window says why.
 #include "tests/ui/zone_and_read_fault_tests.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +171,57 @@ class ZoneAndReadFaultTest : public QObject {
     Choose(Control<QComboBox>(w, "cbxSEll"), 10);
     QCOMPARE(f.messages.shown, std::vector<std::string>{refusal});
     QVERIFY(Control<QComboBox>(w, "cbxSEll")->currentIndex() != 10);
+  }
+
+  // A row without an ellipsoid has no zones, on the conversion tabs as on the Helmert tab: its zone
+  // box stays empty and cannot be used, and a zone left in it from the row before stops nothing.
+  void aPlaneOnlyRowHasNoZoneBoxOnEitherTab() {
+    WindowFixture f;
+    f.WriteFile("Datums.ini", f.ReadFile("Datums.ini") + "\r\n[Local plane]\r\nAffTransN=10\r\nAffTransE=-20.5\r\n");
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpGridToGrid(w, "5", "");
+    auto* zone = Control<QLineEdit>(w, "ediSZone");
+    QVERIFY(zone->isEnabled());
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 10);
+    QVERIFY(!zone->isEnabled());
+    QCOMPARE(zone->text(), QString());
+    ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);  // the type's choice keeps it so
+    QVERIFY(!zone->isEnabled());
+    Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+    Control<QLineEdit>(w, "ediSLatS")->setText("5540000");
+    Control<QLineEdit>(w, "ediSLongS")->setText("300000");
+    Control<QLineEdit>(w, "ediSAlt")->setText("100");
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(Control<QLineEdit>(w, "ediDLatS")->text().toDouble(), 5539990.0);
+    // Back on a projected row the zone box takes part again.
+    Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+    QVERIFY(zone->isEnabled());
+
+    Choose(Control<QComboBox>(w, "cbxSEllType"), 1);
+    Choose(Control<QComboBox>(w, "cbxSEll"), 10);
+    QVERIFY(!Control<QLineEdit>(w, "ediSEllZone")->isEnabled());
+    Choose(Control<QComboBox>(w, "cbxSEllType"), 1);
+    QVERIFY(!Control<QLineEdit>(w, "ediSEllZone")->isEnabled());
+  }
+
+  // An emptied zone box on a Helmert side leaves the side without a zone, as on the conversion
+  // tabs: no central meridian is shown for a zone the points no longer get.
+  void anEmptiedHelmertZoneBoxTakesTheZoneAway() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    Choose(Control<QComboBox>(w, "cbxSEll"), 1);  // UTM (WGS 84)
+    Choose(Control<QComboBox>(w, "cbxSEllType"), 1);
+    TypeInto(Control<QLineEdit>(w, "ediSEllZone"), "37");
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).Zone, 37);
+    QVERIFY(!Control<QLabel>(w, "labSEllCM")->text().isEmpty());
+    TypeInto(Control<QLineEdit>(w, "ediSEllZone"), "");
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).Zone, 0);
+    QCOMPARE(Control<QLabel>(w, "labSEllCM")->text(), QString());
+    TypeInto(Control<QLineEdit>(w, "ediSEllZone"), "0");  // no zone is shown as none, not as 0
+    QCOMPARE(Control<QLineEdit>(w, "ediSEllZone")->text(), QString());
   }
 };
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
@@ -103,6 +104,25 @@ struct TOriginConstants {
   int zoneCount = 0;                          // zones in a turn, the degree and radian rules alike
 };
 
+// Every local fit of a large polynomial tie-point set (local mode), built at once: the 20-pair
+// windows a point can fall into are as many as the pairs less 19, so a run fits each of them once
+// and every point only looks its window up by its northing. Read-only once built, so threads share it.
+class TLocalTieModels {
+ public:
+  // pairs: the stored pairs of one direction (sorted by their first northing); affine: the row's
+  // affine parameters, used alone when there are no pairs; reverse: the models of the reverse pairs.
+  TLocalTieModels(const T2DArray& pairs, const TParamTrans2D& affine, bool reverse);
+  ~TLocalTieModels();
+  TLocalTieModels(const TLocalTieModels&) = delete;
+  TLocalTieModels& operator=(const TLocalTieModels&) = delete;
+  // The model CreateLocalMQ (or CreateRevLocalMQ) builds for a point at northing `north`.
+  const TMetrology& ModelAt(Extended north) const;
+
+ private:
+  T2DArray pairs_;
+  std::vector<std::unique_ptr<TMetrology>> windows_;  // by first pair of the window, from 1
+};
+
 // The default catalogue row of a new datum object.
 inline constexpr int kDefaultDatumRow = 2;
 
@@ -188,6 +208,9 @@ class TEllipsoid {
   TLonLat ApplyDirectHelmert(const TLonLat& p) const;
   // Geodetic on this datum -> geodetic on WGS 84 (the UTM reference's ellipsoid).
   TLonLat ApplyBackHelmert(const TLonLat& p) const;
+  // The same with transformations other than the row's (a datum pair's, see TPreparedConversion).
+  TLonLat ApplyDirectHelmert(const TLonLat& p, const THelmertTransform& fromWGS84) const;
+  TLonLat ApplyBackHelmert(const TLonLat& p, const THelmertTransform& toWGS84) const;
   // Replaces both transformations from a set in file units (arc-seconds, ppm); HC,
   // HelmertPresent and HelmertEnabled keep their values. False when the arithmetic failed
   // (a non-finite result); the transformations are then left as they were.
@@ -224,6 +247,8 @@ class TEllipsoid {
   void CreateLocalMQ(const TNorthEast& P);
   // The same for RevTieTrans from the reverse pairs, P a point of the destination grid.
   void CreateRevLocalMQ(const TNorthEast& P);
+  // Local mode only: every local fit of one direction at once (nullptr outside local mode).
+  std::unique_ptr<TLocalTieModels> LocalTieModels(bool reverse) const;
 
   // ============================================================================================
   // State. The row's inputs are read by the conversion chain and the front ends; what is derived

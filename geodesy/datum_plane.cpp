@@ -80,6 +80,30 @@ T2DArray StoredPairs(const T2DArray& pairs, int32_t count) {
 
 }  // namespace
 
+TLocalTieModels::TLocalTieModels(const T2DArray& pairs, const TParamTrans2D& affine, bool reverse) : pairs_(pairs) {
+  const int32_t count = static_cast<int32_t>(pairs_.size() / 2);
+  if (count < kLocalWindowPairs) {
+    windows_.push_back(LocalModel(pairs_, 0, affine, reverse));
+    return;
+  }
+  for (int32_t first = 1; first + kLocalWindowPairs - 1 <= count; ++first)
+    windows_.push_back(FitPairs(pairs_, first, kLocalWindowPairs));
+}
+
+TLocalTieModels::~TLocalTieModels() = default;
+
+const TMetrology& TLocalTieModels::ModelAt(Extended north) const {
+  const int32_t count = static_cast<int32_t>(pairs_.size() / 2);
+  if (count < kLocalWindowPairs) return *windows_.front();
+  const int32_t i = FirstPairNotBelow(pairs_, count, north);
+  return *windows_[static_cast<size_t>(LocalWindowStart(i, count) - 1)];
+}
+
+std::unique_ptr<TLocalTieModels> TEllipsoid::LocalTieModels(bool reverse) const {
+  if (!LocalMQ) return nullptr;
+  return std::make_unique<TLocalTieModels>(reverse ? localRevTiePairs_ : localTiePairs_, localTieToAfter_, reverse);
+}
+
 void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
   fTie.reset();
   frevTie.reset();

@@ -31,11 +31,15 @@ struct TEllipsoidShape {
   Extended a, e2, b;
 };
 
-TEllipsoidShape Wgs84Shape() {
-  if (const TEllipsoid* utm = UTMReference()) return {utm->a, utm->e2(), utm->b()};
+// WGS 84's axes, derived as SetCurrent derives a datum's (the UTM reference holds the same numbers).
+TEllipsoidShape Wgs84ShapeOfRow() {
   const TEllipsoidParams row = BuiltInUTMRow();
   const Extended b = row.a * (row.inverse_f - 1.0L) / row.inverse_f;
   return {row.a, (row.a * row.a - b * b) / (row.a * row.a), b};
+}
+const TEllipsoidShape& Wgs84Shape() {
+  static const TEllipsoidShape shape = Wgs84ShapeOfRow();
+  return shape;
 }
 
 bool IsFinite(const THelmertTransform& t) {
@@ -123,24 +127,29 @@ TLonLat TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) const {
 
 T3D TEllipsoid::GaussToCenter(const TNorthEast& p, int NZone) const { return GeodesiaToCenter(GaussToGeodesia(p, NZone)); }
 
-TLonLat TEllipsoid::ApplyDirectHelmert(const TLonLat& p) const {
-  const TEllipsoidShape wgs = Wgs84Shape();
+TLonLat TEllipsoid::ApplyDirectHelmert(const TLonLat& p) const { return ApplyDirectHelmert(p, fDH); }
+
+TLonLat TEllipsoid::ApplyBackHelmert(const TLonLat& p) const { return ApplyBackHelmert(p, fBH); }
+
+TLonLat TEllipsoid::ApplyDirectHelmert(const TLonLat& p, const THelmertTransform& fromWGS84) const {
+  const TEllipsoidShape& wgs = Wgs84Shape();
   T3D q = GeodeticToGeocentric(p, wgs.a, wgs.e2);
-  q = ApplyHelmertTransform(q, fDH);
+  q = ApplyHelmertTransform(q, fromWGS84);
   TLonLat r = GeocentricToGeodetic(q, a, ell_.e2, ell_.b);
   if (KeepZ) r.H = p.H;
   return r;
 }
 
-TLonLat TEllipsoid::ApplyBackHelmert(const TLonLat& p) const {
-  const TEllipsoidShape wgs = Wgs84Shape();
-  T3D q = ApplyHelmertTransform(GeodesiaToCenter(p), fBH);
+TLonLat TEllipsoid::ApplyBackHelmert(const TLonLat& p, const THelmertTransform& toWGS84) const {
+  const TEllipsoidShape& wgs = Wgs84Shape();
+  T3D q = ApplyHelmertTransform(GeodesiaToCenter(p), toWGS84);
   TLonLat r = GeocentricToGeodetic(q, wgs.a, wgs.e2, wgs.b);
   if (KeepZ) r.H = p.H;
   return r;
 }
 
-bool TEllipsoid::ChangeHelmertCoeffs(const THelmertCoeffs& fileUnits) {
+bool HelmertTransformsFromFileUnits(const THelmertCoeffs& fileUnits, THelmertTransform& toWGS84,
+                                    THelmertTransform& fromWGS84) {
   THelmertCoeffs hc = fileUnits;
   hc.RX = ArcSecToRad(hc.RX);
   hc.RY = ArcSecToRad(hc.RY);
@@ -149,9 +158,13 @@ bool TEllipsoid::ChangeHelmertCoeffs(const THelmertCoeffs& fileUnits) {
   const THelmertTransform to = HelmertTransformFromCoeffs(hc);
   const THelmertTransform from = InverseHelmertTransform(hc);
   if (!IsFinite(to) || !IsFinite(from)) return false;
-  fBH = to;
-  fDH = from;
+  toWGS84 = to;
+  fromWGS84 = from;
   return true;
+}
+
+bool TEllipsoid::ChangeHelmertCoeffs(const THelmertCoeffs& fileUnits) {
+  return HelmertTransformsFromFileUnits(fileUnits, fBH, fDH);
 }
 
 }  // namespace pelorin

@@ -33,6 +33,10 @@ THelmertTransform HelmertTransformFromCoeffs(const THelmertCoeffs& hc);
 THelmertTransform InverseHelmertTransform(const THelmertCoeffs& hc);
 // P' = (1 + Scale) HM P + SS.
 T3D ApplyHelmertTransform(const T3D& p, const THelmertTransform& t);
+// Both transformations of a set in file units (arc-seconds, ppm); false, and both left as they
+// were, when the arithmetic gives a number that is not finite.
+bool HelmertTransformsFromFileUnits(const THelmertCoeffs& fileUnits, THelmertTransform& toWGS84,
+                                    THelmertTransform& fromWGS84);
 
 // Geodetic -> geocentric on an ellipsoid of semi-major axis a and first eccentricity squared e2.
 T3D GeodeticToGeocentric(const TLonLat& p, Extended a, Extended e2);

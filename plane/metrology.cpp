@@ -142,24 +142,36 @@ T2D TMetrology::SurfaceOffset(const T2D& p, const std::vector<T2D>& nodes, const
   return sum;
 }
 
-void TMetrology::SetBefore(const T2D& P) {
-  FBefore = P;
-  FAfter = ApplyParamTrans2D(APT, P);
+T2D TMetrology::ForwardImage(const T2D& P) const {
+  T2D after = ApplyParamTrans2D(APT, P);
   const int count = FNum < surfaceCount_ ? FNum : surfaceCount_;
   if (FPolynomial && count > 0) {
-    const T2D offset = SurfaceOffset(FAfter, Points, Polynoms, count);
-    FAfter = {FAfter.X + offset.X, FAfter.Y + offset.Y};
+    const T2D offset = SurfaceOffset(after, Points, Polynoms, count);
+    after = {after.X + offset.X, after.Y + offset.Y};
   }
+  return after;
+}
+
+T2D TMetrology::ReverseImage(const T2D& P) const {
+  T2D before = ApplyParamTrans2D(BPT, P);
+  const int count = FNum < surfaceCount_ ? FNum : surfaceCount_;
+  if (FPolynomial && count > 0) {
+    const T2D offset = SurfaceOffset(before, BackPoints, BackPolynoms, count);
+    before = {before.X + offset.X, before.Y + offset.Y};
+  }
+  return before;
+}
+
+void TMetrology::SetBefore(const T2D& P) {
+  const T2D before = P;  // P may be one of the two points
+  FAfter = ForwardImage(before);
+  FBefore = before;
 }
 
 void TMetrology::SetAfter(const T2D& P) {
-  FAfter = P;
-  FBefore = ApplyParamTrans2D(BPT, P);
-  const int count = FNum < surfaceCount_ ? FNum : surfaceCount_;
-  if (FPolynomial && count > 0) {
-    const T2D offset = SurfaceOffset(FBefore, BackPoints, BackPolynoms, count);
-    FBefore = {FBefore.X + offset.X, FBefore.Y + offset.Y};
-  }
+  const T2D after = P;
+  FBefore = ReverseImage(after);
+  FAfter = after;
 }
 
 T2D TMetrology::ReadResidual(int32_t i) {

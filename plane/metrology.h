@@ -57,6 +57,10 @@ class TMetrology {
   void SetAfter(const T2D& P);
   const T2D& Before() const { return FBefore; }
   const T2D& After() const { return FAfter; }
+  // The same images without storing anything, so one model serves many threads: ForwardImage(P) is
+  // what SetBefore(P) leaves in After, ReverseImage(P) what SetAfter(P) leaves in Before.
+  T2D ForwardImage(const T2D& P) const;
+  T2D ReverseImage(const T2D& P) const;
 
   const TParamTrans2D& ToAfter() const { return APT; }
   const TParamTrans2D& ToBefore() const { return BPT; }

@@ -1,79 +1,14 @@
-// The conversion chain: one point from the source system to the destination system.
-//
-// Source point -> working form (radians or metres, east-first) -> plane correction and inverse
-// projection on the source datum -> ellipsoidal height from the source geoid -> source shift grid
-// and Helmert set to WGS 84 -> destination Helmert set and shift grid -> orthometric height from the
-// destination geoid -> projection and plane correction on the destination datum -> destination
-// units and order. A datum that is absent or disabled takes no part in projection, geoid or
-// Helmert steps.
-#include <cmath>
+// The translator's conversions: each prepares the conversion from the sides as they are now and
+// converts one point on it (translation/prepared_conversion.cpp holds the chain).
+#include <memory>
 
 #include "geodesy/datum.h"
-#include "grids/geoid.h"
-#include "grids/ntv2.h"
-#include "plane/metrology.h"
 #include "support/languages.h"
+#include "support/strings.h"
 #include "translation/point_translator.h"
-#include "translation/working_point.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
-namespace {
-
-bool Usable(const TEllipsoid* d) { return d && !d->Disabled; }
-
-// Geoid and shift-grid steps on radian points, longitude first. The models are shared by every
-// translator and only read here; what a lookup remembers lives in the side's own cursors.
-Extended GeoidHeightShift(const TEllipsoid& d, const T3D& p, TGeoidCursor& cursor, bool& outside) {
-  Extended n = 0;
-  outside = !d.Geoid->UndulationAt(LonLatOf(p), cursor, n);
-  return n;
-}
-TLonLat GridFromSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
-  return d.Grid->ShiftForward(LonLatOf(p), cursor);
-}
-TLonLat GridToSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
-  return d.Grid->ShiftBackward(LonLatOf(p), cursor);
-}
-
-// A geodetic point (latitude first, radians and metres) in DMS form, its height in the side's unit.
-TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
-  return {DegreesToDms(RadToDeg(q.X)), DegreesToDms(RadToDeg(q.Y)), q.Z / LengthUnitFactor(heightUnit)};
-}
-
-bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
-
-// A model the datum names but cannot use: it did not load (or the shared table was full). A
-// transit datum never uses its geoid.
-bool GeoidMissing(const TEllipsoid& d) { return !d.GeoidPresent && !d.GeoidName().empty() && !d.Transit; }
-bool GridMissing(const TEllipsoid& d) { return !d.GridPresent && !d.GridName().empty(); }
-
-// A row whose coordinates go into the shift as WGS 84 coordinates: no Helmert set, no shift grid,
-// and an ellipsoid other than WGS 84's.
-bool TakenAsWGS84(const TEllipsoid& d) { return !d.HelmertEnabled && d.GridName().empty() && !d.IsUTM && !d.Transit; }
-
-// Two rows that are both taken as WGS 84 on the same ellipsoid convert exactly into each other.
-bool SameTakenDatum(const TEllipsoid& a, const TEllipsoid& b) {
-  return TakenAsWGS84(b) && a.a == b.a && a.inverseF == b.inverseF;
-}
-
-// A transverse Mercator point farther from its zone's central meridian than the series holds its
-// millimetres. `longitude` in radians; `zone` is the zone the point is projected in.
-void NoteSeriesReach(TSideNotes& notes, const TEllipsoid& d, Extended longitude, int zone) {
-  if (d.projection != prTransverseMercator || zone < 1) return;
-  constexpr Extended limit = kSeriesReachDegrees * kPi / 180;
-  const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(d.CentralMeridianOfZone(zone))));
-  if (!(reach > limit)) return;
-  ++notes.beyondSeries;
-  if (reach > notes.widestReach) notes.widestReach = reach;
-}
-
-// A geographic reading (latitude first, in its angle unit) is a point only with a latitude within
-// +-90 degrees and a finite longitude; the longitude is brought into (-180, 180] afterwards.
-bool GeographicReadingInRange(const T3D& latLon, uint8_t angleFormat) {
-  return LatitudeInRange(latLon.X, angleFormat) && std::isfinite(latLon.Y);
-}
-
-}  // namespace
 
 int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   const int prefix = d.AddZone ? ZonePrefix(easting) : 0;
@@ -82,280 +17,8 @@ int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   return prefix;
 }
 
-namespace {
-
-// A point outside the side's projection: refused, and counted by its reason for the run's notice.
-bool OutsideProjection(TSideNotes& notes, TDomainFault fault, uint8_t& error) {
-  if (fault == pdInside) return false;
-  ++notes.outsideProjection[fault];
-  error = errOutsideProjection;
-  return true;
-}
-
-}  // namespace
-
 bool ProjectionUsesZones(const TEllipsoid& d) {
   return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
-}
-
-// What a side's plane numbers are multiplied by to become working numbers: grid numbers in the
-// grid unit of the side's row (a row in US survey feet read in US survey feet passes unchanged, one
-// read in metres is divided by the foot), geocentric coordinates in metres. Each number is
-// converted once, by SourceUnitsToMetres or MetresToDestUnits, and nowhere else.
-TPointTranslator::TUnitFactors TPointTranslator::UnitFactors(const TGeoPointParams& side) {
-  const Extended plane = LengthUnitFactor(side.XYUnits);
-  switch (side.cType) {
-    case ctGrid:
-      return {LengthConversion(plane, side.Datum ? side.Datum->GridUnit : 1.0L), LengthUnitFactor(side.ZUnits)};
-    case ctGeocentric:  // X, Y and Z are lengths of one kind: all three in the side's plane unit
-      return {plane, plane};
-    default:
-      return {1, LengthUnitFactor(side.ZUnits)};
-  }
-}
-
-T3D TPointTranslator::SourceUnitsToMetres(const T3D& p) const {
-  const TUnitFactors k = UnitFactors(spParams);
-  T3D r;
-  CopyPoint(r, p);
-  if (k.plane != 1) {
-    r.X *= k.plane;
-    r.Y *= k.plane;
-  }
-  if (k.height != 1) r.Z *= k.height;
-  return r;
-}
-
-// Numbers already in the side's unit stay as they are, without divisions by 1.
-T3D TPointTranslator::MetresToDestUnits(const T3D& p) const {
-  const TUnitFactors k = UnitFactors(dpParams);
-  T3D r;
-  CopyPoint(r, p);
-  if (k.plane != 1) {
-    r.X /= k.plane;
-    r.Y /= k.plane;
-  }
-  if (k.height != 1) r.Z /= k.height;
-  return r;
-}
-
-void TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
-  spParams.pName = p.Name;
-  if (spParams.cType == ctGeographic && spParams.fAngle == afDMS) {
-    spParams.DMSPoint = p.dmsP;
-    spParams.P3 = DmsPointToDegrees(p.dmsP);
-  } else {
-    spParams.P3 = p.P3;
-  }
-  ConvertSourceReading();
-}
-
-void TPointTranslator::ConvertSourceReading() {
-  if (spParams.cType == ctGeographic && !GeographicReadingInRange(spParams.P3, spParams.fAngle)) {
-    dpParams.pName = spParams.pName;
-    RefusePoint(errPointText);
-    return;
-  }
-  if (spParams.cType == ctGeographic && spParams.fAngle == afDMS) {
-    const T3D& q = spParams.P3;
-    sP3 = SwapXY({ReduceRadians(DegToRad(q.X)), ReduceRadians(DegToRad(q.Y)), q.Z * LengthUnitFactor(spParams.ZUnits)});
-  } else {
-    sP3 = SourceUnitsToMetres(spParams.P3);
-    if (spParams.OrthometricHeights()) spParams.OrthoH = dpParams.OrthoH = sP3.Z;
-    else if (spParams.cType != ctGeocentric) spParams.EllipsH = sP3.Z;
-    if (spParams.cType == ctGeographic) {
-      switch (spParams.fAngle) {
-        case afRadians: sP3 = ReduceRadians(sP3); break;
-        case afGon: sP3 = ReduceRadians(GonToRad(sP3)); break;
-        default: sP3 = DegToRad(ReduceDegrees(sP3)); break;
-      }
-      sP3 = SwapXY(sP3);
-    } else if (spParams.cType == ctGrid && spParams.cOrder == coNorthEast) {
-      sP3 = SwapXY(sP3);
-    }
-  }
-  ConvertPoint();
-}
-
-void TPointTranslator::SourceHeightToEllipsoidal(T3D& p) {
-  TEllipsoid* s = spParams.Datum.get();
-  if (!Usable(s) || !s->GeoidPresent || !s->Geoid || !spParams.OrthometricHeights()) return;
-  spParams.OrthoH = dpParams.OrthoH = p.Z;
-  bool outside = false;
-  p.Z = p.Z + GeoidHeightShift(*s, p, sourceCursors_.geoid, outside);
-  if (outside) ++RunNotes.source.outsideGeoid;
-  spParams.EllipsH = dpParams.EllipsH = p.Z;
-}
-
-void TPointTranslator::DestHeightToOrthometric(T3D& p) {
-  TEllipsoid* d = dpParams.Datum.get();
-  if (!Usable(d) || !d->GeoidPresent || !d->Geoid || !dpParams.OrthometricHeights()) return;
-  bool outside = false;
-  p.Z = p.Z - GeoidHeightShift(*d, p, destCursors_.geoid, outside);
-  if (outside) ++RunNotes.dest.outsideGeoid;
-  dpParams.OrthoH = p.Z;
-}
-
-// The source side's shifts.
-void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
-  if (!Usable(datum)) return;
-  if (datum->GridPresent && datum->Grid) {
-    TGridCursor& cursor = sourceCursors_.grid;
-    StoreWorkingPoint(p, datum->GridReverse ? GridToSource(*datum, p, cursor) : GridFromSource(*datum, p, cursor));
-    if (cursor.subFile == 0) ++RunNotes.source.outsideGrid;
-  }
-  if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyBackHelmert(LonLatOf(p)));
-}
-
-// The destination side's shifts.
-void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
-  if (!Usable(datum)) return;
-  if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyDirectHelmert(LonLatOf(p)));
-  if (datum->GridPresent && datum->Grid) {
-    TGridCursor& cursor = destCursors_.grid;
-    StoreWorkingPoint(p, datum->GridReverse ? GridFromSource(*datum, p, cursor) : GridToSource(*datum, p, cursor));
-    if (cursor.subFile == 0) ++RunNotes.dest.outsideGrid;
-  }
-}
-
-// In the order the chain would use them: the first model the point needs that did not load is
-// the one counted.
-bool TPointTranslator::NeedsMissingModel() {
-  TEllipsoid* s = spParams.Datum.get();
-  TEllipsoid* d = dpParams.Datum.get();
-  if (Usable(s)) {
-    if (spParams.OrthometricHeights() && GeoidMissing(*s)) return ++RunNotes.source.missingGeoid, true;
-    if (GridMissing(*s)) return ++RunNotes.source.missingGrid, true;
-  }
-  if (Usable(d)) {
-    if (GridMissing(*d)) return ++RunNotes.dest.missingGrid, true;
-    if (dpParams.OrthometricHeights() && GeoidMissing(*d)) return ++RunNotes.dest.missingGeoid, true;
-  }
-  return false;
-}
-
-// A side taken as WGS 84 that meets a datum it does not convert into exactly.
-void TPointTranslator::NoteHelmertlessMeeting() {
-  const TEllipsoid* s = spParams.Datum.get();
-  const TEllipsoid* d = dpParams.Datum.get();
-  if (!Usable(s) || !Usable(d)) return;
-  if (TakenAsWGS84(*s) && !SameTakenDatum(*s, *d)) ++RunNotes.source.takenAsWGS84;
-  if (TakenAsWGS84(*d) && !SameTakenDatum(*d, *s)) ++RunNotes.dest.takenAsWGS84;
-}
-
-// The points go through CopyPoint and StoreWorkingPoint: each step's result was stored just before
-// (see CopyPoint).
-bool TPointTranslator::DatumShiftCore() {
-  if (Error == errNone && NeedsMissingModel()) {
-    Error = errNoModel;
-    return false;
-  }
-  NoteHelmertlessMeeting();
-  SourceHeightToEllipsoidal(sP3);
-  CopyPoint(dP3, sP3);
-  ShiftToWGS84(spParams.Datum.get(), dP3);
-  ShiftFromWGS84(dpParams.Datum.get(), dP3);
-  DestHeightToOrthometric(dP3);
-  return true;
-}
-
-// A point without a plane correction is left as it is.
-void TPointTranslator::ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forward) {
-  if (!datum || !(datum->TieTrans() || datum->LocalMQ)) return;
-  const Extended oN = datum->ShiftsUse ? datum->FalseNorthing : 0;
-  const Extended oE = datum->ShiftsUse ? datum->FalseEasting : 0;
-  // The tie-point models take plane points northing first (T2D X northing, Y easting).
-  const TNorthEast grid = NorthEastOf(p);
-  if (forward) {
-    if (datum->LocalMQ) datum->CreateLocalMQ(grid);
-    TMetrology* tie = datum->TieTrans();
-    if (!tie) return;
-    tie->SetBefore({grid.North - oN, grid.East - oE});
-    StoreWorkingPoint(p, TNorthEast{tie->After().X, tie->After().Y, grid.H + datum->ShiftZ});
-    return;
-  }
-  if (datum->LocalMQ) {
-    datum->CreateRevLocalMQ(grid);
-    TMetrology* rev = datum->RevTieTrans();
-    if (!rev) return;
-    rev->SetBefore({grid.North, grid.East});
-    StoreWorkingPoint(p, TNorthEast{rev->After().X, rev->After().Y, grid.H - datum->ShiftZ});
-    return;
-  }
-  TMetrology* tie = datum->TieTrans();
-  tie->SetAfter({grid.North, grid.East});
-  StoreWorkingPoint(p, TNorthEast{tie->Before().X + oN, tie->Before().Y + oE, grid.H - datum->ShiftZ});
-}
-
-// Destination numbers of a geodetic dP3 for every geographic format: P3 latitude first. A grid
-// destination's P3 is the projected point, written after this.
-void TPointTranslator::DegreesFromGeodetic() {
-  const T3D q = SwapXY(dP3);
-  if (dpParams.cType != ctGrid)
-    dpParams.P3 = {RadiansToAngleUnit(q.X, dpParams.fAngle), RadiansToAngleUnit(q.Y, dpParams.fAngle), q.Z};
-  if (textRun_ && dpParams.cType != ctGeographic) {
-    CopyPoint(pendingDestGeodetic_, q);
-    destDmsPending_ = true;
-    return;
-  }
-  destDmsPending_ = false;
-  dpParams.DMSPoint = GeodeticDms(q, dpParams.ZUnits);
-}
-
-void TPointTranslator::SettleDestDms() {
-  if (!destDmsPending_) return;
-  destDmsPending_ = false;
-  const T3D& q = pendingDestGeodetic_;
-  dpParams.DMSPoint = GeodeticDms(q, dpParams.ZUnits);
-}
-
-// Every point goes into the zone given for the side (or fixed by the row), else into its own zone;
-// dZoneFromPoint asks for each point's own zone even where the side has a zone. Nothing of one
-// point's zone stays for the next.
-void TPointTranslator::GridDestination() {
-  TEllipsoid* d = dpParams.Datum.get();
-  if (Usable(d)) {
-    const int zone = d->ZoneForPoint(dP3.X, dZoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
-    TDomainFault fault;
-    const TNorthEast grid = d->GeodesiaToGauss(LonLatOf(dP3), zone, fault);
-    if (OutsideProjection(RunNotes.dest, fault, Error)) return;
-    if (d->projection == prTransverseMercator) dZoneUsed = zone;
-    NoteSeriesReach(RunNotes.dest, *d, dP3.X, zone);
-    StoreWorkingPoint(dP3, grid);
-  }
-  CopyPoint(dpParams.P3, dP3);
-  ApplyPlaneCorrection(d, dpParams.P3, true);
-  if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);
-}
-
-// Destination output from a geodetic dP3 (radians, longitude first).
-void TPointTranslator::GeodeticToDestination() {
-  switch (dpParams.cType) {
-    case ctGeographic:
-      DegreesFromGeodetic();
-      break;
-    case ctGeocentric:
-      if (Usable(dpParams.Datum.get())) dpParams.P3 = dpParams.Datum->GeodesiaToCenter(LonLatOf(dP3));
-      break;
-    case ctGrid:
-      GridDestination();
-      break;
-    default:
-      break;
-  }
-}
-
-void TPointTranslator::ConvertGeocentricSource() {
-  TEllipsoid* s = spParams.Datum.get();
-  if (!Usable(s)) {
-    dpParams.P3 = spParams.P3;
-    return;
-  }
-  int zone = 0;
-  StoreWorkingPoint(sP3, s->CenterToGeodesia(sP3, zone));
-  if (!DatumShiftCore()) return;
-  DegreesFromGeodetic();
-  if (dpParams.cType != ctGeographic) GeodeticToDestination();
 }
 
 // A datum object set to a plane-only row: no ellipsoid, a plane correction.
@@ -380,117 +43,78 @@ std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridT
 }
 
 
-// A grid point of a zoned projection takes the zone of its own easting or the zone given for the
-// side; a point without either is refused (Error errNoZone), whatever the points before it had.
-void TPointTranslator::ConvertGridSource() {
-  TEllipsoid* s = spParams.Datum.get();
-  TEllipsoid* d = dpParams.Datum.get();
-  ApplyPlaneCorrection(s, sP3, false);
-  dP3 = sP3;
-  if (Usable(s) && Usable(d)) {
-    const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
-    if (zone < 1 && ProjectionUsesZones(*s)) {
-      Error = errNoZone;
-      return;
-    }
-    TDomainFault fault;
-    const TLonLat geodetic = s->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
-    if (OutsideProjection(RunNotes.source, fault, Error)) return;
-    StoreWorkingPoint(sP3, geodetic);
-    if (s->projection == prTransverseMercator) sZoneUsed = zone;
-    if (!DatumShiftCore()) return;
-    NoteSeriesReach(RunNotes.source, *s, sP3.X, zone);
-    DegreesFromGeodetic();
-    if (dpParams.cType != ctGeographic) GeodeticToDestination();
-    return;
-  }
-  // Either datum absent or a plane correction without an ellipsoid: a plane correction onto the
-  // destination grid, or no destination. The point lies on the destination's grid, in the zone of
-  // its easting or the source side's zone. Onto a grid destination it is never projected, so it
-  // needs no zone: a zone only gives an easting without one the destination's zone prefix. An
-  // easting whose millions name a zone the destination does not have is refused all the same.
-  int zone = 0;
-  if (Usable(d)) {
-    const int givenZone = s ? s->CurrentZone() : spParams.Zone;
-    zone = GridPointZone(*d, sP3.X, givenZone);
-    const bool prefixRefused = zone < 1 && d->AddZone && ZonePrefix(sP3.X) >= 1;
-    if (zone < 1 && ProjectionUsesZones(*d) && (dpParams.cType != ctGrid || prefixRefused)) {
-      Error = errNoZone;
-      return;
-    }
-    if (dpParams.cType != ctGrid) {
-      TDomainFault fault;
-      const TLonLat geodetic = d->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
-      if (OutsideProjection(RunNotes.dest, fault, Error)) return;
-      StoreWorkingPoint(dP3, geodetic);
-      DegreesFromGeodetic();
-    }
-  }
-  switch (dpParams.cType) {
-    case ctGeocentric:
-      if (Usable(d)) dpParams.P3 = d->GeodesiaToCenter(LonLatOf(dP3));
-      break;
-    case ctGrid: {
-      CopyPoint(dpParams.P3, sP3);
-      ApplyPlaneCorrection(d, dpParams.P3, true);
-      if (zone < 1 && d) zone = d->CurrentZone();  // a destination without an ellipsoid
-      if (d && ZonePrefix(dpParams.P3.X) == 0 && d->AddZone && zone > 0) dpParams.P3.X += zone * 1000000.0L;
-      if (dpParams.cOrder == coNorthEast) dpParams.P3 = SwapXY(dpParams.P3);
-      break;
-    }
-    default:
-      break;
-  }
+std::unique_ptr<TPreparedConversion> TPointTranslator::PrepareConversion() const {
+  const TEllipsoid* s = spParams.Datum.get();
+  const TEllipsoid* d = dpParams.Datum.get();
+  // The pair's route holds while both datum objects stay on the rows it was prepared for.
+  const bool route = pairPrepared_ && s && d && s == pairSource_ && d == pairDest_ && s->Current() == pairRows_[0] &&
+                     d->Current() == pairRows_[1];
+  return std::make_unique<TPreparedConversion>(*this, route);
 }
 
-void TPointTranslator::ConvertPoint() {
-  Error = errNone;
-  sZoneUsed = dZoneUsed = 0;
-  destDmsPending_ = false;
-  dpParams.DMSPoint = TDMSPoint{};
-  dpParams.P3 = T3D{};
-  dpParams.pName = spParams.pName;
-  // A plane-only row outside a grid-to-grid pair would give zeros or a plane correction of
-  // radians (the front ends say why before a run).
-  if ((PlaneOnly(spParams) || PlaneOnly(dpParams)) && (spParams.cType != ctGrid || dpParams.cType != ctGrid)) {
-    RefusePoint(errNoResult);
-    return;
-  }
-  switch (spParams.cType) {
-    case ctGeographic:
-      if (DatumShiftCore()) GeodeticToDestination();
-      break;
-    case ctGeocentric:
-      ConvertGeocentricSource();
-      break;
-    case ctGrid:
-      ConvertGridSource();
-      break;
-    default:
-      break;
-  }
-  if (Error != errNone) {
-    RefusePoint(Error);
-    return;
-  }
-  dpParams.P3 = MetresToDestUnits(dpParams.P3);
-  // A datum the catalogue refused gives no result either (the front ends say why before a run).
-  const bool refusedDatum = (spParams.Datum && spParams.Datum->Refused()) || (dpParams.Datum && dpParams.Datum->Refused());
-  // A point the projection cannot take (the antipode of a conic's apex, say): no number is
-  // better than NaN or infinity in a result.
-  if (!Finite(dpParams.P3) || refusedDatum) {
-    RefusePoint(errNoResult);
-    return;
-  }
-  FormatDestText();
+void TPointTranslator::MarkPairPrepared() {
+  pairPrepared_ = true;
+  pairSource_ = spParams.Datum.get();
+  pairDest_ = dpParams.Datum.get();
+  pairRows_ = {pairSource_ ? pairSource_->Current() : 0, pairDest_ ? pairDest_->Current() : 0};
 }
 
-void TPointTranslator::RefusePoint(uint8_t error) {
-  Error = error;
-  dpParams.P3 = T3D{};
-  destDmsPending_ = false;
-  dpParams.DMSPoint = TDMSPoint{};
-  dpParams.pText = spParams.pText;
+std::string TPointTranslator::ShiftGridName(TSide side) const {
+  const TGeoPointParams& p = Side(side);
+  if ((side == sideSource || side == sideDest) && p.Datum) {
+    const std::unique_ptr<TPreparedConversion> c = PrepareConversion();
+    return side == sideSource ? c->Source().gridName : c->Dest().gridName;
+  }
+  return p.Datum ? p.Datum->GridName() : std::string();
+}
+
+TConversionRun TPointTranslator::NewRun() const {
+  TConversionRun run;
+  run.commaSeparates = spParams.Separators.Contains(',');
+  return run;
+}
+
+void TPointTranslator::EndRun(const TConversionRun& run) {
+  if (run.commaSeparates) spParams.Separators.Add(',');
+}
+
+// The typed path keeps the last point's record, and copies it into the sides' display slots.
+const TConvertedPoint& TPointTranslator::Keep(TConvertedPoint&& point, const TConversionRun& run) {
+  *last_ = std::move(point);
+  RunNotes.Merge(run.notes);
+  Error = last_->error;
+  sZoneUsed = last_->sourceZone;
+  dZoneUsed = last_->destZone;
+  spParams.pName = dpParams.pName = last_->name;
+  spParams.P3 = last_->source;
+  spParams.DMSPoint = last_->sourceDms;
+  dpParams.P3 = last_->dest;
+  dpParams.DMSPoint = last_->destDms;
+  if (last_->EllipsH != 0) dpParams.EllipsH = last_->EllipsH;
+  if (last_->OrthoH != 0) dpParams.OrthoH = last_->OrthoH;
+  dpParams.pText = last_->text;
+  return *last_;
+}
+
+const TConvertedPoint& TPointTranslator::SetSourcePointText(std::string_view line) {
+  const std::unique_ptr<TPreparedConversion> c = PrepareConversion();
+  TConversionRun run = NewRun();
+  run.sourceCursors = sourceCursors_;
+  run.destCursors = destCursors_;
+  CutToCharactersInto(line, kMaxPointText, spParams.pText);
+  TConvertedPoint point = c->ConvertText(spParams.pText, run);
+  sourceCursors_ = run.sourceCursors;
+  destCursors_ = run.destCursors;
+  EndRun(run);
+  return Keep(std::move(point), run);
+}
+
+const TConvertedPoint& TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
+  const std::unique_ptr<TPreparedConversion> c = PrepareConversion();
+  TConversionRun run = NewRun();
+  TConvertedPoint point = c->ConvertPoint(p, run);
+  if (point.error != errNone) point.text = spParams.pText;
+  return Keep(std::move(point), run);
 }
 
 }  // namespace pelorin

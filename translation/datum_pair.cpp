@@ -3,6 +3,7 @@
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -14,41 +15,11 @@ bool IsNational(const TEllipsoid& d) { return d.isMSK || d.isUCS2000 || d.IsUTM;
 // A national grid that did not load does not count as the datum's grid.
 bool HasGrid(const TEllipsoid& d) { return !d.GridName().empty() && (d.GridPresent || d.GridName() != kNationalGrid); }
 
-// The UCS-2000 set only completes the national grid's shift. When the grid does not load, the
-// older datum keeps the grid's name without the grid: its points need a model that did not load
-// and are refused (the grid's own message has said why). False then.
-bool ThroughNationalGrid(TEllipsoid& older) {
-  older.SetGridName(kNationalGrid);
-  if (!older.GridPresent) return false;
-  older.ChangeHelmertCoeffs(UCS2000HelmertCoeffsFileUnits());
-  return true;
-}
-
-// A national grid that did not load on an earlier run is given up before the pair is looked at
-// again: the datum gets back its row's own grid, and the pair asks for the national one afresh
-// (it may have been fetched since, or the pair may no longer need it).
-void ForgetFailedNationalGrid(TEllipsoid& d) {
-  if (d.GridPresent || d.GridName() != kNationalGrid) return;
-  const int row = d.Current();
-  d.SetGridName(row >= 1 && row <= DatumCount() ? Datum(row).GridName : std::string());
-}
-
 }  // namespace
 
-bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D) {
-  ForgetFailedNationalGrid(S);
-  ForgetFailedNationalGrid(D);
-  if ((IsOld(S) && HasGrid(S)) || (IsOld(D) && HasGrid(D))) return true;
-  if (D.H2000 && !S.H2000 && !S.IsUTM) return ThroughNationalGrid(S);
-  if (S.H2000 && !D.H2000 && !D.IsUTM) return ThroughNationalGrid(D);
-  return true;
-}
-
 bool PrepareDatumPair(TPointTranslator& translator) {
-  TEllipsoid* source = translator.Side(sideSource).Datum.get();
-  TEllipsoid* dest = translator.Side(sideDest).Datum.get();
-  if (source && dest) return PrepareDatumPair(*source, *dest);
-  return true;
+  translator.MarkPairPrepared();
+  return translator.PrepareConversion()->PairReady();
 }
 
 bool GridNeeded(const TEllipsoid* D1, const TEllipsoid* D2) {

@@ -7,11 +7,11 @@ namespace pelorin {
 class TEllipsoid;
 class TPointTranslator;
 
-// Called on the source datum S with the destination datum D before every run. When the national
-// grid does not load, the older datum names it without having it, so the points of the pair are
-// refused as needing a model that did not load, and the result is false.
-bool PrepareDatumPair(TEllipsoid& S, TEllipsoid& D);
-// The translator's conversion pair, when both datums exist.
+// Called on the translator before every run: its conversions take the pair's route while both
+// datum objects stay on these rows (the datum objects themselves are not changed; the route lives
+// in the prepared conversion). When the national grid does not load, the older side names it
+// without having it, so the points of the pair are refused as needing a model that did not load,
+// and the result is false.
 bool PrepareDatumPair(TPointTranslator& translator);
 
 // True when converting between the two datums needs the national grid file "UkrGrid.gzu".

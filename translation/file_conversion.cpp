@@ -10,18 +10,18 @@ namespace pelorin {
 namespace {
 
 // A line of numbers only reads with an empty name when it starts with a separator of its side.
-char NameSeparator(const TPointTranslator& translator) {
+char NameSeparator(const TPreparedConversion& conversion) {
   for (int c = 1; c < 128; ++c)
-    if (translator.spParams.Separators.Contains(static_cast<unsigned char>(c))) return static_cast<char>(c);
+    if (conversion.Source().separators.Contains(static_cast<unsigned char>(c))) return static_cast<char>(c);
   return '\t';
 }
 
 }  // namespace
 
-TPointLineConverter::TPointLineConverter(const TPointTranslator& translator, const TPointLineOptions& options)
-    : options_(options), nameSeparator_(options.names ? '\0' : NameSeparator(translator)) {}
+TPointLineConverter::TPointLineConverter(const TPreparedConversion& conversion, const TPointLineOptions& options)
+    : conversion_(conversion), options_(options), nameSeparator_(options.names ? '\0' : NameSeparator(conversion)) {}
 
-const std::string* TPointLineConverter::Convert(TPointTranslator& translator, const std::string& line,
+const std::string* TPointLineConverter::Convert(TConversionRun& run, std::string_view line,
                                                 TFileConversionResult& counts) {
   std::string_view text;
   if (!TrimPointLine(line, text)) return nullptr;
@@ -30,11 +30,11 @@ const std::string* TPointLineConverter::Convert(TPointTranslator& translator, co
     unnamed_ += text;
     text = unnamed_;
   }
-  translator.SetSourcePointText(text);
+  conversion_.ConvertText(text, run, point_);
   // A point without a zone or without a finite result is a failed line: copied as it came, like
   // an unreadable one, so no wrong coordinate lands in the result.
   bool failed = true;
-  switch (translator.Error) {
+  switch (point_.error) {
     case errPointText:
     case errOutsideProjection: ++counts.unreadable; break;  // the run's notices give the reason
     case errNoZone: ++counts.noZone; break;
@@ -42,7 +42,7 @@ const std::string* TPointLineConverter::Convert(TPointTranslator& translator, co
     case errNoModel: ++counts.noModel; break;
     default: ++counts.converted; failed = false; break;
   }
-  const std::string& out = failed ? translator.GetSourcePointText() : translator.GetDestPointText();
+  const std::string& out = point_.text;  // the result, or the source text of a failed line
   if (options_.names) return &out;
   // Without names: the separator put in front, or the empty name and its two tabs, come off.
   unnamed_.assign(out, std::min(out.size(), size_t{failed ? 1u : 2u}));
@@ -55,9 +55,9 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
                                         const TPointLineOptions& options) {
   TFileConversionResult result;
   translator.Error = errNone;
-  translator.RunNotes = {};
-  TPointLineConverter converter(translator, options);
-  TPointTranslator::TTextRun textRun(translator);
+  const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
+  TConversionRun run = translator.NewRun();
+  TPointLineConverter converter(*conversion, options);
   source.LimitLineBytes(kPointLineReadBytes);
   std::string line;
   // Often enough for a live display, rare enough to cost nothing per line.
@@ -71,14 +71,16 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
         break;
       }
     }
-    const std::string* out = converter.Convert(translator, line, result);
+    const std::string* out = converter.Convert(run, line, result);
     if (out && !emit(*out)) {
       result.resultWritten = false;
       break;
     }
   }
   if (source.ReadError()) result.sourceRead = false;
-  result.notes = translator.RunNotes;
+  translator.EndRun(run);
+  translator.RunNotes = run.notes;
+  result.notes = run.notes;
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 
@@ -39,19 +40,21 @@ struct TPointLineOptions {
   bool names = true;
 };
 
-// One source line at a time, as a file run treats it. Built from the translator at the start of a
-// run: the separator that stands in for a missing name is found once.
+// One source line at a time, as a file run treats it, on a prepared conversion: the separator
+// that stands in for a missing name is found once.
 class TPointLineConverter {
  public:
-  TPointLineConverter(const TPointTranslator& translator, const TPointLineOptions& options);
+  TPointLineConverter(const TPreparedConversion& conversion, const TPointLineOptions& options);
   // nullptr when the line is skipped (empty after trimming, or a ";" comment), else the line to
-  // write: the result, or the source text of a failed line. `counts` takes the line.
-  const std::string* Convert(TPointTranslator& translator, const std::string& line, TFileConversionResult& counts);
+  // write: the result, or the source text of a failed line. `counts` takes the line, `run` its notes.
+  const std::string* Convert(TConversionRun& run, std::string_view line, TFileConversionResult& counts);
 
  private:
+  const TPreparedConversion& conversion_;
   TPointLineOptions options_;
   char nameSeparator_ = '\0';
   std::string unnamed_;  // a nameless line with the separator put in front, then its result without it
+  TConvertedPoint point_;  // reused from line to line
 };
 
 // A point line is trimmed and cut to kMaxPointText characters (at most four bytes each); of a
@@ -62,8 +65,9 @@ inline constexpr size_t kPointLineReadBytes = 64 * 1024;
 using TLineSink = std::function<bool(std::string_view)>;
 
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
-// SetSourcePointText and its result line to `emit` (which returns false when writing failed).
-// The translator's RunNotes are emptied first; the result's notes are those of the run.
+// the translator's prepared conversion (prepared once for the run) and its result line to `emit`
+// (which returns false when writing failed). The translator's RunNotes become the run's notes, and
+// a comma the run made a separator stays one of the source side's separators.
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
                                         const TLineSink& emit,
                                         const TConversionProgress& progress = {},

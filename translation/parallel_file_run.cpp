@@ -14,21 +14,16 @@
 namespace pelorin {
 namespace {
 
-// What a translator carries from one line to the next: the comma that a line holding both a point
-// and a comma makes a separator for the lines after it. (Zones carry nothing: each point takes its
-// own or the side's given zone.) A block converted from the wrong carried state is converted
-// again, so every block's result is the one the single-threaded run writes.
+// What a run carries from one line to the next: the comma that a line holding both a point and a
+// comma makes a separator for the lines after it. (Zones carry nothing: each point takes its own or
+// the side's given zone.) Only a line that holds a comma reads differently with it, and once the
+// comma separates it does so to the end of the run: a block that began from a wrong guess is
+// converted again only when it holds a comma, so every block's result is the one the
+// single-threaded run writes.
 struct TCarriedState {
   bool comma = false;
   bool operator==(const TCarriedState&) const = default;
 };
-
-TCarriedState Capture(const TPointTranslator& t) { return {t.spParams.Separators.Contains(',')}; }
-
-void Restore(TPointTranslator& t, const TCarriedState& s) {
-  if (s.comma) t.spParams.Separators.Add(',');
-  else t.spParams.Separators.Remove(',');
-}
 
 enum class LineKind : uint8_t { converted, unreadable, noZone, noResult, noModel };
 
@@ -58,27 +53,29 @@ struct TBlock {
   std::vector<size_t> ends;   // end of each result line in `text`
   std::vector<LineKind> kinds;
   TRunNotes notes;            // what the block's points are to say at the end of the run
+  bool holdsComma = false;    // a line of the block reads differently with the comma a run carries
   int64_t bytesEnd = 0;       // source bytes read up to the block's end
   bool done = false;
 };
 
-void ConvertBlock(TPointTranslator& t, TPointLineConverter& converter, TBlock& b) {
-  TPointTranslator::TTextRun textRun(t);
-  Restore(t, b.start);
+void ConvertBlock(TPointLineConverter& converter, TConversionRun& run, TBlock& b) {
+  run.commaSeparates = b.start.comma;
+  run.notes = {};
   b.text.clear();
   b.ends.clear();
   b.kinds.clear();
-  t.RunNotes = {};
+  b.holdsComma = false;
   for (size_t i = 0; i < b.count; ++i) {
     TFileConversionResult c;
-    const std::string* out = converter.Convert(t, b.lines[i], c);
+    if (!b.holdsComma && TPreparedConversion::DependsOnCommaState(b.lines[i])) b.holdsComma = true;
+    const std::string* out = converter.Convert(run, b.lines[i], c);
     if (!out) continue;
     b.text += *out;
     b.ends.push_back(b.text.size());
     b.kinds.push_back(KindOf(c));
   }
-  b.end = Capture(t);
-  b.notes = t.RunNotes;
+  b.end = {run.commaSeparates};
+  b.notes = run.notes;
 }
 
 bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
@@ -90,46 +87,26 @@ bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
   return b.count > 0;
 }
 
-// A conversion side's settings, through the side's setters.
-void CopySide(const TGeoPointParams& p, TGeoPointParams& copy) {
-  copy.SetDatumNumber(p.DatumNum);
-  copy.SetCodes(p.Codes());
-  copy.SetSeparators(p.Separators);
-  // The side's given zone; a datum's current zone may be set without the side's Zone.
-  copy.Zone = p.Zone;
-  if (p.Datum && copy.Datum) copy.Datum->SetCurrentZone(p.Datum->CurrentZone());
-}
-
-// A translator set up like `model`: its conversion sides with their zones, datum pair and mode, and
-// the separators its last points left. What the copy says while it is built (a missing grid, say) is
-// dropped: the model has said it.
-std::unique_ptr<TPointTranslator> CopyOf(const TPointTranslator& model) {
-  RecordingMessageSink repeated;
-  ScopedMessageSink quiet(&repeated);
-  auto t = std::make_unique<TPointTranslator>();
-  CopySide(model.Side(sideSource), t->Side(sideSource));
-  CopySide(model.Side(sideDest), t->Side(sideDest));
-  t->sZoneFromPoint = model.sZoneFromPoint;
-  t->dZoneFromPoint = model.dZoneFromPoint;
-  PrepareDatumPair(*t);
-  t->Mode = modeConversion;
-  Restore(*t, Capture(model));
-  return t;
-}
+// One worker: its own cursors, notes and reading state over the shared prepared conversion.
+struct TWorker {
+  TWorker(const TPreparedConversion& conversion, const TPointLineOptions& options, const TConversionRun& start)
+      : converter(conversion, options), run(start) {}
+  TPointLineConverter converter;
+  TConversionRun run;
+};
 
 class TBlockRun {
  public:
-  // The calling thread converts on `translator` again what a worker began from the wrong state.
-  TBlockRun(TPointTranslator& translator, int workers, const TParallelRunOptions& options)
-      : options_(options), own_(translator), ownConverter_(translator, options.lines) {
-    trueState_ = latest_ = Capture(own_);
+  // The workers share `conversion`; the calling thread converts again on its own worker what a
+  // worker began from the wrong state.
+  TBlockRun(TPointTranslator& translator, const TPreparedConversion& conversion, int workers,
+            const TParallelRunOptions& options)
+      : options_(options), own_(translator), ownWorker_(conversion, options.lines, translator.NewRun()) {
+    trueState_ = latest_ = {ownWorker_.run.commaSeparates};
     maxInFlight_ = static_cast<size_t>(workers) * 4;
-    for (int i = 0; i < workers; ++i) {
-      translators_.push_back(CopyOf(translator));
-      converters_.push_back(std::make_unique<TPointLineConverter>(*translators_.back(), options.lines));
-    }
-    for (size_t i = 0; i < translators_.size(); ++i)
-      threads_.emplace_back([this, i] { Work(*translators_[i], *converters_[i]); });
+    for (int i = 0; i < workers; ++i)
+      workers_.push_back(std::make_unique<TWorker>(conversion, options.lines, ownWorker_.run));
+    for (size_t i = 0; i < workers_.size(); ++i) threads_.emplace_back([this, i] { Work(*workers_[i]); });
   }
   ~TBlockRun() {
     {
@@ -159,7 +136,8 @@ class TBlockRun {
       }
     }
     if (source.ReadError()) result.sourceRead = false;
-    Restore(own_, trueState_);
+    ownWorker_.run.commaSeparates = trueState_.comma;
+    own_.EndRun(ownWorker_.run);
     own_.RunNotes = result.notes;
     return result;
   }
@@ -188,7 +166,8 @@ class TBlockRun {
   }
 
   // Waits for the block's workers, then converts it again here if it began from a guessed state
-  // that the block before it did not leave.
+  // that the block before it did not leave and holds a line that reads differently with it. A block
+  // without a comma reads alike from either state, and the comma the run carries lasts to its end.
   void Settle(TBlock& b) {
     {
       std::unique_lock lock(mutex_);
@@ -196,7 +175,8 @@ class TBlockRun {
     }
     if (!(b.start == trueState_)) {
       b.start = trueState_;
-      ConvertBlock(own_, ownConverter_, b);
+      if (b.holdsComma) ConvertBlock(ownWorker_.converter, ownWorker_.run, b);
+      else b.end.comma = b.end.comma || trueState_.comma;
     }
     trueState_ = b.end;
     std::lock_guard lock(mutex_);
@@ -217,7 +197,7 @@ class TBlockRun {
     return true;
   }
 
-  void Work(TPointTranslator& t, TPointLineConverter& converter) {
+  void Work(TWorker& worker) {
     while (true) {
       TBlock* b = nullptr;
       {
@@ -228,7 +208,7 @@ class TBlockRun {
         todo_.pop_front();
         b->start = latest_;  // the best guess: the state after the last block written
       }
-      ConvertBlock(t, converter, *b);
+      ConvertBlock(worker.converter, worker.run, *b);
       {
         std::lock_guard lock(mutex_);
         b->done = true;
@@ -238,10 +218,9 @@ class TBlockRun {
   }
 
   const TParallelRunOptions& options_;
-  TPointTranslator& own_;  // the caller's, for re-conversions on the calling thread
-  TPointLineConverter ownConverter_;
-  std::vector<std::unique_ptr<TPointTranslator>> translators_;
-  std::vector<std::unique_ptr<TPointLineConverter>> converters_;
+  TPointTranslator& own_;  // the caller's, which takes the run's notes and comma at the end
+  TWorker ownWorker_;      // re-conversions on the calling thread
+  std::vector<std::unique_ptr<TWorker>> workers_;
   std::vector<std::thread> threads_;
   std::deque<std::unique_ptr<TBlock>> inFlight_;  // in input order
   std::vector<std::unique_ptr<TBlock>> spare_;
@@ -269,7 +248,8 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
   if (workers < 2) return ConvertPointLines(translator, source, emit, options.progress, options.lines);
   translator.Error = errNone;
   source.LimitLineBytes(kPointLineReadBytes);
-  TBlockRun run(translator, workers, options);
+  const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
+  TBlockRun run(translator, *conversion, workers, options);
   TFileConversionResult result = run.Run(source, emit);
   result.threads = workers;
   return result;

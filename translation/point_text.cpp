@@ -18,6 +18,7 @@
 #include "support/number_format.h"
 #include "support/strings.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -502,7 +503,7 @@ void AppendNumberFields(std::string& line, const T3D& p, int decimals, int heigh
 // Decimals of a result line's coordinates: metres to the millimetre; degrees and gons to 8 (1e-8
 // degree is 1.1 mm); radians to 11, since 1e-8 radian would be 6.4 cm on the ground and 1e-11 is
 // 0.06 mm. A geographic height keeps the angles' 8.
-int CoordinateDecimals(const TGeoPointParams& side) {
+int CoordinateDecimals(const TPreparedSide& side) {
   if (side.cType != ctGeographic) return 3;
   return side.fAngle == afRadians ? 11 : 8;
 }
@@ -523,7 +524,64 @@ int ReadLineNumbers(TGeoPointParams& source, std::string_view text, int max, std
   return count;
 }
 
+// The same rule on a run's comma state.
+int ReadLineNumbers(bool& commaSeparates, std::string_view text, int max, std::vector<Extended>& numbers,
+                    std::vector<bool>& signs, THemisphereLetters& letters) {
+  const bool separator = commaSeparates;
+  const bool hasPoint = !separator && text.find('.') != std::string_view::npos;
+  bool commaUsed = false;
+  const int count = ScanNumbers(text, max, separator || hasPoint, numbers, signs, letters, commaUsed);
+  if (count >= 0 && hasPoint && commaUsed) commaSeparates = true;  // lasts for later lines
+  return count;
+}
+
+bool IsDmsSide(const TPreparedSide& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
+
 }  // namespace
+
+bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConversionRun& run, TConvertedPoint& point) {
+  point.source = T3D{};
+  point.sourceDms = TDMSPoint{};
+  point.extraNumbers = false;
+  TCharSet separators = side.separators;
+  if (run.commaSeparates) separators.Add(',');
+  std::string_view name, rest;
+  SplitName(text, separators, name, rest);
+  point.name.assign(name);
+  if (rest.empty()) return false;
+  const bool dms = IsDmsSide(side);
+  THemisphereLetters letters;
+  const int count = ReadLineNumbers(run.commaSeparates, rest, 10, run.numbers, run.signs, letters);
+  if (count < (dms ? 7 : 2)) return false;
+  // Letters name the axes of geographic angles; other coordinates are read in the side's order.
+  std::array<TPointAxes, 2> axes{};
+  if (side.cType == ctGeographic && !AxesFromLetters(letters, TReadingLayout(1, dms ? 3 : 1, true), count, 1, axes))
+    return false;
+  if (dms) {
+    if (!DmsFromNumbers(run.numbers, run.signs, 0, axes[0], point.sourceDms)) return false;
+    point.source = DmsPointToDegrees(point.sourceDms);
+  } else {
+    point.source = PlainFromNumbers(run.numbers, 0, count > 2, axes[0]);
+  }
+  point.extraNumbers = count > (dms ? 7 : 3);
+  return true;
+}
+
+void FormatResultText(const TPreparedSide& d, TConvertedPoint& point) {
+  std::string& line = point.text;
+  line.assign(point.name);
+  line += kFieldGap;
+  if (IsDmsSide(d)) {
+    line += DmsText(point.destDms.B);
+    line += kFieldGap;
+    line += DmsText(point.destDms.L);
+    line += kFieldGap;
+    AppendFixedWidth(line, point.destDms.H, 13, 3);
+  } else {
+    AppendNumberFields(line, point.dest, CoordinateDecimals(d), d.cType == ctGeographic ? 8 : 3);
+  }
+  CutToCharactersInPlace(line, kMaxPointText);
+}
 
 bool TrimPointLine(std::string_view line, std::string_view& trimmed) {
   trimmed = TrimmedView(line);
@@ -674,17 +732,6 @@ bool TPointTranslator::ReadPairText(const std::string& line) {
   return true;
 }
 
-void TPointTranslator::SetSourcePointText(std::string_view line) {
-  CutToCharactersInto(line, kMaxPointText, spParams.pText);
-  if (!ReadPointText(spParams)) {
-    dpParams.pText = spParams.pText;
-    Error = errPointText;
-    return;
-  }
-  ConvertSourceReading();  // the point as ReadPointText left it, as SetSourcePoint would store it
-  if (Error == errNone && readExtraNumbers_) ++RunNotes.linesWithExtraNumbers;
-}
-
 TGeoPoint TPointTranslator::GetSourcePoint() const {
   TGeoPoint p;
   p.Name = spParams.pName;
@@ -703,21 +750,17 @@ TGeoPoint TPointTranslator::GetDestPoint() const {
   return p;
 }
 
+// The destination side's numbers as a result line, as a conversion writes it.
 void TPointTranslator::FormatDestText() {
-  const TGeoPointParams& d = dpParams;
-  std::string& line = dpParams.pText;
-  line.assign(d.pName);
-  line += kFieldGap;
-  if (d.cType == ctGeographic && d.fAngle == afDMS) {
-    line += DmsText(d.DMSPoint.B);
-    line += kFieldGap;
-    line += DmsText(d.DMSPoint.L);
-    line += kFieldGap;
-    AppendFixedWidth(line, d.DMSPoint.H, 13, 3);
-  } else {
-    AppendNumberFields(line, d.P3, CoordinateDecimals(d), d.cType == ctGeographic ? 8 : 3);
-  }
-  CutToCharactersInPlace(line, kMaxPointText);
+  TPreparedSide d;
+  d.cType = dpParams.cType;
+  d.fAngle = dpParams.fAngle;
+  TConvertedPoint point;
+  point.name = dpParams.pName;
+  point.dest = dpParams.P3;
+  point.destDms = dpParams.DMSPoint;
+  FormatResultText(d, point);
+  dpParams.pText = std::move(point.text);
 }
 
 }  // namespace pelorin

@@ -3,6 +3,7 @@
 
 #include "geodesy/datum.h"
 #include "support/languages.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 
@@ -21,7 +22,8 @@ TPointTranslator::TPointTranslator()
       sPoints(kCommonPointSlots),
       dPoints(kCommonPointSlots),
       hrPoints(kCommonPointSlots),
-      arPoints(kCommonPointSlots) {
+      arPoints(kCommonPointSlots),
+      last_(std::make_unique<TConvertedPoint>()) {
   spParams.Separators = DefaultSeparators();
   spEllParams.Separators = DefaultSeparators();
   dpEllParams.Separators = DefaultSeparators();

@@ -1,10 +1,8 @@
 // The point translator: the coordinate-system settings of both sides of a conversion and of an
 // estimation, the reading and writing of point texts, and the conversion chain.
 //
-// Working points (sP3, dP3) are east-first: geodetic (L, B, H) in radians and metres, grid
-// (easting, northing, H) in the grid unit of the row (metres, or the feet of a row whose grid is
-// in feet) with H in metres, geocentric (X, Y, Z) in metres. The datum objects keep grid points
-// northing-first; every projection call swaps on the way in and out.
+// The conversion itself is a TPreparedConversion (translation/prepared_conversion.h), prepared from
+// the sides once per run and shared by the threads of a file run.
 #pragma once
 
 #include <array>
@@ -22,6 +20,9 @@
 namespace pelorin {
 
 class TEllipsoid;
+class TPreparedConversion;
+struct TConvertedPoint;
+struct TConversionRun;
 
 // A settings-file value the translator did not take as it stood: the text the file holds and the
 // value used instead (the key's default, or what the setter left, as for a zone the datum refuses).
@@ -163,40 +164,37 @@ class TPointTranslator {
   TGeoPoint2 SplitGeoPointComponents2(std::string_view text, const TCharSet& separators);
   bool ReadPointText(TGeoPointParams& side);
   bool ReadPairText(const std::string& line);
-  void SetSourcePointText(std::string_view line);
   const std::string& GetSourcePointText() const { return spParams.pText; }
   const std::string& GetDestPointText() const { return dpParams.pText; }
   TGeoPoint GetSourcePoint() const;
   TGeoPoint GetDestPoint() const;
+  // The destination side's name and numbers (P3, or DMSPoint) as a result line into its pText.
   void FormatDestText();
 
-  // --- Conversion chain -----------------------------------------------------------------------
-  void SetSourcePoint(const TGeoPoint& p);
-  void ConvertPoint();
+  // --- Conversions ----------------------------------------------------------------------------
+  // The conversion of the sides as they are now, prepared once (see TPreparedConversion): a run
+  // converts all its points on it. The datum pair's route (PrepareDatumPair) holds while both
+  // datum objects stay on the rows it was prepared for.
+  std::unique_ptr<TPreparedConversion> PrepareConversion() const;
+  // Records that the pair's route is to be taken (PrepareDatumPair).
+  void MarkPairPrepared();
+  // The shift grid a conversion side goes through: its row's, or the one the pair's route names.
+  std::string ShiftGridName(TSide side) const;
+  // A run's state starting from the source side's separators, and the comma it leaves for the next run.
+  TConversionRun NewRun() const;
+  void EndRun(const TConversionRun& run);
+  // One typed point or point text on a conversion prepared for it. The record is returned and kept
+  // (LastPoint); the window's slots below (Error, the zones used, the destination side's numbers
+  // and text) are copies of it, and RunNotes takes its notes.
+  const TConvertedPoint& SetSourcePointText(std::string_view line);
+  const TConvertedPoint& SetSourcePoint(const TGeoPoint& p);
+  const TConvertedPoint& LastPoint() const { return *last_; }
   // Why the pair `from` -> `to` cannot use the catalogue row of one of its sides that is a plane
   // correction without an ellipsoid (PlaneOnlyRowMessage): such a row takes grid coordinates onto
   // the grid of the other side's datum, so both sides must be grid sides; an estimation that needs
   // geocentric points (gridToGrid false) cannot use it at all. Empty when nothing stands in the way.
   // A conversion on such a pair gives no result for any point (errNoResult).
   std::string PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid = true) const;
-
-  // While one lasts, a grid or geocentric destination's geodetic point gets its DMS form
-  // (dpParams.DMSPoint, shown by no result line) only for the last point, when the run ends: a file
-  // run converts millions of points whose DMS forms nobody reads.
-  class TTextRun {
-   public:
-    explicit TTextRun(TPointTranslator& t) : t_(t), outer_(t.textRun_) { t.textRun_ = true; }
-    ~TTextRun() {
-      t_.textRun_ = outer_;
-      t_.SettleDestDms();
-    }
-    TTextRun(const TTextRun&) = delete;
-    TTextRun& operator=(const TTextRun&) = delete;
-
-   private:
-    TPointTranslator& t_;
-    bool outer_;
-  };
 
   // --- Common points and estimations ---------------------------------------------------------
   // Reads the estimation source file into the point store (replacing it).
@@ -223,7 +221,6 @@ class TPointTranslator {
 
   // Fields (public: the windows and the estimations read them directly).
   TGeoPointParams spParams, dpParams;
-  T3D sP3, dP3;
   TGeoPointParams spEllParams, dpEllParams;
   int32_t wType = 0;
   int32_t Mode = modeConversion;
@@ -259,8 +256,12 @@ class TPointTranslator {
   const std::vector<std::string>* strList = nullptr;
 
  private:
-  // Converts the source point that spParams holds (P3, or DMSPoint for a DMS source).
-  void ConvertSourceReading();
+  const TConvertedPoint& Keep(TConvertedPoint&& point, const TConversionRun& run);
+  std::unique_ptr<TConvertedPoint> last_;  // never null
+  bool pairPrepared_ = false;
+  const TEllipsoid* pairSource_ = nullptr;
+  const TEllipsoid* pairDest_ = nullptr;
+  std::array<int, 2> pairRows_{};
   // A point text taken apart: its name (a view into the text), the count of its numbers (which are
   // in scratchNumbers_ and scratchSigns_) and the point they make, latitude first: dmsPoint when
   // they are read as degrees, minutes, seconds (dms), else plain. extraNumbers: the text holds
@@ -284,12 +285,6 @@ class TPointTranslator {
   std::vector<Extended> scratchNumbers_;
   std::vector<bool> scratchSigns_;
 
-  // The deferred DMS form of a text run (see TTextRun).
-  bool textRun_ = false;
-  bool destDmsPending_ = false;
-  T3D pendingDestGeodetic_;  // latitude first, metres
-  void SettleDestDms();
-
   // Estimation reading.
   // noZone: set when a grid point is refused for want of a zone.
   bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p, bool& noZone);
@@ -297,33 +292,8 @@ class TPointTranslator {
   void ReadCommonPointFile(const std::string& path, bool destination);
   void RemoveUnpairedPoints();
 
-  // Chain steps.
-  // What this translator's lookups in the shared geoid models and shift grids remember, per side.
+  // What this translator's typed points' lookups in the shared geoid models and shift grids remember.
   TModelCursors sourceCursors_, destCursors_;
-  void ApplyPlaneCorrection(TEllipsoid* datum, T3D& p, bool forward);
-  void ShiftToWGS84(TEllipsoid* datum, T3D& p);
-  void ShiftFromWGS84(TEllipsoid* datum, T3D& p);
-  // A side's numbers to working numbers and back (see UnitFactors).
-  struct TUnitFactors {
-    Extended plane = 1, height = 1;
-  };
-  static TUnitFactors UnitFactors(const TGeoPointParams& side);
-  T3D SourceUnitsToMetres(const T3D& p) const;
-  T3D MetresToDestUnits(const T3D& p) const;
-  void SourceHeightToEllipsoidal(T3D& p);
-  void DestHeightToOrthometric(T3D& p);
-  // False, with Error errNoModel, when the point needs a model that did not load.
-  bool DatumShiftCore();
-  bool NeedsMissingModel();
-  void NoteHelmertlessMeeting();
-  void GeodeticToDestination();
-  void DegreesFromGeodetic();
-  void GridDestination();
-  void ConvertGridSource();
-  void ConvertGeocentricSource();
-  // A point that is not converted: Error set, no destination numbers, the source text as the
-  // destination text.
-  void RefusePoint(uint8_t error);
 };
 
 }  // namespace pelorin

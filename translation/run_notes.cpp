@@ -110,9 +110,10 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
   for (const auto& [n, side] : sides) {
     const TEllipsoid* d = side->Datum.get();
     if (!d) continue;
+    const std::string grid = translator.ShiftGridName(side == &translator.spParams ? sideSource : sideDest);
     AddNamed(missing, d->GeoidName(), n->missingGeoid);
-    AddNamed(missing, d->GridName(), n->missingGrid);
-    AddNamed(outsideGrid, d->GridName(), n->outsideGrid);
+    AddNamed(missing, grid, n->missingGrid);
+    AddNamed(outsideGrid, grid, n->outsideGrid);
     AddNamed(outsideGeoid, d->GeoidName(), n->outsideGeoid);
     AddNamed(beyond, RowName(side->DatumNum), n->beyondSeries, n->widestReach);
     for (size_t k = 0; k < outsideProjection.size(); ++k)

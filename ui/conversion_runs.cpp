@@ -10,6 +10,7 @@
 #include "geodesy/datum.h"
 #include "support/paths.h"
 #include "support/text_file.h"
+#include "translation/prepared_conversion.h"
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
@@ -101,8 +102,8 @@ void TfPelorin::RunTypedConversion() {
     Show(texts::kFormatError);
     return;
   }
-  gpTrans->SetSourcePointText(line);
-  switch (gpTrans->Error) {
+  const TConvertedPoint& point = gpTrans->SetSourcePointText(line);
+  switch (point.error) {
     case errNone:
       break;
     case errNoZone:
@@ -120,7 +121,7 @@ void TfPelorin::RunTypedConversion() {
       return;
   }
   dst_->ShowResult();
-  dst_->ShowZoneUsed(gpTrans->dZoneUsed);
+  dst_->ShowZoneUsed(point.destZone);
   pageCtrl_->setCurrentIndex(tabResult);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/common/text_checks.h"
 #include "tests/common/temp_dir.h"
 #include "translation/datum_pair.h"
+#include "translation/prepared_conversion.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -118,8 +119,8 @@ TEST_F(NationalGridRoute, WithoutTheGridThePointsOfThePairAreRefused) {
   EXPECT_FALSE(PrepareDatumPair(t));
   ASSERT_EQ(sink_.shown.size(), 1u);  // the grid that did not load
   EXPECT_NE(sink_.shown[0].find("UkrGrid.gzu not loaded"), std::string::npos) << sink_.shown[0];
-  EXPECT_EQ(t.Side(sideSource).Datum->GridName(), "UkrGrid.gzu");
-  EXPECT_FALSE(t.Side(sideSource).Datum->GridPresent);
+  EXPECT_EQ(t.ShiftGridName(sideSource), "UkrGrid.gzu");
+  EXPECT_EQ(t.PrepareConversion()->Source().grid, nullptr);
   t.SetSourcePointText("P1 5540944.468 5500000 100");
   EXPECT_EQ(t.Error, errNoModel);
   EXPECT_EQ(t.GetDestPointText(), "P1 5540944.468 5500000 100");
@@ -138,7 +139,7 @@ TEST_F(NationalGridRoute, APairThatNoLongerNeedsTheGridGivesItUp) {
   EXPECT_FALSE(PrepareDatumPair(t));
   t.Side(sideDest).SetDatumNumber(kSk42Gk6);  // SK-42 on both sides: no national grid
   EXPECT_TRUE(PrepareDatumPair(t));
-  EXPECT_EQ(t.Side(sideSource).Datum->GridName(), "");
+  EXPECT_EQ(t.ShiftGridName(sideSource), "");
   t.SetSourcePointText("P 50.25 27.5 100");
   EXPECT_EQ(t.Error, errNone);
   EXPECT_NEAR(t.dpParams.P3.X, 50.25L, 1e-9L);

@@ -10,6 +10,7 @@
 #include "tests/common/test_files.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
+#include "translation/prepared_conversion.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -165,16 +166,17 @@ TEST_F(ParallelFileRun, CancelledRunLeavesTheResultFileAlone) {
   EXPECT_EQ(ReadBytes(result), "precious\r\n");
 }
 
-// After a file run the translator describes the run's last converted point as it does after that
-// point typed alone, the DMS form of a grid destination's geodetic point included (which a run works
-// out only at its end); an unreadable last line leaves the point before it.
+// A file run writes its last converted point as the point typed alone gives it, whatever line
+// follows it; a grid destination's point has no DMS form (no result line shows one, so none is
+// worked out).
 TEST_F(ParallelFileRun, LastPointIsDescribedAsAfterATypedPoint) {
   const std::string lastPoint = "B 5600000.125 5450000.5 7";
   auto typed = MakeTranslator(TSides{0});
-  typed->SetSourcePointText(lastPoint);
-  ASSERT_EQ(typed->Error, errNone);
-  const TDMSPoint expected = typed->dpParams.DMSPoint;
-  ASSERT_NE(expected.B.D, 0);
+  const TConvertedPoint& expected = typed->SetSourcePointText(lastPoint);
+  ASSERT_EQ(expected.error, errNone);
+  EXPECT_EQ(expected.destDms.B.D, 0);
+  EXPECT_EQ(expected.destDms.L.D, 0);
+  EXPECT_EQ(expected.destDms.H, 0);
   for (const std::string tail : {"", "not a point\n"}) {
     SCOPED_TRACE(tail);
     WriteBytes(source, "A 5540944.468 5500000.000 1.0\n" + lastPoint + "\n" + tail);
@@ -182,16 +184,10 @@ TEST_F(ParallelFileRun, LastPointIsDescribedAsAfterATypedPoint) {
     ASSERT_TRUE(reader.Open(source));
     auto t = MakeTranslator(TSides{0});
     ConvertPointLinesToFile(*t, reader, dir.File("result.txt"), "\n");
-    const TDMSPoint& dms = t->dpParams.DMSPoint;
-    EXPECT_EQ(dms.B.D, expected.B.D);
-    EXPECT_EQ(dms.B.M, expected.B.M);
-    EXPECT_EQ(dms.B.S, expected.B.S);
-    EXPECT_EQ(dms.L.D, expected.L.D);
-    EXPECT_EQ(dms.L.M, expected.L.M);
-    EXPECT_EQ(dms.L.S, expected.L.S);
-    EXPECT_EQ(dms.H, expected.H);
-    EXPECT_EQ(t->dpParams.P3.X, typed->dpParams.P3.X);
-    EXPECT_EQ(t->dpParams.pName, "B");
+    const std::string written = ReadBytes(dir.File("result.txt"));
+    const size_t second = written.find('\n') + 1;
+    EXPECT_EQ(written.substr(second, written.find('\n', second) - second), expected.text);
+    EXPECT_EQ(expected.name, "B");
   }
 }
 

@@ -1,0 +1,138 @@
+// A conversion prepared once for a run: both sides' settings, their datum objects, and what the
+// datum pair decides (the shift grid, the Helmert transformations, the geoid, the plane correction
+// with every local fit built). Converting a point reads it and returns a record; nothing of the
+// conversion changes, so the threads of a file run share one. What one thread carries from point to
+// point (model cursors, the run's notes, the comma rule's state, reading buffers) is its own
+// TConversionRun.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geodesy/geocentric.h"
+#include "grids/model_cursors.h"
+#include "translation/point_translator.h"
+#include "translation/run_notes.h"
+#include "units/records.h"
+
+namespace pelorin {
+
+class TEllipsoid;
+class TGeoid;
+class TGeoGrid;
+class TMetrology;
+class TLocalTieModels;
+
+// One point's way through the chain: what it was read as, what it became, and the line it gives.
+struct TConvertedPoint {
+  std::string name;
+  uint8_t error = errNone;  // errNone, or why the point has no destination numbers
+  // The source numbers as read (latitude first for a geographic side, the side's units; the DMS
+  // form of a DMS side in sourceDms).
+  T3D source;
+  TDMSPoint sourceDms;
+  // The destination numbers in the side's units and order (none for a refused point), and the DMS
+  // form of a geographic destination (its height in the side's unit).
+  T3D dest;
+  TDMSPoint destDms;
+  // The transverse Mercator zone the point was read in and written in; 0 when that side is not such a grid.
+  int32_t sourceZone = 0, destZone = 0;
+  // The source point's ellipsoidal height from its orthometric one (source geoid), and the
+  // orthometric height of the destination (or the source's, when only the source has one).
+  Extended EllipsH = 0, OrthoH = 0;
+  // The point text held more numbers than its reading takes.
+  bool extraNumbers = false;
+  // The result line, or the source text of a refused point.
+  std::string text;
+};
+
+// What one thread's run carries from point to point.
+struct TConversionRun {
+  TModelCursors sourceCursors, destCursors;
+  TRunNotes notes;
+  // The comma separates the numbers of a source line: the source side's separators say so, or a
+  // line before this one made it so (a line with a decimal point whose commas separated numbers).
+  bool commaSeparates = false;
+  std::vector<Extended> numbers;  // reading buffers, reused from point to point
+  std::vector<bool> signs;
+};
+
+// One side of a prepared conversion.
+struct TPreparedSide {
+  const TEllipsoid* datum = nullptr;  // the side's datum object (borrowed; read only)
+  int32_t datumNum = 0;
+  int32_t zone = 0;
+  uint8_t cType = 0, cOrder = 0, zType = 0, fAngle = 0, XYUnits = 0, ZUnits = 0;
+  TCharSet separators;  // as the run began; the comma a line makes a separator is the run's (TConversionRun)
+  bool zoneFromPoint = false;
+  // What the datum pair decided: the grid the side shifts through (its row's, or the national grid),
+  // and the Helmert transformations (its row's, or the UCS-2000 set of the national route).
+  std::string gridName;
+  const TGeoGrid* grid = nullptr;
+  const TGeoid* geoid = nullptr;
+  THelmertTransform toWGS84, fromWGS84;
+  std::shared_ptr<const TLocalTieModels> localTie, localRevTie;  // local mode's fits, all built
+
+  bool OrthometricHeights() const { return zType == htOrthometric && cType != ctGeocentric; }
+};
+
+// A source point text by the side's rules (point_text.cpp): name and numbers into `point` (source,
+// sourceDms, name, extraNumbers); false when the text holds no point. The comma rule reads and sets
+// run.commaSeparates.
+bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConversionRun& run, TConvertedPoint& point);
+// The result line of a converted point into point.text (point_text.cpp).
+void FormatResultText(const TPreparedSide& dest, TConvertedPoint& point);
+
+class TPreparedConversion {
+ public:
+  // The translator's conversion sides as they are now; pairRoute: apply the datum pair's rules (the
+  // older side of a UCS-2000 pair through the national grid and the UCS-2000 set).
+  TPreparedConversion(const TPointTranslator& translator, bool pairRoute);
+  ~TPreparedConversion();
+  TPreparedConversion(const TPreparedConversion&) = delete;
+  TPreparedConversion& operator=(const TPreparedConversion&) = delete;
+
+  const TPreparedSide& Source() const { return source_; }
+  const TPreparedSide& Dest() const { return dest_; }
+  // False when the pair needs the national grid and it did not load (its points are refused).
+  bool PairReady() const { return pairReady_; }
+
+  // A point line (name and numbers, cut to kMaxPointText characters) into `point`; `run` takes the
+  // notes and the comma rule's state. `point` is reused by a file run.
+  void ConvertText(std::string_view line, TConversionRun& run, TConvertedPoint& point) const;
+  TConvertedPoint ConvertText(std::string_view line, TConversionRun& run) const;
+  // Typed numbers (P3 latitude first in the side's units, or dmsP for a DMS side).
+  TConvertedPoint ConvertPoint(const TGeoPoint& p, TConversionRun& run) const;
+  // Whether a line's reading depends on the comma state a run carries into it.
+  static bool DependsOnCommaState(std::string_view line) { return line.find(',') != std::string_view::npos; }
+
+ private:
+  struct TWork;  // one point's working points, in the chain
+  void ConvertReading(TWork& w) const;
+  void ConvertChain(TWork& w) const;
+  bool DatumShiftCore(TWork& w) const;
+  bool NeedsMissingModel(TWork& w) const;
+  void NoteHelmertlessMeeting(TWork& w) const;
+  void SourceHeightToEllipsoidal(TWork& w) const;
+  void DestHeightToOrthometric(TWork& w) const;
+  void ShiftToWGS84(TWork& w) const;
+  void ShiftFromWGS84(TWork& w) const;
+  void ApplyPlaneCorrection(const TPreparedSide& side, T3D& p, bool forward) const;
+  void GeodeticToDestination(TWork& w) const;
+  void DegreesFromGeodetic(TWork& w) const;
+  void GridDestination(TWork& w) const;
+  void ConvertGridSource(TWork& w) const;
+  void ConvertGeocentricSource(TWork& w) const;
+  void RefusePoint(TWork& w, uint8_t error) const;
+  bool ReadText(std::string_view text, TConversionRun& run, TConvertedPoint& point) const;
+
+  TPreparedSide source_, dest_;
+  bool pairReady_ = true;
+  bool planeOnlyPair_ = false;  // a plane-only row outside a grid-to-grid pair: every point refused
+  bool refusedDatum_ = false;
+};
+
+}  // namespace pelorin

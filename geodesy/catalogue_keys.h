@@ -66,8 +66,8 @@ enum class TKeyValue : uint8_t {
   YesOrOne,    // on for YES (any case) or 1, off for any other text
   One,         // on for 1, off for any other text
   Text,        // the text between the first "=" and the next, trimmed
-  Field,       // the text between the first "=" and the next, as it stands
-  RestOfLine,  // everything after the first "=", as it stands
+  Field,       // the text between the first "=" and the next, blanks after the "=" kept
+  RestOfLine,  // everything after the first "=", blanks after it kept (the line itself is trimmed)
   Special,     // a step of its own in the loader (the list below the table in catalogue_keys.cpp)
   Coded,       // a coded section line, decoded before keys are read
 };

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <set>
 #include <string_view>
 
+#include "geodesy/catalogue_keys.h"
 #include "geodesy/datum_coding.h"
 #include "geodesy/projection_rows.h"
 #include "geodesy/tie_points.h"
@@ -63,7 +63,7 @@ bool IsHeader(const std::string& trimmed) {
   return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 bool IsEncryptedLine(const std::string& trimmed) {
-  return StartsWithNoCase(trimmed, "ENCRYPTED") && trimmed.find('=') != std::string::npos;
+  return StartsWithNoCase(trimmed, CatalogueKeyName(TCatalogueKey::Encrypted)) && trimmed.find('=') != std::string::npos;
 }
 // A header or a key line never belongs to a tie-point block, whatever its piece count.
 bool EndsTieBlock(const std::string& trimmed) {
@@ -165,7 +165,7 @@ bool ReadGridUnit(const std::string& trimmed, std::string_view numberText, Exten
 // or "; grid unit: metre; one standard parallel, ..." for a metre cone whose units coefficient
 // holds 1 / k0. Their projection already counts in that unit. 0 for any other line.
 Extended GridUnitOfComment(const std::string& trimmed) {
-  static const std::string kLead = "; grid unit: ";
+  static const std::string kLead = kGridUnitCommentLead;
   if (trimmed.compare(0, kLead.size(), kLead) != 0) return 0;
   const std::string rest = trimmed.substr(kLead.size());
   if (rest == "metre" || rest.compare(0, 6, "metre;") == 0) return 1;
@@ -177,29 +177,14 @@ Extended GridUnitOfComment(const std::string& trimmed) {
   return v;
 }
 
-// Accumulators of the explicit affine correction (AFF keys), one set per section.
-struct TAffineAccumulator {
-  Extended rotationX = 0, rotationY = 0;  // degrees
-  Extended scaleX = 1, scaleY = 1;
-  Extended shiftN = 0, shiftE = 0, shiftH = 0;
-
-  bool IsIdentity() const {
-    return std::fabs(rotationX) <= 1e-10L && std::fabs(rotationY) <= 1e-10L && std::fabs(scaleX - 1) <= 1e-10L &&
-           std::fabs(scaleY - 1) <= 1e-10L && std::fabs(shiftN) <= 0.001L && std::fabs(shiftE) <= 0.001L &&
-           std::fabs(shiftH) <= 0.001L;
-  }
+// A key line's value: the text between the first "=" and the next as it stands and trimmed, and
+// the whole rest of the line after the first "=" (a number is all of it: "FalseNorth=10=000" is
+// not a number).
+struct TKeyText {
+  std::string field;
+  std::string trimmed;
+  std::string number;
 };
-
-// The keys whose value sets a field of the row (tie-point lines add rows and are no such key).
-bool IsSettingKey(const std::string& upperKey) {
-  static const std::set<std::string> keys = {
-      "A", "F", "SCALE", "FALSEEAST", "FALSENORTH", "UCOEFF", "PRIMEPARALLEL", "LATITUDEORIGIN",
-      "STANDARDPARALLEL_1", "STANDARDPARALLEL_2", "ADDZONE", "SHIFTSUSE", "KEEPZ", "GEOID", "GRIDNAME",
-      "GRIDREVERSE", "POLYNOM", "ARCGIS", "MAPINFO", "EPSG", "PROJECTION", "CURRENTZONE", "PRIMEMERIDIAN",
-      "CENTRALMERIDIAN", "ZONESIZE", "HELMERT", "AFFROTATION", "AFFROTATIONX", "AFFROTATIONY", "AFFSCALE",
-      "AFFSCALEX", "AFFSCALEY", "AFFTRANSN", "AFFTRANSE", "AFFTRANSH"};
-  return keys.count(upperKey) > 0;
-}
 
 // Where a key of the open section was given: the key as first written and its file lines.
 struct TKeyLines {
@@ -218,6 +203,8 @@ class TCatalogueLoader {
  private:
   bool ProcessLine(size_t& index);
   bool ProcessKey(const std::string& line, size_t& index);
+  // A key of TKeyValue::Special (the list below the table of keys, geodesy/catalogue_keys.cpp).
+  bool ReadSpecialKey(TCatalogueKey key, const TKeyText& text, size_t& index);
   void OpenSection(const std::string& header);
   void CloseSection();
   // Names each key of a usable row that its section gives more than once (the value that counts
@@ -241,7 +228,7 @@ class TCatalogueLoader {
   bool primeMeridianGiven_ = false;
   bool gridUnitGiven_ = false;
   Extended commentGridUnit_ = 0;  // the unit an older catalogue add named in a comment; 0 none
-  TAffineAccumulator affine_;
+  TSectionAffine affine_;
   TSectionTiePoints tie_;
   std::map<std::string, TKeyLines> keysGiven_;  // by upper-cased key
   // The expanded line and key of a value that could not be read (set by the readers that fail
@@ -258,7 +245,7 @@ void TCatalogueLoader::OpenSection(const std::string& header) {
   row_->Name = Trim(header.substr(1, header.size() - 2));
   centralMeridianGiven_ = primeMeridianGiven_ = gridUnitGiven_ = false;
   commentGridUnit_ = 0;
-  affine_ = TAffineAccumulator{};
+  affine_ = TSectionAffine{};
   tie_ = TSectionTiePoints{};
   keysGiven_.clear();
 }
@@ -309,7 +296,7 @@ void TCatalogueLoader::CloseSection() {
       r.MaxRes = 0;
     }
   }
-  affine_ = TAffineAccumulator{};
+  affine_ = TSectionAffine{};
   row_ = nullptr;
 }
 
@@ -366,15 +353,15 @@ bool TCatalogueLoader::AddTieRow(const std::string& text, size_t index) {
 }
 
 bool TCatalogueLoader::ReadTieBlock(size_t& index) {
-  badKey_ = "TiePoints";
-  // Every line up to the next header, key line or TIEPOINTS line is a tie-point row (comments and
+  badKey_ = CatalogueKeyName(TCatalogueKey::TiePoints);
+  // Every line up to the next header, key line or TiePoints line is a tie-point row (comments and
   // empty lines aside); a row that is not 4 or 6 numbers refuses the datum rather than ending the
   // block and leaving the rows after it unread.
   size_t read = 0, k = index + 1;
   for (; k < lines_.size(); ++k) {
     const std::string t = Trim(lines_[k]);
     if (IsComment(t)) continue;
-    if (EndsTieBlock(t) || EqualsNoCase(t, "TIEPOINTS")) break;
+    if (EndsTieBlock(t) || EqualsNoCase(t, CatalogueKeyName(TCatalogueKey::TiePoints))) break;
     if (!AddTieRow(t, k)) {
       index = k;
       return false;
@@ -393,7 +380,7 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   badKey_ = Trim(pieces[0]);
   badReason_.clear();
   if (pieces.size() < 2) {
-    if (UpperAscii(Trim(pieces[0])) == "TIEPOINTS") return ReadTieBlock(index);
+    if (EqualsNoCase(Trim(pieces[0]), CatalogueKeyName(TCatalogueKey::TiePoints))) return ReadTieBlock(index);
     // Numbers without a key are tie-point rows out of their block (after a key line that ended
     // it): they would be dropped without a word.
     std::vector<std::string> words;
@@ -408,134 +395,122 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
     }
     return true;
   }
-  const std::string key = UpperAscii(Trim(pieces[0]));
-  if (IsSettingKey(key)) {
-    TKeyLines& given = keysGiven_[key];
+  const TCatalogueKeyEntry* entry = FindCatalogueKey(Trim(pieces[0]));
+  if (!entry) return true;  // a key this program does not know
+  if (entry->namedTwice) {
+    TKeyLines& given = keysGiven_[UpperAscii(Trim(pieces[0]))];
     if (given.written.empty()) given.written = Trim(pieces[0]);
     given.fileLines.push_back(fileLineOf_[index]);
   }
-  const std::string& value = pieces[1];
-  const std::string trimmed = Trim(value);
-  // A number is the whole rest of the line: "FalseNorth=10=000" is not a number.
-  const std::string numberText = line.substr(line.find('=') + 1);
+  const TKeyText text{pieces[1], Trim(pieces[1]), line.substr(line.find('=') + 1)};
   TEllipsoidParams& r = *row_;
-  auto number = [&](Extended& field) { return ReadStrictNumber(numberText, field); };
-  auto angle = [&](Extended& field) { return ReadStrictAngle(numberText, field); };
-  auto integer = [&](int64_t& out) { return ReadInt32(trimmed, out); };
-  auto flag = [&](bool& field) {
-    int64_t v;
-    if (!integer(v)) return false;
-    field = v >= 1;
-    return true;
-  };
-
-  if (key == "A") return number(r.a);
-  if (key == "F") return number(r.inverse_f);
-  if (key == "SCALE") return number(r.Scale);
-  if (key == "FALSEEAST") return number(r.FE);
-  if (key == "FALSENORTH") return number(r.FN);
-  if (key == "UCOEFF") return number(r.uC);
-  if (key == "GRIDUNIT") return gridUnitGiven_ = ReadGridUnit(trimmed, numberText, r.GridUnit);
-  if (key == "PRIMEPARALLEL") return number(r.PP);
-  if (key == "LATITUDEORIGIN") return angle(r.PP);
-  if (key == "STANDARDPARALLEL_1") return angle(r.SP1);
-  if (key == "STANDARDPARALLEL_2") return angle(r.SP2);
-  if (key == "ADDZONE") return flag(r.AZ);
-  if (key == "SHIFTSUSE") return flag(r.ShiftsUse);
-  if (key == "KEEPZ") return flag(r.KZ);
-  if (key == "GEOID") { r.GeoidName = trimmed; return true; }
-  if (key == "GRIDNAME") { r.GridName = trimmed; return true; }
-  if (key == "GRIDREVERSE") { r.GridReverse = EqualsNoCase(trimmed, "YES") || trimmed == "1"; return true; }
-  if (key == "POLYNOM") { r.Polynomial = trimmed == "1"; return true; }
-  if (key == "ARCGIS") { r.ArcGIS = value; return true; }
-  if (key == "MAPINFO") { r.MapInfo = value; return true; }
-  if (key == "EPSG") { r.EPSGCode = line.substr(line.find('=') + 1); return true; }
-  if (key == "PROJECTION") {
-    if (EqualsNoCase(trimmed, "EPSG3857")) { r.projection = prWebMercator; return true; }
-    // A code this program has no projection for would convert as a transverse Mercator.
-    int64_t code;
-    if (!integer(code)) return false;
-    if (code >= prTransverseMercator && code <= prStereographicSphere) r.projection = static_cast<int32_t>(code);
-    else if (code == 5560) r.projection = prTransverseMercator;
-    else return false;
-    return true;
-  }
-  if (key == "CURRENTZONE") {
-    int64_t zone;
-    if (!integer(zone)) return false;
-    r.CurZone = static_cast<int32_t>(zone);
-    return true;
-  }
-  if (key == "PRIMEMERIDIAN") {
-    if (!number(r.PM)) return false;
-    if (r.Name == "USK2000-3G") r.PM = 1.5L;
-    primeMeridianGiven_ = true;
-    return true;
-  }
-  if (key == "CENTRALMERIDIAN") {
-    Extended cm;
-    if (!angle(cm)) return false;
-    if (r.projection >= 2 && r.projection <= 5) {
-      r.CM = cm;
-    } else if (!primeMeridianGiven_) {
-      r.PM = cm;
-      centralMeridianGiven_ = true;
-    }
-    return true;
-  }
-  if (key == "ZONESIZE") {
-    if (trimmed.empty()) return true;
-    Extended size;
-    if (!number(size)) return false;
-    r.ZoneSizeD = size == 0 ? 6.0L : size;  // a width below 0 refuses the row with the other values
-    return true;
-  }
-  if (key == "HELMERT") {
-    if (EqualsNoCase(trimmed, "H2000")) {
-      r.HC = UCS2000HelmertCoeffs();
-      r.H2000 = true;
-      r.HelmertGiven = true;
+  switch (entry->value) {
+    case TKeyValue::Real:
+      return ReadStrictNumber(text.number, entry->affine ? affine_.*entry->affine : r.*entry->real);
+    case TKeyValue::Angle: return ReadStrictAngle(text.number, r.*entry->real);
+    case TKeyValue::Integer: {
+      int64_t v;
+      if (!ReadInt32(text.trimmed, v)) return false;
+      r.*entry->integer = static_cast<int32_t>(v);
       return true;
     }
-    r.H2000 = false;
-    // Up to seven numbers apart by blanks or tabs; missing ones are 0, numbers beyond the seventh
-    // are not read. An empty value gives no set.
-    std::vector<std::string> parts;
-    SplitTextPieces(numberText, BlankSeparators(), 64, parts);
-    Extended v[7] = {0, 0, 0, 0, 0, 0, 0};
-    int count = 0;
-    for (const std::string& part : parts) {
-      if (part.empty()) continue;
-      Extended x;
-      if (!ReadStrictNumber(part, x)) return false;
-      if (count < 7) v[count] = x;
-      ++count;
+    case TKeyValue::Flag: {
+      int64_t v;
+      if (!ReadInt32(text.trimmed, v)) return false;
+      r.*entry->flag = v >= 1;
+      return true;
     }
-    r.HC = HelmertFromFileUnits(v);
-    r.HelmertGiven = count > 0;
-    return true;
+    case TKeyValue::YesOrOne: r.*entry->flag = EqualsNoCase(text.trimmed, "YES") || text.trimmed == "1"; return true;
+    case TKeyValue::One: r.*entry->flag = text.trimmed == "1"; return true;
+    case TKeyValue::Text: r.*entry->text = text.trimmed; return true;
+    case TKeyValue::Field: r.*entry->text = text.field; return true;
+    case TKeyValue::RestOfLine: r.*entry->text = text.number; return true;
+    case TKeyValue::Special: return ReadSpecialKey(entry->key, text, index);
+    case TKeyValue::Coded: return true;  // a decoded line that looks coded is not decoded again
   }
-  if (key == "AFFROTATION") {
-    if (!number(affine_.rotationX)) return false;
-    affine_.rotationY = affine_.rotationX;
-    return true;
-  }
-  if (key == "AFFROTATIONX") return number(affine_.rotationX);
-  if (key == "AFFROTATIONY") return number(affine_.rotationY);
-  if (key == "AFFSCALE") {
-    if (!number(affine_.scaleX)) return false;
-    affine_.scaleY = affine_.scaleX;
-    return true;
-  }
-  if (key == "AFFSCALEX") return number(affine_.scaleX);
-  if (key == "AFFSCALEY") return number(affine_.scaleY);
-  if (key == "AFFTRANSN") return number(affine_.shiftN);
-  if (key == "AFFTRANSE") return number(affine_.shiftE);
-  if (key == "AFFTRANSH") return number(affine_.shiftH);
-  if (key == "TIEPOINTS") return ReadTieBlock(index);
-  // Each TIEPOINT… line adds its row, wherever it stands in the section.
-  if (key.compare(0, 8, "TIEPOINT") == 0) return AddTieRow(Trim(numberText), index);
   return true;
+}
+
+bool TCatalogueLoader::ReadSpecialKey(TCatalogueKey key, const TKeyText& text, size_t& index) {
+  TEllipsoidParams& r = *row_;
+  const std::string& trimmed = text.trimmed;
+  auto number = [&](Extended& field) { return ReadStrictNumber(text.number, field); };
+  switch (key) {
+    case TCatalogueKey::GridUnit: return gridUnitGiven_ = ReadGridUnit(trimmed, text.number, r.GridUnit);
+    case TCatalogueKey::Projection: {
+      if (EqualsNoCase(trimmed, kProjectionWebMercatorWord)) {
+        r.projection = prWebMercator;
+        return true;
+      }
+      // A code this program has no projection for would convert as a transverse Mercator.
+      int64_t code;
+      if (!ReadInt32(trimmed, code)) return false;
+      if (code >= prTransverseMercator && code <= prStereographicSphere) r.projection = static_cast<int32_t>(code);
+      else if (code == 5560) r.projection = prTransverseMercator;
+      else return false;
+      return true;
+    }
+    case TCatalogueKey::PrimeMeridian:
+      if (!number(r.PM)) return false;
+      if (r.Name == "USK2000-3G") r.PM = 1.5L;
+      primeMeridianGiven_ = true;
+      return true;
+    case TCatalogueKey::CentralMeridian: {
+      Extended cm;
+      if (!ReadStrictAngle(text.number, cm)) return false;
+      if (r.projection >= 2 && r.projection <= 5) {
+        r.CM = cm;
+      } else if (!primeMeridianGiven_) {
+        r.PM = cm;
+        centralMeridianGiven_ = true;
+      }
+      return true;
+    }
+    case TCatalogueKey::ZoneSize: {
+      if (trimmed.empty()) return true;
+      Extended size;
+      if (!number(size)) return false;
+      r.ZoneSizeD = size == 0 ? 6.0L : size;  // a width below 0 refuses the row with the other values
+      return true;
+    }
+    case TCatalogueKey::Helmert: {
+      if (EqualsNoCase(trimmed, kHelmertUCS2000Word)) {
+        r.HC = UCS2000HelmertCoeffs();
+        r.H2000 = true;
+        r.HelmertGiven = true;
+        return true;
+      }
+      r.H2000 = false;
+      // Up to seven numbers apart by blanks or tabs; missing ones are 0, numbers beyond the seventh
+      // are not read. An empty value gives no set.
+      std::vector<std::string> parts;
+      SplitTextPieces(text.number, BlankSeparators(), 64, parts);
+      Extended v[7] = {0, 0, 0, 0, 0, 0, 0};
+      int count = 0;
+      for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        Extended x;
+        if (!ReadStrictNumber(part, x)) return false;
+        if (count < 7) v[count] = x;
+        ++count;
+      }
+      r.HC = HelmertFromFileUnits(v);
+      r.HelmertGiven = count > 0;
+      return true;
+    }
+    case TCatalogueKey::AffRotation:
+      if (!number(affine_.rotationX)) return false;
+      affine_.rotationY = affine_.rotationX;
+      return true;
+    case TCatalogueKey::AffScale:
+      if (!number(affine_.scaleX)) return false;
+      affine_.scaleY = affine_.scaleX;
+      return true;
+    case TCatalogueKey::TiePoints: return ReadTieBlock(index);
+    // Each TiePoint… line adds its row, wherever it stands in the section.
+    case TCatalogueKey::TiePoint: return AddTieRow(Trim(text.number), index);
+    default: return true;
+  }
 }
 
 bool TCatalogueLoader::ProcessLine(size_t& index) {
@@ -822,21 +797,22 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
   const std::string cm = FormatSignificant(ParseDegreesText(entry->centralMeridian), 15);
   lines.push_back("");
   lines.push_back("[" + name + "]");
-  lines.push_back("a=6378245");
-  lines.push_back("f=298.3");
-  lines.push_back("Scale=1.0");
-  lines.push_back("FalseEast=300000");
-  lines.push_back("FalseNorth=0");
-  lines.push_back(std::string("CentralMeridian=") + entry->centralMeridian);
-  lines.push_back("ZoneSize=3");
-  lines.push_back("AddZone=0");
-  lines.push_back("Helmert=H2000");
-  lines.push_back("ArcGIS=PROJCS[\"UA_UCS_2000/LCS_" + code +
+  using K = TCatalogueKey;
+  lines.push_back(CatalogueKeyLine(K::A, "6378245"));
+  lines.push_back(CatalogueKeyLine(K::F, "298.3"));
+  lines.push_back(CatalogueKeyLine(K::Scale, "1.0"));
+  lines.push_back(CatalogueKeyLine(K::FalseEast, "300000"));
+  lines.push_back(CatalogueKeyLine(K::FalseNorth, "0"));
+  lines.push_back(CatalogueKeyLine(K::CentralMeridian, entry->centralMeridian));
+  lines.push_back(CatalogueKeyLine(K::ZoneSize, "3"));
+  lines.push_back(CatalogueKeyLine(K::AddZone, "0"));
+  lines.push_back(CatalogueKeyLine(K::Helmert, kHelmertUCS2000Word));
+  lines.push_back(CatalogueKeyLine(K::ArcGIS, "PROJCS[\"UA_UCS_2000/LCS_" + code +
                   "\",GEOGCS[\"GCS_Ukraine_2000\",DATUM[\"D_Ukraine_2000\",SPHEROID[\"Krasovsky_1940\",6378245.0,298.3]],"
                   "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Gauss_Kruger\"],"
                   "PARAMETER[\"False_Easting\",300000.0],PARAMETER[\"False_Northing\",0.0],PARAMETER[\"Central_Meridian\"," +
-                  cm + "],PARAMETER[\"Scale_Factor\",1.0],PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]");
-  if (*entry->epsg) lines.push_back(std::string("EPSG=") + entry->epsg);
+                  cm + "],PARAMETER[\"Scale_Factor\",1.0],PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]"));
+  if (*entry->epsg) lines.push_back(CatalogueKeyLine(K::EPSG, entry->epsg));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "geodesy/catalogue_editing.h"
 
 #include "geodesy/catalogue.h"
+#include "geodesy/catalogue_keys.h"
 #include "geodesy/datum_coding.h"
 #include "support/strings.h"
 #include "support/text_file.h"
@@ -128,12 +129,13 @@ TSectionRange FindDatumSection(TStringParams& table, const std::string& name) {
 int FindEncryptedLine(TStringParams& table, int first, int last) {
   if (first < 0) return -1;
   for (int i = first + 1; i <= last && i < table.Count(); ++i) {
-    // Besides the key "ENCRYPTED", every line the catalogue loader decodes counts (an indented
-    // one too), so a coded section is never coded a second time and its key lines never end up
-    // in a line the loader would not decode again.
+    // Besides the key Encrypted (any case), every line the catalogue loader decodes counts (an
+    // indented one too), so a coded section is never coded a second time and its key lines never
+    // end up in a line the loader would not decode again.
+    const char* coded = CatalogueKeyName(TCatalogueKey::Encrypted);
     const std::string t = Trim(table.Strings(i));
-    const bool loaderDecodes = StartsWithNoCase(t, "ENCRYPTED") && t.find('=') != std::string::npos;
-    if (UpperAscii(table.getCells(i, 0)) == "ENCRYPTED" || loaderDecodes) return i;
+    const bool loaderDecodes = StartsWithNoCase(t, coded) && t.find('=') != std::string::npos;
+    if (EqualsNoCase(table.getCells(i, 0), coded) || loaderDecodes) return i;
   }
   return -1;
 }
@@ -164,7 +166,7 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name,
     plain += "\r\n";
   }
   // Coded bytes are Windows-1251 text, as every copy of the catalogue decodes them.
-  const std::string coded = "Encrypted=" + EncodeDatumText(Utf8ToCp1251(plain));
+  const std::string coded = CatalogueKeyLine(TCatalogueKey::Encrypted, EncodeDatumText(Utf8ToCp1251(plain)));
 
   // The section's lines give way to the coded line in the file's own bytes. A file whose lines
   // cannot be matched with the table's (it changed since) is not written.

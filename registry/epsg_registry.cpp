@@ -40,6 +40,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/catalogue_editing.h"
+#include "geodesy/catalogue_keys.h"
 #include "registry/registry.h"
 #include "support/languages.h"
 #include "support/strings.h"
@@ -508,10 +509,11 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
 
   const TArea systemArea = AreaOf(c, crs.get());
 
+  using K = TCatalogueKey;
   std::vector<std::string> keys;
   std::vector<std::string> notes;
-  keys.push_back("a=" + Number(a));
-  keys.push_back("f=" + (invF > 0 ? Number(invF) : std::string("1")));
+  keys.push_back(CatalogueKeyLine(K::A, Number(a)));
+  keys.push_back(CatalogueKeyLine(K::F, invF > 0 ? Number(invF) : std::string("1")));
   std::string methodText = "geographic";
   if (projected) {
     TObject conversion(proj_crs_get_coordoperation(c, crs.get()));
@@ -551,30 +553,30 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     const std::string missing = TranslateText("the registry leaves out a parameter of the projection~в реестре нет "
                                               "параметра проекции~~у реєстрі немає параметра проекції");
     const bool metres = unit == 1.0;
-    const std::string unitNote = "; grid unit: " + unitName + " (" + LongNumber(static_cast<long double>(unit)) + " m)";
+    const std::string unitNote = kGridUnitCommentLead + unitName + " (" + LongNumber(static_cast<long double>(unit)) + " m)";
     if (method == "9807") {  // transverse Mercator
       const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"), *fn = need("8807");
       if (!lat0 || !lon0 || !k0 || !fe || !fn) return Refused(s, missing);
-      keys.push_back("Scale=" + (metres ? Number(k0->value) : LongNumber(static_cast<long double>(k0->value) / unit)));
+      keys.push_back(CatalogueKeyLine(K::Scale, metres ? Number(k0->value) : LongNumber(static_cast<long double>(k0->value) / unit)));
       if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit, k0 = " + Number(k0->value));
-      keys.push_back("FalseEast=" + GridLength(*fe, unit, unitCode));
-      keys.push_back("FalseNorth=" + GridLength(*fn, unit, unitCode));
-      keys.push_back("CentralMeridian=" + Number(lon0->value));
-      if (lat0->value != 0) keys.push_back("LatitudeOrigin=" + Number(lat0->value));
-      keys.push_back("ZoneSize=6");
-      keys.push_back("AddZone=0");
-      if (!metres) keys.push_back("GridUnit=" + GridUnitValue(unit, unitCode));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
+      if (lat0->value != 0) keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat0->value)));
+      keys.push_back(CatalogueKeyLine(K::ZoneSize, "6"));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+      if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
     } else if (method == "9802" || method == "9801") {  // Lambert conic conformal
-      keys.push_back("Projection=2");
+      keys.push_back(CatalogueKeyLine(K::Projection, "2"));
       // The cone's keys; a tangent cone (1SP) has both standard parallels at its latitude of origin.
       const auto coneKeys = [&](double lon, double lat, double sp1, double sp2, const TParameter& ef,
                                 const TParameter& nf) {
-        keys.push_back("CentralMeridian=" + Number(lon));
-        keys.push_back("LatitudeOrigin=" + Number(lat));
-        keys.push_back("StandardParallel_1=" + Number(sp1));
-        keys.push_back("StandardParallel_2=" + Number(sp2));
-        keys.push_back("FalseEast=" + GridLength(ef, unit, unitCode));
-        keys.push_back("FalseNorth=" + GridLength(nf, unit, unitCode));
+        keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon)));
+        keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat)));
+        keys.push_back(CatalogueKeyLine(K::StandardParallel1, Number(sp1)));
+        keys.push_back(CatalogueKeyLine(K::StandardParallel2, Number(sp2)));
+        keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(ef, unit, unitCode)));
+        keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(nf, unit, unitCode)));
       };
       if (method == "9802") {
         const TParameter *latF = need("8821"), *lonF = need("8822"), *sp1 = need("8823"), *sp2 = need("8824"),
@@ -582,7 +584,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         if (!latF || !lonF || !sp1 || !sp2 || !ef || !nf) return Refused(s, missing);
         coneKeys(lonF->value, latF->value, sp1->value, sp2->value, *ef, *nf);
         if (!metres) {
-          keys.push_back("UCoeff=" + LongNumber(static_cast<long double>(unit)));
+          keys.push_back(CatalogueKeyLine(K::UCoeff, LongNumber(static_cast<long double>(unit))));
           notes.push_back(unitNote);
         }
       } else {
@@ -594,16 +596,16 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         // The tangent cone at the latitude of origin; k0 scales every offset, so it joins the unit.
         coneKeys(lon0->value, lat0->value, lat0->value, lat0->value, *fe, *fn);
         if (!metres || k0->value != 1.0) {
-          keys.push_back("UCoeff=" + LongNumber(static_cast<long double>(unit) / static_cast<long double>(k0->value)));
+          keys.push_back(CatalogueKeyLine(K::UCoeff, LongNumber(static_cast<long double>(unit) / static_cast<long double>(k0->value))));
           // The units coefficient holds k0 too, so it is not the grid unit a row counts in without GridUnit.
-          if (metres) keys.push_back("GridUnit=m");
+          if (metres) keys.push_back(CatalogueKeyLine(K::GridUnit, "m"));
         }
-        notes.push_back((metres ? std::string("; grid unit: metre") : unitNote) +
+        notes.push_back((metres ? kGridUnitCommentLead + std::string("metre") : unitNote) +
                         "; one standard parallel, k0 = " + Number(k0->value) +
                         ": the tangent cone, and the units coefficient holds unit / k0");
       }
-      keys.push_back("AddZone=0");
-      if (!metres) keys.push_back("GridUnit=" + GridUnitValue(unit, unitCode));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+      if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
     } else if (method == "9810" || method == "9829") {  // polar stereographic
       const TParameter *fe = need("8806"), *fn = need("8807");
       if (!fe || !fn) return Refused(s, missing);
@@ -637,15 +639,15 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         lon0 = lonP->value;
         notes.push_back("; standard parallel " + Number(latC->value) + ": scale at the pole k0 = " + LongNumber(k0));
       }
-      keys.push_back("Projection=4");
-      keys.push_back("CentralMeridian=" + Number(lon0));
-      keys.push_back("LatitudeOrigin=" + LongNumber(latitudeOrigin));
-      keys.push_back("Scale=" + (metres && !k0Text.empty() ? k0Text : LongNumber(metres ? k0 : k0 / unit)));
+      keys.push_back(CatalogueKeyLine(K::Projection, "4"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, LongNumber(latitudeOrigin)));
+      keys.push_back(CatalogueKeyLine(K::Scale, metres && !k0Text.empty() ? k0Text : LongNumber(metres ? k0 : k0 / unit)));
       if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit");
-      keys.push_back("FalseEast=" + GridLength(*fe, unit, unitCode));
-      keys.push_back("FalseNorth=" + GridLength(*fn, unit, unitCode));
-      keys.push_back("AddZone=0");
-      if (!metres) keys.push_back("GridUnit=" + GridUnitValue(unit, unitCode));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+      if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
     } else {  // 1024, the web Mercator
       const TParameter *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");
       if (!lon0 || !fe || !fn) return Refused(s, missing);
@@ -653,16 +655,16 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         return Refused(s, TranslateText("the catalogue's web Mercator has no false origin and works in metres~веб-"
                                         "Меркатор каталога без ложного начала и в метрах~~веб-Меркатор каталогу без "
                                         "хибного початку і в метрах"));
-      keys.push_back("Projection=EPSG3857");
-      keys.push_back("PrimeMeridian=" + Number(lon0->value));
-      keys.push_back("AddZone=0");
+      keys.push_back(CatalogueKeyLine(K::Projection, kProjectionWebMercatorWord));
+      keys.push_back(CatalogueKeyLine(K::PrimeMeridian, Number(lon0->value)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
     }
   } else {
     // A geographic system; as a grid, the row gives UTM zones on its ellipsoid.
-    keys.push_back("Scale=0.9996");
-    keys.push_back("PrimeMeridian=-180");
-    keys.push_back("ZoneSize=6");
-    keys.push_back("AddZone=0");
+    keys.push_back(CatalogueKeyLine(K::Scale, "0.9996"));
+    keys.push_back(CatalogueKeyLine(K::PrimeMeridian, "-180"));
+    keys.push_back(CatalogueKeyLine(K::ZoneSize, "6"));
+    keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
   }
 
   // The Helmert set to WGS 84.
@@ -712,15 +714,15 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
                       AccuracyText(own->accuracy) + ", covers " + std::to_string(ownPercent) + " % of it (--via EPSG:" +
                       own->code + " takes it)";
     }
-    std::string line = "Helmert=";
-    for (int i = 0; i < 7; ++i) line += (i ? " " : "") + Number(chosen->values[i]);
-    keys.push_back(line);
+    std::string values;
+    for (int i = 0; i < 7; ++i) values += (i ? " " : "") + Number(chosen->values[i]);
+    keys.push_back(CatalogueKeyLine(K::Helmert, values));
     helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " + AccuracyText(chosen->accuracy) +
                   ", " + CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) +
                   " (" + chosen->convention + (chosen->convention == "position vector" ? ", rotations negated" : "") +
                   (chosen->reversedByProj ? "; defined from WGS 84, parameters negated" : "") + ")";
   }
-  keys.push_back("EPSG=" + s.code);
+  keys.push_back(CatalogueKeyLine(K::EPSG, s.code));
 
   s.lines.push_back("; EPSG:" + s.code + " " + crsName + " from PROJ's EPSG registry: " + methodText + ", " +
                     ellipsoidName);

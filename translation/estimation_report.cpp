@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/catalogue_keys.h"
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "translation/point_translator.h"
@@ -26,9 +27,10 @@ std::string RmsReportLine(const THelmertRow& row) { return row[0] + "\t" + row[1
 
 std::string HelmertLine(const THelmertCoeffs& c) {
   const Extended toArcSec = 180.0L * 3600.0L / kPi;
-  return "Helmert=" + FormatFixed(c.DX, 4) + " " + FormatFixed(c.DY, 4) + " " + FormatFixed(c.DZ, 4) + " " +
-         FormatFixed(c.RX * toArcSec, 7) + " " + FormatFixed(c.RY * toArcSec, 7) + " " + FormatFixed(c.RZ * toArcSec, 7) +
-         " " + FormatFixed(c.Scale * 1000000.0L, 7);
+  return CatalogueKeyLine(TCatalogueKey::Helmert,
+                          FormatFixed(c.DX, 4) + " " + FormatFixed(c.DY, 4) + " " + FormatFixed(c.DZ, 4) + " " +
+                              FormatFixed(c.RX * toArcSec, 7) + " " + FormatFixed(c.RY * toArcSec, 7) + " " +
+                              FormatFixed(c.RZ * toArcSec, 7) + " " + FormatFixed(c.Scale * 1000000.0L, 7));
 }
 
 std::string HelmertOnOffText(bool on) { return TranslateText(on ? "   On   ~  Вкл.  " : "   Off  ~  Выкл. "); }
@@ -106,13 +108,13 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t) {
   std::vector<std::string> lines;
   lines.push_back(TranslateText("Coefficients: ~Коэффициенты: ~~Коефіцієнти"));
   lines.push_back(kRule);
-  lines.push_back("AffTransN=" + FormatFixed(a.X0, 3));
-  lines.push_back("AffTransE=" + FormatFixed(a.Y0, 3));
-  lines.push_back("AffTransH=" + FormatFixed(t.AddZ, 3));
-  lines.push_back("AffRotationX=" + FormatFixed(k.rotationX, 16));
-  lines.push_back("AffRotationY=" + FormatFixed(k.rotationY, 16));
-  lines.push_back("AffScaleX=" + FormatFixed(k.scaleX, 16));
-  lines.push_back("AffScaleY=" + FormatFixed(k.scaleY, 16));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffTransN, FormatFixed(a.X0, 3)));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffTransE, FormatFixed(a.Y0, 3)));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffTransH, FormatFixed(t.AddZ, 3)));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffRotationX, FormatFixed(k.rotationX, 16)));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffRotationY, FormatFixed(k.rotationY, 16)));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffScaleX, FormatFixed(k.scaleX, 16)));
+  lines.push_back(CatalogueKeyLine(TCatalogueKey::AffScaleY, FormatFixed(k.scaleY, 16)));
   lines.push_back("");
   lines.push_back(TranslateText("Residuals, m:~Рассогласования, м:~~Відхилення, м:") + "  DX        DY        DZ");
   lines.push_back(kRule);

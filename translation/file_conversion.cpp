@@ -59,6 +59,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   TPointLineConverter converter(translator, options);
   TPointTranslator::TTextRun textRun(translator);
   source.LimitLineBytes(kPointLineReadBytes);
+  const int64_t cutBefore = source.LinesCut();
   std::string line;
   // Often enough for a live display, rare enough to cost nothing per line.
   constexpr int64_t kLinesPerReport = 4096;
@@ -78,6 +79,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
     }
   }
   if (source.ReadError()) result.sourceRead = false;
+  translator.RunNotes.linesCut += source.LinesCut() - cutBefore;
   result.notes = translator.RunNotes;
   return result;
 }

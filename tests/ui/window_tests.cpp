@@ -369,7 +369,8 @@ class ConversionRunTest : public QObject {
              notice.c_str());
   }
 
-  // Numbers after the ones the source reads are said in the closing message; a UTF-16 file without
+  // Numbers after the ones the source reads are kept after the result and said in the closing
+  // message; a UTF-16 file without
   // a byte-order mark reads as the text it holds. The result is the command line's.
   void fileRunSaysLinesWithMoreNumbersAndReadsUtf16() {
     WindowFixture f;
@@ -386,8 +387,9 @@ class ConversionRunTest : public QObject {
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
     QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete.",
-                                                         "1 lines carry more numbers than the source side reads (3): "
-                                                         "the numbers after the first 3 are not in the result"}));
+                                                         "1 lines carry more numbers than the side reads: kept after "
+                                                         "the result"}));
+    QVERIFY2(f.ReadFile("out.txt").find("\t7\r\n") != std::string::npos, f.ReadFile("out.txt").c_str());
   }
 
   void typedPointSaysWhatItMet() {

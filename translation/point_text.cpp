@@ -375,7 +375,8 @@ int ScanNumbers(std::string_view text, int max, int reads, bool commaSeparates, 
   if (count == reads) {
     rest.numbersEnd = lastNumberEnd;
     rest.remarkStart = RemarkStart(text, lastNumberEnd);
-    if (!ScanRemark(text, rest.remarkStart, bounds, count, letters, rest.moreNumbers)) return -1;
+    // In the remark a comma between two digits joins them whatever the line's rule ("2,5m").
+    if (!ScanRemark(text, rest.remarkStart, TPieceBounds(text, false), count, letters, rest.moreNumbers)) return -1;
     return count;
   }
   // Fewer numbers than the side reads: the text after the last of them (and after a letter of its

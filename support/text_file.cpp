@@ -228,14 +228,22 @@ bool IsBlankUnit(char16_t c) { return c <= u' '; }
 }  // namespace
 
 template <typename Text>
-bool TextLineReader::LineFull(Text& line) const {
+bool TextLineReader::LineFull(Text& line, bool& cut) const {
   if (lineLimit_ == 0 || line.size() < lineLimit_) return false;
   // Leading blanks are trimmed away by the caller in any case.
   line.erase(line.begin(), std::find_if(line.begin(), line.end(), [](auto c) { return !IsBlankUnit(c); }));
   if (line.size() < lineLimit_) return false;
+  cut = cut || std::any_of(line.begin() + static_cast<std::ptrdiff_t>(lineLimit_), line.end(),
+                           [](auto c) { return !IsBlankUnit(c); });
   line.resize(lineLimit_);
   return true;
 }
+
+namespace {
+bool AllBlank(const unsigned char* begin, const unsigned char* end) {
+  return std::all_of(begin, end, [](unsigned char c) { return c <= ' '; });
+}
+}  // namespace
 
 namespace {
 // A line cut inside a character loses that character's first bytes too.
@@ -255,7 +263,7 @@ void DropPartialCharacter(std::u16string& s) {
 
 bool TextLineReader::ReadRawLine(std::string& raw) {
   raw.clear();
-  bool any = false, full = false, ended = false;
+  bool any = false, full = false, ended = false, cut = false;
   while (pos_ < len_ || FillBuffer()) {
     if (pendingCR_) {
       pendingCR_ = false;
@@ -273,7 +281,9 @@ bool TextLineReader::ReadRawLine(std::string& raw) {
       stop = static_cast<const unsigned char*>(cr);
     if (!full) {
       raw.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(stop - begin));
-      full = LineFull(raw);
+      full = LineFull(raw, cut);
+    } else if (!cut) {
+      cut = !AllBlank(begin, stop);
     }
     any = any || stop > begin;
     pos_ = static_cast<size_t>(stop - buffer_.data());
@@ -285,6 +295,7 @@ bool TextLineReader::ReadRawLine(std::string& raw) {
     }
   }
   if (full) DropPartialCharacter(raw);
+  if (cut) ++linesCut_;
   return any || ended;
 }
 
@@ -293,9 +304,10 @@ bool TextLineReader::ReadLine(std::string& line) {
   if (encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE) {
     std::u16string units;
     unsigned char b0, b1;
-    bool full = false, any = false;
+    bool full = false, any = false, cut = false;
     auto finish = [&] {
       if (full) DropPartialCharacter(units);
+      if (cut) ++linesCut_;
       line = Utf16ToUtf8(units);
     };
     while (NextRawByte(b0)) {
@@ -310,7 +322,9 @@ bool TextLineReader::ReadLine(std::string& line) {
       any = true;
       if (!full) {
         units += u;
-        full = LineFull(units);
+        full = LineFull(units, cut);
+      } else if (u > u' ') {
+        cut = true;
       }
     }
     finish();

@@ -44,6 +44,8 @@ class TextLineReader {
   // still ends at its own line end. Memory then stays bounded however long a line of the file is.
   // A limit of 0 keeps whole lines.
   void LimitLineBytes(size_t bytes) { lineLimit_ = bytes; }
+  // Lines read so far of which LimitLineBytes dropped more than blanks and control characters.
+  int64_t LinesCut() const { return linesCut_; }
   bool ReadError() const { return readError_; }
   // Bytes consumed so far (for progress displays); counts whole buffers read ahead minus the rest.
   int64_t BytesConsumed() const { return consumed_ - static_cast<int64_t>(len_ - pos_); }
@@ -53,8 +55,9 @@ class TextLineReader {
   bool NextRawByte(unsigned char& c);
   bool ReadRawLine(std::string& raw);
   // Applies lineLimit_ to a growing line; true when the rest of the line is to be skipped.
+  // `cut` is set when characters other than blanks were dropped.
   template <typename Text>
-  bool LineFull(Text& line) const;
+  bool LineFull(Text& line, bool& cut) const;
   void DetectBom();
   enum class Encoding { Auto, Utf8, Utf16LE, Utf16BE };
   static Encoding Utf16WithoutMark(const unsigned char* bytes, size_t size);
@@ -70,6 +73,7 @@ class TextLineReader {
   bool pendingCR_ = false;
   int64_t consumed_ = 0;
   size_t lineLimit_ = 0;
+  int64_t linesCut_ = 0;
 };
 
 // All lines of a text file; false when the file cannot be opened or read.

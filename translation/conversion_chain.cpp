@@ -101,13 +101,15 @@ const TConvertedPoint& TPointTranslator::SetSourcePointText(std::string_view lin
   TConversionRun run = NewRun();
   run.sourceCursors = sourceCursors_;
   run.destCursors = destCursors_;
-  CutToCharactersInto(line, kMaxPointText, spParams.pText);
+  spParams.pText.assign(line);
   TConvertedPoint point = c->ConvertText(spParams.pText, run);
   sourceCursors_ = run.sourceCursors;
   destCursors_ = run.destCursors;
   EndRun(run);
   return Keep(std::move(point), run);
 }
+
+const std::string& TPointTranslator::GetSourceRemark() const { return last_->remark; }
 
 const TConvertedPoint& TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
   const std::unique_ptr<TPreparedConversion> c = PrepareConversion();

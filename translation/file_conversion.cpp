@@ -59,6 +59,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   TConversionRun run = translator.NewRun();
   TPointLineConverter converter(*conversion, options);
   source.LimitLineBytes(kPointLineReadBytes);
+  const int64_t cutBefore = source.LinesCut();
   std::string line;
   // Often enough for a live display, rare enough to cost nothing per line.
   constexpr int64_t kLinesPerReport = 4096;
@@ -78,6 +79,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
     }
   }
   if (source.ReadError()) result.sourceRead = false;
+  run.notes.linesCut += source.LinesCut() - cutBefore;
   translator.EndRun(run);
   translator.RunNotes = run.notes;
   result.notes = run.notes;

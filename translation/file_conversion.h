@@ -57,10 +57,6 @@ class TPointLineConverter {
   TConvertedPoint point_;  // reused from line to line
 };
 
-// A point line is trimmed and cut to kMaxPointText characters (at most four bytes each); of a
-// longer line the reader keeps this much, so a file of one endless line needs no endless memory.
-inline constexpr size_t kPointLineReadBytes = 64 * 1024;
-
 // Where a run's result lines go; false when writing failed.
 using TLineSink = std::function<bool(std::string_view)>;
 

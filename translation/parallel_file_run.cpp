@@ -248,9 +248,12 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
   if (workers < 2) return ConvertPointLines(translator, source, emit, options.progress, options.lines);
   translator.Error = errNone;
   source.LimitLineBytes(kPointLineReadBytes);
+  const int64_t cutBefore = source.LinesCut();
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
   TBlockRun run(translator, *conversion, workers, options);
   TFileConversionResult result = run.Run(source, emit);
+  result.notes.linesCut += source.LinesCut() - cutBefore;
+  translator.RunNotes = result.notes;
   result.threads = workers;
   return result;
 }

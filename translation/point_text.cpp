@@ -223,14 +223,77 @@ size_t ReadNumberAt(std::string_view text, size_t i, const TPieceBounds& bounds,
   return end;
 }
 
-// Reads the numbers after a point's name; at most max are stored, the whole text is checked.
-// Returns the count of all its numbers (stored or not), or -1 when a piece that should be a number
-// is none (the line is unreadable). commaSeparates: commas separate numbers (else a comma between
-// two digits is a decimal comma). commaUsed is set when a comma stood between two numbers.
-int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector<Extended>& numbers,
-                std::vector<bool>& positive, THemisphereLetters& letters, bool& commaUsed) {
+// What follows the numbers a side reads: the remark (a description, a code, attributes), from
+// remarkStart to the end of the text, and whether it holds further plain numbers. numbersEnd is
+// where the last number read ends (the end of the text when the side reads more than it holds).
+struct TLineRest {
+  size_t numbersEnd = std::string_view::npos;
+  size_t remarkStart = std::string_view::npos;
+  bool moreNumbers = false;
+};
+
+// Blanks, tabs and the usual field separators between the last number and its remark.
+bool IsFieldSeparator(char c) { return static_cast<unsigned char>(c) <= ' ' || c == ',' || c == ';' || c == '='; }
+
+// Where the remark starts when the last number read ends at `from`: past the angle signs that end
+// that number, then past blanks and field separators.
+size_t RemarkStart(std::string_view text, size_t from) {
+  while (from < text.size()) {
+    const size_t tie = TieMarkLength(text, from);
+    if (tie == 0) break;
+    from += tie;
+  }
+  while (from < text.size() && IsFieldSeparator(text[from])) ++from;
+  return from;
+}
+
+// The remark after the numbers a side reads, from `i` on: it is kept whatever it holds (words,
+// codes with digits such as B-7, 2.5m or a diameter), and only its plain numbers (a number as
+// written, without a letter) are looked for, so that a line holding more numbers than the side
+// reads is said. A hemisphere letter standing alone right after the last number still counts as
+// that number's letter (a letter at a height makes the line unreadable, as it always did), and the
+// words nan and inf and a point standing alone (a height's digits gone astray: "100 . 5") keep the
+// line unreadable. False when the line is unreadable.
+bool ScanRemark(std::string_view text, size_t i, const TPieceBounds& bounds, int count, THemisphereLetters& letters,
+                bool& moreNumbers) {
+  moreNumbers = false;
+  bool first = true;
+  const size_t n = text.size();
+  while (i < n) {
+    if (const size_t gap = bounds.GapLength(i)) {
+      i += gap;
+      continue;
+    }
+    Extended value = 0;
+    bool negative = false;
+    char inFront = 0, behind = 0;
+    if (const size_t end = ReadNumberAt(text, i, bounds, value, negative, inFront, behind)) {
+      moreNumbers = moreNumbers || (inFront == 0 && behind == 0);
+      i = end;
+      first = false;
+      continue;
+    }
+    const size_t start = i;
+    while (!bounds.EndsPiece(i)) ++i;
+    const std::string_view piece = text.substr(start, i - start);
+    if (IsNotANumberWord(piece) || IsStrayPoint(piece)) return false;
+    if (first && piece.size() == 1 && IsHemisphereLetter(piece[0])) letters.Add(piece[0], TLetterPlace::apart, count);
+    first = false;
+  }
+  return true;
+}
+
+// Reads the numbers after a point's name, up to `reads` of them; at most max are stored. The text
+// up to the last number read is checked; what follows that is the remark (`rest`, see ScanRemark).
+// Returns the count of the numbers read, or -1 when a piece that should be a number is none (the
+// line is unreadable). commaSeparates: commas separate numbers (else a comma between two digits is
+// a decimal comma). commaUsed is set when a comma stood between two numbers.
+int ScanNumbers(std::string_view text, int max, int reads, bool commaSeparates, std::vector<Extended>& numbers,
+                std::vector<bool>& positive, THemisphereLetters& letters, bool& commaUsed, TLineRest& rest) {
   numbers.clear();
   positive.clear();
+  letters = THemisphereLetters{};
+  rest = TLineRest{};
   commaUsed = false;
   // No text file holds a NUL: a line with one comes from a file read in the wrong encoding, whose
   // NULs would otherwise stand between the digits of its numbers like blanks.
@@ -244,6 +307,10 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
   // A sign standing apart just before a number ("- 3"): whether it belongs to the number is a guess.
   bool loneSign = false;
   size_t lastNumberEnd = 0;
+  // A word passed over since the last number: a hemisphere letter after it names no angle.
+  bool wordSinceNumber = false;
+  size_t letterAfterLast = 0;  // the end of a letter apart after the last number so far
+  THemisphereLetters afterWord;  // letters apart after such a word, waiting for a number
   size_t i = 0;
   while (i < n) {
     if (const size_t gap = bounds.GapLength(i)) {
@@ -266,6 +333,10 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
       }
       numberBefore = true;
       commaInGap = false;
+      for (int k = 0; k < afterWord.count; ++k) letters.Add(afterWord.marks[static_cast<size_t>(k)].letter, TLetterPlace::apart, count);
+      if (afterWord.tooMany) letters.tooMany = true;
+      afterWord = THemisphereLetters{};
+      letterAfterLast = 0;
       if (inFront) letters.Add(inFront, TLetterPlace::front, count);
       if (behind) letters.Add(behind, TLetterPlace::behind, count);
       if (count < max) {
@@ -273,6 +344,8 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
         positive.push_back(!negative);
       }
       ++count;
+      wordSinceNumber = false;
+      if (count == reads) break;
       continue;
     }
     // Not a number: a word, a lone sign or point (no number at all), or a spoilt number.
@@ -285,12 +358,32 @@ int ScanNumbers(std::string_view text, int max, bool commaSeparates, std::vector
     const std::string_view piece = text.substr(start, i - start);
     if (hasDigit || foreignDigit || IsNotANumberWord(piece) || IsStrayPoint(piece)) return -1;
     if (piece.size() == 1 && IsHemisphereLetter(piece[0])) {
-      if (count > 0 && OnlyTieMarks(text, lastNumberEnd, start)) letters.Add(piece[0], TLetterPlace::behind, count - 1);
-      else letters.Add(piece[0], TLetterPlace::apart, count);
+      if (count > 0 && OnlyTieMarks(text, lastNumberEnd, start)) {
+        letters.Add(piece[0], TLetterPlace::behind, count - 1);
+      } else if (!(count > 0 && wordSinceNumber)) {
+        letters.Add(piece[0], TLetterPlace::apart, count);
+        if (count > 0) letterAfterLast = i;
+      } else {
+        afterWord.Add(piece[0], TLetterPlace::apart, count);  // the remark's, unless a number follows
+      }
+    } else {
+      wordSinceNumber = true;
     }
     loneSign = piece == "-" || piece == "+" || piece == kMinusSign;
   }
   if (commaSeparates && tightComma && gapWithoutComma) return -1;
+  if (count == 0) return 0;
+  if (count == reads) {
+    rest.numbersEnd = lastNumberEnd;
+    rest.remarkStart = RemarkStart(text, lastNumberEnd);
+    // In the remark a comma between two digits joins them whatever the line's rule ("2,5m").
+    if (!ScanRemark(text, rest.remarkStart, TPieceBounds(text, false), count, letters, rest.moreNumbers)) return -1;
+    return count;
+  }
+  // Fewer numbers than the side reads: the text after the last of them (and after a letter of its
+  // own) is the remark; the rules above have read it all.
+  rest.numbersEnd = n;
+  rest.remarkStart = RemarkStart(text, std::max(lastNumberEnd, letterAfterLast));
   return count;
 }
 
@@ -511,31 +604,50 @@ int CoordinateDecimals(const TPreparedSide& side) {
 bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
 
 // The numbers of a line by the comma rule of the reading: a comma separates numbers when the
-// source's separators hold one or the line has a decimal point (and a line whose commas did separate
-// its numbers makes the comma a source separator for the lines after it); otherwise a comma between
-// two digits is a decimal comma.
-int ReadLineNumbers(TGeoPointParams& source, std::string_view text, int max, std::vector<Extended>& numbers,
-                    std::vector<bool>& signs, THemisphereLetters& letters) {
+// source's separators hold one or the numbers the side reads hold a decimal point (and a line whose
+// commas did separate its numbers makes the comma a source separator for the lines after it);
+// otherwise a comma between two digits is a decimal comma. The remark after those numbers plays no
+// part in the rule, so a "2.5m" there leaves "50,5" a decimal comma. reads: the numbers the side
+// reads (see ScanNumbers).
+int ReadLineNumbers(TGeoPointParams& source, std::string_view text, int max, int reads, std::vector<Extended>& numbers,
+                    std::vector<bool>& signs, THemisphereLetters& letters, TLineRest& rest) {
   const bool separator = source.Separators.Contains(',');
-  const bool hasPoint = !separator && text.find('.') != std::string_view::npos;
   bool commaUsed = false;
-  const int count = ScanNumbers(text, max, separator || hasPoint, numbers, signs, letters, commaUsed);
-  if (count >= 0 && hasPoint && commaUsed) source.Separators.Add(',');  // lasts for later lines
+  int count = 0;
+  if (separator || text.find(',') == std::string_view::npos) {
+    count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
+  } else {
+    count = ScanNumbers(text, max, reads, false, numbers, signs, letters, commaUsed, rest);
+    const size_t numbersEnd = count == reads ? rest.numbersEnd : text.size();
+    if (text.substr(0, numbersEnd).find('.') == std::string_view::npos) return count;
+    count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
+    if (count >= 0 && commaUsed) source.Separators.Add(',');  // lasts for later lines
+  }
   return count;
 }
 
-// The same rule on a run's comma state.
-int ReadLineNumbers(bool& commaSeparates, std::string_view text, int max, std::vector<Extended>& numbers,
-                    std::vector<bool>& signs, THemisphereLetters& letters) {
-  const bool separator = commaSeparates;
-  const bool hasPoint = !separator && text.find('.') != std::string_view::npos;
+// The same rule on a run's comma state (the prepared conversion's reading): commaSeparates is the
+// source's separators holding a comma, or an earlier line having made it one.
+int ReadLineNumbers(bool& commaSeparates, std::string_view text, int max, int reads, std::vector<Extended>& numbers,
+                    std::vector<bool>& signs, THemisphereLetters& letters, TLineRest& rest) {
   bool commaUsed = false;
-  const int count = ScanNumbers(text, max, separator || hasPoint, numbers, signs, letters, commaUsed);
-  if (count >= 0 && hasPoint && commaUsed) commaSeparates = true;  // lasts for later lines
+  int count = 0;
+  if (commaSeparates || text.find(',') == std::string_view::npos) {
+    count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
+  } else {
+    count = ScanNumbers(text, max, reads, false, numbers, signs, letters, commaUsed, rest);
+    const size_t numbersEnd = count == reads ? rest.numbersEnd : text.size();
+    if (text.substr(0, numbersEnd).find('.') == std::string_view::npos) return count;
+    count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
+    if (count >= 0 && commaUsed) commaSeparates = true;  // lasts for later lines
+  }
   return count;
 }
 
 bool IsDmsSide(const TPreparedSide& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
+
+// No limit on the numbers read: the whole text is numbers (pair lines, SplitNumbers).
+constexpr int kAllNumbers = 1 << 30;
 
 }  // namespace
 
@@ -543,6 +655,7 @@ bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConv
   point.source = T3D{};
   point.sourceDms = TDMSPoint{};
   point.extraNumbers = false;
+  point.remark.clear();
   TCharSet separators = side.separators;
   if (run.commaSeparates) separators.Add(',');
   std::string_view name, rest;
@@ -551,7 +664,8 @@ bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConv
   if (rest.empty()) return false;
   const bool dms = IsDmsSide(side);
   THemisphereLetters letters;
-  const int count = ReadLineNumbers(run.commaSeparates, rest, 10, run.numbers, run.signs, letters);
+  TLineRest lineRest;
+  const int count = ReadLineNumbers(run.commaSeparates, rest, 10, dms ? 7 : 3, run.numbers, run.signs, letters, lineRest);
   if (count < (dms ? 7 : 2)) return false;
   // Letters name the axes of geographic angles; other coordinates are read in the side's order.
   std::array<TPointAxes, 2> axes{};
@@ -563,7 +677,8 @@ bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConv
   } else {
     point.source = PlainFromNumbers(run.numbers, 0, count > 2, axes[0]);
   }
-  point.extraNumbers = count > (dms ? 7 : 3);
+  point.extraNumbers = lineRest.moreNumbers;
+  if (lineRest.remarkStart < rest.size()) point.remark.assign(TrimmedView(rest.substr(lineRest.remarkStart)));
   return true;
 }
 
@@ -580,7 +695,11 @@ void FormatResultText(const TPreparedSide& d, TConvertedPoint& point) {
   } else {
     AppendNumberFields(line, point.dest, CoordinateDecimals(d), d.cType == ctGeographic ? 8 : 3);
   }
-  CutToCharactersInPlace(line, kMaxPointText);
+  // What followed the numbers (a description, a code) comes after the fields, one tab apart.
+  if (!point.remark.empty()) {
+    line += '\t';
+    line += point.remark;
+  }
 }
 
 bool TrimPointLine(std::string_view line, std::string_view& trimmed) {
@@ -598,7 +717,8 @@ bool TrimPointLine(const std::string& line, std::string& trimmed) {
 int TPointTranslator::SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers,
                                    std::vector<bool>& signs) {
   THemisphereLetters letters;
-  return ReadLineNumbers(spParams, text, max, numbers, signs, letters);
+  TLineRest rest;
+  return ReadLineNumbers(spParams, text, max, kAllNumbers, numbers, signs, letters, rest);
 }
 
 TGeoPointParams& TPointTranslator::ReadingSide() {
@@ -620,7 +740,9 @@ TPointTranslator::TPointTextParts TPointTranslator::SplitPointText(std::string_v
   const TGeoPointParams& side = ReadingSide();
   parts.dms = IsDmsSide(side);
   THemisphereLetters letters;
-  parts.count = ReadLineNumbers(spParams, rest, 10, scratchNumbers_, scratchSigns_, letters);
+  TLineRest lineRest;
+  parts.count =
+      ReadLineNumbers(spParams, rest, 10, NumbersPerPointLine(side), scratchNumbers_, scratchSigns_, letters, lineRest);
   if (parts.count < (parts.dms ? 7 : 2)) return parts;
   // Letters name the axes of geographic angles; other coordinates are read in the side's order.
   std::array<TPointAxes, 2> axes{};
@@ -632,7 +754,8 @@ TPointTranslator::TPointTextParts TPointTranslator::SplitPointText(std::string_v
   } else {
     parts.plain = PlainFromNumbers(scratchNumbers_, 0, parts.count > 2, axes[0]);
   }
-  parts.extraNumbers = parts.count > NumbersPerPointLine(side);
+  parts.extraNumbers = lineRest.moreNumbers;
+  if (lineRest.remarkStart < rest.size()) parts.remark = TrimmedView(rest.substr(lineRest.remarkStart));
   Error = errNone;
   return parts;
 }
@@ -660,7 +783,8 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, con
   std::vector<Extended>& n = scratchNumbers_;
   std::vector<bool>& sign = scratchSigns_;
   THemisphereLetters letters;
-  const int count = ReadLineNumbers(spParams, restView, 20, n, sign, letters);
+  TLineRest lineRest;
+  const int count = ReadLineNumbers(spParams, restView, 20, kAllNumbers, n, sign, letters, lineRest);
   Error = errPointText;
   if (count <= 0) return result;
   const bool geographic = spEllParams.cType == ctGeographic;

@@ -129,6 +129,11 @@ enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, 
 
 inline constexpr int kCommonPointSlots = 1000;
 inline constexpr int kMaxCommonPoints = 999;
+// Of a line of a point file the reader keeps this much (a real row of thousands of characters is
+// read whole), so a file of one endless line needs no endless memory; longer lines are counted
+// (TRunNotes::linesCut) and said at the end of the run.
+inline constexpr size_t kPointLineReadBytes = 64 * 1024;
+// The longest typed point, pasted point and common-point line; a line of a point file is read whole.
 inline constexpr size_t kMaxPointText = 255;
 
 // A line of a point file or list, trimmed into `trimmed`; false when it holds no point (empty, or a
@@ -137,8 +142,8 @@ bool TrimPointLine(const std::string& line, std::string& trimmed);
 bool TrimPointLine(std::string_view line, std::string_view& trimmed);
 
 // The numbers a point line of the side is read for: two coordinates and a height, or in
-// degrees-minutes-seconds three parts for each angle and a height (3 or 7). A line holding more is
-// read all the same; its numbers after these are not in the result.
+// degrees-minutes-seconds three parts for each angle and a height (3 or 7). Whatever follows the
+// last of them on a line is its remark, kept after the result's fields.
 int NumbersPerPointLine(const TGeoPointParams& side);
 
 class TPointTranslator {
@@ -164,6 +169,9 @@ class TPointTranslator {
   TGeoPoint2 SplitGeoPointComponents2(std::string_view text, const TCharSet& separators);
   bool ReadPointText(TGeoPointParams& side);
   bool ReadPairText(const std::string& line);
+  // What followed the numbers of the last line SetSourcePointText read (a description, a code),
+  // trimmed; empty when nothing did.
+  const std::string& GetSourceRemark() const;
   const std::string& GetSourcePointText() const { return spParams.pText; }
   const std::string& GetDestPointText() const { return dpParams.pText; }
   TGeoPoint GetSourcePoint() const;
@@ -264,10 +272,11 @@ class TPointTranslator {
   std::array<int, 2> pairRows_{};
   // A point text taken apart: its name (a view into the text), the count of its numbers (which are
   // in scratchNumbers_ and scratchSigns_) and the point they make, latitude first: dmsPoint when
-  // they are read as degrees, minutes, seconds (dms), else plain. extraNumbers: the text holds
-  // more numbers than the reading takes.
+  // they are read as degrees, minutes, seconds (dms), else plain. remark: what follows the numbers
+  // the side reads, trimmed (a view into the text). extraNumbers: the remark holds plain numbers.
   struct TPointTextParts {
     std::string_view name;
+    std::string_view remark;
     int count = 0;
     bool dms = false;
     bool extraNumbers = false;

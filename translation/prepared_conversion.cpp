@@ -200,7 +200,7 @@ TPreparedConversion::TPreparedConversion(const TPointTranslator& translator, boo
 TPreparedConversion::~TPreparedConversion() = default;
 
 void TPreparedConversion::ConvertText(std::string_view line, TConversionRun& run, TConvertedPoint& point) const {
-  CutToCharactersInto(line, kMaxPointText, point.text);
+  point.text.assign(line);
   point.error = errNone;
   point.sourceZone = point.destZone = 0;
   point.EllipsH = point.OrthoH = 0;

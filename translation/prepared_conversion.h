@@ -43,8 +43,11 @@ struct TConvertedPoint {
   // The source point's ellipsoidal height from its orthometric one (source geoid), and the
   // orthometric height of the destination (or the source's, when only the source has one).
   Extended EllipsH = 0, OrthoH = 0;
-  // The point text held more numbers than its reading takes.
+  // The point text held plain numbers after the ones its reading takes.
   bool extraNumbers = false;
+  // What followed the numbers the source side reads (a description, a code), trimmed; written
+  // after the result's fields, one tab apart.
+  std::string remark;
   // The result line, or the source text of a refused point.
   std::string text;
 };
@@ -100,7 +103,7 @@ class TPreparedConversion {
   // False when the pair needs the national grid and it did not load (its points are refused).
   bool PairReady() const { return pairReady_; }
 
-  // A point line (name and numbers, cut to kMaxPointText characters) into `point`; `run` takes the
+  // A point line (name, numbers and remark) into `point`; `run` takes the
   // notes and the comma rule's state. `point` is reused by a file run.
   void ConvertText(std::string_view line, TConversionRun& run, TConvertedPoint& point) const;
   TConvertedPoint ConvertText(std::string_view line, TConversionRun& run) const;

@@ -41,10 +41,14 @@ constexpr const char* kNoResultText =
     "системі результату: скопійовані без змін";
 
 constexpr const char* kExtraNumbersText =
-    "%1 lines carry more numbers than the source side reads (%2): the numbers after the first %2 are not in "
-    "the result~%1 строк содержат больше чисел, чем читает исходная сторона (%2): числа после первых %2 не "
-    "попали в результат~~%1 рядків містять більше чисел, ніж читає вихідна сторона (%2): числа після перших %2 "
-    "не потрапили до результату";
+    "%1 lines carry more numbers than the side reads: kept after the result~%1 строк содержат больше чисел, чем "
+    "читает сторона: они сохранены после результата~~%1 рядків містять більше чисел, ніж читає сторона: їх "
+    "збережено після результату";
+
+constexpr const char* kLongLinesText =
+    "%1 lines are longer than %2 bytes: only their first %2 bytes were read and written~%1 строк длиннее %2 "
+    "байт: прочитаны и записаны только их первые %2 байт~~%1 рядків довші за %2 байт: прочитано й записано "
+    "лише їхні перші %2 байт";
 
 // The text in the interface language with %1 … %4 replaced.
 std::string Filled(const char* text, const std::vector<std::string>& values) {
@@ -96,6 +100,7 @@ void TRunNotes::Merge(const TRunNotes& o) {
   source.Merge(o.source);
   dest.Merge(o.dest);
   linesWithExtraNumbers += o.linesWithExtraNumbers;
+  linesCut += o.linesCut;
 }
 
 int64_t TRunNotes::MissingModel() const {
@@ -131,8 +136,9 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
                                                       DomainFaultText(static_cast<TDomainFault>(k))}));
   for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
   if (notes.linesWithExtraNumbers > 0)
-    texts.push_back(Filled(kExtraNumbersText, {std::to_string(notes.linesWithExtraNumbers),
-                                               std::to_string(NumbersPerPointLine(translator.spParams))}));
+    texts.push_back(Filled(kExtraNumbersText, {std::to_string(notes.linesWithExtraNumbers)}));
+  if (notes.linesCut > 0)
+    texts.push_back(Filled(kLongLinesText, {std::to_string(notes.linesCut), std::to_string(kPointLineReadBytes)}));
   return texts;
 }
 

@@ -1,7 +1,8 @@
 // What a conversion run met that the user must hear about once, at the end of the run: points
 // that needed a geoid or shift grid that did not load (refused), points outside a grid or a geoid
 // (passed unchanged), transverse Mercator points beyond the series' accuracy, datums without a
-// Helmert set that met another datum, and lines with more numbers than the source side reads.
+// Helmert set that met another datum, lines with more numbers than the source side reads, and
+// lines longer than a point file's reader keeps.
 //
 // The translator counts into plain integers per conversion side while it converts (no names, no
 // look-ups on the hot path); the texts name the side's model or row when the run is over.
@@ -42,8 +43,11 @@ struct TSideNotes {
 struct TRunNotes {
   TSideNotes source, dest;
   // Converted lines that hold more numbers than the source side reads (NumbersPerPointLine): the
-  // numbers after those are not in their result lines.
+  // numbers after those are kept after the result's fields with the rest of the line's remark.
   int64_t linesWithExtraNumbers = 0;
+  // Lines of a point file longer than the reader keeps (kPointLineReadBytes): only their first
+  // part was read, and only that part is in the result.
+  int64_t linesCut = 0;
 
   // Counts added, the widest reach the larger: the order of merging does not matter.
   void Merge(const TRunNotes& other);

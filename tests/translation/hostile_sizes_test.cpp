@@ -13,6 +13,7 @@
 #include "tests/common/temp_dir.h"
 #include "translation/file_conversion.h"
 #include "translation/point_translator.h"
+#include "translation/run_notes.h"
 
 namespace pelorin {
 namespace {
@@ -55,23 +56,28 @@ std::string Row(double sn, double se, double dn, double de) {
   return text;
 }
 
-TEST_F(HostileSizes, AVeryLongPointLineIsCutToItsFirst255Characters) {
+// A line longer than the reader keeps: its first 64 KiB are read (the point and the start of its
+// remark), the rest of the 8 MB line never is, and the run counts the line and says so.
+TEST_F(HostileSizes, AVeryLongPointLineKeepsItsFirst64KiBAndIsSaid) {
   const std::string source = dir.File("long.txt"), result = dir.File("result.txt");
-  // The first 255 characters hold a whole point; the rest of the 8 MB line is never read.
-  const std::string head = "P1 5540944.467603 5500000 100";
+  const std::string head = "P1 5540944.467603 5500000 100 ";
   {
     std::ofstream out(source, std::ios::binary);
-    out << head << std::string(255 - head.size(), ' ') << std::string(8 << 20, '7') << "\nP2 5540944.467603 5500000 100\n";
+    out << head << std::string(8 << 20, 'x') << "\nP2 5540944.467603 5500000 100\n";
   }
   const TFileConversionResult r = GridToGrid(source, result);
   EXPECT_TRUE(r.sourceRead);
   EXPECT_TRUE(r.resultWritten);
   EXPECT_EQ(r.converted, 2);
+  EXPECT_EQ(r.notes.linesCut, 1);
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextFileLines(result, lines));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].substr(2), lines[1].substr(2)) << "the long line gave the same point as the short one";
-  EXPECT_LT(lines[0].size(), 256u);
+  const std::string kept = "\t" + std::string(kPointLineReadBytes - head.size(), 'x');
+  EXPECT_EQ(lines[0].substr(2), lines[1].substr(2) + kept) << "the long line gave the same point as the short one";
+  EXPECT_EQ(RunNoticeTexts(r.notes, TPointTranslator{}),
+            std::vector<std::string>{"1 lines are longer than 65536 bytes: only their first 65536 bytes were read and "
+                                     "written"});
 }
 
 TEST_F(HostileSizes, APointAfterMegabytesOfBlanksIsStillRead) {

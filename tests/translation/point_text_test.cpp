@@ -362,9 +362,7 @@ TEST_F(PointText, LinesWithMoreNumbersThanTheSideReadsAreCounted) {
   t.RunNotes = {};
   t.SetSourcePointText("P 50.5 30.25 100 7");
   t.SetSourcePointText("Q 50.5 30.25 100 7");
-  EXPECT_EQ(RunNoticeText(t.RunNotes, t),
-            "2 lines carry more numbers than the source side reads (3): the numbers after the first 3 are not in "
-            "the result");
+  EXPECT_EQ(RunNoticeText(t.RunNotes, t), "2 lines carry more numbers than the side reads: kept after the result");
 }
 
 // A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.
@@ -521,8 +519,8 @@ TEST_F(PointText, PairLines) {
   EXPECT_FALSE(t.ReadPairText("F 1 2 3 nan"));
 }
 
-// The 255-character limit counts characters: a Cyrillic name of 150 letters (300 bytes) keeps its
-// numbers, and an overlong unreadable line is copied as its first 255 whole characters.
+// A point line is read whole: a Cyrillic name of 150 letters (300 bytes) keeps its numbers, and an
+// unreadable line of 300 letters is copied whole.
 TEST_F(PointText, LinesAreCutByCharacters) {
   Sides(ctGeographic, ctGeographic);
   std::string name;
@@ -536,7 +534,7 @@ TEST_F(PointText, LinesAreCutByCharacters) {
   for (int i = 0; i < 300; ++i) longName += "\xD0\x96";
   t.SetSourcePointText(longName);
   EXPECT_EQ(t.Error, errPointText);
-  EXPECT_EQ(t.GetDestPointText(), longName.substr(0, 2 * kMaxPointText));
+  EXPECT_EQ(t.GetDestPointText(), longName);
 }
 
 // The reproduction of a name with blanks: WGS 84 DMS to SK-42 Gauss-Kruger (zone 6) through the
@@ -591,8 +589,8 @@ TEST(PointTextCli, UnreadableNumbersAreCopiedAndCountedInEveryRun) {
   }
 }
 
-// Lines with more numbers than the side reads are converted and said once on standard error with
-// the count of the whole run, on one thread and on two (more lines than one block of a threaded
+// Lines with more numbers than the side reads are converted, keep those numbers after the result
+// and are said once on standard error with the count of the whole run, on one thread and on two (more lines than one block of a threaded
 // run, so blocks are merged).
 TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
   const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
@@ -600,14 +598,13 @@ TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
     std::vector<std::string> angles;
     std::string pair;  // two lines, the second with numbers after the ones the side reads
     std::string notice;
+    std::string kept;  // what the second line's result carries after its fields
   };
   const Case cases[] = {
       {{"--from-angle", "deg", "--to-angle", "deg"}, "A 50.5 30.25 100\nB 50.5 30.25 100 7\n",
-       "3000 lines carry more numbers than the source side reads (3): the numbers after the first 3 are not in "
-       "the result\n"},
+       "3000 lines carry more numbers than the side reads: kept after the result\n", "\t7"},
       {{"--from-angle", "dms", "--to-angle", "deg"}, "A 50 30 0 30 15 0 100\nB 50 30 0 30 15 0 100 7 8\n",
-       "3000 lines carry more numbers than the source side reads (7): the numbers after the first 7 are not in "
-       "the result\n"},
+       "3000 lines carry more numbers than the side reads: kept after the result\n", "\t7 8"},
   };
   for (const Case& c : cases) {
     std::string input;
@@ -619,7 +616,8 @@ TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
       const CliResult r = RunCli(args, input);
       EXPECT_EQ(r.exitCode, 0) << threads << r.err;
       EXPECT_EQ(r.err, "6000 points converted, 0 lines unreadable\n" + c.notice) << threads;
-      EXPECT_NE(r.out.find("B\t\t  50.50000000\t\t  30.25000000\t\t 100.00000000\n"), std::string::npos) << threads;
+      EXPECT_NE(r.out.find("B\t\t  50.50000000\t\t  30.25000000\t\t 100.00000000" + c.kept + "\n"), std::string::npos)
+          << threads;
       if (first.empty()) first = r.out;
       else EXPECT_EQ(r.out, first) << "the threaded run writes what the one-thread run writes";
     }

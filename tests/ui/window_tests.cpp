@@ -369,7 +369,8 @@ class ConversionRunTest : public QObject {
              notice.c_str());
   }
 
-  // Numbers after the ones the source reads are said in the closing message; a UTF-16 file without
+  // Numbers after the ones the source reads are kept after the result and said in the closing
+  // message; a UTF-16 file without
   // a byte-order mark reads as the text it holds. The result is the command line's.
   void fileRunSaysLinesWithMoreNumbersAndReadsUtf16() {
     WindowFixture f;
@@ -386,8 +387,38 @@ class ConversionRunTest : public QObject {
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
     QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete.",
-                                                         "1 lines carry more numbers than the source side reads (3): "
-                                                         "the numbers after the first 3 are not in the result"}));
+                                                         "1 lines carry more numbers than the side reads: kept after "
+                                                         "the result"}));
+    QVERIFY2(f.ReadFile("out.txt").find("\t7\r\n") != std::string::npos, f.ReadFile("out.txt").c_str());
+  }
+
+  // A file run keeps what follows a point's numbers (a description, a code) after the result's
+  // fields, as the command line does; the numbers are those of the line without it.
+  void fileRunKeepsDescriptions() {
+    WindowFixture f;
+    f.Start();
+    f.WriteFile("in.txt", "A 5540944.468 5500000 100 FENCE post A\r\nB 5600000 5400000.5 12.25 \xC3\x98" "30, "
+                          "\xD0\xB4\xD1\x83\xD0\xB1 B-7\r\nC 5600000 5400000.5 12.25\r\n");
+    SetUpFileRun(f, "in.txt", "out.txt");
+    Control<QPushButton>(*f.window, "spbExec")->click();
+    QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete."}));
+    f.WriteFile("plain.txt", "A 5540944.468 5500000 100\r\n");
+    RunCliConvert(f.Path("in.txt") + " " + f.Path("cli.txt") +
+                  " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
+    RunCliConvert(f.Path("plain.txt") + " " + f.Path("plain_out.txt") +
+                  " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
+    const std::string out = f.ReadFile("out.txt");
+    QCOMPARE(QString::fromStdString(out), QString::fromStdString(f.ReadFile("cli.txt")));
+    std::string plainA = f.ReadFile("plain_out.txt");
+    QVERIFY(plainA.size() > 2);
+    plainA.resize(plainA.size() - 2);  // its CR LF
+    QVERIFY2(out.starts_with(plainA + "\tFENCE post A\r\n"), out.c_str());
+    // B and C are one point, B with a remark.
+    const size_t c = out.find("\r\nC\t");
+    QVERIFY(c != std::string::npos && out.ends_with("\r\n"));
+    const std::string fieldsOfC = out.substr(c + 3, out.size() - 2 - (c + 3));
+    QVERIFY2(out.find("\r\nB" + fieldsOfC + "\t\xC3\x98" "30, \xD0\xB4\xD1\x83\xD0\xB1 B-7\r\n") != std::string::npos,
+             out.c_str());
   }
 
   void typedPointSaysWhatItMet() {

@@ -603,31 +603,12 @@ int CoordinateDecimals(const TPreparedSide& side) {
 
 bool IsDmsSide(const TGeoPointParams& side) { return side.cType == ctGeographic && side.fAngle == afDMS; }
 
-// The numbers of a line by the comma rule of the reading: a comma separates numbers when the
-// source's separators hold one or the numbers the side reads hold a decimal point (and a line whose
-// commas did separate its numbers makes the comma a source separator for the lines after it);
-// otherwise a comma between two digits is a decimal comma. The remark after those numbers plays no
-// part in the rule, so a "2.5m" there leaves "50,5" a decimal comma. reads: the numbers the side
-// reads (see ScanNumbers).
-int ReadLineNumbers(TGeoPointParams& source, std::string_view text, int max, int reads, std::vector<Extended>& numbers,
-                    std::vector<bool>& signs, THemisphereLetters& letters, TLineRest& rest) {
-  const bool separator = source.Separators.Contains(',');
-  bool commaUsed = false;
-  int count = 0;
-  if (separator || text.find(',') == std::string_view::npos) {
-    count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
-  } else {
-    count = ScanNumbers(text, max, reads, false, numbers, signs, letters, commaUsed, rest);
-    const size_t numbersEnd = count == reads ? rest.numbersEnd : text.size();
-    if (text.substr(0, numbersEnd).find('.') == std::string_view::npos) return count;
-    count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
-    if (count >= 0 && commaUsed) source.Separators.Add(',');  // lasts for later lines
-  }
-  return count;
-}
-
-// The same rule on a run's comma state (the prepared conversion's reading): commaSeparates is the
-// source's separators holding a comma, or an earlier line having made it one.
+// The numbers of a line by the comma rule of the reading: a comma separates numbers when
+// commaSeparates says so (the source's separators hold one, or an earlier line made it so) or the
+// numbers the side reads hold a decimal point (and a line whose commas did separate its numbers
+// sets commaSeparates for the lines after it); otherwise a comma between two digits is a decimal
+// comma. The remark after those numbers plays no part in the rule, so a "2.5m" there leaves "50,5"
+// a decimal comma. reads: the numbers the side reads (see ScanNumbers).
 int ReadLineNumbers(bool& commaSeparates, std::string_view text, int max, int reads, std::vector<Extended>& numbers,
                     std::vector<bool>& signs, THemisphereLetters& letters, TLineRest& rest) {
   bool commaUsed = false;
@@ -641,6 +622,15 @@ int ReadLineNumbers(bool& commaSeparates, std::string_view text, int max, int re
     count = ScanNumbers(text, max, reads, true, numbers, signs, letters, commaUsed, rest);
     if (count >= 0 && commaUsed) commaSeparates = true;  // lasts for later lines
   }
+  return count;
+}
+
+// The same rule on the translator's source side, whose separators keep the comma once it separated.
+int ReadLineNumbers(TGeoPointParams& source, std::string_view text, int max, int reads, std::vector<Extended>& numbers,
+                    std::vector<bool>& signs, THemisphereLetters& letters, TLineRest& rest) {
+  bool commaSeparates = source.Separators.Contains(',');
+  const int count = ReadLineNumbers(commaSeparates, text, max, reads, numbers, signs, letters, rest);
+  if (commaSeparates) source.Separators.Add(',');
   return count;
 }
 

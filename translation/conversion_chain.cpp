@@ -27,11 +27,27 @@ Extended GeoidHeightShift(const TEllipsoid& d, const T3D& p, TGeoidCursor& curso
   outside = !d.Geoid->UndulationAt(LonLatOf(p), cursor, n);
   return n;
 }
-TLonLat GridFromSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
-  return d.Grid->ShiftForward(LonLatOf(p), cursor);
-}
-TLonLat GridToSource(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
-  return d.Grid->ShiftBackward(LonLatOf(p), cursor);
+// The datum's grid forward (from its source datum to its target datum) or backward. A point
+// outside the grid keeps its place and is counted; false when the backward shift did not converge
+// (the point is refused).
+bool ShiftThroughGrid(const TEllipsoid& d, bool forward, T3D& p, TGridCursor& cursor, TSideNotes& notes) {
+  if (forward) {
+    StoreWorkingPoint(p, d.Grid->ShiftForward(LonLatOf(p), cursor));
+    if (cursor.subFile == 0) ++notes.outsideGrid;
+    return true;
+  }
+  TLonLat source;
+  switch (d.Grid->ShiftBackward(LonLatOf(p), cursor, source)) {
+    case TBackwardShift::kShifted:
+      StoreWorkingPoint(p, source);
+      return true;
+    case TBackwardShift::kOutside:
+      ++notes.outsideGrid;
+      return true;
+    case TBackwardShift::kNotConverged:
+      break;
+  }
+  return false;
 }
 
 // A geodetic point (latitude first, radians and metres) in DMS form, its height in the side's unit.
@@ -172,10 +188,10 @@ void TPointTranslator::DestHeightToOrthometric(T3D& p) {
 // The source side's shifts.
 void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
-  if (datum->GridPresent && datum->Grid) {
-    TGridCursor& cursor = sourceCursors_.grid;
-    StoreWorkingPoint(p, datum->GridReverse ? GridToSource(*datum, p, cursor) : GridFromSource(*datum, p, cursor));
-    if (cursor.subFile == 0) ++RunNotes.source.outsideGrid;
+  if (datum->GridPresent && datum->Grid &&
+      !ShiftThroughGrid(*datum, !datum->GridReverse, p, sourceCursors_.grid, RunNotes.source)) {
+    Error = errNoResult;
+    return;
   }
   if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyBackHelmert(LonLatOf(p)));
 }
@@ -184,11 +200,9 @@ void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
 void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
   if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyDirectHelmert(LonLatOf(p)));
-  if (datum->GridPresent && datum->Grid) {
-    TGridCursor& cursor = destCursors_.grid;
-    StoreWorkingPoint(p, datum->GridReverse ? GridFromSource(*datum, p, cursor) : GridToSource(*datum, p, cursor));
-    if (cursor.subFile == 0) ++RunNotes.dest.outsideGrid;
-  }
+  if (datum->GridPresent && datum->Grid &&
+      !ShiftThroughGrid(*datum, datum->GridReverse, p, destCursors_.grid, RunNotes.dest))
+    Error = errNoResult;
 }
 
 // In the order the chain would use them: the first model the point needs that did not load is
@@ -227,7 +241,8 @@ bool TPointTranslator::DatumShiftCore() {
   SourceHeightToEllipsoidal(sP3);
   CopyPoint(dP3, sP3);
   ShiftToWGS84(spParams.Datum.get(), dP3);
-  ShiftFromWGS84(dpParams.Datum.get(), dP3);
+  if (Error == errNone) ShiftFromWGS84(dpParams.Datum.get(), dP3);
+  if (Error != errNone) return false;  // a backward grid shift that did not converge
   DestHeightToOrthometric(dP3);
   return true;
 }

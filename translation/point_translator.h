@@ -89,8 +89,8 @@ struct TGeoPointParams {
 enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
 
 // Error codes of the last operation.
-// errNoResult: the conversion gave no finite number (a point the projection cannot take); the
-// destination text is then the source text.
+// errNoResult: the conversion gave no finite number (a point the projection cannot take), or the
+// backward shift through a grid did not converge; the destination text is then the source text.
 // errNoModel: the point needs a geoid or shift grid of its datums that did not load; the
 // destination text is the source text.
 enum : uint8_t { errNone = 0, errPointText = 5, errNoZone = 6, errNoResult = 7, errNoModel = 8 };

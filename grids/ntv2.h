@@ -141,7 +141,8 @@ class TGeoGrid {
   // After a lookup cursor.subFile is the sub-grid of its last step (0: outside every sub-grid).
   //
   // Forward: from the grid's source datum to its target datum, in the densest sub-grid that
-  // covers the point; a point outside every sub-grid is returned unchanged.
+  // covers the point; a point outside every sub-grid comes back as it was (through arc-seconds
+  // and back, so to its last bit or two).
   TLonLat ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const;
   // Backward: the source point whose forward shift is LBH, iterated as kBackwardShiftTolerance
   // says. `source` is that point for kShifted and LBH itself otherwise; kOutside leaves

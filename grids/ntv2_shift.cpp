@@ -131,7 +131,6 @@ TLonLat TGeoGrid::ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const {
   Extended latSec, lonSec;
   RadiansToArcSec(LBH.Lon, LBH.Lat, latSec, lonSec);
   const TGridShift s = ShiftAt(latSec, lonSec, cursor);
-  if (s.subFile == 0) return LBH;
   return {s.forward.X, s.forward.Y, LBH.H};
 }
 

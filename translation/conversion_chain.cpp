@@ -27,15 +27,13 @@ Extended GeoidHeightShift(const TEllipsoid& d, const T3D& p, TGeoidCursor& curso
   outside = !d.Geoid->UndulationAt(LonLatOf(p), cursor, n);
   return n;
 }
-// The datum's grid forward (from its source datum to its target datum) or backward. A point
-// outside the grid keeps its place and is counted; false when the backward shift did not converge
-// (the point is refused).
-bool ShiftThroughGrid(const TEllipsoid& d, bool forward, T3D& p, TGridCursor& cursor, TSideNotes& notes) {
-  if (forward) {
-    StoreWorkingPoint(p, d.Grid->ShiftForward(LonLatOf(p), cursor));
-    if (cursor.subFile == 0) ++notes.outsideGrid;
-    return true;
-  }
+// The datum's grid forward (from its source datum to its target datum) and backward: a point
+// outside the grid keeps its place and is counted. GridBackward is false when the backward shift
+// did not converge (the point is refused).
+TLonLat GridForward(const TEllipsoid& d, const T3D& p, TGridCursor& cursor) {
+  return d.Grid->ShiftForward(LonLatOf(p), cursor);
+}
+bool GridBackward(const TEllipsoid& d, T3D& p, TGridCursor& cursor, TSideNotes& notes) {
   TLonLat source;
   switch (d.Grid->ShiftBackward(LonLatOf(p), cursor, source)) {
     case TBackwardShift::kShifted:
@@ -188,21 +186,30 @@ void TPointTranslator::DestHeightToOrthometric(T3D& p) {
 // The source side's shifts.
 void TPointTranslator::ShiftToWGS84(TEllipsoid* datum, T3D& p) {
   if (!Usable(datum)) return;
-  if (datum->GridPresent && datum->Grid &&
-      !ShiftThroughGrid(*datum, !datum->GridReverse, p, sourceCursors_.grid, RunNotes.source)) {
-    Error = errNoResult;
-    return;
+  if (datum->GridPresent && datum->Grid) {
+    if (!datum->GridReverse) {
+      StoreWorkingPoint(p, GridForward(*datum, p, sourceCursors_.grid));
+      if (sourceCursors_.grid.subFile == 0) ++RunNotes.source.outsideGrid;
+    } else if (!GridBackward(*datum, p, sourceCursors_.grid, RunNotes.source)) {
+      Error = errNoResult;
+      return;
+    }
   }
   if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyBackHelmert(LonLatOf(p)));
 }
 
-// The destination side's shifts.
+// The destination side's shifts; none after a source side that refused the point.
 void TPointTranslator::ShiftFromWGS84(TEllipsoid* datum, T3D& p) {
-  if (!Usable(datum)) return;
+  if (!Usable(datum) || Error != errNone) return;
   if (datum->HelmertEnabled) StoreWorkingPoint(p, datum->ApplyDirectHelmert(LonLatOf(p)));
-  if (datum->GridPresent && datum->Grid &&
-      !ShiftThroughGrid(*datum, datum->GridReverse, p, destCursors_.grid, RunNotes.dest))
-    Error = errNoResult;
+  if (datum->GridPresent && datum->Grid) {
+    if (datum->GridReverse) {
+      StoreWorkingPoint(p, GridForward(*datum, p, destCursors_.grid));
+      if (destCursors_.grid.subFile == 0) ++RunNotes.dest.outsideGrid;
+    } else if (!GridBackward(*datum, p, destCursors_.grid, RunNotes.dest)) {
+      Error = errNoResult;
+    }
+  }
 }
 
 // In the order the chain would use them: the first model the point needs that did not load is
@@ -241,7 +248,7 @@ bool TPointTranslator::DatumShiftCore() {
   SourceHeightToEllipsoidal(sP3);
   CopyPoint(dP3, sP3);
   ShiftToWGS84(spParams.Datum.get(), dP3);
-  if (Error == errNone) ShiftFromWGS84(dpParams.Datum.get(), dP3);
+  ShiftFromWGS84(dpParams.Datum.get(), dP3);
   if (Error != errNone) return false;  // a backward grid shift that did not converge
   DestHeightToOrthometric(dP3);
   return true;

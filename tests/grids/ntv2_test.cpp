@@ -182,13 +182,14 @@ TEST(NTv2Interpolation, OutsidePointPassesUnchanged) {
   EXPECT_EQ(outside.shifts.X, 0);
   EXPECT_EQ(outside.shifts.Y, 0);
   EXPECT_NEAR(outside.forward.Y, DegToRad(40.0L), 1e-15);
-  // The radian lookups give the point back as it came, and say it was outside.
+  // The radian lookups give the point back as it came (forward through arc-seconds and back), and
+  // say it was outside.
   const TLonLat p{DegToRad(11.0L), DegToRad(40.0L), 5};
   TGridCursor cursor;
   const TLonLat f = g.ShiftForward(p, cursor);
   EXPECT_EQ(cursor.subFile, 0);
-  EXPECT_EQ(f.Lon, p.Lon);
-  EXPECT_EQ(f.Lat, p.Lat);
+  EXPECT_NEAR(f.Lon, p.Lon, 1e-18);
+  EXPECT_NEAR(f.Lat, p.Lat, 1e-18);
   EXPECT_EQ(f.H, p.H);
   TLonLat q;
   EXPECT_EQ(g.ShiftBackward(p, cursor, q), TBackwardShift::kOutside);
@@ -196,7 +197,7 @@ TEST(NTv2Interpolation, OutsidePointPassesUnchanged) {
   EXPECT_EQ(q.Lon, p.Lon);
   EXPECT_EQ(q.Lat, p.Lat);
   const TGeoGrid empty;
-  EXPECT_EQ(empty.ShiftForward(p, cursor).Lon, p.Lon);
+  EXPECT_NEAR(empty.ShiftForward(p, cursor).Lon, p.Lon, 1e-18);
   EXPECT_EQ(empty.ShiftBackward(p, cursor, q), TBackwardShift::kOutside);
 }
 
@@ -612,9 +613,10 @@ TEST(NTv2Damage, ScrambledBytesNeverCrash) {
     EXPECT_TRUE(std::isfinite(there.Lon) && std::isfinite(there.Lat) && std::isfinite(back.Lon) && std::isfinite(back.Lat))
         << "round " << round << " load code " << g.LoadResult();
     if (g.LoadResult() != 0) {
-      EXPECT_EQ(there.Lon, p.Lon) << round;
-      EXPECT_EQ(there.Lat, p.Lat) << round;
+      EXPECT_NEAR(there.Lon, p.Lon, 1e-18) << round;
+      EXPECT_NEAR(there.Lat, p.Lat, 1e-18) << round;
       EXPECT_EQ(outcome, TBackwardShift::kOutside) << round;
+      EXPECT_EQ(back.Lat, p.Lat) << round;
     } else {
       ++loaded;
     }

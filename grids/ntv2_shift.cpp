@@ -136,9 +136,9 @@ TLonLat TGeoGrid::ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const {
 
 // The source point y of a target point x solves y + s(y) = x, s the shifts. The first guess is
 // y0 = x - s(x); each step takes y(k+1) = y(k) - (y(k) + s(y(k)) - x), which settles as long as
-// the shifts change more slowly than the position (on real grids by a few millionths of it, so
-// that two or three steps reach the tolerance). Each guess is looked up in its own densest
-// covering sub-grid, as the forward shift of the result will be.
+// the shifts change more slowly than the position (on the real grids by well under a thousandth
+// of it, so that one to three steps reach the tolerance). Each guess is looked up in its own
+// densest covering sub-grid, as the forward shift of the result will be.
 TBackwardShift TGeoGrid::Backward(Extended latSec, Extended lonSec, const T2D& target, TGridCursor& cursor,
                                   T2D& source) const {
   source = target;

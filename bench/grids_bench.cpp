@@ -28,12 +28,15 @@ void BM_NTv2Shift(benchmark::State& state) {
   if (!std::filesystem::exists(kChenyx)) return state.SkipWithError("proj-data missing");
   TGeoGrid g;
   g.SetFileName(kChenyx);
-  g.SetSourcePointMode(2);
   const bool inverse = state.range(0) != 0;
+  TGridCursor cursor;
   long double lon = 7.0L;
   for (auto _ : state) {
     lon = lon > 10.5L ? 6.0L : lon + 0.0001L;
-    TLonLat p = inverse ? g.ToSourceGrid({lon, 46.9L, 0}) : g.FromSourceGrid({lon, 46.9L, 0});
+    const TLonLat in{DegToRad(lon), DegToRad(46.9L), 0};
+    TLonLat p = in;
+    if (inverse) g.ShiftBackward(in, cursor, p);
+    else p = g.ShiftForward(in, cursor);
     benchmark::DoNotOptimize(p);
   }
 }
@@ -45,12 +48,13 @@ void BM_Egm96Undulation(benchmark::State& state) {
   const std::string bin = ExecutableFolder();
   if (!ConfigureGeoidFromIni(g, bin + "/Geoids.ini", "EGM96", bin))
     return state.SkipWithError("WW15MGH.DAC missing");
-  g.SetSourcePointMode(2);
+  TGeoidCursor cursor;
   long double lat = -80;
   for (auto _ : state) {
     lat = lat > 80 ? -80 : lat + 0.001L;
-    g.SetEarthPoint({lat, 123.456L});
-    benchmark::DoNotOptimize(g.GeoidH());
+    Extended n = 0;
+    g.UndulationAt({DegToRad(123.456L), DegToRad(lat), 0}, cursor, n);
+    benchmark::DoNotOptimize(n);
   }
 }
 BENCHMARK(BM_Egm96Undulation);

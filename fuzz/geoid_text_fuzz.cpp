@@ -39,13 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g.SetlongitudeBegin(static_cast<int>(origin / 16) * 20 - 160);
   g.SetlatitudeStep(0.25L * (1 + steps % 8));
   g.SetlongitudeStep(0.25L * (1 + (steps / 8) % 8));
-  g.SetSourcePointMode(2);
   const bool zip = steps & 0x40;
   g.SetFileName(zip ? fuzz::WriteScratchFile("g.zip", Zipped(in.Rest())) : fuzz::WriteScratchFile("g.txt", in.Rest()));
   if (g.Error() != kGeoidOk) return 0;
-  g.SetEarthPoint(T2D{g.latitudeBegin() - g.latitudeStep() / 2, g.longitudeBegin() + g.longitudeStep() / 2});
-  T3D lbh{g.longitudeBegin(), g.latitudeBegin(), 10};
-  g.ToEllipsoidalH(lbh);
-  g.ToOrthometricH(lbh);
+  // Inside the first cell, and on the grid's origin.
+  TGeoidCursor cursor;
+  Extended n = 0;
+  g.UndulationAt({DegToRad(g.longitudeBegin() + g.longitudeStep() / 2), DegToRad(g.latitudeBegin() - g.latitudeStep() / 2), 0},
+                 cursor, n);
+  g.UndulationAt({DegToRad(g.longitudeBegin()), DegToRad(g.latitudeBegin()), 10}, cursor, n);
   return 0;
 }

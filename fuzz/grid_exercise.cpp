@@ -7,17 +7,16 @@ namespace pelorin::fuzz {
 
 void ExerciseGrid(const std::string& path) {
   TGeoGrid grid;
-  grid.SetSourcePointMode(2);
   grid.SetFileName(path);
   if (grid.LoadResult() != kGridLoaded || grid.SubFileCount() == 0) return;
   const TSRec& s = grid.getSubFile(1)->SRec;
   const double sign = grid.GeoGridFormat() == ggfWestPositive ? -1.0 : 1.0;
-  const T2D inside{static_cast<Extended>((s.S_Lat + s.N_Lat) / 7200.0L),
-                   static_cast<Extended>(sign * (s.E_Long + s.W_Long) / 7200.0L)};
-  grid.SetEarthPoint(inside);
-  const TLonLat lbh{inside.Y, inside.X, 0};  // inside: latitude first
-  grid.FromSourceGrid(lbh);
-  grid.ToSourceGrid(lbh);
+  const TLonLat inside{DegToRad(static_cast<Extended>(sign * (s.E_Long + s.W_Long) / 7200.0L)),
+                       DegToRad(static_cast<Extended>((s.S_Lat + s.N_Lat) / 7200.0L)), 0};
+  TGridCursor cursor;
+  grid.ShiftForward(inside, cursor);
+  TLonLat source;
+  grid.ShiftBackward(inside, cursor, source);
 }
 
 }  // namespace pelorin::fuzz

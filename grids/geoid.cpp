@@ -20,8 +20,6 @@
 // - Counts are checked before anything is allocated: a point list needs rows, columns >= 1; a
 //   header grid may leave values out (they stay 0) but may not declare more values than
 //   max(2^20, the length of its text).
-// - A point outside the grid sets the reused "last value" to 0 as well, so the reuse threshold can
-//   never hand an outside point the undulation of some earlier inside point.
 // - A model whose grid did not load answers N = 0 everywhere instead of reading an empty table.
 #include "grids/geoid.h"
 
@@ -97,9 +95,6 @@ void TGeoid::SetlongitudeStep(Extended deg) {
   tableGeneration_ = NewTableGeneration();
 }
 
-Extended TGeoid::ThresholdDistance() const { return RadToDeg(dThreshold); }
-void TGeoid::SetThresholdDistance(Extended deg) { dThreshold = DegToRad(deg); }
-
 void TGeoid::SetGeoidType(int value) {
   if (value == gtEGM96) {
     gType = gtEGM96;
@@ -150,7 +145,6 @@ void TGeoid::Load(const std::string& path) {
     return;
   }
   gfName = path;
-  lastPoint = {-1000, -1000};
   tableGeneration_ = NewTableGeneration();
 }
 
@@ -315,55 +309,12 @@ int TGeoid::LoadHeaderGrid(const std::string& first, const std::vector<std::stri
   return kGeoidOk;
 }
 
-void TGeoid::SetEarthPoint(const T2D& point) {
-  sPoint = point;
-  if (spMode == 2) {
-    sPointDMS = EarthPointToDms(point.X, point.Y);
-    ComputeAt(DegToRad(point.X), DegToRad(point.Y));
-  } else {
-    sPointDMS = EarthPointToDms(RadToDeg(point.X), RadToDeg(point.Y));
-    ComputeAt(point.X, point.Y);
-  }
-}
-
-void TGeoid::SetEarthPointDMS(const TEarthPointDMS& point) {
-  sPointDMS = point;
-  const Extended lat = DmsToDegrees(point.Latitude), lon = DmsToDegrees(point.Longitude);
-  sPoint = spMode == 1 ? T2D{DegToRad(lat), DegToRad(lon)} : T2D{lat, lon};
-  ComputeAt(DegToRad(lat), DegToRad(lon));
-}
-
-void TGeoid::ComputeAt(Extended latRad, Extended lonRad) {
-  curPoint = {latRad, lonRad};
-  if (dThreshold >= std::fabs(latRad - lastPoint.X) && dThreshold >= std::fabs(lonRad - lastPoint.Y)) {
-    gRes = lastVal;
-    return;
-  }
-  Interpolate();
-}
-
-void TGeoid::Interpolate() {
-  if (iMode != 0) {
-    gErr = kGeoidBadMethod;
-    return;
-  }
-  BilinearInterpolate();
-}
-
-void TGeoid::BilinearInterpolate() {
-  lastPoint = curPoint;
-  Extended n = 0;
-  outside_ = !BilinearAt(curPoint.X, curPoint.Y, cursor_, n);
-  gRes = n;
-  lastVal = n;
-}
-
-bool TGeoid::UndulationAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const {
+bool TGeoid::UndulationAt(const TLonLat& p, TGeoidCursor& cursor, Extended& N) const {
   if (iMode != 0) {
     N = 0;
     return false;
   }
-  return BilinearAt(latRad, lonRad, cursor, N);
+  return BilinearAt(p.Lat, p.Lon, cursor, N);
 }
 
 bool TGeoid::BilinearAt(Extended phi, Extended lambda, TGeoidCursor& cursor, Extended& N) const {
@@ -405,16 +356,6 @@ bool TGeoid::BilinearAt(Extended phi, Extended lambda, TGeoidCursor& cursor, Ext
 
 bool TGeoid::SpansFullCircle() const {
   return gCol >= 2 && longStepR > 0 && std::fabs(gCol * longStepR - 2 * kPi) <= kCoordinateTolerance * kPi / 180;
-}
-
-T3D TGeoid::ToEllipsoidalH(const T3D& LBH) {
-  SetEarthPoint({LBH.Y, LBH.X});
-  return {LBH.X, LBH.Y, LBH.Z + gRes};
-}
-
-T3D TGeoid::ToOrthometricH(const T3D& LBH) {
-  SetEarthPoint({LBH.Y, LBH.X});
-  return {LBH.X, LBH.Y, LBH.Z - gRes};
 }
 
 float TGeoid::Node(int r, int c) const {

@@ -2,8 +2,8 @@
 // bilinearly; ellipsoidal height h and orthometric height H relate by h = H + N.
 //
 // Storage row 0 is the north edge and column 0 the west edge, whatever order the file used.
-// Points handed in are T2D with X = latitude, Y = longitude (units of SourcePointMode: 1 radians,
-// 2 degrees). The grid is never periodic in longitude: outside it N is 0.
+// Points are looked up as TLonLat in radians (UndulationAt). A regional grid is not periodic in
+// longitude: outside it N is 0.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ enum : int {
   kGeoidCannotOpen = 6,         // binary grid: the file cannot be opened
   kGeoidWrongSize = 7,          // binary: file size; point list: number of lines
   kGeoidShortRow = 8,           // binary: a row shorter than expected
-  kGeoidBadMethod = 9,          // interpolation method other than bilinear
+  kGeoidBadMethod = 9,          // the interpolation method is other than bilinear (InterpolationMode)
   kGeoidFirstLatitude = 10,     // point list: first line's latitude; header: first latitude
   kGeoidFirstLongitude = 11,    // point list: first line's longitude; header: first longitude
   kGeoidTextGrid = 12,          // text grid: field count, number, header, counts, row overrun, empty
@@ -79,10 +79,9 @@ class TGeoid {
   void SetGeoidHUnits(int v) { gHUnits = v; }
   int GeoidHDataType() const { return gHdType; }
   void SetGeoidHDataType(int v) { gHdType = v; }
+  // 0 bilinear, the only method there is: with any other the model answers no point.
   int InterpolationMode() const { return iMode; }
   void SetInterpolationMode(int v) { iMode = v; }
-  int SourcePointMode() const { return spMode; }
-  void SetSourcePointMode(int v) { spMode = v; }
   int BeginCorner() const { return begCorner; }
 
   // Degrees; the setters keep the radian forms (and the step product) in step.
@@ -98,34 +97,15 @@ class TGeoid {
   Extended NorthEdgeRadians() const { return latBegR; }
   Extended WestEdgeRadians() const { return longBegR; }
 
-  // Writing computes N at the point (or reuses the last N within the threshold).
-  const T2D& EarthPoint() const { return sPoint; }
-  void SetEarthPoint(const T2D& point);
-  const TEarthPointDMS& EarthPointDMS() const { return sPointDMS; }
-  void SetEarthPointDMS(const TEarthPointDMS& point);
-  Extended GeoidH() const { return gRes; }
-  // True when the last point lay outside the grid (or the grid did not load): GeoidH is then 0
-  // and the heights pass unchanged. A point within the reuse threshold keeps the answer of the
-  // point whose value it reuses.
-  bool Outside() const { return outside_; }
-  // Reuse distance in degrees (stored in radians); negative: never reuse (the default).
-  Extended ThresholdDistance() const;
-  void SetThresholdDistance(Extended deg);
-  int Error() const { return gErr; }
+  // The result of the last load (kGeoidOk after a load that succeeded), or kGeoidBadMethod
+  // while InterpolationMode is other than bilinear.
+  int Error() const { return gErr == kGeoidOk && iMode != 0 ? kGeoidBadMethod : gErr; }
 
-  void Interpolate();
-  void BilinearInterpolate();
   // The undulation N (metres) at a point in radians, bilinear in the cell around it; false, with
   // N = 0, outside the grid, when the grid did not load or with a method other than bilinear.
-  // Reads the loaded table only (the reuse threshold plays no part), so any number of threads may
-  // ask at once, each with its own cursor.
-  bool UndulationAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const;
-  bool UndulationAt(const TLonLat& p, TGeoidCursor& cursor, Extended& N) const {
-    return UndulationAt(p.Lat, p.Lon, cursor, N);
-  }
-  // LBH: X longitude, Y latitude (units of SourcePointMode), Z height in metres.
-  T3D ToEllipsoidalH(const T3D& LBH);   // Z + N
-  T3D ToOrthometricH(const T3D& LBH);   // Z - N
+  // Reads the loaded table only, so any number of threads may ask at once, each with its own
+  // cursor (the cell of its last point).
+  bool UndulationAt(const TLonLat& p, TGeoidCursor& cursor, Extended& N) const;
 
   // Stored value of row r (0 = north) and column c (0 = west), metres; 0 outside.
   float Node(int r, int c) const;
@@ -138,7 +118,6 @@ class TGeoid {
   int LoadText(const std::string& path);
   int LoadPointList(const std::string& first, const TGeoidLineSource& next);
   int LoadHeaderGrid(const std::string& first, const std::vector<std::string>& header, const TGeoidLineSource& next);
-  void ComputeAt(Extended latRad, Extended lonRad);
   bool BilinearAt(Extended latRad, Extended lonRad, TGeoidCursor& cursor, Extended& N) const;
   Extended TextValueMetres(Extended v) const;
 
@@ -158,19 +137,9 @@ class TGeoid {
   int dLength = 2;
   int iMode = 0;
   std::string gfName;
-  int spMode = 1;
-  TEarthPointDMS sPointDMS;
-  T2D sPoint;
-  T2D curPoint;
-  T2D lastPoint{-1000, -1000};
-  Extended gRes = 0;
-  bool outside_ = true;
   int gErr = 0;
   std::vector<float> gPoints;  // gRow × gCol, row-major
-  Extended lastVal = 0;
-  Extended dThreshold = -1;
   uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever gPoints or the grid's shape may change
-  TGeoidCursor cursor_;           // the cursor of the point-by-point interface above
 };
 
 // Splits a geoid text line: trimmed of blanks and control characters, cut to 255 characters,

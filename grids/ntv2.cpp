@@ -550,7 +550,6 @@ TNTSubFile* TGeoGrid::getSubFile(int64_t sInd) {
 void TGeoGrid::ClearGrid() {
   gGrid = TNTV2Grid{};
   ggfName.clear();
-  selected_ = 0;
   tableGeneration_ = NewTableGeneration();
 }
 

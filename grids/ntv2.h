@@ -86,7 +86,23 @@ struct TGridShift {
   int64_t subFile = 0;  // 1-based sub-grid used; 0 outside every sub-grid (both points unchanged)
   T2D shifts;           // latitude (X), longitude (Y) shift in arc-seconds; (0, 0) outside
   T2D forward;          // the point shifted from the source datum to the target datum
-  T2D backward;         // the point moved back by the same shifts
+  T2D backward;         // the point moved back by the same shifts (the backward shift's first guess)
+};
+
+// The backward shift looks for the source point whose forward shift is the given point: from the
+// point moved back by the shifts found there, each step moves the guess by what the guess's own
+// forward shift misses, until that correction is at most kBackwardShiftTolerance radians (about
+// 6 micrometres on the ground; longitude and latitude taken together) or kBackwardShiftSteps
+// corrections have been made.
+inline constexpr Extended kBackwardShiftTolerance = 1e-12L;
+inline constexpr int kBackwardShiftSteps = 10;
+
+// How a backward shift ended.
+enum class TBackwardShift : uint8_t {
+  kShifted,       // the source point was found
+  kOutside,       // the point, or its first guess, lies outside every sub-grid: returned unchanged
+  kNotConverged,  // the corrections did not settle within kBackwardShiftSteps, or a later guess
+                  // left every sub-grid: no source point (the caller refuses the point)
 };
 
 class TGeoGrid {
@@ -109,10 +125,6 @@ class TGeoGrid {
   void SetFileName(const std::string& path);
   int LoadResult() const { return ggErr; }
 
-  // Units of EarthPoint, FromSourceGrid and ToSourceGrid: 1 radians (default), 2 degrees.
-  int SourcePointMode() const { return spMode; }
-  void SetSourcePointMode(int value) { spMode = value; }
-
   // Builds a grid for the writers: a zeroed table of GridParams().Num_File sub-grids (nothing
   // when that count is outside 0 … kNTv2Capacity), then each sub-grid's header and zeroed arrays.
   void CreateSubFiles();
@@ -124,35 +136,27 @@ class TGeoGrid {
   // Frees every sub-grid, zeroes the records and empties FileName.
   void ClearGrid();
 
-  // Point X = latitude, Y = longitude (positive east), in the units of SourcePointMode. Writing
-  // selects the densest covering sub-grid, interpolates curShifts (arc-seconds) and fills both
-  // result points (X longitude, Y latitude, radians). Outside every sub-grid both results are the
-  // point itself and curShifts keeps its previous value.
-  void SetEarthPoint(const T2D& V);
-  const T2D& EarthPoint() const { return sPoint; }
-  void SetEarthPointDMS(const TEarthPointDMS& D);
-  const TEarthPointDMS& EarthPointDMS() const { return sPointDMS; }
-  // The last point in arc-seconds (X latitude, Y longitude positive east).
-  const T2D& CurrentPoint() const { return curPoint; }
-  // 1-based sub-grid chosen for the last point; 0 when none covered it.
-  int64_t SelectedSubFile() const { return selected_; }
-
-  // Longitude and latitude in the units of SourcePointMode, height passed through.
-  // Forward: from the grid's source datum to its target datum.
-  TLonLat FromSourceGrid(const TLonLat& LBH);
-  // Backward: the target point moved back by the shifts found there, then one correction step
-  // (no iteration). Afterwards the point fields describe the first approximation.
-  // After either, SelectedSubFile() is 0 exactly when the point was returned unchanged because it
-  // lay outside every sub-grid.
-  TLonLat ToSourceGrid(const TLonLat& LBH);
-
-  // The same steps on radian points (the height passed through), reading the loaded grid only: any number of threads may call them at once, each with its own cursor. The results
-  // are those of FromSourceGrid and ToSourceGrid with SourcePointMode 1; cursor.subFile tells the
-  // sub-grid of the last lookup (0: outside every sub-grid).
+  // Lookups on radian points, longitude positive east, the height passed through. They read the
+  // loaded grid only: any number of threads may call them at once, each with its own cursor.
+  // After a lookup cursor.subFile is the sub-grid of its last step (0: outside every sub-grid).
+  //
+  // Forward: from the grid's source datum to its target datum, in the densest sub-grid that
+  // covers the point; a point outside every sub-grid comes back as it was (through arc-seconds
+  // and back, so to its last bit or two).
   TLonLat ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const;
-  TLonLat ShiftBackward(const TLonLat& LBH, TGridCursor& cursor) const;
-  // Latitude and longitude (positive east) in arc-seconds.
+  // Backward: the source point whose forward shift is LBH, iterated as kBackwardShiftTolerance
+  // says. `source` is that point for kShifted and LBH itself otherwise; kOutside leaves
+  // cursor.subFile 0.
+  TBackwardShift ShiftBackward(const TLonLat& LBH, TGridCursor& cursor, TLonLat& source) const;
+
+  // The same lookups on a point given in arc-seconds (latitude, longitude positive east), the
+  // grid's own unit: a point given in degrees on a sub-grid's limit stays exactly on it, where
+  // the way through radians may put it a last bit outside. Result points: X longitude, Y
+  // latitude, radians. ShiftAt gives the shifts and the point moved by them either way;
+  // ShiftBackwardAt is ShiftBackward (the one iteration both share), `source` for kShifted the
+  // source point and otherwise the given point.
   TGridShift ShiftAt(Extended latSec, Extended lonSec, TGridCursor& cursor) const;
+  TBackwardShift ShiftBackwardAt(Extended latSec, Extended lonSec, TGridCursor& cursor, T2D& source) const;
 
   // Degrees of node pInd (1-based) of the first sub-grid of an east-positive grid: X latitude,
   // Y longitude; (0, 0) outside 1 … GS_Count.
@@ -165,28 +169,20 @@ class TGeoGrid {
   // name, 8 other extension, 9 the file could not be created, 7 a write failed.
   int SaveToBinary(const std::string& gfName);
 
-  T2D curShifts;          // latitude (X), longitude (Y) shift in arc-seconds at the last covered point
-  T2D ResultPointFromTo;  // the last point shifted forward: X longitude, Y latitude, radians
-  T2D ResultPointToFrom;  // the last point shifted backward (first approximation)
-
  private:
   int Load(const std::string& path);
   // The densest covering sub-grid (1-based, 0: none) with its rows and columns in the cursor.
   void SelectSubFile(Extended latSec, Extended lonSec, TGridCursor& cursor) const;
-  void ApplyLookup(const TGridShift& found);
+  // The backward iteration from the point (latSec, lonSec), whose radian form `target` (X
+  // longitude, Y latitude) the forward shift of the source point must meet.
+  TBackwardShift Backward(Extended latSec, Extended lonSec, const T2D& target, TGridCursor& cursor, T2D& source) const;
 
   int ggFormat = ggfEastPositive;
   int ggType = 0;
   TNTV2Grid gGrid;
   std::string ggfName;
-  int spMode = 1;
-  TEarthPointDMS sPointDMS;
-  T2D sPoint;
-  T2D curPoint;
   int ggErr = 0;
-  int64_t selected_ = 0;
   uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever the sub-grids or the format may change
-  TGridCursor cursor_;            // the cursor of the point-by-point interface above
 };
 
 }  // namespace pelorin

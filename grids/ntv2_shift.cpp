@@ -1,5 +1,5 @@
 // NTv2 shift interpolation: the densest covering sub-grid, bilinear interpolation of the node
-// shifts in extended precision, the forward shift and the backward shift with one correction step.
+// shifts in extended precision, the forward shift and the iterated backward shift.
 //
 // A sub-grid whose node table is smaller than its limits and spacing say (a damaged or hand-built
 // grid) is never selected: interpolating in it would read past the end of its node table.
@@ -19,6 +19,12 @@ namespace {
 constexpr Extended kNoCandidateBound = 1e20L;
 
 T2D ArcSecPointToRadians(Extended lonSec, Extended latSec) { return {ArcSecToRad(lonSec), ArcSecToRad(latSec)}; }
+
+// A radian point in arc-seconds.
+void RadiansToArcSec(Extended lonRad, Extended latRad, Extended& latSec, Extended& lonSec) {
+  latSec = RadToDeg(latRad) * 3600.0L;
+  lonSec = RadToDeg(lonRad) * 3600.0L;
+}
 
 constexpr Extended kTurnSeconds = 360.0L * 3600.0L;
 
@@ -121,62 +127,6 @@ TGridShift TGeoGrid::ShiftAt(Extended phi, Extended lambda, TGridCursor& cursor)
   return out;
 }
 
-void TGeoGrid::ApplyLookup(const TGridShift& found) {
-  selected_ = found.subFile;
-  if (selected_ > 0) curShifts = found.shifts;
-  ResultPointFromTo = found.forward;
-  ResultPointToFrom = found.backward;
-}
-
-void TGeoGrid::SetEarthPoint(const T2D& V) {
-  sPoint = V;
-  Extended latDeg = V.X, lonDeg = V.Y;
-  if (spMode == 1) {
-    latDeg = RadToDeg(V.X);
-    lonDeg = RadToDeg(V.Y);
-  }
-  sPointDMS = EarthPointToDms(latDeg, lonDeg);
-  curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
-  ApplyLookup(ShiftAt(curPoint.X, curPoint.Y, cursor_));
-}
-
-void TGeoGrid::SetEarthPointDMS(const TEarthPointDMS& D) {
-  sPointDMS = D;
-  const Extended latDeg = DmsToDegrees(D.Latitude), lonDeg = DmsToDegrees(D.Longitude);
-  sPoint = {latDeg, lonDeg};
-  curPoint = {latDeg * 3600.0L, lonDeg * 3600.0L};
-  if (spMode == 1) sPoint = {DegToRad(latDeg), DegToRad(lonDeg)};
-  ApplyLookup(ShiftAt(curPoint.X, curPoint.Y, cursor_));
-}
-
-namespace {
-T2D InPointUnits(const T2D& radians, int mode) {
-  return mode == 2 ? T2D{RadToDeg(radians.X), RadToDeg(radians.Y)} : radians;
-}
-
-// A radian point in arc-seconds.
-void RadiansToArcSec(Extended lonRad, Extended latRad, Extended& latSec, Extended& lonSec) {
-  latSec = RadToDeg(latRad) * 3600.0L;
-  lonSec = RadToDeg(lonRad) * 3600.0L;
-}
-}  // namespace
-
-// SetEarthPoint takes its point latitude first; the result points (T2D) hold X longitude, Y latitude.
-TLonLat TGeoGrid::FromSourceGrid(const TLonLat& LBH) {
-  SetEarthPoint({LBH.Lat, LBH.Lon});
-  const T2D f = InPointUnits(ResultPointFromTo, spMode);
-  return {f.X, f.Y, LBH.H};
-}
-
-TLonLat TGeoGrid::ToSourceGrid(const TLonLat& LBH) {
-  SetEarthPoint({LBH.Lat, LBH.Lon});
-  const T2D p0 = InPointUnits(ResultPointToFrom, spMode);
-  SetEarthPoint({p0.Y, p0.X});
-  const T2D f = InPointUnits(ResultPointFromTo, spMode);
-  // One correction step: move the first approximation by what its forward image misses.
-  return {p0.X + (LBH.Lon - f.X), p0.Y + (LBH.Lat - f.Y), LBH.H};
-}
-
 TLonLat TGeoGrid::ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const {
   Extended latSec, lonSec;
   RadiansToArcSec(LBH.Lon, LBH.Lat, latSec, lonSec);
@@ -184,14 +134,46 @@ TLonLat TGeoGrid::ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const {
   return {s.forward.X, s.forward.Y, LBH.H};
 }
 
-TLonLat TGeoGrid::ShiftBackward(const TLonLat& LBH, TGridCursor& cursor) const {
+// The source point y of a target point x solves y + s(y) = x, s the shifts. The first guess is
+// y0 = x - s(x); each step takes y(k+1) = y(k) - (y(k) + s(y(k)) - x), which settles as long as
+// the shifts change more slowly than the position (on the real grids by well under a thousandth
+// of it, so that one to three steps reach the tolerance). Each guess is looked up in its own
+// densest covering sub-grid, as the forward shift of the result will be.
+TBackwardShift TGeoGrid::Backward(Extended latSec, Extended lonSec, const T2D& target, TGridCursor& cursor,
+                                  T2D& source) const {
+  source = target;
+  const TGridShift first = ShiftAt(latSec, lonSec, cursor);
+  if (first.subFile == 0) return TBackwardShift::kOutside;
+  T2D guess = first.backward;
+  constexpr Extended tolerance2 = kBackwardShiftTolerance * kBackwardShiftTolerance;
+  for (int step = 1; step <= kBackwardShiftSteps; ++step) {
+    RadiansToArcSec(guess.X, guess.Y, latSec, lonSec);
+    const TGridShift at = ShiftAt(latSec, lonSec, cursor);
+    // A first guess outside every sub-grid: the point is taken as outside the grid, unchanged.
+    if (at.subFile == 0) return step == 1 ? TBackwardShift::kOutside : TBackwardShift::kNotConverged;
+    // Move the guess by what its forward image misses.
+    const Extended missLon = at.forward.X - target.X, missLat = at.forward.Y - target.Y;
+    guess.X -= missLon;
+    guess.Y -= missLat;
+    if (missLon * missLon + missLat * missLat <= tolerance2) {
+      source = guess;
+      return TBackwardShift::kShifted;
+    }
+  }
+  return TBackwardShift::kNotConverged;
+}
+
+TBackwardShift TGeoGrid::ShiftBackward(const TLonLat& LBH, TGridCursor& cursor, TLonLat& source) const {
   Extended latSec, lonSec;
   RadiansToArcSec(LBH.Lon, LBH.Lat, latSec, lonSec);
-  const T2D p0 = ShiftAt(latSec, lonSec, cursor).backward;
-  RadiansToArcSec(p0.X, p0.Y, latSec, lonSec);
-  const T2D f = ShiftAt(latSec, lonSec, cursor).forward;
-  // One correction step: move the first approximation by what its forward image misses.
-  return {p0.X + (LBH.Lon - f.X), p0.Y + (LBH.Lat - f.Y), LBH.H};
+  T2D found;
+  const TBackwardShift outcome = Backward(latSec, lonSec, {LBH.Lon, LBH.Lat}, cursor, found);
+  source = outcome == TBackwardShift::kShifted ? TLonLat{found.X, found.Y, LBH.H} : LBH;
+  return outcome;
+}
+
+TBackwardShift TGeoGrid::ShiftBackwardAt(Extended latSec, Extended lonSec, TGridCursor& cursor, T2D& source) const {
+  return Backward(latSec, lonSec, ArcSecPointToRadians(lonSec, latSec), cursor, source);
 }
 
 T2D TGeoGrid::getBLEdge(int64_t pInd) const {

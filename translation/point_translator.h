@@ -100,8 +100,8 @@ enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
 std::string HeightTypeRefusal(const TGeoPointParams& side);
 
 // Error codes of the last operation.
-// errNoResult: the conversion gave no finite number (a point the projection cannot take); the
-// destination text is then the source text.
+// errNoResult: the conversion gave no finite number (a point the projection cannot take), or the
+// backward shift through a grid did not converge; the destination text is then the source text.
 // errNoModel: the point needs a geoid or shift grid of its datums that did not load; the
 // destination text is the source text.
 // errOutsideProjection: a grid point whose geodetic point lies outside its projection's domain, or

@@ -285,32 +285,61 @@ void TPreparedConversion::DestHeightToOrthometric(TWork& w) const {
   w.point.OrthoH = p.Z;
 }
 
-// The source side's shifts.
-void TPreparedConversion::ShiftToWGS84(TWork& w) const {
+namespace {
+
+// A grid's backward shift into p: a point outside the grid keeps its place and is counted; false
+// when the shift did not converge (the point is refused).
+bool GridBackward(const TGeoGrid& grid, T3D& p, TGridCursor& cursor, TSideNotes& notes) {
+  TLonLat source;
+  switch (grid.ShiftBackward(LonLatOf(p), cursor, source)) {
+    case TBackwardShift::kShifted:
+      StoreWorkingPoint(p, source);
+      return true;
+    case TBackwardShift::kOutside:
+      ++notes.outsideGrid;
+      return true;
+    case TBackwardShift::kNotConverged:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The source side's shifts; false when a backward grid shift did not converge.
+bool TPreparedConversion::ShiftToWGS84(TWork& w) const {
   const TPreparedSide& s = source_;
-  if (!Usable(s.datum)) return;
+  if (!Usable(s.datum)) return true;
   T3D& p = w.dP3;
   if (s.grid) {
     TGridCursor& cursor = w.run.sourceCursors.grid;
-    StoreWorkingPoint(p, s.datum->GridReverse ? s.grid->ShiftBackward(LonLatOf(p), cursor)
-                                              : s.grid->ShiftForward(LonLatOf(p), cursor));
-    if (cursor.subFile == 0) ++w.run.notes.source.outsideGrid;
+    if (!s.datum->GridReverse) {
+      StoreWorkingPoint(p, s.grid->ShiftForward(LonLatOf(p), cursor));
+      if (cursor.subFile == 0) ++w.run.notes.source.outsideGrid;
+    } else if (!GridBackward(*s.grid, p, cursor, w.run.notes.source)) {
+      return false;
+    }
   }
   if (s.datum->HelmertEnabled) StoreWorkingPoint(p, s.datum->ApplyBackHelmert(LonLatOf(p), s.toWGS84));
+  return true;
 }
 
-// The destination side's shifts.
-void TPreparedConversion::ShiftFromWGS84(TWork& w) const {
+// The destination side's shifts; false when a backward grid shift did not converge.
+bool TPreparedConversion::ShiftFromWGS84(TWork& w) const {
   const TPreparedSide& d = dest_;
-  if (!Usable(d.datum)) return;
+  if (!Usable(d.datum)) return true;
   T3D& p = w.dP3;
   if (d.datum->HelmertEnabled) StoreWorkingPoint(p, d.datum->ApplyDirectHelmert(LonLatOf(p), d.fromWGS84));
   if (d.grid) {
     TGridCursor& cursor = w.run.destCursors.grid;
-    StoreWorkingPoint(p, d.datum->GridReverse ? d.grid->ShiftForward(LonLatOf(p), cursor)
-                                              : d.grid->ShiftBackward(LonLatOf(p), cursor));
-    if (cursor.subFile == 0) ++w.run.notes.dest.outsideGrid;
+    if (d.datum->GridReverse) {
+      StoreWorkingPoint(p, d.grid->ShiftForward(LonLatOf(p), cursor));
+      if (cursor.subFile == 0) ++w.run.notes.dest.outsideGrid;
+    } else if (!GridBackward(*d.grid, p, cursor, w.run.notes.dest)) {
+      return false;
+    }
   }
+  return true;
 }
 
 // In the order the chain would use them: the first model the point needs that did not load is
@@ -345,8 +374,10 @@ bool TPreparedConversion::DatumShiftCore(TWork& w) const {
   NoteHelmertlessMeeting(w);
   SourceHeightToEllipsoidal(w);
   CopyPoint(w.dP3, w.sP3);
-  ShiftToWGS84(w);
-  ShiftFromWGS84(w);
+  if (!ShiftToWGS84(w) || !ShiftFromWGS84(w)) {
+    w.point.error = errNoResult;  // a backward grid shift that did not converge
+    return false;
+  }
   DestHeightToOrthometric(w);
   return true;
 }

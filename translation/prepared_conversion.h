@@ -121,8 +121,8 @@ class TPreparedConversion {
   void NoteHelmertlessMeeting(TWork& w) const;
   void SourceHeightToEllipsoidal(TWork& w) const;
   void DestHeightToOrthometric(TWork& w) const;
-  void ShiftToWGS84(TWork& w) const;
-  void ShiftFromWGS84(TWork& w) const;
+  bool ShiftToWGS84(TWork& w) const;
+  bool ShiftFromWGS84(TWork& w) const;
   void ApplyPlaneCorrection(const TPreparedSide& side, T3D& p, bool forward) const;
   void GeodeticToDestination(TWork& w) const;
   void DegreesFromGeodetic(TWork& w) const;

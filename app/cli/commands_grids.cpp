@@ -66,20 +66,40 @@ int RunGridInfo(const std::vector<std::string>& pos) {
   return kExitOk;
 }
 
+// Degrees in and out, through arc-seconds (a point on a sub-grid's limit stays on it); the
+// longitude keeps the range it was given in. A point outside every sub-grid is printed unchanged
+// and counted; a point whose backward shift does not converge is not printed: it is reported on
+// standard error and fails the run.
 int RunGridShift(const std::vector<std::string>& pos, bool inverse) {
   if (pos.size() != 2) throw UsageError{"grid shift needs one FILE"};
   TGeoGrid grid;
   if (!LoadGrid(grid, pos[1])) return kExitFailure;
-  grid.SetSourcePointMode(2);  // degrees in, degrees out
+  TGridCursor cursor;
   int64_t outside = 0;
+  bool refused = false;
   const int code = ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
-    const TLonLat in{v[1], v[0], 0};
-    const TLonLat out = inverse ? grid.ToSourceGrid(in) : grid.FromSourceGrid(in);
-    if (grid.SelectedSubFile() == 0) ++outside;
-    std::printf("%s %s\n", FormatFixed(out.Lat, kDegreeDecimals).c_str(), FormatFixed(out.Lon, kDegreeDecimals).c_str());
+    const Extended latSec = v[0] * 3600.0L, lonSec = v[1] * 3600.0L;
+    T2D out;  // X longitude, Y latitude, radians
+    if (!inverse) {
+      const TGridShift s = grid.ShiftAt(latSec, lonSec, cursor);
+      if (s.subFile == 0) ++outside;
+      out = s.forward;
+    } else {
+      switch (grid.ShiftBackwardAt(latSec, lonSec, cursor, out)) {
+        case TBackwardShift::kShifted: break;
+        case TBackwardShift::kOutside: ++outside; break;
+        case TBackwardShift::kNotConverged:
+          std::fprintf(stderr, "no inverse shift for the point %s %s: the iteration did not converge\n",
+                       FormatFixed(v[0], kDegreeDecimals).c_str(), FormatFixed(v[1], kDegreeDecimals).c_str());
+          refused = true;
+          return;
+      }
+    }
+    std::printf("%s %s\n", FormatFixed(RadToDeg(out.Y), kDegreeDecimals).c_str(),
+                FormatFixed(RadToDeg(out.X), kDegreeDecimals).c_str());
   });
   if (outside > 0) std::fprintf(stderr, "%s\n", OutsideGridText(outside, pos[1]).c_str());
-  return code;
+  return refused ? kExitFailure : code;
 }
 
 int RunGridConvert(const std::vector<std::string>& pos) {
@@ -114,19 +134,24 @@ int RunGeoid(Args& args) {
     std::fprintf(stderr, "geoid %s is not available\n", pos[0].c_str());
     return kExitFailure;
   }
-  geoid->SetSourcePointMode(1);
+  TGeoidCursor cursor;
   int64_t outside = 0;
   const int code = ForEachNumberLine(stdin, 2, 2, [&](const std::vector<long double>& v) {
-    geoid->SetEarthPoint({DegToRad(v[0]), DegToRad(v[1])});
-    if (geoid->Outside()) ++outside;
-    std::printf("%s\n", FormatFixed(geoid->GeoidH(), kMetreDecimals).c_str());
+    Extended n = 0;
+    if (!geoid->UndulationAt(TLonLat{DegToRad(v[1]), DegToRad(v[0]), 0}, cursor, n)) ++outside;
+    std::printf("%s\n", FormatFixed(n, kMetreDecimals).c_str());
   });
   if (outside > 0) std::fprintf(stderr, "%s\n", OutsideGeoidText(outside, pos[0]).c_str());
   return code;
 }
 
 Registrar grid({"grid", "grid info FILE | grid shift FILE [--inverse] | grid convert IN OUT",
-                "NTv2 grid: headers; lat lon shifted (degrees); rewrite as .gsb .gsu .gsa .gst", RunGrid});
+                "NTv2 grid: headers; lat lon shifted (degrees); rewrite as .gsb .gsu .gsa .gst", RunGrid},
+              "grid shift reads lat lon in degrees and prints them shifted; a point outside every\n"
+              "sub-grid is printed unchanged and counted. --inverse finds the point the grid shifts\n"
+              "onto the given one, iterating until the correction is below 1e-12 radian (at most 10\n"
+              "corrections); a point where it does not settle is named on standard error, not\n"
+              "printed, and the exit status is 1.\n");
 Registrar geoid({"geoid", "geoid NAME", "lat lon (degrees) -> geoid undulation N (m) of a Geoids.ini model", RunGeoid});
 
 }  // namespace

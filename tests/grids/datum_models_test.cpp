@@ -63,9 +63,10 @@ TEST_F(DatumModels, DatumsShareTheModelsTheyName) {
   EXPECT_EQ(b.GeoidName(), "LOCAL");
   EXPECT_EQ(SharedGeoidCount(), 1);
   EXPECT_EQ(SharedGridCount(), 1);
-  a.Geoid->SetSourcePointMode(2);
-  a.Geoid->SetEarthPoint({50.5, 10.5});
-  EXPECT_NEAR(a.Geoid->GeoidH(), 2.5, 1e-6);
+  TGeoidCursor cursor;
+  Extended n = 0;
+  EXPECT_TRUE(a.Geoid->UndulationAt({DegToRad(10.5L), DegToRad(50.5L), 0}, cursor, n));
+  EXPECT_NEAR(n, 2.5, 1e-6);
   EXPECT_TRUE(sink_.shown.empty());
 
   // A row without names detaches both.

@@ -31,10 +31,12 @@ TGeoid& ShippedEgm96() {
   return geoid;
 }
 
-Extended NAt(TGeoid& g, Extended latDeg, Extended lonDeg) {
-  g.SetSourcePointMode(2);
-  g.SetEarthPoint({latDeg, lonDeg});
-  return g.GeoidH();
+// N at a point in degrees, through a fresh cursor.
+Extended NAt(const TGeoid& g, Extended latDeg, Extended lonDeg) {
+  TGeoidCursor cursor;
+  Extended n = -1;
+  g.UndulationAt({DegToRad(lonDeg), DegToRad(latDeg), 0}, cursor, n);
+  return n;
 }
 
 TEST(Egm96, AgreesWithProjOnTheSameGridAndWithTheFullPrecisionModel) {
@@ -196,43 +198,42 @@ TEST(GeoidInterpolation, RegionalEdgesExtrapolateOneStepOnly) {
   EXPECT_EQ(NAt(g, 49.5, 9.9), 0);   // west of the first column
 }
 
-TEST(GeoidInterpolation, ReuseThresholdAndMethod) {
+TEST(GeoidInterpolation, AnotherMethodAnswersNoPoint) {
   ScratchDir dir;
   WriteBytes(dir / "g.grd", Int16Grid(false));
   TGeoid g;
   Configure(g, ghdShort, 2);
   g.SetFileName(dir / "g.grd");
-  g.SetThresholdDistance(0.1);
-  const Extended a = NAt(g, 49.5, 10.5);
-  EXPECT_EQ(NAt(g, 49.45, 10.55), a);         // within the threshold: reused
-  EXPECT_NE(NAt(g, 49.3, 10.5), a);           // beyond it: interpolated
-  EXPECT_EQ(NAt(g, 30, 10.5), 0);             // outside the grid
-  EXPECT_EQ(NAt(g, 30.05, 10.5), 0);          // reused from the outside point, not from an old one
-  g.SetThresholdDistance(-1);
+  const TLonLat p{DegToRad(10.5L), DegToRad(49.5L), 0};
+  TGeoidCursor cursor;
+  Extended n = -1;
+  ASSERT_TRUE(g.UndulationAt(p, cursor, n));
+  EXPECT_NEAR(n, 2.10, 1e-6);
   g.SetInterpolationMode(1);
-  const Extended before = g.GeoidH();
-  NAt(g, 49.5, 10.5);
   EXPECT_EQ(g.Error(), kGeoidBadMethod);
-  EXPECT_EQ(g.GeoidH(), before);
+  EXPECT_FALSE(g.UndulationAt(p, cursor, n));  // even from the cell its cursor holds
+  EXPECT_EQ(n, 0);
+  g.SetInterpolationMode(0);
+  EXPECT_EQ(g.Error(), kGeoidOk);
+  EXPECT_TRUE(g.UndulationAt(p, cursor, n));
+  EXPECT_NEAR(n, 2.10, 1e-6);
 }
 
-TEST(GeoidInterpolation, HeightConversionsAndPointForms) {
+TEST(GeoidInterpolation, PointsAreLongitudeFirstInRadians) {
   ScratchDir dir;
   WriteBytes(dir / "g.grd", Int16Grid(false));
   TGeoid g;
   Configure(g, ghdShort, 2);
   g.SetFileName(dir / "g.grd");
-  g.SetSourcePointMode(1);
-  const T3D lbh{DegToRad(10.5L), DegToRad(49.5L), 100};
-  EXPECT_NEAR(g.ToEllipsoidalH(lbh).Z, 102.10, 1e-6);
-  EXPECT_NEAR(g.ToOrthometricH(lbh).Z, 97.90, 1e-6);
-  EXPECT_EQ(g.ToOrthometricH(lbh).X, lbh.X);
-  g.SetEarthPointDMS({{49, 30, 0}, {10, 30, 0}});
-  EXPECT_NEAR(g.GeoidH(), 2.10, 1e-6);
-  EXPECT_NEAR(g.EarthPoint().X, DegToRad(49.5L), 1e-15);
-  g.SetSourcePointMode(2);
-  g.SetEarthPoint({49.5, 10.75});
-  EXPECT_EQ(g.EarthPointDMS().Longitude.M, 45);
+  TGeoidCursor cursor;
+  Extended n = -1;
+  ASSERT_TRUE(g.UndulationAt({DegToRad(10.5L), DegToRad(49.5L), 100}, cursor, n));
+  EXPECT_NEAR(n, 2.10, 1e-6);
+  ASSERT_TRUE(g.UndulationAt({DegToRad(10.25L), DegToRad(49.75L), 0}, cursor, n));
+  EXPECT_NEAR(n, 1.55, 1e-6);
+  // Latitude and longitude swapped: far outside the grid, N 0.
+  EXPECT_FALSE(g.UndulationAt({DegToRad(49.5L), DegToRad(10.5L), 0}, cursor, n));
+  EXPECT_EQ(n, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The grid and geoid commands of pelorin-cli, run as a separate process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +43,7 @@ TEST(GridCommands, InfoShiftAndInverse) {
 
   const CliResult back = Cli({"grid", "shift", beta, "--inverse"}, "51.99862892773 9.99878638334\n");
   ASSERT_EQ(back.exitCode, 0) << back.err;
-  // One correction step from a point rounded to 11 decimals: back within 1e-10 degree.
+  // The iterated backward shift of a point rounded to 11 decimals: back within 1e-10 degree.
   double lat = 0, lon = 0;
   ASSERT_EQ(std::sscanf(back.out.c_str(), "%lf %lf", &lat, &lon), 2) << back.out;
   EXPECT_NEAR(lat, 52, 1e-10);
@@ -171,6 +172,84 @@ TEST(GridCommands, PointsOnBothSidesOfTheAntimeridianAreShifted) {
     std::stringstream text;
     text << in.rdbuf();
     expectColumns(inside, NumbersOf(text.str(), 1), 2, 6e-9);  // 8 decimals printed
+  }
+}
+
+// The backward shift iterates until it settles, in `grid shift --inverse` and in a file run through
+// a catalogue row that runs its grid the other way (on one and two threads): on the grid of
+// tests/reference/make_steep_grid.py the results are PROJ's inverse (where one correction step
+// would leave up to 9 cm), and the points where the iteration never settles are refused, named on
+// standard error and fail the run, where the others are still converted.
+TEST(GridCommands, BackwardShiftIteratesAndRefusesPointsThatDoNotSettle) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/steep_inverse_shifts.csv"));
+  ASSERT_GE(table.cells.size(), 17u);
+  ScratchDir dir;
+  std::filesystem::copy_file(testing::FixturePath("grids/steep.gsb"), dir / "steep.gsb");
+  std::string points, named;
+  std::vector<std::vector<std::string>> settled;
+  std::vector<std::string> refusedLines;
+  for (const auto& row : table.cells) {
+    points += row[0] + " " + row[1] + "\n";
+    const std::string line = "P" + std::to_string(settled.size() + refusedLines.size() + 1) + " " + row[0] + " " + row[1] + " 0";
+    named += line + "\n";
+    if (row[2] == "none") refusedLines.push_back(line);
+    else settled.push_back(row);
+  }
+  ASSERT_EQ(refusedLines.size(), 3u);
+
+  const CliResult r = Cli({"grid", "shift", dir / "steep.gsb", "--inverse"}, points);
+  EXPECT_EQ(r.exitCode, 1);
+  const auto shifted = NumbersOf(r.out, 0);
+  ASSERT_EQ(shifted.size(), settled.size());
+  for (size_t k = 0; k < settled.size(); ++k) {
+    SCOPED_TRACE(settled[k][0] + " " + settled[k][1]);
+    ASSERT_EQ(shifted[k].size(), 2u);
+    EXPECT_NEAR(shifted[k][0], std::stod(settled[k][2]), 1e-10);  // 11 decimals printed
+    EXPECT_NEAR(shifted[k][1], std::stod(settled[k][3]), 1e-10);
+  }
+  for (const char* point : {"50.70000000000 20.30000000000", "50.31000000000 20.77000000000",
+                            "50.92000000000 20.50000000000"})
+    EXPECT_NE(r.err.find(std::string("no inverse shift for the point ") + point + ": the iteration did not converge\n"),
+              std::string::npos)
+        << r.err;
+
+  std::ofstream(dir / "Datums.ini", std::ios::binary)
+      << "[WGS 84]\r\na=6378137\r\nf=298.257223563\r\n[Steep reverse]\r\na=6378137\r\nf=298.257223563\r\n"
+         "GridName=steep.gsb\r\nGridReverse=1\r\n";
+  std::ofstream(dir / "points.txt", std::ios::binary) << named;
+  for (const char* threads : {"1", "2"}) {
+    SCOPED_TRACE(std::string("convert, threads ") + threads);
+    const std::string result = dir / (std::string("shifted") + threads + ".txt");
+    const CliResult run = RunCli({"--data-dir", dir.path(), "--catalogue", dir / "Datums.ini", "convert", dir / "points.txt",
+                                  result, "--threads", threads, "--from", "Steep reverse", "--to", "WGS 84", "--from-angle",
+                                  "deg", "--to-angle", "deg"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(std::to_string(settled.size()) + " points converted, 0 lines unreadable\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("3 points have no finite result in the destination system: copied unchanged"), std::string::npos)
+        << run.err;
+    std::ifstream in(result, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> converted;
+    size_t refusedFound = 0;
+    std::stringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (std::find(refusedLines.begin(), refusedLines.end(), line) != refusedLines.end()) ++refusedFound;
+      else converted.push_back(line);
+    }
+    EXPECT_EQ(refusedFound, 3u) << "the refused points' lines are copied as they came";
+    std::string convertedText;
+    for (const auto& line : converted) convertedText += line + "\n";
+    const auto numbers = NumbersOf(convertedText, 1);
+    ASSERT_EQ(numbers.size(), settled.size());
+    for (size_t k = 0; k < settled.size(); ++k) {
+      SCOPED_TRACE(settled[k][0] + " " + settled[k][1]);
+      ASSERT_GE(numbers[k].size(), 2u);
+      EXPECT_NEAR(numbers[k][0], std::stod(settled[k][2]), 6e-9);  // 8 decimals printed
+      EXPECT_NEAR(numbers[k][1], std::stod(settled[k][3]), 6e-9);
+    }
   }
 }
 

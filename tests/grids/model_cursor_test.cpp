@@ -1,5 +1,5 @@
-// Lookups through caller-held cursors over the shared geoid and grid tables: the answers of the
-// point-by-point interface, whatever the cursor saw before, from any model.
+// Lookups through caller-held cursors over the shared geoid and grid tables: the same answers
+// whatever the cursor saw before, from any model.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,15 +41,15 @@ void LoadFloatGeoid(TGeoid& g, const std::string& path, F value) {
   ASSERT_FALSE(g.FileName().empty());
 }
 
-// The model's own answer through the point-by-point interface (radians).
-Extended OwnAnswer(TGeoid& g, Extended latRad, Extended lonRad, bool& outside) {
-  g.SetSourcePointMode(1);
-  g.SetEarthPoint({latRad, lonRad});
-  outside = g.Outside();
-  return g.GeoidH();
+// The model's answer at a point (radians) through a cursor that has seen nothing yet.
+Extended FreshAnswer(const TGeoid& g, Extended latRad, Extended lonRad, bool& outside) {
+  TGeoidCursor fresh;
+  Extended n = -1;
+  outside = !g.UndulationAt({lonRad, latRad, 0}, fresh, n);
+  return n;
 }
 
-TEST(GeoidCursor, InterleavedCursorsGiveTheModelsOwnAnswers) {
+TEST(GeoidCursor, InterleavedCursorsGiveTheAnswersOfAFreshCursor) {
   ScratchDir dir;
   TGeoid g;
   LoadFloatGeoid(g, dir / "g.grd", [](int r, int c) { return 1.0f + 0.37f * r * r - 0.21f * c + 0.05f * r * c; });
@@ -60,9 +60,9 @@ TEST(GeoidCursor, InterleavedCursorsGiveTheModelsOwnAnswers) {
   for (int i = 0; i < 400; ++i) {
     const Extended phi = DegToRad(Extended(lat(random))), lambda = DegToRad(Extended(lon(random)));
     bool outside = false;
-    const Extended expected = OwnAnswer(g, phi, lambda, outside);
+    const Extended expected = FreshAnswer(g, phi, lambda, outside);
     Extended n = -1;
-    EXPECT_EQ(g.UndulationAt(phi, lambda, i % 3 == 0 ? first : second, n), !outside);
+    EXPECT_EQ(g.UndulationAt({lambda, phi, 0}, i % 3 == 0 ? first : second, n), !outside);
     EXPECT_EQ(n, expected) << i;  // bit for bit: the same operations in the same order
   }
 }
@@ -74,19 +74,21 @@ TEST(GeoidCursor, CellFromAnotherModelOrAnEarlierTableIsReadAgain) {
   LoadFloatGeoid(b, dir / "b.grd", [](int r, int c) { return static_cast<float>(10 * r - c); });
   const Extended phi = DegToRad(49.2L), lambda = DegToRad(10.7L);
   bool outside = false;
-  const Extended onA = OwnAnswer(a, phi, lambda, outside), onB = OwnAnswer(b, phi, lambda, outside);
+  const Extended onA = FreshAnswer(a, phi, lambda, outside), onB = FreshAnswer(b, phi, lambda, outside);
   ASSERT_NE(onA, onB);
+  const TLonLat p{lambda, phi, 0};
   TGeoidCursor cursor;
   Extended n = 0;
-  ASSERT_TRUE(a.UndulationAt(phi, lambda, cursor, n));
+  ASSERT_TRUE(a.UndulationAt(p, cursor, n));
   EXPECT_EQ(n, onA);
-  ASSERT_TRUE(b.UndulationAt(phi, lambda, cursor, n));
+  ASSERT_TRUE(b.UndulationAt(p, cursor, n));
   EXPECT_EQ(n, onB) << "the same cell of another model";
   // The first model loads other values: the cursor's cell is read again.
+  ASSERT_TRUE(a.UndulationAt(p, cursor, n));
   LoadFloatGeoid(a, dir / "a2.grd", [](int r, int c) { return static_cast<float>(3 * r * c + 1); });
-  const Extended reloaded = OwnAnswer(a, phi, lambda, outside);
-  ASSERT_TRUE(a.UndulationAt(phi, lambda, cursor, n));
-  ASSERT_TRUE(a.UndulationAt(phi, lambda, cursor, n));
+  const Extended reloaded = FreshAnswer(a, phi, lambda, outside);
+  ASSERT_NE(reloaded, onA);
+  ASSERT_TRUE(a.UndulationAt(p, cursor, n));
   EXPECT_EQ(n, reloaded);
 }
 
@@ -123,10 +125,9 @@ void BuildGrid(TGeoGrid& g, const std::vector<TSubSpec>& subs) {
 // A parent and a denser child inside it.
 const std::vector<TSubSpec> kNested = {{50, 52, 10, 13, 0.5, 0.4, -1.2}, {50.5, 51.5, 11, 12, 0.25, 2.5, 3.5}};
 
-TEST(GridCursor, ForwardAndBackwardShiftsAreThoseOfTheModelsOwnSteps) {
+TEST(GridCursor, ForwardAndBackwardShiftsAreThoseOfAFreshCursor) {
   TGeoGrid g;
   BuildGrid(g, kNested);
-  g.SetSourcePointMode(1);
   std::mt19937 random(11);
   // The child, the parent around it and points outside both, in a shuffled order.
   std::uniform_real_distribution<double> lat(49.8, 52.2), lon(9.8, 13.2);
@@ -134,16 +135,21 @@ TEST(GridCursor, ForwardAndBackwardShiftsAreThoseOfTheModelsOwnSteps) {
   int inChild = 0, outside = 0;
   for (int i = 0; i < 400; ++i) {
     const TLonLat p{DegToRad(Extended(lon(random))), DegToRad(Extended(lat(random))), 12.5L};
-    const bool backward = i % 2 == 1;
-    const TLonLat expected = backward ? g.ToSourceGrid(p) : g.FromSourceGrid(p);
-    const int64_t expectedSub = g.SelectedSubFile();
-    inChild += expectedSub == 2;
-    outside += expectedSub == 0;
-    const TLonLat got = backward ? g.ShiftBackward(p, cursor) : g.ShiftForward(p, cursor);
+    TGridCursor fresh;
+    TLonLat expected = p, got = p;
+    if (i % 2 == 1) {
+      const TBackwardShift expectedOutcome = g.ShiftBackward(p, fresh, expected);
+      EXPECT_EQ(g.ShiftBackward(p, cursor, got), expectedOutcome) << i;
+    } else {
+      expected = g.ShiftForward(p, fresh);
+      got = g.ShiftForward(p, cursor);
+    }
+    inChild += fresh.subFile == 2;
+    outside += fresh.subFile == 0;
     EXPECT_EQ(got.Lon, expected.Lon) << i;
     EXPECT_EQ(got.Lat, expected.Lat) << i;
     EXPECT_EQ(got.H, p.H);
-    EXPECT_EQ(cursor.subFile, expectedSub) << i;
+    EXPECT_EQ(cursor.subFile, fresh.subFile) << i;
   }
   EXPECT_GT(inChild, 10);
   EXPECT_GT(outside, 10);

@@ -79,18 +79,31 @@ TGeoGrid BuildEastPositive(const std::vector<SubSpec>& subs) {
 
 const SubSpec kParent{"PARENT", 50, 51, 10, 12, 0.5, 0.5, {0.5, 1e-5, 2e-5}, {-1.0, 3e-5, -1e-5}};
 
-int64_t SelectedAt(TGeoGrid& g, double latDeg, double lonDeg);
-
-// Shifts (arc-seconds) at a point in degrees through EarthPoint.
-T2D ShiftsAt(TGeoGrid& g, double latDeg, double lonDeg) {
-  g.SetSourcePointMode(2);
-  g.SetEarthPoint({latDeg, lonDeg});
-  return g.curShifts;
+// The lookup at a point in degrees: the shifts in arc-seconds and the sub-grid used.
+TGridShift LookupAt(const TGeoGrid& g, Extended latDeg, Extended lonDeg) {
+  TGridCursor cursor;
+  return g.ShiftAt(latDeg * 3600.0L, lonDeg * 3600.0L, cursor);
 }
+T2D ShiftsAt(const TGeoGrid& g, double latDeg, double lonDeg) { return LookupAt(g, latDeg, lonDeg).shifts; }
+int64_t SelectedAt(const TGeoGrid& g, double latDeg, double lonDeg) { return LookupAt(g, latDeg, lonDeg).subFile; }
 
-int64_t SelectedAt(TGeoGrid& g, double latDeg, double lonDeg) {
-  ShiftsAt(g, latDeg, lonDeg);
-  return g.SelectedSubFile();
+TLonLat InRadians(const TLonLat& deg) { return {DegToRad(deg.Lon), DegToRad(deg.Lat), deg.H}; }
+
+// Both shifts of a point in degrees (longitude first) through the arc-second lookups, as `grid
+// shift` makes them (a point on a limit stays on it); results in degrees, the height kept.
+TLonLat ForwardDeg(const TGeoGrid& g, const TLonLat& deg) {
+  const T2D f = LookupAt(g, deg.Lat, deg.Lon).forward;
+  return {RadToDeg(f.X), RadToDeg(f.Y), deg.H};
+}
+struct TBackward {
+  TBackwardShift outcome;
+  TLonLat point;  // degrees
+};
+TBackward BackwardDeg(const TGeoGrid& g, const TLonLat& deg) {
+  TGridCursor cursor;
+  T2D source;
+  const TBackwardShift outcome = g.ShiftBackwardAt(deg.Lat * 3600.0L, deg.Lon * 3600.0L, cursor, source);
+  return {outcome, {RadToDeg(source.X), RadToDeg(source.Y), deg.H}};
 }
 
 TEST(NTv2Interpolation, ReproducesNodesInteriorAndFarEdges) {
@@ -101,8 +114,9 @@ TEST(NTv2Interpolation, ReproducesNodesInteriorAndFarEdges) {
   } cases[] = {{"node", 50.5, 11.0},          {"south-west corner", 50, 10},   {"interior", 50.3141, 10.2718},
                {"northern limit", 51, 10.77}, {"eastern limit", 50.2, 12.0}, {"north-east corner", 51, 12}};
   for (const auto& c : cases) {
-    T2D s = ShiftsAt(g, c.lat, c.lon);
-    EXPECT_EQ(g.SelectedSubFile(), 1) << c.what;
+    const TGridShift found = LookupAt(g, c.lat, c.lon);
+    const T2D s = found.shifts;
+    EXPECT_EQ(found.subFile, 1) << c.what;
     // Node values are 32-bit floats: a few 1e-7 arc-seconds.
     EXPECT_NEAR(s.X, kParent.latShift.At(c.lat * 3600, c.lon * 3600), 5e-7) << c.what;
     EXPECT_NEAR(s.Y, kParent.lonShift.At(c.lat * 3600, c.lon * 3600), 5e-7) << c.what;
@@ -112,39 +126,41 @@ TEST(NTv2Interpolation, ReproducesNodesInteriorAndFarEdges) {
   EXPECT_EQ(node.X, static_cast<double>(g.getSubFile(1)->SVals[1 * 5 + 2].Lat_S));
 }
 
-TEST(NTv2Interpolation, ForwardAndBackwardResultsInRadiansAndDegrees) {
+TEST(NTv2Interpolation, ForwardShiftAndFirstGuessInRadians) {
   TGeoGrid g = BuildEastPositive({kParent});
   const double lat = 50.4, lon = 11.3;
   const double dLat = kParent.latShift.At(lat * 3600, lon * 3600), dLon = kParent.lonShift.At(lat * 3600, lon * 3600);
   // Float node values: shifts good to ~5e-7 arc-second, i.e. ~2e-10 degree.
   const double tol = 2e-10, tolRad = 4e-12;
-  g.SetSourcePointMode(2);
-  TLonLat f = g.FromSourceGrid({lon, lat, 123.5});
+  const TLonLat f = ForwardDeg(g, {lon, lat, 123.5});
   EXPECT_NEAR(f.Lat, lat + dLat / 3600, tol);
   EXPECT_NEAR(f.Lon, lon + dLon / 3600, tol);
   EXPECT_EQ(f.H, 123.5L);
-  EXPECT_NEAR(g.ResultPointToFrom.X, DegToRad(lon - dLon / 3600), tolRad);
-  EXPECT_NEAR(g.ResultPointToFrom.Y, DegToRad(lat - dLat / 3600), tolRad);
-
-  g.SetSourcePointMode(1);
-  TLonLat r = g.FromSourceGrid({DegToRad(lon), DegToRad(lat), 0});
-  EXPECT_NEAR(RadToDeg(r.Lon), lon + dLon / 3600, tol);
-  EXPECT_NEAR(RadToDeg(r.Lat), lat + dLat / 3600, tol);
-  EXPECT_EQ(g.EarthPointDMS().Latitude.D, 50);
-  EXPECT_EQ(g.EarthPointDMS().Longitude.D, 11);
+  // The lookup's own points: X longitude, Y latitude, radians; backward is the point moved back
+  // by the shifts found at it.
+  const TGridShift found = LookupAt(g, lat, lon);
+  EXPECT_NEAR(found.forward.X, DegToRad(lon + dLon / 3600), tolRad);
+  EXPECT_NEAR(found.forward.Y, DegToRad(lat + dLat / 3600), tolRad);
+  EXPECT_NEAR(found.backward.X, DegToRad(lon - dLon / 3600), tolRad);
+  EXPECT_NEAR(found.backward.Y, DegToRad(lat - dLat / 3600), tolRad);
+  TGridCursor cursor;
+  const TLonLat r = g.ShiftForward({DegToRad(lon), DegToRad(lat), -7}, cursor);
+  EXPECT_NEAR(r.Lon, found.forward.X, 1e-15);
+  EXPECT_NEAR(r.Lat, found.forward.Y, 1e-15);
+  EXPECT_EQ(r.H, -7);
+  EXPECT_EQ(cursor.subFile, 1);
 }
 
-TEST(NTv2Interpolation, BackwardShiftUndoesForwardToSecondOrder) {
+TEST(NTv2Interpolation, BackwardShiftUndoesForward) {
   TGeoGrid g = BuildEastPositive({kParent});
-  g.SetSourcePointMode(2);
   const TLonLat start{11.3, 50.4, 0};
-  const TLonLat there = g.FromSourceGrid(start);
-  const TLonLat back = g.ToSourceGrid(there);
-  // Shift gradients are ~3e-5 per second, so the one-step remainder is far below 1e-12 degree.
-  EXPECT_NEAR(back.Lon, start.Lon, 1e-12);
-  EXPECT_NEAR(back.Lat, start.Lat, 1e-12);
-  // The point fields now describe the first approximation, not the target point.
-  EXPECT_NE(g.EarthPoint().X, there.Lat);
+  const TLonLat there = ForwardDeg(g, start);
+  const TBackward back = BackwardDeg(g, there);
+  ASSERT_EQ(back.outcome, TBackwardShift::kShifted);
+  // Iterated to 1e-12 radian; the shift gradients of ~3e-5 leave nothing of that correction.
+  EXPECT_NEAR(back.point.Lon, start.Lon, 1e-13);
+  EXPECT_NEAR(back.point.Lat, start.Lat, 1e-13);
+  EXPECT_EQ(back.point.H, 0);
 }
 
 TEST(NTv2Interpolation, DensestCoveringSubGridWinsAndTiesGoToTheFirst) {
@@ -159,40 +175,46 @@ TEST(NTv2Interpolation, DensestCoveringSubGridWinsAndTiesGoToTheFirst) {
   EXPECT_NEAR(ShiftsAt(g, 50.5, 10.9).X, 7, 1e-6);
 }
 
-TEST(NTv2Interpolation, OutsidePointPassesUnchangedAndKeepsThePreviousShifts) {
+TEST(NTv2Interpolation, OutsidePointPassesUnchanged) {
   TGeoGrid g = BuildEastPositive({kParent});
-  T2D inside = ShiftsAt(g, 50.5, 11);
-  T2D outside = ShiftsAt(g, 40, 11);
-  EXPECT_EQ(g.SelectedSubFile(), 0);
-  EXPECT_EQ(outside.X, inside.X);
-  EXPECT_EQ(outside.Y, inside.Y);
-  EXPECT_NEAR(g.ResultPointFromTo.Y, DegToRad(40.0L), 1e-15);
-  TLonLat p = g.FromSourceGrid({11, 40, 5});
-  EXPECT_NEAR(p.Lon, 11, 1e-15);
-  EXPECT_NEAR(p.Lat, 40, 1e-15);
-  TLonLat q = g.ToSourceGrid({11, 40, 5});
-  EXPECT_NEAR(q.Lon, 11, 1e-15);
-  EXPECT_NEAR(q.Lat, 40, 1e-15);
-  TGeoGrid empty;
-  empty.SetSourcePointMode(2);
-  EXPECT_NEAR(empty.FromSourceGrid({11, 40, 0}).Lon, 11, 1e-15);
+  const TGridShift outside = LookupAt(g, 40, 11);
+  EXPECT_EQ(outside.subFile, 0);
+  EXPECT_EQ(outside.shifts.X, 0);
+  EXPECT_EQ(outside.shifts.Y, 0);
+  EXPECT_NEAR(outside.forward.Y, DegToRad(40.0L), 1e-15);
+  // The radian lookups give the point back as it came (forward through arc-seconds and back), and
+  // say it was outside.
+  const TLonLat p{DegToRad(11.0L), DegToRad(40.0L), 5};
+  TGridCursor cursor;
+  const TLonLat f = g.ShiftForward(p, cursor);
+  EXPECT_EQ(cursor.subFile, 0);
+  EXPECT_NEAR(f.Lon, p.Lon, 1e-18);
+  EXPECT_NEAR(f.Lat, p.Lat, 1e-18);
+  EXPECT_EQ(f.H, p.H);
+  TLonLat q;
+  EXPECT_EQ(g.ShiftBackward(p, cursor, q), TBackwardShift::kOutside);
+  EXPECT_EQ(cursor.subFile, 0);
+  EXPECT_EQ(q.Lon, p.Lon);
+  EXPECT_EQ(q.Lat, p.Lat);
+  const TGeoGrid empty;
+  EXPECT_NEAR(empty.ShiftForward(p, cursor).Lon, p.Lon, 1e-18);
+  EXPECT_EQ(empty.ShiftBackward(p, cursor, q), TBackwardShift::kOutside);
 }
 
 TEST(NTv2Interpolation, SingleRowSubGridGivesZeroShifts) {
   const SubSpec row{"ROW", 50, 50, 10, 12, 0.5, 0.5, {3, 0, 0}, {3, 0, 0}};
   TGeoGrid g = BuildEastPositive({row});
-  T2D s = ShiftsAt(g, 50, 11);
-  EXPECT_EQ(g.SelectedSubFile(), 1);
-  EXPECT_EQ(s.X, 0);
-  EXPECT_EQ(s.Y, 0);
+  const TGridShift found = LookupAt(g, 50, 11);
+  EXPECT_EQ(found.subFile, 1);
+  EXPECT_EQ(found.shifts.X, 0);
+  EXPECT_EQ(found.shifts.Y, 0);
 }
 
 TEST(NTv2Interpolation, SubGridWithTooFewNodesIsNeverSelected) {
   TGeoGrid g = BuildEastPositive({kParent});
   g.getSubFile(1)->SVals.resize(5);  // fewer nodes than its 3 x 5 extent
   g.getSubFile(1)->AVals.resize(5);
-  ShiftsAt(g, 50.9, 11.9);
-  EXPECT_EQ(g.SelectedSubFile(), 0);
+  EXPECT_EQ(SelectedAt(g, 50.9, 11.9), 0);
 }
 
 TEST(NTv2Interpolation, BLEdgeGivesNodeDegreesOfTheFirstSubGrid) {
@@ -290,10 +312,8 @@ TEST(NTv2Reading, SameNodesShiftWestInGsbAndEastInGsu) {
   ASSERT_EQ(LoadCode(dir / "e.gsu", &east), 0);
   EXPECT_EQ(west.GeoGridFormat(), ggfWestPositive);
   EXPECT_EQ(east.GeoGridFormat(), ggfEastPositive);
-  west.SetSourcePointMode(2);
-  east.SetSourcePointMode(2);
-  EXPECT_NEAR(west.FromSourceGrid({11, 50.5, 0}).Lon, 11 - 1.0 / 3600, 1e-12);
-  EXPECT_NEAR(east.FromSourceGrid({11, 50.5, 0}).Lon, 11 + 1.0 / 3600, 1e-12);
+  EXPECT_NEAR(ForwardDeg(west, {11, 50.5, 0}).Lon, 11 - 1.0 / 3600, 1e-12);
+  EXPECT_NEAR(ForwardDeg(east, {11, 50.5, 0}).Lon, 11 + 1.0 / 3600, 1e-12);
 }
 
 TEST(NTv2Reading, UnitsAreConvertedToArcSeconds) {
@@ -583,16 +603,20 @@ TEST(NTv2Damage, ScrambledBytesNeverCrash) {
     WriteBytes(dir / "s.gsb", b);
     TGeoGrid g;
     g.SetFileName(dir / "s.gsb");
-    g.SetSourcePointMode(2);
     // Whatever loaded, interpolation stays inside its arrays and gives numbers; a refused file
     // leaves the point where it was.
-    const TLonLat p{11, 50.5, 0};
-    const TLonLat there = g.FromSourceGrid(p), back = g.ToSourceGrid(p);
+    const TLonLat p = InRadians({11, 50.5, 0});
+    TGridCursor cursor;
+    const TLonLat there = g.ShiftForward(p, cursor);
+    TLonLat back;
+    const TBackwardShift outcome = g.ShiftBackward(p, cursor, back);
     EXPECT_TRUE(std::isfinite(there.Lon) && std::isfinite(there.Lat) && std::isfinite(back.Lon) && std::isfinite(back.Lat))
         << "round " << round << " load code " << g.LoadResult();
     if (g.LoadResult() != 0) {
-      EXPECT_EQ(there.Lon, p.Lon) << round;
-      EXPECT_EQ(there.Lat, p.Lat) << round;
+      EXPECT_NEAR(there.Lon, p.Lon, 1e-18) << round;
+      EXPECT_NEAR(there.Lat, p.Lat, 1e-18) << round;
+      EXPECT_EQ(outcome, TBackwardShift::kOutside) << round;
+      EXPECT_EQ(back.Lat, p.Lat) << round;
     } else {
       ++loaded;
     }
@@ -654,17 +678,16 @@ TEST(NTv2Writing, ShortTextsArePaddedToEightBytes) {
 }
 
 // Every written variant reads back to the same forward and backward shifts everywhere.
-void ExpectSameShifts(TGeoGrid& a, TGeoGrid& b, const std::vector<std::pair<double, double>>& points,
+void ExpectSameShifts(const TGeoGrid& a, const TGeoGrid& b, const std::vector<std::pair<double, double>>& points,
                       const std::string& what) {
-  a.SetSourcePointMode(2);
-  b.SetSourcePointMode(2);
   for (const auto& [lat, lon] : points) {
-    const TLonLat fa = a.FromSourceGrid({lon, lat, 0}), fb = b.FromSourceGrid({lon, lat, 0});
+    const TLonLat fa = ForwardDeg(a, {lon, lat, 0}), fb = ForwardDeg(b, {lon, lat, 0});
     ASSERT_NEAR(fa.Lon, fb.Lon, 1e-11) << what << " at " << lat << " " << lon;
     ASSERT_NEAR(fa.Lat, fb.Lat, 1e-11) << what << " at " << lat << " " << lon;
-    const TLonLat ta = a.ToSourceGrid({lon, lat, 0}), tb = b.ToSourceGrid({lon, lat, 0});
-    ASSERT_NEAR(ta.Lon, tb.Lon, 1e-11) << what << " at " << lat << " " << lon;
-    ASSERT_NEAR(ta.Lat, tb.Lat, 1e-11) << what << " at " << lat << " " << lon;
+    const TBackward ta = BackwardDeg(a, {lon, lat, 0}), tb = BackwardDeg(b, {lon, lat, 0});
+    ASSERT_EQ(ta.outcome, tb.outcome) << what << " at " << lat << " " << lon;
+    ASSERT_NEAR(ta.point.Lon, tb.point.Lon, 1e-11) << what << " at " << lat << " " << lon;
+    ASSERT_NEAR(ta.point.Lat, tb.point.Lat, 1e-11) << what << " at " << lat << " " << lon;
   }
 }
 
@@ -725,17 +748,136 @@ TEST(NTv2RealGrids, ForwardShiftsAgreeWithProj) {
     PELORIN_REQUIRE_PROJ_FILE(path, name);
     TGeoGrid g;
     ASSERT_EQ(LoadCode(path, &g), 0) << name;
-    g.SetSourcePointMode(2);
     int checked = 0;
     for (const auto& r : table.cells) {
       if (r[0] != name) continue;
-      const TLonLat out = g.FromSourceGrid({testing::ToLD(r[2]), testing::ToLD(r[1]), 0});
+      const TLonLat out = ForwardDeg(g, {testing::ToLD(r[2]), testing::ToLD(r[1]), 0});
       EXPECT_NEAR(out.Lat, testing::ToLD(r[3]), 1e-9) << name << " " << r[1] << " " << r[2];
       EXPECT_NEAR(out.Lon, testing::ToLD(r[4]), 1e-9) << name << " " << r[1] << " " << r[2];
       ++checked;
     }
     EXPECT_GT(checked, 20) << name;
   }
+}
+
+// PROJ keeps the node shifts as 32-bit floats in radians, which moves its results by up to about
+// 1e-10 degree (forward as backward) from those of the file's own values.
+constexpr double kProjFloatNodes = 2.5e-10;
+
+// The forward shift of `source` (radians) misses `target` by at most the iteration's tolerance.
+void ExpectForwardMeets(const TGeoGrid& g, const TLonLat& source, const TLonLat& target) {
+  TGridCursor cursor;
+  const TLonLat f = g.ShiftForward(source, cursor);
+  EXPECT_LE(std::hypot(f.Lon - target.Lon, f.Lat - target.Lat), kBackwardShiftTolerance);
+}
+
+// The iterated backward shift against PROJ's inverse (tests/reference/make_ntv2_shifts.sh), on
+// points given in degrees and on the same points in radians. Off New Zealand's coasts one
+// correction step would leave up to 1e-9 degree.
+TEST(NTv2RealGrids, BackwardShiftsAgreeWithProj) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/ntv2_inverse_shifts.csv"));
+  ASSERT_GT(table.cells.size(), 90u);
+  for (const char* name : kRealGrids) {
+    PELORIN_REQUIRE_PROJ_FILE(path, name);
+    TGeoGrid g;
+    ASSERT_EQ(LoadCode(path, &g), 0) << name;
+    int checked = 0;
+    for (const auto& r : table.cells) {
+      if (r[0] != name) continue;
+      SCOPED_TRACE(std::string(name) + " " + r[1] + " " + r[2]);
+      const TLonLat target{testing::ToLD(r[2]), testing::ToLD(r[1]), 0};
+      const TBackward back = BackwardDeg(g, target);
+      ASSERT_EQ(back.outcome, TBackwardShift::kShifted);
+      EXPECT_NEAR(back.point.Lat, testing::ToLD(r[3]), kProjFloatNodes);
+      EXPECT_NEAR(back.point.Lon, testing::ToLD(r[4]), kProjFloatNodes);
+      TGridCursor cursor;
+      TLonLat source;
+      ASSERT_EQ(g.ShiftBackward(InRadians(target), cursor, source), TBackwardShift::kShifted);
+      EXPECT_NEAR(RadToDeg(source.Lat), testing::ToLD(r[3]), kProjFloatNodes);
+      EXPECT_NEAR(RadToDeg(source.Lon), testing::ToLD(r[4]), kProjFloatNodes);
+      ExpectForwardMeets(g, source, InRadians(target));
+      ++checked;
+    }
+    EXPECT_GE(checked, 20) << name;
+  }
+}
+
+// A grid whose shifts jump by a twelfth of the spacing from node to node, and a sub-grid where the
+// iteration swings for ever (tests/reference/make_steep_grid.py): where PROJ converges the
+// result is PROJ's (one correction step would leave up to 9 cm), where PROJ refuses the point so
+// does the backward shift.
+TEST(NTv2Backward, IteratesWhereShiftsChangeFastAndGivesUpWhereTheyDoNotSettle) {
+  const auto table = testing::ReadFixtureTable(testing::FixturePath("grids/steep_inverse_shifts.csv"));
+  ASSERT_GE(table.cells.size(), 17u);
+  TGeoGrid g;
+  ASSERT_EQ(LoadCode(testing::FixturePath("grids/steep.gsb"), &g), 0);
+  int converged = 0, refused = 0;
+  for (const auto& r : table.cells) {
+    SCOPED_TRACE(r[0] + " " + r[1]);
+    const TLonLat target{testing::ToLD(r[1]), testing::ToLD(r[0]), 0};
+    // The forward shift, as a check on the fixture's grid (PROJ's float radians hold the swing's
+    // shifts of up to 0.42 degree to 4e-9 degree).
+    const TLonLat f = ForwardDeg(g, target);
+    EXPECT_NEAR(f.Lat, testing::ToLD(r[4]), 5e-9);
+    EXPECT_NEAR(f.Lon, testing::ToLD(r[5]), 5e-9);
+    const TBackward back = BackwardDeg(g, target);
+    TGridCursor cursor;
+    TLonLat source;
+    const TBackwardShift inRadians = g.ShiftBackward(InRadians(target), cursor, source);
+    if (r[2] == "none") {
+      ++refused;
+      EXPECT_EQ(back.outcome, TBackwardShift::kNotConverged);
+      EXPECT_EQ(inRadians, TBackwardShift::kNotConverged);
+      EXPECT_EQ(source.Lat, InRadians(target).Lat) << "no source point: the point itself";
+      continue;
+    }
+    ++converged;
+    ASSERT_EQ(back.outcome, TBackwardShift::kShifted);
+    ASSERT_EQ(inRadians, TBackwardShift::kShifted);
+    // Shifts of about 1" in float radians: PROJ within 2e-11 degree.
+    EXPECT_NEAR(back.point.Lat, testing::ToLD(r[2]), 5e-11);
+    EXPECT_NEAR(back.point.Lon, testing::ToLD(r[3]), 5e-11);
+    EXPECT_NEAR(RadToDeg(source.Lat), testing::ToLD(r[2]), 5e-11);
+    EXPECT_NEAR(RadToDeg(source.Lon), testing::ToLD(r[3]), 5e-11);
+    ExpectForwardMeets(g, source, InRadians(target));
+  }
+  EXPECT_GE(converged, 14);
+  EXPECT_EQ(refused, 3);
+}
+
+// Where the backward shift ends, on a grid built here: a first guess outside every sub-grid takes
+// the point as outside (returned unchanged, counted so by the callers); shifts that grow faster
+// than the position send a later guess out of the grid, and shifts that change exactly as fast
+// swing between two guesses: neither gives a point.
+TEST(NTv2Backward, OutsideFirstGuessAndGuessesThatDoNotSettle) {
+  TGeoGrid g = BuildEastPositive({kParent});
+  // kParent's latitude shift is about +3" on its southern limit: the first guess lies south of it.
+  const TLonLat onLimit{11.0, 50.0, 3};
+  const TBackward limit = BackwardDeg(g, onLimit);
+  EXPECT_EQ(limit.outcome, TBackwardShift::kOutside);
+  EXPECT_NEAR(limit.point.Lat, 50.0, 1e-13);
+  EXPECT_NEAR(limit.point.Lon, 11.0, 1e-13);
+  TGridCursor cursor;
+  TLonLat source;
+  EXPECT_EQ(g.ShiftBackward(InRadians(onLimit), cursor, source), TBackwardShift::kOutside);
+  EXPECT_EQ(cursor.subFile, 0);
+  EXPECT_EQ(source.Lat, InRadians(onLimit).Lat);
+  EXPECT_EQ(source.H, 3);
+  // Latitude shifts of k times the distance north of 50.5 deg N (arc-seconds per arc-second).
+  for (const double k : {1.5, 1.0}) {
+    SCOPED_TRACE(k);
+    const SubSpec fast{"FAST", 50, 51, 10, 12, 0.1, 0.1, {-k * 50.5 * 3600, k, 0}, {0, 0, 0}};
+    const TGeoGrid steep = BuildEastPositive({fast});
+    EXPECT_EQ(BackwardDeg(steep, {11.0, 50.6, 0}).outcome, TBackwardShift::kNotConverged);
+    EXPECT_EQ(steep.ShiftBackward(InRadians({11.0, 50.6, 0}), cursor, source), TBackwardShift::kNotConverged);
+  }
+  // A twentieth as fast: it settles, in more steps than on real grids (one leaves 1.3 m here).
+  const SubSpec slower{"SLOWER", 50, 51, 10, 12, 0.1, 0.1, {-0.05 * 50.5 * 3600, 0.05, 0}, {0, 0, 0}};
+  const TGeoGrid settles = BuildEastPositive({slower});
+  ASSERT_EQ(settles.ShiftBackward(InRadians({11.0, 50.6, 0}), cursor, source), TBackwardShift::kShifted);
+  // y + (y - 50.5 deg) / 20 = 50.6 deg.
+  EXPECT_NEAR(RadToDeg(source.Lat), 50.5L + 0.1L / 1.05L, 1e-11);
+  EXPECT_NEAR(RadToDeg(source.Lon), 11.0L, 1e-13);
 }
 
 TEST(NTv2RealGrids, EveryVariantReadsBackTheSameShifts) {
@@ -859,19 +1001,21 @@ TEST(NTv2Antimeridian, ASubGridPast180ShiftsPointsOnBothSides) {
   for (TGeoGrid* g : {&east, &west}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << (g == &east ? "east-positive " : ".gsb ") << c.lat << " " << c.lon);
-      const T2D s = ShiftsAt(*g, c.lat, c.lon);
-      ASSERT_EQ(g->SelectedSubFile(), 1);
+      const TGridShift found = LookupAt(*g, c.lat, c.lon);
+      const T2D s = found.shifts;
+      ASSERT_EQ(found.subFile, 1);
       // The grid's own shifts: a .gsb holds longitude shifts positive west.
       const double eastward = g == &east ? s.Y : -s.Y;
       const double lonShift = across.lonShift.At(c.lat * 3600, c.lonInGrid * 3600);
       EXPECT_NEAR(s.X, across.latShift.At(c.lat * 3600, c.lonInGrid * 3600), 5e-7);
       EXPECT_NEAR(eastward, lonShift, 5e-7);
       // The shifted point stays on the point's own turn.
-      const TLonLat f = g->FromSourceGrid({c.lon, c.lat, 0});
+      const TLonLat f = ForwardDeg(*g, {c.lon, c.lat, 0});
       EXPECT_NEAR(f.Lon, c.lon + lonShift / 3600, 1e-10);
-      const TLonLat back = g->ToSourceGrid(f);
-      EXPECT_NEAR(back.Lon, c.lon, 1e-10);
-      EXPECT_NEAR(back.Lat, c.lat, 1e-10);
+      const TBackward back = BackwardDeg(*g, f);
+      ASSERT_EQ(back.outcome, TBackwardShift::kShifted);
+      EXPECT_NEAR(back.point.Lon, c.lon, 1e-10);
+      EXPECT_NEAR(back.point.Lat, c.lat, 1e-10);
     }
     // The meridians the sub-grid does not reach stay outside it, on either turn.
     for (const double lon : {175.9, -175.9, 535.9, -184.1}) {
@@ -887,23 +1031,22 @@ TEST(NTv2Antimeridian, FixtureGridAgreesWithProjOnBothSides) {
   ASSERT_GE(table.cells.size(), 16u);
   TGeoGrid g;
   ASSERT_EQ(LoadCode(testing::FixturePath("grids/antimeridian.gsb"), &g), 0);
-  g.SetSourcePointMode(2);
   ScratchDir dir;
   TGeoGrid text;  // the same grid through the text writer and reader
   ASSERT_EQ(g.SaveToASCII(dir / "across.gst"), kGridSaved);
   ASSERT_EQ(LoadCode(dir / "across.gst", &text), 0);
-  text.SetSourcePointMode(2);
-  for (TGeoGrid* grid : {&g, &text}) {
+  for (const TGeoGrid* grid : {&g, &text}) {
     for (const auto& r : table.cells) {
       SCOPED_TRACE(r[0] + " " + r[1]);
       const double lat = static_cast<double>(testing::ToLD(r[0])), lon = static_cast<double>(testing::ToLD(r[1]));
-      const TLonLat f = grid->FromSourceGrid({lon, lat, 0});
-      EXPECT_NE(grid->SelectedSubFile(), 0);
+      EXPECT_NE(SelectedAt(*grid, lat, lon), 0);
+      const TLonLat f = ForwardDeg(*grid, {lon, lat, 0});
       EXPECT_NEAR(static_cast<double>(f.Lat), static_cast<double>(testing::ToLD(r[2])), 1e-9);
       EXPECT_NEAR(TurnDifference(static_cast<double>(f.Lon), static_cast<double>(testing::ToLD(r[3]))), 0, 1e-9);
-      const TLonLat i = grid->ToSourceGrid({lon, lat, 0});
-      EXPECT_NEAR(static_cast<double>(i.Lat), static_cast<double>(testing::ToLD(r[4])), 1e-9);
-      EXPECT_NEAR(TurnDifference(static_cast<double>(i.Lon), static_cast<double>(testing::ToLD(r[5]))), 0, 1e-9);
+      const TBackward i = BackwardDeg(*grid, {lon, lat, 0});
+      ASSERT_EQ(i.outcome, TBackwardShift::kShifted);
+      EXPECT_NEAR(static_cast<double>(i.point.Lat), static_cast<double>(testing::ToLD(r[4])), 1e-9);
+      EXPECT_NEAR(TurnDifference(static_cast<double>(i.point.Lon), static_cast<double>(testing::ToLD(r[5]))), 0, 1e-9);
     }
   }
 }

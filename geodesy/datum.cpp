@@ -85,19 +85,14 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   H2000 = r.H2000;
   Disabled = r.a <= 0 || r.inverse_f <= 0;
   if (Disabled) {
-    a = 6378137.0L;
-    inverseF = 298.257223563L;
+    a = kWGS84SemiMajorAxis;
+    inverseF = kWGS84InverseFlattening;
   } else {
     a = r.a;
     inverseF = r.inverse_f;
   }
-  // WGS 84 is recognised by its axes against the UTM reference (false while that does not exist).
-  if (forceIsUTM >= 0) {
-    IsUTM = forceIsUTM != 0;
-  } else {
-    const TEllipsoid* utm = UTMReference();
-    IsUTM = utm && std::fabs(a - utm->a) <= 1e-10L && std::fabs(inverseF - utm->inverseF) <= 1e-10L;
-  }
+  // WGS 84 is recognised by its axes.
+  IsUTM = forceIsUTM >= 0 ? forceIsUTM != 0 : IsWGS84Ellipsoid(a, inverseF);
   // Ellipsoid constants and the row's projection parameters.
   projection = r.projection;
   EPSG = r.EPSGCode;
@@ -130,9 +125,7 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   SetUpPlaneCorrection(r);
   // Zone width, zone count and the row's fixed zone.
   SetZones(r);
-  // Affine zones, the geoid and the NTv2 grid by name, and the descriptions.
-  AffSZone = r.AffSZone;
-  AffDZone = r.AffDZone;
+  // The geoid and the NTv2 grid by name, and the descriptions.
   SetGeoidName(r.GeoidName);
   SetGridName(r.GridName);
   GridReverse = r.GridReverse;
@@ -288,6 +281,10 @@ void TEllipsoid::SetGridName(const std::string& name) {
 void TEllipsoid::PublishZoneNumberingTo(TZoneNumbering* target) {
   zoneNumbering_ = target;
   if (zoneNumbering_) *zoneNumbering_ = {PrimeMeridian, ZoneSizeD};
+}
+
+bool IsWGS84Ellipsoid(Extended a, Extended inverseF) {
+  return std::fabs(a - kWGS84SemiMajorAxis) <= 1e-10L && std::fabs(inverseF - kWGS84InverseFlattening) <= 1e-10L;
 }
 
 TEllipsoid* UTMReference() { return UTMReferenceSlot().get(); }

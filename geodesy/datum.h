@@ -294,7 +294,7 @@ class TEllipsoid {
   // zones
   Extended ZoneSizeD = 6;
   bool AddZone = false;
-  bool IsUTM = false;   // the ellipsoid is WGS 84 (that of the UTM reference)
+  bool IsUTM = false;   // the ellipsoid is WGS 84 (IsWGS84Ellipsoid)
 
   // kind, from the row name
   bool isUCS2000 = false, isMSK = false, isCS63 = false, iscs42 = false;
@@ -322,15 +322,9 @@ class TEllipsoid {
   Extended MaxRes = 0;
   Extended ShiftZ = 0;
   bool ShiftsUse = false;
-  int32_t AffSZone = 0, AffDZone = 0;
 
   // descriptions
   std::string ArcGIS, MapInfo;
-
-  // Declared for the catalogue format's delegate rows; nothing sets them.
-  TEllipsoid* Secondary = nullptr;
-  bool fPoly = false, ZoneFromY = false, CorrectZone = false, OldUTM = false;
-  Extended realK = 0, MinEX = 0, MinEY = 0, MinMX = 0, MinMY = 0;
 
  private:
   // Lets tests plant a wrong constant (the self-test's fault checks); defined in the tests only.
@@ -391,6 +385,11 @@ class TEllipsoid {
   T2DArray localTiePairs_, localRevTiePairs_;
   TParamTrans2D localTieToAfter_;
 };
+
+// WGS 84's axes (the UTM reference's ellipsoid), and whether a row's axes are they.
+inline constexpr Extended kWGS84SemiMajorAxis = 6378137.0L;
+inline constexpr Extended kWGS84InverseFlattening = 298.257223563L;
+bool IsWGS84Ellipsoid(Extended a, Extended inverseF);
 
 // --- process-wide datum objects ------------------------------------------------------------
 // Created at start-up (translation/startup.cpp) in this order: the UTM reference (built-in WGS 84

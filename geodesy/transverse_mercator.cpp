@@ -44,7 +44,7 @@ constexpr Extended kSeriesClosureMetres = 1000.0L;
 void TEllipsoid::ComputeTransverseMercatorSeries() {
   // Meridian arc.
   const Extended e2 = ell_.e2;
-  const Extended m0 = a * (1.0L - e2);
+  const Extended m0 = a() * (1.0L - e2);
   const Extended m2 = 3.0L / 2.0L * e2 * m0;
   const Extended m4 = 5.0L / 4.0L * e2 * m2;
   const Extended m6 = 7.0L / 6.0L * e2 * m4;
@@ -143,7 +143,7 @@ TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TD
   const int nZones = ZoneCount();
   const Extended lambda = WrapLongitude(p.Lon);
   const int zone = ZoneForPoint(lambda, NZone);
-  const Extended L0 = (PrimeMeridian == 0 && zone > nZones / 2)
+  const Extended L0 = (PrimeMeridian() == 0 && zone > nZones / 2)
                           ? (zone - nZones - 0.5L) * org_.ZoneSizeR  // western half: negative meridians
                           : org_.PrimeMeridianR + (zone - 0.5L) * org_.ZoneSizeR;
   const Extended l = WrapLongitude(lambda - L0);
@@ -152,8 +152,8 @@ TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TD
     return {kNaN, kNaN, p.H};
   }
   const TNorthEast xy = TransverseMercatorSeries(B, l);
-  TNorthEast r{FalseNorthing + org_.k0 * xy.North, FalseEasting + org_.k0 * xy.East, p.H};
-  if (AddZone) r.East += static_cast<Extended>(zone) * 1000000.0L;
+  TNorthEast r{FalseNorthing() + org_.k0 * xy.North, FalseEasting() + org_.k0 * xy.East, p.H};
+  if (AddZone()) r.East += static_cast<Extended>(zone) * 1000000.0L;
   return r;
 }
 
@@ -181,12 +181,12 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   // carry the zone; on any other row they belong to the easting (a false easting of 2 520 000, a
   // point more than 500 km east of a UTM zone's central meridian). Millions that name no zone of
   // the datum are not taken for another zone.
-  const int zp = AddZone ? ZonePrefix(p.East) : 0;
-  if (AddZone && p.East <= -1000000.0L) fault = pdNegativeZone;
+  const int zp = AddZone() ? ZonePrefix(p.East) : 0;
+  if (AddZone() && p.East <= -1000000.0L) fault = pdNegativeZone;
   else if (zp > ZoneCount() || (fFixZone && zp >= 1 && zp != fCurZone)) fault = pdForeignZone;
   // Footpoint latitude from the northing; beyond a quarter meridian it lies past the pole, where
   // no point within a quarter turn of the central meridian has its northing.
-  const Extended x = (p.North - FalseNorthing) / org_.k0;
+  const Extended x = (p.North - FalseNorthing()) / org_.k0;
   const Extended beta = x / tm_.An.a0;
   if (fault == pdInside && !(std::fabs(beta) <= kQuarterTurn) && std::isfinite(beta)) fault = pdBeyondPole;
   if (fault != pdInside) return {kNaN, kNaN, p.H};
@@ -199,7 +199,7 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   const Extended Nx = tm_.fN.c / std::sqrt(1.0L + tm_.fN.es2 * c2);
 
   const int zone = fFixZone ? fCurZone : zp >= 1 ? zp : NZone >= 1 ? NZone : fCurZone;
-  const Extended y = (p.East - zp * 1000000.0L - FalseEasting) / org_.k0;
+  const Extended y = (p.East - zp * 1000000.0L - FalseEasting()) / org_.k0;
 
   const Extended q = y / (Nx * cx);
   const Extended q2 = q * q;

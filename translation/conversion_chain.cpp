@@ -11,19 +11,19 @@
 namespace pelorin {
 
 int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
-  const int prefix = d.AddZone ? ZonePrefix(easting) : 0;
+  const int prefix = d.AddZone() ? ZonePrefix(easting) : 0;
   if (prefix < 1) return givenZone > 0 ? givenZone : 0;
   if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.CurrentZone())) return 0;
   return prefix;
 }
 
 bool ProjectionUsesZones(const TEllipsoid& d) {
-  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
+  return d.projection() == prTransverseMercator || d.projection() > prStereographicSphere;
 }
 
 // A datum object set to a plane-only row: no ellipsoid, a plane correction.
 static bool PlaneOnly(const TGeoPointParams& side) {
-  return side.Datum && side.Datum->Disabled && !side.Datum->Refused();
+  return side.Datum && side.Datum->Disabled() && !side.Datum->Refused();
 }
 
 std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid) const {

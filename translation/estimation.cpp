@@ -91,7 +91,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
       // The affine modes fit plane metres; the projection takes the row's grid numbers.
       const Extended plane = LengthUnitFactor(side.XYUnits);
       if (!affine && !datum) return false;
-      const Extended k = affine ? plane : LengthConversion(plane, datum->GridUnit);
+      const Extended k = affine ? plane : LengthConversion(plane, datum->GridUnit());
       T3D ne{p.X * k, p.Y * k, z};
       if (side.cOrder == coEastNorth) ne = SwapXY(ne);
       if (affine) {

@@ -89,7 +89,7 @@ std::string HeightTypeRefusal(const TGeoPointParams& side) {
   if (!side.OrthometricHeights()) return {};
   const TEllipsoid* d = side.Datum.get();
   // A transit or plane-correction row takes no part in the geoid step, whatever it names.
-  if (d && !d->Disabled && !d->Transit && !d->GeoidName().empty()) return {};
+  if (d && !d->Disabled() && !d->Transit() && !d->GeoidName().empty()) return {};
   const std::string name = side.DatumNum >= 1 && side.DatumNum <= DatumCount()
                                ? Datum(side.DatumNum).Name
                                : TranslateText("The side without a datum~Сторона без датума~~Сторона без датуму");

@@ -60,7 +60,7 @@ class TResultPrinter {
   // has no place: it prints no line, is reported and fails the run, as convert refuses it. True
   // when the point has a zone.
   bool Zoned(const std::vector<long double>& input, const TEllipsoid& datum, const TNorthEast& grid) {
-    if (datum.projection != prTransverseMercator || datum.ZoneFromGaussPoint(grid) >= 1) return true;
+    if (datum.projection() != prTransverseMercator || datum.ZoneFromGaussPoint(grid) >= 1) return true;
     std::fprintf(stderr, "the point %s has no zone: its easting carries none; give --zone\n", Numbers(input).c_str());
     failed_ = true;
     return false;
@@ -106,7 +106,7 @@ class TSeriesReach {
   explicit TSeriesReach(const TEllipsoid& datum) : datum_(datum) {}
   // `longitude` in radians, projected in `zone` (0: no zone, nothing counted).
   void Note(Extended longitude, int zone) {
-    if (datum_.projection != prTransverseMercator || zone < 1) return;
+    if (datum_.projection() != prTransverseMercator || zone < 1) return;
     const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(datum_.CentralMeridianOfZone(zone))));
     if (!(reach > DegToRad(kSeriesReachDegrees))) return;
     ++points_;
@@ -125,7 +125,7 @@ class TSeriesReach {
 // The datum object of --datum; a datum without an ellipsoid (a plane correction only) is refused.
 bool SetUpDatum(TEllipsoid& datum, int row) {
   datum.SetCurrent(row);
-  if (!datum.Disabled) return true;
+  if (!datum.Disabled()) return true;
   std::fprintf(stderr, "datum \"%s\" has no ellipsoid: it only describes a plane correction\n",
                Datum(row).Name.c_str());
   return false;

@@ -27,28 +27,28 @@ class DatumObject : public ::testing::Test {
 TEST_F(DatumObject, SetCurrentDerivesTheEllipsoidConstants) {
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
-  EXPECT_EQ(d.a, 6378245.0L);
-  EXPECT_EQ(d.inverseF, 298.3L);
+  EXPECT_EQ(d.a(), 6378245.0L);
+  EXPECT_EQ(d.inverseF(), 298.3L);
   EXPECT_NEAR(d.b(), 6356863.018773047L, 1e-8L);
   EXPECT_NEAR(d.e2(), 0.006693421622965943L, 1e-17L);
   EXPECT_NEAR(d.es2(), d.e2() / (1 - d.e2()), 1e-17L);
-  EXPECT_NEAR(d.c(), d.a * d.a / d.b(), 1e-8L);
-  EXPECT_EQ(d.ZoneSizeD, 6.0L);  // the built-in rows' zone size 0 reads as 6 deg
-  EXPECT_TRUE(d.AddZone);
-  EXPECT_TRUE(d.iscs42);
-  EXPECT_EQ(d.csType, 4);
-  EXPECT_FALSE(d.IsUTM);
-  EXPECT_FALSE(d.HelmertEnabled);
+  EXPECT_NEAR(d.c(), d.a() * d.a() / d.b(), 1e-8L);
+  EXPECT_EQ(d.ZoneSizeD(), 6.0L);  // the built-in rows' zone size 0 reads as 6 deg
+  EXPECT_TRUE(d.AddZone());
+  EXPECT_TRUE(d.iscs42());
+  EXPECT_EQ(d.csType(), 4);
+  EXPECT_FALSE(d.IsUTM());
+  EXPECT_FALSE(d.HelmertEnabled());
 }
 
 TEST_F(DatumObject, AnOutOfRangeRowLeavesTheObjectUnchanged) {
   TEllipsoid d;
   d.SetCurrent(1);
-  const Extended a = d.a;
+  const Extended a = d.a();
   d.SetCurrent(0);
   d.SetCurrent(DatumCount() + 1);
   EXPECT_EQ(d.Current(), 1);
-  EXPECT_EQ(d.a, a);
+  EXPECT_EQ(d.a(), a);
 }
 
 TEST_F(DatumObject, CreateTakesRowTwoOrTheBuiltInWgs84Row) {
@@ -58,8 +58,8 @@ TEST_F(DatumObject, CreateTakesRowTwoOrTheBuiltInWgs84Row) {
   Load({"[Only]", "a=6378245", "f=298.3"});
   TEllipsoid lone;  // no row 2: the object still has an ellipsoid
   EXPECT_EQ(lone.Current(), 0);
-  EXPECT_EQ(lone.a, 6378137.0L);
-  EXPECT_TRUE(lone.IsUTM);
+  EXPECT_EQ(lone.a(), 6378137.0L);
+  EXPECT_TRUE(lone.IsUTM());
 }
 
 TEST_F(DatumObject, RowWithoutEllipsoidOrCorrectionIsATransitWgs84Datum) {
@@ -68,17 +68,17 @@ TEST_F(DatumObject, RowWithoutEllipsoidOrCorrectionIsATransitWgs84Datum) {
   r.GeoidName = "egm96_15.gtx";
   TEllipsoid d;
   d.SetFromRow(r, 1);
-  EXPECT_TRUE(d.Transit);
-  EXPECT_FALSE(d.Disabled);
-  EXPECT_EQ(d.a, 6378137.0L);
-  EXPECT_EQ(d.inverseF, 298.257223563L);
-  EXPECT_TRUE(d.IsUTM);
-  EXPECT_FALSE(d.GeoidPresent);
+  EXPECT_TRUE(d.Transit());
+  EXPECT_FALSE(d.Disabled());
+  EXPECT_EQ(d.a(), 6378137.0L);
+  EXPECT_EQ(d.inverseF(), 298.257223563L);
+  EXPECT_TRUE(d.IsUTM());
+  EXPECT_FALSE(d.GeoidPresent());
   EXPECT_EQ(d.GeoidName(), "egm96_15.gtx");  // the name is kept
   r.TieTrans = true;
   d.SetFromRow(r, 1);
-  EXPECT_TRUE(d.Disabled);
-  EXPECT_FALSE(d.Transit);
+  EXPECT_TRUE(d.Disabled());
+  EXPECT_FALSE(d.Transit());
 }
 
 TEST_F(DatumObject, HeightShiftOfATieRowDoesNotSurviveTheNextRow) {
@@ -92,14 +92,14 @@ TEST_F(DatumObject, HeightShiftOfATieRowDoesNotSurviveTheNextRow) {
   planeOnly.TransType = 2;
   TEllipsoid d;
   d.SetFromRow(withHeights, 1);
-  EXPECT_EQ(d.ShiftZ, 2.5L);
-  EXPECT_EQ(d.ResInd, 4);
-  EXPECT_EQ(d.MaxRes, 0.25L);
+  EXPECT_EQ(d.ShiftZ(), 2.5L);
+  EXPECT_EQ(d.ResInd(), 4);
+  EXPECT_EQ(d.MaxRes(), 0.25L);
   d.SetFromRow(planeOnly, 1);
-  EXPECT_EQ(d.ShiftZ, 0);
+  EXPECT_EQ(d.ShiftZ(), 0);
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
-  EXPECT_EQ(d.ResInd, 0);
-  EXPECT_EQ(d.MaxRes, 0);
+  EXPECT_EQ(d.ResInd(), 0);
+  EXPECT_EQ(d.MaxRes(), 0);
 }
 
 TEST_F(DatumObject, KindComesFromTheNameUnlessTheDatumIsWgs84) {
@@ -122,8 +122,8 @@ TEST_F(DatumObject, KindComesFromTheNameUnlessTheDatumIsWgs84) {
     r.inverse_f = c.f;
     TEllipsoid d;
     d.SetFromRow(r, 1);
-    EXPECT_EQ(d.csType, c.csType) << c.name;
-    EXPECT_EQ(d.numMSK, c.numMSK) << c.name;
+    EXPECT_EQ(d.csType(), c.csType) << c.name;
+    EXPECT_EQ(d.numMSK(), c.numMSK) << c.name;
   }
 }
 
@@ -133,12 +133,12 @@ TEST_F(DatumObject, ReferenceDatumsComeFromTheBuiltInRows) {
   CreateReferenceDatums();
   ASSERT_NE(UTMReference(), nullptr);
   ASSERT_NE(GaussReference(), nullptr);
-  EXPECT_EQ(UTMReference()->a, 6378137.0L);
-  EXPECT_TRUE(UTMReference()->IsUTM);
-  EXPECT_EQ(UTMReference()->csType, 1);
+  EXPECT_EQ(UTMReference()->a(), 6378137.0L);
+  EXPECT_TRUE(UTMReference()->IsUTM());
+  EXPECT_EQ(UTMReference()->csType(), 1);
   EXPECT_EQ(UTMReference()->Current(), 2);
-  EXPECT_EQ(GaussReference()->a, 6378245.0L);
-  EXPECT_FALSE(GaussReference()->IsUTM);
+  EXPECT_EQ(GaussReference()->a(), 6378245.0L);
+  EXPECT_FALSE(GaussReference()->IsUTM());
   EXPECT_EQ(GaussReference()->Current(), 1);
   EXPECT_EQ(Datum(1).Name, "Clarke");
 }
@@ -148,9 +148,9 @@ TEST_F(DatumObject, Wgs84EllipsoidIsRecognisedWhateverTheProjection) {
         "f=298.257223563"});
   TEllipsoid d;
   d.SetCurrent(1);
-  EXPECT_TRUE(d.IsUTM);
+  EXPECT_TRUE(d.IsUTM());
   d.SetCurrent(2);
-  EXPECT_FALSE(d.IsUTM);
+  EXPECT_FALSE(d.IsUTM());
 }
 
 TEST_F(DatumObject, ZoneRules) {
@@ -215,12 +215,12 @@ TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
   plain.SetFromRow(BuiltInKrassovskyRow(), 1);
   const Extended arc = plain.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North;
   EXPECT_NEAR(d.DistToPP(), arc, 1e-6L);
-  EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
+  EXPECT_NEAR(d.FalseNorthing(), -arc, 1e-6L);
   EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North, 0, 1e-6L);
   // A current zone left from an earlier selection does not move the origin off its parallel.
   d.SetCurrentZone(6);
   d.SetFromRow(r, 1);
-  EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
+  EXPECT_NEAR(d.FalseNorthing(), -arc, 1e-6L);
   EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).North, 0, 1e-6L);
 }
 

@@ -234,7 +234,7 @@ TEST_F(Estimation, GridPointOutsideItsProjectionIsAnError) {
   TGeoPointParams& side = t.Side(sideHelmSource);
   side.SetCoordType(ctGrid);
   side.SetCoordOrder(coNorthEast);
-  ASSERT_TRUE(side.Datum->AddZone);
+  ASSERT_TRUE(side.Datum->AddZone());
   std::ofstream(dir.File("s.txt")) << "G1 5540944.4676 5500000 0\nG2 5540944468 5500000 0\nG3 5540000 -5500000 0\n"
                                       "G4 5540944.4676 5500000 0\n";
   t.SetHelmSPointsFileName(dir.File("s.txt"));

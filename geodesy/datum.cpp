@@ -5,10 +5,8 @@
 // - An object whose default row does not exist (a catalogue of one row) takes the built-in
 //   WGS 84 row, so it never stands without an ellipsoid.
 // - The latitude of origin is measured on the central meridian of the zone the forward projection
-//   actually uses (a current zone overrides zone 1), so northings always count from that parallel.
-// - A zone fixed by a row is not carried into a row that fixes none: such a row gets back the zone
-//   the object had before the fixing row (none for a new object, since every object starts on
-//   the default row, which may fix a zone).
+//   uses (the fixed zone, else zone 1), so northings always count from that parallel.
+// - The object keeps only the zone its row fixes; the zone of a side or a command is the caller's.
 // - Zone counts and zone numbers are clamped to the integer range, so an absurd zone width in a
 //   catalogue cannot overflow an integer conversion.
 // - A longitude on a zone border belongs to the zone east of it, in degrees and in radians alike
@@ -188,17 +186,7 @@ void TEllipsoid::SetZones(const TEllipsoidParams& r) {
   zoneSizeD_ = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
   org_.ZoneSizeR = DegToRad(ZoneSizeD());
   org_.zoneCount = ZoneCountOf(ZoneSizeD());
-  const bool zoneWasFixedByRow = fFixZone;
-  fFixZone = false;
-  if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
-    if (!zoneWasFixedByRow) zoneBeforeFixedRow_ = fCurZone;
-    fCurZone = r.CurZone;
-    fFixZone = true;
-  } else if (zoneWasFixedByRow) {
-    // The previous row's fixed zone belongs to that row: this one gets back the zone it had
-    // before (a person's or a caller's, or none, so that the zone follows the point).
-    fCurZone = zoneBeforeFixedRow_;
-  }
+  fixedZone_ = r.CurZone > 0 && r.CurZone <= ZoneCount() ? r.CurZone : 0;
 }
 
 void TEllipsoid::SetHelmert(const TEllipsoidParams& r) {
@@ -214,9 +202,10 @@ void TEllipsoid::SetHelmert(const TEllipsoidParams& r) {
 void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
   if (projection() != prTransverseMercator && projection() != prWebMercator) return;
   if (org_.PrimeParallelR == 0) return;
-  // The forward takes the current zone when there is one, so the point sits on that zone's
-  // central meridian; the northing is then the pure meridian arc of the latitude of origin.
-  const int zone = fCurZone > 0 ? fCurZone : 1;
+  // The point sits on the central meridian of the zone the forward takes (the fixed zone, else
+  // zone 1); the northing is then the pure meridian arc of the latitude of origin, the same on
+  // every zone's central meridian.
+  const int zone = fixedZone_ > 0 ? fixedZone_ : 1;
   falseNorthing_ = 0;
   const TLonLat origin{org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), org_.PrimeParallelR, 0};
   org_.DistToPP = GeodesiaToGauss(origin, zone).North;
@@ -227,20 +216,13 @@ void TEllipsoid::SetMode(TProectionMode mode) {
   if (mode == pmGauss || mode == pmUTM) fMode = mode;
 }
 
-void TEllipsoid::SetCurrentZone(int zone) {
-  if (!fFixZone) fCurZone = zone;
-}
-
 int TEllipsoid::ZoneCount() const { return org_.zoneCount; }
-
-Extended TEllipsoid::GetCentralMeridian() const { return CentralMeridianOfZone(fCurZone); }
 
 Extended TEllipsoid::CentralMeridianOfZone(int zone) const { return (zone - 0.5L) * ZoneSizeD() + PrimeMeridian(); }
 
 int TEllipsoid::ZoneForPoint(Extended longitudeRad, int NZone) const {
-  if (fFixZone) return fCurZone;
+  if (fixedZone_ > 0) return fixedZone_;
   if (NZone > 0) return NZone;
-  if (fCurZone > 0) return fCurZone;
   return ZoneFromRadiansPMPi(WrapLongitude(longitudeRad));
 }
 
@@ -257,9 +239,9 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
   return WrapZoneIndex(BorderFloor(longitudeRad * kDegreesPerRadian - PrimeMeridian(), ZoneSizeD()), org_.zoneCount);
 }
 
-int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {
+int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p, int givenZone) const {
   const int z = AddZone() ? ZonePrefix(p.East) : 0;
-  return z >= 1 ? z : fCurZone;
+  return z >= 1 ? z : fixedZone_ > 0 ? fixedZone_ : givenZone;
 }
 
 // The shared tables load each model once and show "Geoid … not loaded" / "Grid … not loaded"

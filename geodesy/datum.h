@@ -147,21 +147,18 @@ class TEllipsoid {
   TProectionMode Mode() const { return fMode; }
   // Values other than pmGauss and pmUTM are ignored. No conversion depends on the mode.
   void SetMode(TProectionMode mode);
-  int CurrentZone() const { return fCurZone; }
-  // Ignored when the row fixes the zone; otherwise any value is accepted. Moving from a row that
-  // fixes a zone to one that fixes none brings back the zone from before the fixing row.
-  void SetCurrentZone(int zone);
-  bool FixZone() const { return fFixZone; }
+  // The zone the row fixes (CurZone), 0 when it fixes none. Any other zone is the caller's: the
+  // side, the command or the reading that converts a point passes it to the calls below.
+  bool FixZone() const { return fixedZone_ > 0; }
+  int FixedZone() const { return fixedZone_; }
 
   // --- zones -------------------------------------------------------------------------------
   // Number of zones: round(360 / ZoneSizeD), half to even.
   int ZoneCount() const;
-  // Central meridian of the current zone, degrees: (fCurZone - 0.5) * ZoneSizeD + PrimeMeridian.
-  Extended GetCentralMeridian() const;
-  // Central meridian of a zone, degrees.
+  // Central meridian of a zone, degrees: (zone - 0.5) * ZoneSizeD + PrimeMeridian.
   Extended CentralMeridianOfZone(int zone) const;
   // The zone the forward projection puts a point at `longitudeRad` into: the zone the row fixes,
-  // else NZone when above 0, else the current zone, else the point's own.
+  // else NZone when above 0, else the point's own.
   int ZoneForPoint(Extended longitudeRad, int NZone) const;
   // Zone of a longitude in degrees, wrapped into 1..ZoneCount(): floor((lon - PrimeMeridian) /
   // ZoneSizeD) + 1, so a longitude on a border belongs to the zone east of it (UTM: 12 E is zone 33).
@@ -169,13 +166,13 @@ class TEllipsoid {
   // The same in radians, taken back to degrees (a border given in degrees stays on its border).
   int ZoneFromRadiansPMPi(Extended longitudeRad) const;
   // Zone of a grid point: the millions of the easting on a row whose eastings
-  // carry the zone (AddZone), else the current zone; 0 when it has none. The millions of an easting
-  // on any other row are part of the easting.
-  int ZoneFromGaussPoint(const TNorthEast& p) const;
+  // carry the zone (AddZone), else the zone the row fixes, else givenZone; 0 when it has none. The
+  // millions of an easting on any other row are part of the easting.
+  int ZoneFromGaussPoint(const TNorthEast& p, int givenZone) const;
 
   // --- projections (transverse_mercator.cpp, projections.cpp) ------------------------------
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
-  // Mercator only); 0 or less means the current zone, else the point's own zone. A zone the row
+  // Mercator only); 0 or less means the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
   // A transverse Mercator point more than 90 deg from the zone's central meridian gives NaN
   // northing and easting, and `fault` says why (pdInside otherwise).
@@ -183,7 +180,7 @@ class TEllipsoid {
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
   // the easting's millions when AddZone is on (they come off the easting), else NZone when it is 1
-  // or more, else the current zone; a zone the row fixes overrides all. Without any of them the
+  // or more; a zone the row fixes overrides all. Without any of them the
   // zone is 0 (its central meridian half a zone west of the prime meridian). Its longitude is not
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
   // A grid point whose geodetic point lies outside the projection's domain gives NaN latitude and
@@ -399,9 +396,7 @@ class TEllipsoid {
   std::string arcGIS_, mapInfo_;
   bool helmertGiven_ = false;
   TProectionMode fMode = pmGauss;
-  int fCurZone = 0;
-  bool fFixZone = false;
-  int zoneBeforeFixedRow_ = 0;  // the zone to return to when a row that fixes none follows
+  int fixedZone_ = 0;
   // Derived constants, one record per kind of projection, and the Helmert transformations.
   TEllipsoidConstants ell_;
   TOriginConstants org_;

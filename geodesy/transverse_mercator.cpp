@@ -11,8 +11,8 @@
 //   shorter way, and longitudes between pi and 2 pi from the inverse project back correctly.
 // - The millions of an easting are read as its zone only on rows whose eastings carry the zone
 //   (AddZone), whatever the ellipsoid; the forward writes them only there.
-// - The zone asked for by the caller wins over the current zone, so a run can put each point into
-//   its own zone without changing the datum object; a zone the row fixes wins over both.
+// - The datum object holds no zone of its own: the caller passes the zone of each point (or none,
+//   for the point's own), so threads share one object; a zone the row fixes wins over it.
 // - The series hold only near the central meridian. A point more than a quarter turn from it
 //   (forward, or as the inverse's result) and an inverse that lands beyond a pole are outside the
 //   projection: both directions give NaN and say why (TDomainFault) instead of numbers of no
@@ -137,7 +137,7 @@ Extended TEllipsoid::MeridianArc(Extended B, Extended sinB, Extended cosB) const
 TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TDomainFault& fault) const {
   const Extended B = p.Lat;
   // Zone and longitude difference from its central meridian: the row's fixed zone, else the zone
-  // asked for, else the current zone, else the point's own.
+  // asked for, else the point's own.
   // The difference is brought into (-pi, pi] whichever way round the zone lies (the last zone for a
   // point of the first, a western zone of a row from Greenwich).
   const int nZones = ZoneCount();
@@ -183,7 +183,7 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   // the datum are not taken for another zone.
   const int zp = AddZone() ? ZonePrefix(p.East) : 0;
   if (AddZone() && p.East <= -1000000.0L) fault = pdNegativeZone;
-  else if (zp > ZoneCount() || (fFixZone && zp >= 1 && zp != fCurZone)) fault = pdForeignZone;
+  else if (zp > ZoneCount() || (fixedZone_ > 0 && zp >= 1 && zp != fixedZone_)) fault = pdForeignZone;
   // Footpoint latitude from the northing; beyond a quarter meridian it lies past the pole, where
   // no point within a quarter turn of the central meridian has its northing.
   const Extended x = (p.North - FalseNorthing()) / org_.k0;
@@ -198,7 +198,7 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   const Extended c2 = cx * cx;
   const Extended Nx = tm_.fN.c / std::sqrt(1.0L + tm_.fN.es2 * c2);
 
-  const int zone = fFixZone ? fCurZone : zp >= 1 ? zp : NZone >= 1 ? NZone : fCurZone;
+  const int zone = fixedZone_ > 0 ? fixedZone_ : zp >= 1 ? zp : NZone >= 1 ? NZone : 0;
   const Extended y = (p.East - zp * 1000000.0L - FalseEasting()) / org_.k0;
 
   const Extended q = y / (Nx * cx);

@@ -13,7 +13,7 @@ namespace pelorin {
 int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
   const int prefix = d.AddZone() ? ZonePrefix(easting) : 0;
   if (prefix < 1) return givenZone > 0 ? givenZone : 0;
-  if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.CurrentZone())) return 0;
+  if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.FixedZone())) return 0;
   return prefix;
 }
 

@@ -51,9 +51,17 @@ struct TGeoPointParams {
   // Catalogue row (1-based; 0 or less: no datum). Sets the datum object to the row; a zone the row
   // fixes becomes the side's zone, and the zone the previous row fixed is dropped with that row.
   void SetDatumNumber(int32_t v);
-  // A zone the datum does not have leaves the datum's current zone.
+  // A zone the datum does not have leaves the side's current zone.
   void SetZone(int32_t v);
-  // Central meridian of the side's zone in degrees; 0 without a datum or a zone.
+  // The zone the side's points are projected in and read in when their easting names none: the
+  // zone the datum's row fixes, else the one last set (SetZone, SetCurrentZone; none after a row
+  // that fixed one, unless one was set before it); 0 for none (each point in its own) and without a datum.
+  int CurrentZone() const;
+  // Sets the current zone alone (Zone stays); ignored while the row fixes one.
+  void SetCurrentZone(int zone);
+  // No current zone (a zone the row fixes stays), and Zone follows.
+  void ClearZone();
+  // Central meridian of the side's current zone in degrees; 0 without a datum or a zone.
   Extended CentralMeridian() const;
   // Codes outside a key's range change nothing.
   void SetAngleFormat(uint8_t v);
@@ -88,6 +96,9 @@ struct TGeoPointParams {
   TCharSet Separators;
   // Order of the four output components; stored by the setters, read by nothing.
   TDigitFormat Format{};
+
+ private:
+  int unfixedZone_ = 0;  // the current zone on rows that fix none
 };
 
 // The four sides of a translator.
@@ -288,7 +299,6 @@ class TPointTranslator {
   // Estimation reading.
   // noZone: set when a grid point is refused for want of a zone.
   bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p, bool& noZone);
-  static int ZoneOf(const TEllipsoid* datum);
   void ReadCommonPointFile(const std::string& path, bool destination);
   void RemoveUnpairedPoints();
 

@@ -140,6 +140,7 @@ TPreparedSide PrepareSide(const TGeoPointParams& p, bool zoneFromPoint) {
   s.datum = p.Datum.get();
   s.datumNum = p.DatumNum;
   s.zone = p.Zone;
+  s.currentZone = p.CurrentZone();
   s.cType = p.cType;
   s.cOrder = p.cOrder;
   s.zType = p.zType;
@@ -392,7 +393,7 @@ void TPreparedConversion::GridDestination(TWork& w) const {
   const TEllipsoid* d = dest_.datum;
   T3D& dP3 = w.dP3;
   if (Usable(d)) {
-    const int zone = d->ZoneForPoint(dP3.X, dest_.zoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
+    const int zone = d->ZoneForPoint(dP3.X, dest_.zoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : dest_.currentZone);
     TDomainFault fault;
     const TNorthEast grid = d->GeodesiaToGauss(LonLatOf(dP3), zone, fault);
     if (OutsideProjection(w.run.notes.dest, fault, w.point.error)) return;
@@ -446,7 +447,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
   ApplyPlaneCorrection(source_, sP3, false);
   w.dP3 = sP3;
   if (Usable(s) && Usable(d)) {
-    const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
+    const int zone = GridPointZone(*s, sP3.X, source_.currentZone);
     if (zone < 1 && ProjectionUsesZones(*s)) {
       error = errNoZone;
       return;
@@ -469,7 +470,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
   // easting whose millions name a zone the destination does not have is refused all the same.
   int zone = 0;
   if (Usable(d)) {
-    const int givenZone = s ? s->CurrentZone() : source_.zone;
+    const int givenZone = s ? source_.currentZone : source_.zone;
     zone = GridPointZone(*d, sP3.X, givenZone);
     const bool prefixRefused = zone < 1 && d->AddZone() && ZonePrefix(sP3.X) >= 1;
     if (zone < 1 && ProjectionUsesZones(*d) && (dest_.cType != ctGrid || prefixRefused)) {
@@ -492,7 +493,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
     case ctGrid: {
       CopyPoint(out, sP3);
       ApplyPlaneCorrection(dest_, out, true);
-      if (zone < 1 && d) zone = d->CurrentZone();  // a destination without an ellipsoid
+      if (zone < 1 && d) zone = dest_.currentZone;  // a destination without an ellipsoid
       if (d && ZonePrefix(out.X) == 0 && d->AddZone() && zone > 0) out.X += zone * 1000000.0L;
       if (dest_.cOrder == coNorthEast) out = SwapXY(out);
       break;

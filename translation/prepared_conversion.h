@@ -65,6 +65,7 @@ struct TPreparedSide {
   const TEllipsoid* datum = nullptr;  // the side's datum object (borrowed; read only)
   int32_t datumNum = 0;
   int32_t zone = 0;
+  int32_t currentZone = 0;  // the side's current zone (TGeoPointParams::CurrentZone)
   uint8_t cType = 0, cOrder = 0, zType = 0, fAngle = 0, XYUnits = 0, ZUnits = 0;
   TCharSet separators;  // as the run began; the comma a line makes a separator is the run's (TConversionRun)
   bool zoneFromPoint = false;

@@ -220,7 +220,7 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
   const bool grid = t.spEllParams.cType == ctGrid && datum && !datum->Disabled() && !datum->Transit();
   // Eastings that carry their zone, or a datum without a zone of its own: the zone of the points'
   // mean longitude (a zone the row fixes overrides it in the projection).
-  int zone = grid ? datum->CurrentZone() : 0;
+  int zone = grid ? t.spEllParams.CurrentZone() : 0;
   if (grid && (datum->AddZone() || zone < 1)) zone = datum->ZoneFromRadiansPMPi(L0);
   const Extended w = std::sqrt(1 - shape.e2 * std::sin(B0) * std::sin(B0));
   const Extended N0 = shape.a / w, M0 = shape.a * (1 - shape.e2) / (w * w * w);

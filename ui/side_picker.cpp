@@ -351,8 +351,7 @@ void TSidePicker::TakeZoneFromPoint(const QString& text) {
 bool TSidePicker::ZoneBoxEmpty() const { return ediZone_->text().trimmed().isEmpty(); }
 
 void TSidePicker::ClearZone() {
-  if (TEllipsoid* datum = Params().Datum.get()) datum->SetCurrentZone(0);  // a zone the row fixes stays
-  Params().SetZone(0);
+  Params().ClearZone();  // a zone the row fixes stays
 }
 
 // An empty box is no zone: the destination puts each point into its own zone, the source reads the
@@ -370,7 +369,7 @@ bool TSidePicker::ApplyZoneBox() {
   // and the message names the zones the datum takes.
   int64_t zone = 0;
   const bool fixed = datum->FixZone();
-  const int first = fixed ? datum->CurrentZone() : 1, last = fixed ? datum->CurrentZone() : datum->ZoneCount();
+  const int first = fixed ? datum->FixedZone() : 1, last = fixed ? datum->FixedZone() : datum->ZoneCount();
   if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
     const QString allowed =
         first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
@@ -382,7 +381,7 @@ bool TSidePicker::ApplyZoneBox() {
     ShowComposed("'" + text + "'" + allowed);
     return false;
   }
-  datum->SetCurrentZone(static_cast<int>(zone));
+  Params().SetCurrentZone(static_cast<int>(zone));
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The datum object: setting it to catalogue rows, zone rules, kinds, reference datums.
 #include "geodesy/datum.h"
+#include "translation/point_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +164,7 @@ TEST_F(DatumObject, ZoneRules) {
   EXPECT_EQ(utm.ZoneFromDegreesPM180(27), 35);
   EXPECT_EQ(utm.ZoneFromRadiansPMPi(DegToRad(-179.5L)), 1);
   EXPECT_EQ(utm.ZoneFromRadiansPMPi(DegToRad(179.5L)), 60);
-  utm.SetCurrentZone(35);
-  EXPECT_EQ(utm.GetCentralMeridian(), 27);
+  EXPECT_EQ(utm.CentralMeridianOfZone(35), 27);
 }
 
 TEST_F(DatumObject, ZoneFromGaussPointReadsTheEastingsMillions) {
@@ -172,16 +172,15 @@ TEST_F(DatumObject, ZoneFromGaussPointReadsTheEastingsMillions) {
   TEllipsoid d;
   r.AZ = false;
   d.SetFromRow(r, 1);
-  d.SetCurrentZone(7);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}), 7);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}, 7), 7);
   r.AZ = true;
   d.SetFromRow(r, 1);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}), 5);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, -5621222, 0}), 5);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}), 7) << "an easting without millions: the zone given";
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}, 7), 5);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, -5621222, 0}, 7), 5);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}, 7), 7) << "an easting without millions: the zone given";
   r.AZ = false;
   d.SetFromRow(r, 1);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}), 7) << "millions on a row without zones are no zone";
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}, 7), 7) << "millions on a row without zones are no zone";
 }
 
 TEST_F(DatumObject, CentralMeridianRowFixesItsZone) {
@@ -189,20 +188,25 @@ TEST_F(DatumObject, CentralMeridianRowFixesItsZone) {
   TEllipsoid d;
   d.SetCurrent(1);
   EXPECT_TRUE(d.FixZone());
-  EXPECT_EQ(d.CurrentZone(), 1);
-  EXPECT_EQ(d.GetCentralMeridian(), 24);
-  d.SetCurrentZone(7);
-  EXPECT_EQ(d.CurrentZone(), 1);
-  EXPECT_EQ(d.GetCentralMeridian(), 24);
+  EXPECT_EQ(d.FixedZone(), 1);
+  EXPECT_EQ(d.CentralMeridianOfZone(d.FixedZone()), 24);
+  // A zone asked for gives way to the zone the row fixes.
+  EXPECT_EQ(d.ZoneForPoint(DegToRad(40.0L), 7), 1);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}, 7), 1);
+  TGeoPointParams side;
+  side.SetDatumNumber(1);
+  side.SetCurrentZone(7);
+  EXPECT_EQ(side.CurrentZone(), 1);
+  EXPECT_EQ(side.CentralMeridian(), 24);
 }
 
 TEST_F(DatumObject, ReselectingKeepsAZoneTheRowDoesNotFix) {
-  TEllipsoid d;
-  d.SetCurrent(1);
-  d.SetCurrentZone(9);
-  d.SetCurrent(2);
-  EXPECT_EQ(d.CurrentZone(), 9);
-  EXPECT_FALSE(d.FixZone());
+  TGeoPointParams side;
+  side.SetDatumNumber(1);
+  side.SetCurrentZone(9);
+  side.SetDatumNumber(2);
+  EXPECT_EQ(side.CurrentZone(), 9);
+  EXPECT_FALSE(side.Datum->FixZone());
 }
 
 TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
@@ -217,11 +221,10 @@ TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
   EXPECT_NEAR(d.DistToPP(), arc, 1e-6L);
   EXPECT_NEAR(d.FalseNorthing(), -arc, 1e-6L);
   EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North, 0, 1e-6L);
-  // A current zone left from an earlier selection does not move the origin off its parallel.
-  d.SetCurrentZone(6);
+  // Setting the row again, and projecting into another zone, keep the origin on its parallel.
   d.SetFromRow(r, 1);
   EXPECT_NEAR(d.FalseNorthing(), -arc, 1e-6L);
-  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).North, 0, 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 6).North, 0, 1e-6L);
 }
 
 TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
@@ -270,7 +273,7 @@ TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
         EXPECT_LE(zone, n) << static_cast<double>(longitude);
       }
     }
-    EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}), 2000000000) << "the easting's zone is clamped";
+    EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}, 0), 2000000000) << "the easting's zone is clamped";
     EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).H, 0);
     EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}, 0).H, 0);
     d.PublishZoneNumberingTo(nullptr);

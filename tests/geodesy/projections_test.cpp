@@ -149,9 +149,9 @@ TEST_F(Projections, InversesRefusePlanePointsNoPointMapsTo) {
   }
   TEllipsoidParams tm = BuiltInUTMRow();
   d.SetFromRow(tm, 1);
-  d.SetCurrentZone(35);  // central meridian 27 E
+  // Zone 35: central meridian 27 E.
   for (Extended lon : {117.000001L, -63.000001L, -150.0L}) {
-    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(50, lon), 0, fault))) << static_cast<double>(lon);
+    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(50, lon), 35, fault))) << static_cast<double>(lon);
     EXPECT_EQ(fault, pdBeyondQuarterTurn) << static_cast<double>(lon);
   }
   EXPECT_TRUE(Finite(d.GeodesiaToGauss(Geodetic(50, 116.9L), 0, fault)));

@@ -327,7 +327,7 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   p.SetHelmFromStringList(&pairs);
   EXPECT_EQ(p.Error, 0);
   EXPECT_EQ(p.PointsCount, 2);
-  EXPECT_EQ(p.Side(sideHelmDest).Datum->CurrentZone(), 0);
+  EXPECT_EQ(p.Side(sideHelmDest).CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
 
   // A pair with an easting without a zone on a datum without one is refused and counted; the pairs

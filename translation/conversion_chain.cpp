@@ -78,13 +78,12 @@ void TPointTranslator::EndRun(const TConversionRun& run) {
   if (run.commaSeparates) spParams.Separators.Add(',');
 }
 
-// The typed path keeps the last point's record, and copies it into the sides' display slots.
+// The typed path keeps the last point's record, with its notes, and copies it into the sides'
+// display slots.
 const TConvertedPoint& TPointTranslator::Keep(TConvertedPoint&& point, const TConversionRun& run) {
   *last_ = std::move(point);
-  RunNotes.Merge(run.notes);
+  last_->notes = run.notes;
   Error = last_->error;
-  sZoneUsed = last_->sourceZone;
-  dZoneUsed = last_->destZone;
   spParams.pName = dpParams.pName = last_->name;
   spParams.P3 = last_->source;
   spParams.DMSPoint = last_->sourceDms;

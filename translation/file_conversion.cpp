@@ -79,7 +79,6 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   }
   if (source.ReadError()) result.sourceRead = false;
   translator.EndRun(run);
-  translator.RunNotes = run.notes;
   result.notes = run.notes;
   return result;
 }

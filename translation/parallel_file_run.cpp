@@ -138,7 +138,6 @@ class TBlockRun {
     if (source.ReadError()) result.sourceRead = false;
     ownWorker_.run.commaSeparates = trueState_.comma;
     own_.EndRun(ownWorker_.run);
-    own_.RunNotes = result.notes;
     return result;
   }
 

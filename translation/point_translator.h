@@ -117,7 +117,7 @@ std::string HeightTypeRefusal(const TGeoPointParams& side);
 // destination text is the source text.
 // errOutsideProjection: a grid point whose geodetic point lies outside its projection's domain, or
 // a geodetic point the destination's projection cannot take (TDomainFault, counted by side and
-// reason in RunNotes); the point is unreadable on its grid, and the destination text is the source text.
+// reason in the run's notes); the point is unreadable on its grid, and the destination text is the source text.
 enum : uint8_t {
   errNone = 0,
   errPointText = 5,
@@ -195,8 +195,8 @@ class TPointTranslator {
   TConversionRun NewRun() const;
   void EndRun(const TConversionRun& run);
   // One typed point or point text on a conversion prepared for it. The record is returned and kept
-  // (LastPoint); the window's slots below (Error, the zones used, the destination side's numbers
-  // and text) are copies of it, and RunNotes takes its notes.
+  // (LastPoint), with what its conversion counted (notes); the slots below (Error, the destination
+  // side's numbers and text) are copies of it.
   const TConvertedPoint& SetSourcePointText(std::string_view line);
   const TConvertedPoint& SetSourcePoint(const TGeoPoint& p);
   const TConvertedPoint& LastPoint() const { return *last_; }
@@ -240,12 +240,7 @@ class TPointTranslator {
   // zone. The chain reads dZoneFromPoint; a source point's zone comes from its easting when it has one.
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
-  // The transverse Mercator zone the last point was read in (source) and written in (destination);
-  // 0 when that side is not such a grid.
-  int32_t sZoneUsed = 0, dZoneUsed = 0;
   uint8_t Error = errNone;
-  // Counted by the conversion chain point by point; a run empties it first and reads it at its end.
-  TRunNotes RunNotes;
 
   // Common points of an estimation.
   int32_t PointsCount = 0;

@@ -47,6 +47,8 @@ struct TConvertedPoint {
   bool extraNumbers = false;
   // The result line, or the source text of a refused point.
   std::string text;
+  // What the point's conversion counted (a typed point's notes; a file run counts in its TConversionRun).
+  TRunNotes notes;
 };
 
 // What one thread's run carries from point to point.

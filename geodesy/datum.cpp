@@ -5,10 +5,8 @@
 // - An object whose default row does not exist (a catalogue of one row) takes the built-in
 //   WGS 84 row, so it never stands without an ellipsoid.
 // - The latitude of origin is measured on the central meridian of the zone the forward projection
-//   actually uses (a current zone overrides zone 1), so northings always count from that parallel.
-// - A zone fixed by a row is not carried into a row that fixes none: such a row gets back the zone
-//   the object had before the fixing row (none for a new object, since every object starts on
-//   the default row, which may fix a zone).
+//   uses (the fixed zone, else zone 1), so northings always count from that parallel.
+// - The object keeps only the zone its row fixes; the zone of a side or a command is the caller's.
 // - Zone counts and zone numbers are clamped to the integer range, so an absurd zone width in a
 //   catalogue cannot overflow an integer conversion.
 // - A longitude on a zone border belongs to the zone east of it, in degrees and in radians alike
@@ -77,42 +75,37 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
     standIn.Refusal = row.Refusal;
   }
   const TEllipsoidParams& r = row.Refusal.empty() ? row : standIn;
-  Refusal = r.Refusal;
+  refusal_ = r.Refusal;
   // The row's position, and its ellipsoid (WGS 84's axes stand in for an invalid one).
   fCurrent = position;
-  Disabled = false;
-  Transit = false;
-  H2000 = r.H2000;
-  Disabled = r.a <= 0 || r.inverse_f <= 0;
-  if (Disabled) {
-    a = 6378137.0L;
-    inverseF = 298.257223563L;
+  disabled_ = false;
+  transit_ = false;
+  h2000_ = r.H2000;
+  disabled_ = r.a <= 0 || r.inverse_f <= 0;
+  if (Disabled()) {
+    a_ = kWGS84SemiMajorAxis;
+    inverseF_ = kWGS84InverseFlattening;
   } else {
-    a = r.a;
-    inverseF = r.inverse_f;
+    a_ = r.a;
+    inverseF_ = r.inverse_f;
   }
-  // WGS 84 is recognised by its axes against the UTM reference (false while that does not exist).
-  if (forceIsUTM >= 0) {
-    IsUTM = forceIsUTM != 0;
-  } else {
-    const TEllipsoid* utm = UTMReference();
-    IsUTM = utm && std::fabs(a - utm->a) <= 1e-10L && std::fabs(inverseF - utm->inverseF) <= 1e-10L;
-  }
+  // WGS 84 is recognised by its axes.
+  isUTM_ = forceIsUTM >= 0 ? forceIsUTM != 0 : IsWGS84Ellipsoid(a(), inverseF());
   // Ellipsoid constants and the row's projection parameters.
-  projection = r.projection;
-  EPSG = r.EPSGCode;
+  projection_ = r.projection;
+  epsg_ = r.EPSGCode;
   SetEllipsoidConstants();
   SetProjectionParameters(r);
   // The national system the name says (UCS-2000, MSK, SK-63, SK-42), for the datum pair's rules.
   SetDatumKind(r.Name);
   // Standard parallels, origin, scale and the stereographic aspect from the latitude of origin.
-  SP1 = r.SP1;
-  org_.SP1R = DegToRad(SP1);
-  SP2 = r.SP2;
-  org_.SP2R = DegToRad(SP2);
-  org_.L0 = MeridianOrigin;
+  sp1_ = r.SP1;
+  org_.SP1R = DegToRad(SP1());
+  sp2_ = r.SP2;
+  org_.SP2R = DegToRad(SP2());
+  org_.L0 = MeridianOrigin();
   org_.L0R = org_.MeridianOriginR;
-  org_.B0 = PrimeParallel;
+  org_.B0 = PrimeParallel();
   org_.B0R = org_.PrimeParallelR;
   org_.k0 = r.Scale;
   if (org_.B0 == 90) sgp_.varSGPES = 1;
@@ -122,139 +115,120 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   org_.DistToPP = 0;
   // Whether the easting carries the zone, a Helmert shift keeps the height, and the plane
   // correction works on coordinates less the false origin.
-  AddZone = r.AZ;
-  KeepZ = r.KZ;
-  ShiftsUse = r.ShiftsUse;
+  addZone_ = r.AZ;
+  keepZ_ = r.KZ;
+  shiftsUse_ = r.ShiftsUse;
   // The plane correction from tie points.
-  LocalMQ = false;
+  localMQ_ = false;
   SetUpPlaneCorrection(r);
   // Zone width, zone count and the row's fixed zone.
   SetZones(r);
-  // Affine zones, the geoid and the NTv2 grid by name, and the descriptions.
-  AffSZone = r.AffSZone;
-  AffDZone = r.AffDZone;
+  // The geoid and the NTv2 grid by name, and the descriptions.
   SetGeoidName(r.GeoidName);
   SetGridName(r.GridName);
-  GridReverse = r.GridReverse;
-  ArcGIS = r.ArcGIS;
-  MapInfo = r.MapInfo;
-  GeoidPresent = Geoid != nullptr && !Geoid->FileName().empty() && !Transit;
+  gridReverse_ = r.GridReverse;
+  arcGIS_ = r.ArcGIS;
+  mapInfo_ = r.MapInfo;
+  geoidPresent_ = Geoid() != nullptr && !Geoid()->FileName().empty() && !Transit();
   // Series and constants of the projection, computed once per row.
   ComputeTransverseMercatorSeries();
-  if (projection == prLambertEllipsoid || projection == prLambertSphere || projection == prStereographicEllipsoid)
+  if (projection() == prLambertEllipsoid || projection() == prLambertSphere || projection() == prStereographicEllipsoid)
     ComputeConicAndStereographicConstants();
   // The Helmert set to and from WGS 84.
   SetHelmert(r);
   // Last, since it projects with everything above: northings count from the latitude of origin.
   SetLatitudeOfOrigin(r);
-  if (zoneNumbering_) *zoneNumbering_ = {PrimeMeridian, ZoneSizeD};
+  if (zoneNumbering_) *zoneNumbering_ = {primeMeridian_, zoneSizeD_};
 }
 
 void TEllipsoid::SetEllipsoidConstants() {
-  f = 1.0L / inverseF;
-  const Extended b = inverseF == 1.0L ? a : a * (inverseF - 1.0L) / inverseF;
+  f_ = 1.0L / inverseF();
+  const Extended b = inverseF() == 1.0L ? a() : a() * (inverseF() - 1.0L) / inverseF();
   ell_.b = b;
-  ell_.c = a * a / b;
-  ell_.e2 = (a * a - b * b) / (a * a);
+  ell_.c = a() * a() / b;
+  ell_.e2 = (a() * a() - b * b) / (a() * a());
   ell_.e = std::sqrt(ell_.e2);
-  ell_.es2 = (a * a - b * b) / (b * b);
+  ell_.es2 = (a() * a() - b * b) / (b * b);
 }
 
 void TEllipsoid::SetProjectionParameters(const TEllipsoidParams& r) {
-  Scale = r.Scale;
-  FalseEasting = r.FE;
-  FalseNorthing = r.FN;
-  unitsCoeff = r.uC;
-  GridUnit = r.GridUnit > 0 ? r.GridUnit : 1.0L;
-  PrimeMeridian = r.PM;
-  org_.PrimeMeridianR = DegToRad(PrimeMeridian);
-  MeridianOrigin = r.CM;
-  org_.MeridianOriginR = DegToRad(MeridianOrigin);
-  PrimeParallel = r.PP;
-  org_.PrimeParallelR = DegToRad(PrimeParallel);
+  scale_ = r.Scale;
+  falseEasting_ = r.FE;
+  falseNorthing_ = r.FN;
+  unitsCoeff_ = r.uC;
+  gridUnit_ = r.GridUnit > 0 ? r.GridUnit : 1.0L;
+  primeMeridian_ = r.PM;
+  org_.PrimeMeridianR = DegToRad(PrimeMeridian());
+  meridianOrigin_ = r.CM;
+  org_.MeridianOriginR = DegToRad(MeridianOrigin());
+  primeParallel_ = r.PP;
+  org_.PrimeParallelR = DegToRad(PrimeParallel());
 }
 
 void TEllipsoid::SetDatumKind(const std::string& name) {
-  isUCS2000 = isMSK = isCS63 = iscs42 = false;
-  numMSK = 0;
-  if (!IsUTM) {
-    if (name.find("2000") != std::string::npos) isUCS2000 = true;
-    else if (name.find("MSK") != std::string::npos && NameHasPositiveNumberAfterFour(name, numMSK)) isMSK = true;
-    else if (name.find("63") != std::string::npos) isCS63 = true;
-    else if (name.find("42") != std::string::npos) iscs42 = true;
+  isUCS2000_ = isMSK_ = isCS63_ = iscs42_ = false;
+  numMSK_ = 0;
+  if (!IsUTM()) {
+    if (name.find("2000") != std::string::npos) isUCS2000_ = true;
+    else if (name.find("MSK") != std::string::npos && NameHasPositiveNumberAfterFour(name, numMSK_)) isMSK_ = true;
+    else if (name.find("63") != std::string::npos) isCS63_ = true;
+    else if (name.find("42") != std::string::npos) iscs42_ = true;
   }
-  csType = 0;
-  if (IsUTM) csType = 1;
-  if (isUCS2000) csType = 2;
-  if (isCS63) csType = 3;
-  if (iscs42) csType = 4;
-  if (isMSK) csType = 5;
+  csType_ = 0;
+  if (IsUTM()) csType_ = 1;
+  if (isUCS2000()) csType_ = 2;
+  if (isCS63()) csType_ = 3;
+  if (iscs42()) csType_ = 4;
+  if (isMSK()) csType_ = 5;
 }
 
 void TEllipsoid::SetZones(const TEllipsoidParams& r) {
-  ZoneSizeD = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
-  org_.ZoneSizeR = DegToRad(ZoneSizeD);
-  org_.zoneCount = ZoneCountOf(ZoneSizeD);
-  const bool zoneWasFixedByRow = fFixZone;
-  fFixZone = false;
-  if (r.CurZone > 0 && r.CurZone <= ZoneCount()) {
-    if (!zoneWasFixedByRow) zoneBeforeFixedRow_ = fCurZone;
-    fCurZone = r.CurZone;
-    fFixZone = true;
-  } else if (zoneWasFixedByRow) {
-    // The previous row's fixed zone belongs to that row: this one gets back the zone it had
-    // before (a person's or a caller's, or none, so that the zone follows the point).
-    fCurZone = zoneBeforeFixedRow_;
-  }
+  zoneSizeD_ = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
+  org_.ZoneSizeR = DegToRad(ZoneSizeD());
+  org_.zoneCount = ZoneCountOf(ZoneSizeD());
+  fixedZone_ = r.CurZone > 0 && r.CurZone <= ZoneCount() ? r.CurZone : 0;
 }
 
 void TEllipsoid::SetHelmert(const TEllipsoidParams& r) {
   // A given set of zeros still changes the ellipsoid (through geocentric coordinates); only a row
   // without a set takes its coordinates as WGS 84 coordinates. Rows built in code may set HC alone.
   helmertGiven_ = r.HelmertGiven || !r.HC.IsZero();
-  HelmertPresent = HelmertEnabled = helmertGiven_;
-  H2000 = r.H2000;
-  HC = r.HC;
-  fBH = HelmertTransformFromCoeffs(HC);
-  fDH = InverseHelmertTransform(HC);
+  h2000_ = r.H2000;
+  hc_ = r.HC;
+  fBH = HelmertTransformFromCoeffs(HC());
+  fDH = InverseHelmertTransform(HC());
 }
 
 void TEllipsoid::SetLatitudeOfOrigin(const TEllipsoidParams& r) {
-  if (projection != prTransverseMercator && projection != prWebMercator) return;
+  if (projection() != prTransverseMercator && projection() != prWebMercator) return;
   if (org_.PrimeParallelR == 0) return;
-  // The forward takes the current zone when there is one, so the point sits on that zone's
-  // central meridian; the northing is then the pure meridian arc of the latitude of origin.
-  const int zone = fCurZone > 0 ? fCurZone : 1;
-  FalseNorthing = 0;
+  // The point sits on the central meridian of the zone the forward takes (the fixed zone, else
+  // zone 1); the northing is then the pure meridian arc of the latitude of origin, the same on
+  // every zone's central meridian.
+  const int zone = fixedZone_ > 0 ? fixedZone_ : 1;
+  falseNorthing_ = 0;
   const TLonLat origin{org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), org_.PrimeParallelR, 0};
   org_.DistToPP = GeodesiaToGauss(origin, zone).North;
-  FalseNorthing = r.FN - org_.DistToPP;
+  falseNorthing_ = r.FN - org_.DistToPP;
 }
 
 void TEllipsoid::SetMode(TProectionMode mode) {
   if (mode == pmGauss || mode == pmUTM) fMode = mode;
 }
 
-void TEllipsoid::SetCurrentZone(int zone) {
-  if (!fFixZone) fCurZone = zone;
-}
-
 int TEllipsoid::ZoneCount() const { return org_.zoneCount; }
 
-Extended TEllipsoid::GetCentralMeridian() const { return CentralMeridianOfZone(fCurZone); }
-
-Extended TEllipsoid::CentralMeridianOfZone(int zone) const { return (zone - 0.5L) * ZoneSizeD + PrimeMeridian; }
+Extended TEllipsoid::CentralMeridianOfZone(int zone) const { return (zone - 0.5L) * ZoneSizeD() + PrimeMeridian(); }
 
 int TEllipsoid::ZoneForPoint(Extended longitudeRad, int NZone) const {
-  if (fFixZone) return fCurZone;
+  if (fixedZone_ > 0) return fixedZone_;
   if (NZone > 0) return NZone;
-  if (fCurZone > 0) return fCurZone;
   return ZoneFromRadiansPMPi(WrapLongitude(longitudeRad));
 }
 
 int TEllipsoid::ZoneFromDegreesPM180(Extended longitudeDeg) const {
   // The same rule as the angle processor's zone.
-  return pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian, ZoneSizeD});
+  return pelorin::ZoneFromDegreesPM180(longitudeDeg, TZoneNumbering{PrimeMeridian(), ZoneSizeD()});
 }
 
 int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
@@ -262,12 +236,12 @@ int TEllipsoid::ZoneFromRadiansPMPi(Extended longitudeRad) const {
   // in radians 12 deg east of Greenwich is not two whole UTM widths from 180 deg W, and the floor
   // of the quotient put it into the zone west of the border.
   constexpr Extended kDegreesPerRadian = 180.0L / kPi;
-  return WrapZoneIndex(BorderFloor(longitudeRad * kDegreesPerRadian - PrimeMeridian, ZoneSizeD), org_.zoneCount);
+  return WrapZoneIndex(BorderFloor(longitudeRad * kDegreesPerRadian - PrimeMeridian(), ZoneSizeD()), org_.zoneCount);
 }
 
-int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {
-  const int z = AddZone ? ZonePrefix(p.East) : 0;
-  return z >= 1 ? z : fCurZone;
+int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p, int givenZone) const {
+  const int z = AddZone() ? ZonePrefix(p.East) : 0;
+  return z >= 1 ? z : fixedZone_ > 0 ? fixedZone_ : givenZone;
 }
 
 // The shared tables load each model once and show "Geoid … not loaded" / "Grid … not loaded"
@@ -275,19 +249,23 @@ int TEllipsoid::ZoneFromGaussPoint(const TNorthEast& p) const {
 // it wants (a grid fetched later is attached when the row is set again).
 void TEllipsoid::SetGeoidName(const std::string& name) {
   gName = name;
-  Geoid = ResolveSharedGeoid(name);
-  GeoidPresent = Geoid != nullptr;
+  geoid_ = ResolveSharedGeoid(name);
+  geoidPresent_ = Geoid() != nullptr;
 }
 
 void TEllipsoid::SetGridName(const std::string& name) {
   ggName = name;
-  Grid = ResolveSharedGrid(name);
-  GridPresent = Grid != nullptr;
+  grid_ = ResolveSharedGrid(name);
+  gridPresent_ = Grid() != nullptr;
 }
 
 void TEllipsoid::PublishZoneNumberingTo(TZoneNumbering* target) {
   zoneNumbering_ = target;
-  if (zoneNumbering_) *zoneNumbering_ = {PrimeMeridian, ZoneSizeD};
+  if (zoneNumbering_) *zoneNumbering_ = {primeMeridian_, zoneSizeD_};
+}
+
+bool IsWGS84Ellipsoid(Extended a, Extended inverseF) {
+  return std::fabs(a - kWGS84SemiMajorAxis) <= 1e-10L && std::fabs(inverseF - kWGS84InverseFlattening) <= 1e-10L;
 }
 
 TEllipsoid* UTMReference() { return UTMReferenceSlot().get(); }

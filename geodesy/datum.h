@@ -147,21 +147,18 @@ class TEllipsoid {
   TProectionMode Mode() const { return fMode; }
   // Values other than pmGauss and pmUTM are ignored. No conversion depends on the mode.
   void SetMode(TProectionMode mode);
-  int CurrentZone() const { return fCurZone; }
-  // Ignored when the row fixes the zone; otherwise any value is accepted. Moving from a row that
-  // fixes a zone to one that fixes none brings back the zone from before the fixing row.
-  void SetCurrentZone(int zone);
-  bool FixZone() const { return fFixZone; }
+  // The zone the row fixes (CurZone), 0 when it fixes none. Any other zone is the caller's: the
+  // side, the command or the reading that converts a point passes it to the calls below.
+  bool FixZone() const { return fixedZone_ > 0; }
+  int FixedZone() const { return fixedZone_; }
 
   // --- zones -------------------------------------------------------------------------------
   // Number of zones: round(360 / ZoneSizeD), half to even.
   int ZoneCount() const;
-  // Central meridian of the current zone, degrees: (fCurZone - 0.5) * ZoneSizeD + PrimeMeridian.
-  Extended GetCentralMeridian() const;
-  // Central meridian of a zone, degrees.
+  // Central meridian of a zone, degrees: (zone - 0.5) * ZoneSizeD + PrimeMeridian.
   Extended CentralMeridianOfZone(int zone) const;
   // The zone the forward projection puts a point at `longitudeRad` into: the zone the row fixes,
-  // else NZone when above 0, else the current zone, else the point's own.
+  // else NZone when above 0, else the point's own.
   int ZoneForPoint(Extended longitudeRad, int NZone) const;
   // Zone of a longitude in degrees, wrapped into 1..ZoneCount(): floor((lon - PrimeMeridian) /
   // ZoneSizeD) + 1, so a longitude on a border belongs to the zone east of it (UTM: 12 E is zone 33).
@@ -169,13 +166,13 @@ class TEllipsoid {
   // The same in radians, taken back to degrees (a border given in degrees stays on its border).
   int ZoneFromRadiansPMPi(Extended longitudeRad) const;
   // Zone of a grid point: the millions of the easting on a row whose eastings
-  // carry the zone (AddZone), else the current zone; 0 when it has none. The millions of an easting
-  // on any other row are part of the easting.
-  int ZoneFromGaussPoint(const TNorthEast& p) const;
+  // carry the zone (AddZone), else the zone the row fixes, else givenZone; 0 when it has none. The
+  // millions of an easting on any other row are part of the easting.
+  int ZoneFromGaussPoint(const TNorthEast& p, int givenZone) const;
 
   // --- projections (transverse_mercator.cpp, projections.cpp) ------------------------------
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
-  // Mercator only); 0 or less means the current zone, else the point's own zone. A zone the row
+  // Mercator only); 0 or less means the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
   // A transverse Mercator point more than 90 deg from the zone's central meridian gives NaN
   // northing and easting, and `fault` says why (pdInside otherwise).
@@ -183,7 +180,7 @@ class TEllipsoid {
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
   // the easting's millions when AddZone is on (they come off the easting), else NZone when it is 1
-  // or more, else the current zone; a zone the row fixes overrides all. Without any of them the
+  // or more; a zone the row fixes overrides all. Without any of them the
   // zone is 0 (its central meridian half a zone west of the prime meridian). Its longitude is not
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
   // A grid point whose geodetic point lies outside the projection's domain gives NaN latitude and
@@ -251,23 +248,24 @@ class TEllipsoid {
   std::unique_ptr<TLocalTieModels> LocalTieModels(bool reverse) const;
 
   // ============================================================================================
-  // State. The row's inputs are read by the conversion chain and the front ends; what is derived
-  // from them is private below, written only by SetCurrent / SetFromRow (and the Helmert
-  // transformations also by ChangeHelmertCoeffs), and read through the accessors.
+  // The row's values, read-only: SetCurrent / SetFromRow write them (and what is derived from them,
+  // private below; the Helmert transformations also ChangeHelmertCoeffs), callers read them here.
 
   // selection
   // Why the catalogue refused the row the object was set to (empty for a usable row). The object
   // then holds the built-in WGS 84 row's constants, so nothing it computes is NaN; a conversion
   // with it gives no result, and the front ends refuse to run with it.
-  std::string Refusal;
-  bool Refused() const { return !Refusal.empty(); }
-  bool Disabled = false;  // no usable ellipsoid, but a plane correction: never projected
-  bool Transit = false;   // no usable ellipsoid and no plane correction: taken as WGS 84
-  int32_t projection = prTransverseMercator;
-  std::string EPSG;
+  const std::string& Refusal() const { return refusal_; }
+  bool Refused() const { return !refusal_.empty(); }
+  bool Disabled() const { return disabled_; }  // no usable ellipsoid, but a plane correction: never projected
+  bool Transit() const { return transit_; }    // no usable ellipsoid and no plane correction: taken as WGS 84
+  int32_t projection() const { return projection_; }
+  const std::string& EPSG() const { return epsg_; }
 
   // ellipsoid: the row's axes, and what follows from them
-  Extended a = 0, f = 0, inverseF = 0;
+  Extended a() const { return a_; }
+  Extended f() const { return f_; }
+  Extended inverseF() const { return inverseF_; }
   Extended b() const { return ell_.b; }      // semi-minor axis
   Extended c() const { return ell_.c; }      // polar radius of curvature a^2 / b
   Extended e2() const { return ell_.e2; }    // first eccentricity squared
@@ -276,12 +274,18 @@ class TEllipsoid {
 
   // projection: the row's parameters (FalseNorthing less DistToPP when the row has a latitude of
   // origin on a Mercator projection)
-  Extended Scale = 0, FalseEasting = 0, FalseNorthing = 0, unitsCoeff = 1;
+  Extended Scale() const { return scale_; }
+  Extended FalseEasting() const { return falseEasting_; }
+  Extended FalseNorthing() const { return falseNorthing_; }
+  Extended unitsCoeff() const { return unitsCoeff_; }
   // Metres per grid unit: the projections take and give grid numbers (and the false origin and
   // the tie points are) in this unit; the conversion chain converts them to the unit a side names.
-  Extended GridUnit = 1;
-  Extended PrimeMeridian = 0, PrimeParallel = 0, MeridianOrigin = 0;
-  Extended SP1 = 0, SP2 = 0;
+  Extended GridUnit() const { return gridUnit_; }
+  Extended PrimeMeridian() const { return primeMeridian_; }
+  Extended PrimeParallel() const { return primeParallel_; }
+  Extended MeridianOrigin() const { return meridianOrigin_; }
+  Extended SP1() const { return sp1_; }
+  Extended SP2() const { return sp2_; }
   // Derived from them: the origin of the conic and stereographic projections (radians), the
   // northing of the latitude of origin, the cone constant and the cone's radius at the origin,
   // and the stereographic aspect (1 north polar, 2 south polar, 3 equatorial, 4 oblique).
@@ -292,45 +296,46 @@ class TEllipsoid {
   uint8_t varSGPES() const { return sgp_.varSGPES; }
 
   // zones
-  Extended ZoneSizeD = 6;
-  bool AddZone = false;
-  bool IsUTM = false;   // the ellipsoid is WGS 84 (that of the UTM reference)
+  Extended ZoneSizeD() const { return zoneSizeD_; }
+  bool AddZone() const { return addZone_; }
+  bool IsUTM() const { return isUTM_; }  // the ellipsoid is WGS 84 (IsWGS84Ellipsoid)
 
   // kind, from the row name
-  bool isUCS2000 = false, isMSK = false, isCS63 = false, iscs42 = false;
-  int32_t numMSK = 0;
-  int32_t csType = 0;  // 0, 1 WGS 84, 2 UCS-2000, 3 SK-63, 4 SK-42, 5 MSK
+  bool isUCS2000() const { return isUCS2000_; }
+  bool isMSK() const { return isMSK_; }
+  bool isCS63() const { return isCS63_; }
+  bool iscs42() const { return iscs42_; }
+  int32_t numMSK() const { return numMSK_; }
+  int32_t csType() const { return csType_; }  // 0, 1 WGS 84, 2 UCS-2000, 3 SK-63, 4 SK-42, 5 MSK
 
   // Helmert. HelmertEnabled: the shift through WGS 84 is made, also for a given set of seven
   // zeros (a zero shift between the geocentres, with the change of ellipsoid). Without a given set
   // the datum's geodetic coordinates are taken as WGS 84 coordinates unchanged.
-  THelmertCoeffs HC;
-  bool HelmertPresent = false, HelmertEnabled = false, H2000 = false, KeepZ = false;
+  const THelmertCoeffs& HC() const { return hc_; }
+  bool HelmertPresent() const { return helmertGiven_; }
+  bool HelmertEnabled() const { return helmertGiven_; }
+  bool H2000() const { return h2000_; }
+  bool KeepZ() const { return keepZ_; }
   // The row gave a Helmert set (numbers, even all zeros, or H2000).
   bool HelmertGiven() const { return helmertGiven_; }
 
   // heights and grids (shared models from the grids layer's tables, borrowed, never freed here)
-  TGeoid* Geoid = nullptr;
-  bool GeoidPresent = false;
-  TGeoGrid* Grid = nullptr;
-  bool GridPresent = false;
-  bool GridReverse = false;
+  const TGeoid* Geoid() const { return geoid_; }
+  bool GeoidPresent() const { return geoidPresent_; }
+  const TGeoGrid* Grid() const { return grid_; }
+  bool GridPresent() const { return gridPresent_; }
+  bool GridReverse() const { return gridReverse_; }
 
   // plane correction (the models themselves: TieTrans, RevTieTrans)
-  bool LocalMQ = false;
-  int32_t ResInd = 0;
-  Extended MaxRes = 0;
-  Extended ShiftZ = 0;
-  bool ShiftsUse = false;
-  int32_t AffSZone = 0, AffDZone = 0;
+  bool LocalMQ() const { return localMQ_; }
+  int32_t ResInd() const { return resInd_; }
+  Extended MaxRes() const { return maxRes_; }
+  Extended ShiftZ() const { return shiftZ_; }
+  bool ShiftsUse() const { return shiftsUse_; }
 
   // descriptions
-  std::string ArcGIS, MapInfo;
-
-  // Declared for the catalogue format's delegate rows; nothing sets them.
-  TEllipsoid* Secondary = nullptr;
-  bool fPoly = false, ZoneFromY = false, CorrectZone = false, OldUTM = false;
-  Extended realK = 0, MinEX = 0, MinEY = 0, MinMX = 0, MinMY = 0;
+  const std::string& ArcGIS() const { return arcGIS_; }
+  const std::string& MapInfo() const { return mapInfo_; }
 
  private:
   // Lets tests plant a wrong constant (the self-test's fault checks); defined in the tests only.
@@ -370,11 +375,28 @@ class TEllipsoid {
   TLonLat StereographicSphereInverse(const TNorthEast& p) const;
 
   int fCurrent = 0;
+  std::string refusal_, epsg_;
+  bool disabled_ = false, transit_ = false;
+  int32_t projection_ = prTransverseMercator;
+  Extended a_ = 0, f_ = 0, inverseF_ = 0;
+  Extended scale_ = 0, falseEasting_ = 0, falseNorthing_ = 0, unitsCoeff_ = 1, gridUnit_ = 1;
+  Extended primeMeridian_ = 0, primeParallel_ = 0, meridianOrigin_ = 0, sp1_ = 0, sp2_ = 0;
+  Extended zoneSizeD_ = 6;
+  bool addZone_ = false, isUTM_ = false;
+  bool isUCS2000_ = false, isMSK_ = false, isCS63_ = false, iscs42_ = false;
+  int32_t numMSK_ = 0, csType_ = 0;
+  THelmertCoeffs hc_;
+  bool h2000_ = false, keepZ_ = false;
+  TGeoid* geoid_ = nullptr;
+  TGeoGrid* grid_ = nullptr;
+  bool geoidPresent_ = false, gridPresent_ = false, gridReverse_ = false;
+  bool localMQ_ = false, shiftsUse_ = false;
+  int32_t resInd_ = 0;
+  Extended maxRes_ = 0, shiftZ_ = 0;
+  std::string arcGIS_, mapInfo_;
   bool helmertGiven_ = false;
   TProectionMode fMode = pmGauss;
-  int fCurZone = 0;
-  bool fFixZone = false;
-  int zoneBeforeFixedRow_ = 0;  // the zone to return to when a row that fixes none follows
+  int fixedZone_ = 0;
   // Derived constants, one record per kind of projection, and the Helmert transformations.
   TEllipsoidConstants ell_;
   TOriginConstants org_;
@@ -391,6 +413,11 @@ class TEllipsoid {
   T2DArray localTiePairs_, localRevTiePairs_;
   TParamTrans2D localTieToAfter_;
 };
+
+// WGS 84's axes (the UTM reference's ellipsoid), and whether a row's axes are they.
+inline constexpr Extended kWGS84SemiMajorAxis = 6378137.0L;
+inline constexpr Extended kWGS84InverseFlattening = 298.257223563L;
+bool IsWGS84Ellipsoid(Extended a, Extended inverseF);
 
 // --- process-wide datum objects ------------------------------------------------------------
 // Created at start-up (translation/startup.cpp) in this order: the UTM reference (built-in WGS 84

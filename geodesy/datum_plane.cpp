@@ -100,31 +100,31 @@ const TMetrology& TLocalTieModels::ModelAt(Extended north) const {
 }
 
 std::unique_ptr<TLocalTieModels> TEllipsoid::LocalTieModels(bool reverse) const {
-  if (!LocalMQ) return nullptr;
+  if (!LocalMQ()) return nullptr;
   return std::make_unique<TLocalTieModels>(reverse ? localRevTiePairs_ : localTiePairs_, localTieToAfter_, reverse);
 }
 
 void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
   fTie.reset();
   frevTie.reset();
-  LocalMQ = false;
+  localMQ_ = false;
   localTiePairs_.clear();
   localRevTiePairs_.clear();
   localTieToAfter_ = r.TieToAfter;
   if (!r.TieTrans) {
-    ResInd = 0;
-    MaxRes = 0;
-    ShiftZ = 0;
+    resInd_ = 0;
+    maxRes_ = 0;
+    shiftZ_ = 0;
     // Without a usable ellipsoid and without a plane correction the datum is taken as WGS 84.
-    if (Disabled) {
-      Disabled = false;
-      Transit = true;
+    if (Disabled()) {
+      disabled_ = false;
+      transit_ = true;
     }
     return;
   }
-  ShiftZ = r.TransType == 3 ? r.ShiftZ : 0;
-  ResInd = r.ResInd;
-  MaxRes = r.MaxRes;
+  shiftZ_ = r.TransType == 3 ? r.ShiftZ : 0;
+  resInd_ = r.ResInd;
+  maxRes_ = r.MaxRes;
   if (!r.Polynomial || (r.TieCount < kLocalModePairs && r.revTieCount < kLocalModePairs)) {
     const T2DArray pairs = StoredPairs(r.TiePoints, r.TieCount);
     if (r.Polynomial && r.TieCount > 3 && static_cast<int32_t>(pairs.size() / 2) == r.TieCount) {
@@ -135,19 +135,19 @@ void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
     }
     return;
   }
-  LocalMQ = true;
+  localMQ_ = true;
   localTiePairs_ = StoredPairs(r.TiePoints, r.TieCount);
   localRevTiePairs_ = StoredPairs(r.RevTiePoints, r.revTieCount);
 }
 
 void TEllipsoid::CreateLocalMQ(const TNorthEast& P) {
-  if (!LocalMQ) return;  // a global model stays as SetCurrent built it
+  if (!LocalMQ()) return;  // a global model stays as SetCurrent built it
   fTie.reset();
   fTie = LocalModel(localTiePairs_, P.North, localTieToAfter_, false);
 }
 
 void TEllipsoid::CreateRevLocalMQ(const TNorthEast& P) {
-  if (!LocalMQ) return;
+  if (!LocalMQ()) return;
   frevTie.reset();
   frevTie = LocalModel(localRevTiePairs_, P.North, localTieToAfter_, true);
 }

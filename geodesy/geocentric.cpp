@@ -117,10 +117,10 @@ TLonLat GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) 
   return {std::atan2(Y, X), B, rho / c - N};
 }
 
-T3D TEllipsoid::GeodesiaToCenter(const TLonLat& p) const { return GeodeticToGeocentric(p, a, ell_.e2); }
+T3D TEllipsoid::GeodesiaToCenter(const TLonLat& p) const { return GeodeticToGeocentric(p, a(), ell_.e2); }
 
 TLonLat TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) const {
-  const TLonLat r = GeocentricToGeodetic(p, a, ell_.e2, ell_.b);
+  const TLonLat r = GeocentricToGeodetic(p, a(), ell_.e2, ell_.b);
   NZ = ZoneFromDegreesPM180(RadToDeg(r.Lon));
   return r;
 }
@@ -135,8 +135,8 @@ TLonLat TEllipsoid::ApplyDirectHelmert(const TLonLat& p, const THelmertTransform
   const TEllipsoidShape& wgs = Wgs84Shape();
   T3D q = GeodeticToGeocentric(p, wgs.a, wgs.e2);
   q = ApplyHelmertTransform(q, fromWGS84);
-  TLonLat r = GeocentricToGeodetic(q, a, ell_.e2, ell_.b);
-  if (KeepZ) r.H = p.H;
+  TLonLat r = GeocentricToGeodetic(q, a(), ell_.e2, ell_.b);
+  if (KeepZ()) r.H = p.H;
   return r;
 }
 
@@ -144,7 +144,7 @@ TLonLat TEllipsoid::ApplyBackHelmert(const TLonLat& p, const THelmertTransform& 
   const TEllipsoidShape& wgs = Wgs84Shape();
   T3D q = ApplyHelmertTransform(GeodesiaToCenter(p), toWGS84);
   TLonLat r = GeocentricToGeodetic(q, wgs.a, wgs.e2, wgs.b);
-  if (KeepZ) r.H = p.H;
+  if (KeepZ()) r.H = p.H;
   return r;
 }
 

@@ -194,7 +194,7 @@ std::string DomainFaultText(TDomainFault fault) {
 
 TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault& fault) const {
   fault = pdInside;
-  switch (projection) {
+  switch (projection_) {
     case prWebMercator: return WebMercatorForward(p);
     case prLambertEllipsoid: return LambertEllipsoidForward(p);
     case prLambertSphere: return LambertSphereForward(p);
@@ -211,7 +211,7 @@ TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone) const {
 
 TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault& fault) const {
   fault = pdInside;
-  switch (projection) {
+  switch (projection_) {
     case prWebMercator: return WebMercatorInverse(p, fault);
     case prLambertEllipsoid: return LambertEllipsoidInverse(p, fault);
     case prLambertSphere: return LambertSphereInverse(p, fault);
@@ -228,10 +228,10 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone) const {
 
 void TEllipsoid::ComputeConicAndStereographicConstants() {
   const Extended phi1 = org_.SP1R, phi2 = org_.SP2R, phi0 = org_.PrimeParallelR;
-  if (projection == prLambertEllipsoid || projection == prLambertSphere) {
-    lcc_ = projection == prLambertEllipsoid ? LambertEllipsoidConstants(a, ell_.e, ell_.e2, phi0, phi1, phi2)
-                                            : LambertSphereConstants(a, phi0, phi1, phi2);
-  } else if (projection == prStereographicEllipsoid) {
+  if (projection() == prLambertEllipsoid || projection() == prLambertSphere) {
+    lcc_ = projection() == prLambertEllipsoid ? LambertEllipsoidConstants(a(), ell_.e, ell_.e2, phi0, phi1, phi2)
+                                            : LambertSphereConstants(a(), phi0, phi1, phi2);
+  } else if (projection() == prStereographicEllipsoid) {
     sgp_.SinB0 = Sin(org_.B0R);
     sgp_.Xi0R = ConformalLatitude(org_.B0R, ell_.e);
     sgp_.m0SGP = Cos(org_.B0R) / std::sqrt(1.0L - ell_.e2 * sgp_.SinB0 * sgp_.SinB0);
@@ -241,30 +241,30 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
 // --- code 1: Mercator on the sphere of radius a (web map form) ------------------------------
 
 TNorthEast TEllipsoid::WebMercatorForward(const TLonLat& p) const {
-  return {a * std::log(Tan(kQuarterPi + p.Lat / 2.0L)), a * WrapLongitude(p.Lon - org_.PrimeMeridianR), p.H};
+  return {a() * std::log(Tan(kQuarterPi + p.Lat / 2.0L)), a() * WrapLongitude(p.Lon - org_.PrimeMeridianR), p.H};
 }
 
 TLonLat TEllipsoid::WebMercatorInverse(const TNorthEast& p, TDomainFault& fault) const {
-  const Extended dL = p.East / a;
+  const Extended dL = p.East / a();
   if (std::fabs(dL) > kPi) {  // beyond half the equator from the central meridian: no point's easting
     fault = pdBeyondHalfTurn;
     return {kNaN, kNaN, p.H};
   }
-  return {dL + org_.PrimeMeridianR, 2.0L * std::atan(std::exp(p.North / a)) - kHalfPi, p.H};
+  return {dL + org_.PrimeMeridianR, 2.0L * std::atan(std::exp(p.North / a())) - kHalfPi, p.H};
 }
 
 // --- code 2: Lambert conformal conic, ellipsoid; offsets in grid units of unitsCoeff metres ----
 
 TNorthEast TEllipsoid::LambertEllipsoidForward(const TLonLat& p) const {
   const Extended theta = lcc_.nLCCP * WrapLongitude(p.Lon - org_.MeridianOriginR);
-  const Extended rho = a * lcc_.FLCCP * std::pow(IsometricT(p.Lat, ell_.e), lcc_.nLCCP);
-  return {FalseNorthing + (lcc_.ro0 - rho * Cos(theta)) / unitsCoeff,
-          FalseEasting + rho * Sin(theta) / unitsCoeff, p.H};
+  const Extended rho = a() * lcc_.FLCCP * std::pow(IsometricT(p.Lat, ell_.e), lcc_.nLCCP);
+  return {FalseNorthing() + (lcc_.ro0 - rho * Cos(theta)) / unitsCoeff(),
+          FalseEasting() + rho * Sin(theta) / unitsCoeff(), p.H};
 }
 
 TLonLat TEllipsoid::LambertEllipsoidInverse(const TNorthEast& p, TDomainFault& fault) const {
-  const Extended y = (p.North - FalseNorthing) * unitsCoeff;
-  const Extended x = (p.East - FalseEasting) * unitsCoeff;
+  const Extended y = (p.North - FalseNorthing()) * unitsCoeff();
+  const Extended x = (p.East - FalseEasting()) * unitsCoeff();
   const Extended dy = lcc_.ro0 - y;
   const Extended theta = ConeAngle(x, dy, lcc_.nLCCP);
   if (InConeGap(theta, lcc_.nLCCP)) {
@@ -272,7 +272,7 @@ TLonLat TEllipsoid::LambertEllipsoidInverse(const TNorthEast& p, TDomainFault& f
     return {kNaN, kNaN, p.H};
   }
   const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy);
-  const Extended t = std::pow(rho / a / lcc_.FLCCP, 1.0L / lcc_.nLCCP);
+  const Extended t = std::pow(rho / a() / lcc_.FLCCP, 1.0L / lcc_.nLCCP);
   return {theta / lcc_.nLCCP + org_.MeridianOriginR, LatitudeFromT(t, ell_.e), p.H};
 }
 
@@ -280,19 +280,19 @@ TLonLat TEllipsoid::LambertEllipsoidInverse(const TNorthEast& p, TDomainFault& f
 
 TNorthEast TEllipsoid::LambertSphereForward(const TLonLat& p) const {
   const Extended theta = lcc_.nLCCP * WrapLongitude(p.Lon - org_.MeridianOriginR);
-  const Extended rho = a * lcc_.FLCCP * std::pow(1.0L / Tan(kQuarterPi + p.Lat / 2.0L), lcc_.nLCCP);
-  return {FalseNorthing + lcc_.ro0 - rho * Cos(theta), FalseEasting + rho * Sin(theta), p.H};
+  const Extended rho = a() * lcc_.FLCCP * std::pow(1.0L / Tan(kQuarterPi + p.Lat / 2.0L), lcc_.nLCCP);
+  return {FalseNorthing() + lcc_.ro0 - rho * Cos(theta), FalseEasting() + rho * Sin(theta), p.H};
 }
 
 TLonLat TEllipsoid::LambertSphereInverse(const TNorthEast& p, TDomainFault& fault) const {
-  const Extended y = p.North - FalseNorthing, x = p.East - FalseEasting;
+  const Extended y = p.North - FalseNorthing(), x = p.East - FalseEasting();
   const Extended dy = lcc_.ro0 - y;
   const Extended theta = ConeAngle(x, dy, lcc_.nLCCP);
   if (InConeGap(theta, lcc_.nLCCP)) {
     fault = pdBeyondHalfTurn;
     return {kNaN, kNaN, p.H};
   }
-  const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy) / a;
+  const Extended rho = Sign(lcc_.nLCCP) * std::sqrt(x * x + dy * dy) / a();
   const Extended L = theta / lcc_.nLCCP + org_.MeridianOriginR;
   // rho = 0 (the apex) gives an infinite quotient and so the pole of the cone's side.
   const Extended B = 2.0L * std::atan(std::pow(lcc_.FLCCP / rho, 1.0L / lcc_.nLCCP)) - kHalfPi;
@@ -311,7 +311,7 @@ TNorthEast TEllipsoid::StereographicEllipsoidForward(const TLonLat& p) const {
   const Extended dl = L - lambda0;
   Extended x = 0, y = 0;
   if (sgp_.varSGPES == 1 || sgp_.varSGPES == 2) {
-    const Extended rho = 2.0L * a * org_.k0 * IsometricT(B, ell_.e) / PolarStereographicRoot(ell_.e);
+    const Extended rho = 2.0L * a() * org_.k0 * IsometricT(B, ell_.e) / PolarStereographicRoot(ell_.e);
     x = rho * Sin(dl);
     y = -rho * Cos(dl);
     if (sgp_.varSGPES == 2) {
@@ -322,25 +322,25 @@ TNorthEast TEllipsoid::StereographicEllipsoidForward(const TLonLat& p) const {
     const Extended chi = ConformalLatitude(B, ell_.e);
     const Extended sinChi = Sin(chi), cosChi = Cos(chi);
     if (sgp_.varSGPES == 3) {
-      const Extended A = 2.0L * a * org_.k0 / (1.0L + cosChi * Cos(dl));
+      const Extended A = 2.0L * a() * org_.k0 / (1.0L + cosChi * Cos(dl));
       x = A * cosChi * Sin(dl);
       y = A * sinChi;
     } else {
       const Extended sinChi1 = Sin(sgp_.Xi0R), cosChi1 = Cos(sgp_.Xi0R);
-      const Extended A = 2.0L * a * org_.k0 * sgp_.m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
+      const Extended A = 2.0L * a() * org_.k0 * sgp_.m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
       x = A * cosChi * Sin(dl);
       y = A * (cosChi1 * sinChi - sinChi1 * cosChi * Cos(dl));
     }
   }
-  return {FalseNorthing + y, FalseEasting + x, p.H};
+  return {FalseNorthing() + y, FalseEasting() + x, p.H};
 }
 
 TLonLat TEllipsoid::StereographicEllipsoidInverse(const TNorthEast& p) const {
-  const Extended x = p.East - FalseEasting, y = p.North - FalseNorthing;
+  const Extended x = p.East - FalseEasting(), y = p.North - FalseNorthing();
   const Extended rho = std::sqrt(x * x + y * y);
   if (rho == 0) return {org_.L0R, org_.B0R, p.H};
   if (sgp_.varSGPES == 1 || sgp_.varSGPES == 2) {
-    const Extended t = rho * PolarStereographicRoot(ell_.e) / (2.0L * a * org_.k0);
+    const Extended t = rho * PolarStereographicRoot(ell_.e) / (2.0L * a() * org_.k0);
     const Extended phi = LatitudeFromT(t, ell_.e);
     if (sgp_.varSGPES == 1) return {WrapLongitude(org_.L0R + std::atan2(x, -y)), phi, p.H};
     // South polar: the north polar inverse of the mirrored point, mirrored back; its longitude
@@ -348,7 +348,7 @@ TLonLat TEllipsoid::StereographicEllipsoidInverse(const TNorthEast& p) const {
     return {WrapLongitude(org_.L0R + std::atan2(x, y)), -phi, p.H};
   }
   const Extended sinChi1 = Sin(sgp_.Xi0R), cosChi1 = Cos(sgp_.Xi0R);
-  const Extended ce = 2.0L * std::atan(rho * cosChi1 / (2.0L * a * org_.k0 * sgp_.m0SGP));
+  const Extended ce = 2.0L * std::atan(rho * cosChi1 / (2.0L * a() * org_.k0 * sgp_.m0SGP));
   const Extended sinCe = Sin(ce), cosCe = Cos(ce);
   const Extended chi = ClampedAsin(cosCe * sinChi1 + y * sinCe * cosChi1 / rho);
   const Extended L = org_.L0R + std::atan2(x * sinCe, rho * cosChi1 * cosCe - y * sinChi1 * sinCe);
@@ -361,32 +361,32 @@ TNorthEast TEllipsoid::StereographicSphereForward(const TLonLat& p) const {
   const Extended B = p.Lat, dl = p.Lon - org_.L0R;
   switch (sgp_.varSGPES) {
     case 1: {
-      const Extended rho = 2.0L * a * org_.k0 * Tan(kQuarterPi - B / 2.0L);
-      return {FalseNorthing - rho * Cos(dl), FalseEasting + rho * Sin(dl), p.H};
+      const Extended rho = 2.0L * a() * org_.k0 * Tan(kQuarterPi - B / 2.0L);
+      return {FalseNorthing() - rho * Cos(dl), FalseEasting() + rho * Sin(dl), p.H};
     }
     case 2: {
-      const Extended rho = 2.0L * a * org_.k0 * Tan(kQuarterPi + B / 2.0L);
-      return {FalseNorthing + rho * Cos(dl), FalseEasting + rho * Sin(dl), p.H};
+      const Extended rho = 2.0L * a() * org_.k0 * Tan(kQuarterPi + B / 2.0L);
+      return {FalseNorthing() + rho * Cos(dl), FalseEasting() + rho * Sin(dl), p.H};
     }
     case 3: {
       const Extended k = 2.0L * org_.k0 / (1.0L + Cos(B) * Cos(dl));
-      return {FalseNorthing + a * k * Sin(B), FalseEasting + a * k * Cos(B) * Sin(dl), p.H};
+      return {FalseNorthing() + a() * k * Sin(B), FalseEasting() + a() * k * Cos(B) * Sin(dl), p.H};
     }
     default: {
       const Extended sinPhi1 = Sin(org_.B0R), cosPhi1 = Cos(org_.B0R);
       const Extended k = 2.0L * org_.k0 / (1.0L + sinPhi1 * Sin(B) + cosPhi1 * Cos(B) * Cos(dl));
-      return {FalseNorthing + a * k * (cosPhi1 * Sin(B) - sinPhi1 * Cos(B) * Cos(dl)),
-              FalseEasting + a * k * Cos(B) * Sin(dl), p.H};
+      return {FalseNorthing() + a() * k * (cosPhi1 * Sin(B) - sinPhi1 * Cos(B) * Cos(dl)),
+              FalseEasting() + a() * k * Cos(B) * Sin(dl), p.H};
     }
   }
 }
 
 TLonLat TEllipsoid::StereographicSphereInverse(const TNorthEast& p) const {
-  const Extended x = p.East - FalseEasting, y = p.North - FalseNorthing;
+  const Extended x = p.East - FalseEasting(), y = p.North - FalseNorthing();
   const Extended rho = std::sqrt(x * x + y * y);
   if (rho == 0) return {org_.L0R, org_.B0R, p.H};
   const Extended sinPhi1 = Sin(org_.B0R), cosPhi1 = Cos(org_.B0R);
-  const Extended cAngle = 2.0L * std::atan(rho / (2.0L * a * org_.k0));
+  const Extended cAngle = 2.0L * std::atan(rho / (2.0L * a() * org_.k0));
   const Extended sinC = Sin(cAngle), cosC = Cos(cAngle);
   const Extended B = ClampedAsin(cosC * sinPhi1 + y * sinC * cosPhi1 / rho);
   Extended L;

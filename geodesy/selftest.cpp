@@ -1,6 +1,6 @@
 // The projection self-test: a fixed table of grid points with their geodetic coordinates on the
 // UTM and Gauss-Krüger reference datums and on two 3-degree test rows, checked both ways.
-// The reference datums get back the current zone they had before their check.
+// Each check passes its zone to the projections; the reference datums are only read.
 #include "geodesy/selftest.h"
 
 #include <cmath>
@@ -58,19 +58,14 @@ bool CheckBothWays(const TEllipsoid& d, const TSelfTestCase& c) {
 bool CheckReference(TEllipsoid* d, int number, const TSelfTestHook& hook) {
   if (!d) return false;
   const TSelfTestCase& c = kCases[number - 1];
-  const int savedZone = d->CurrentZone();
-  d->SetCurrentZone(c.zone);
   if (hook) hook(number, *d);
-  const bool ok = CheckBothWays(*d, c);
-  d->SetCurrentZone(savedZone);
-  return ok;
+  return CheckBothWays(*d, c);
 }
 
 bool CheckTestRow(bool rowB, int number, const TSelfTestHook& hook) {
   auto d = std::make_unique<TEllipsoid>();
   d->SetFromRow(TestRow(rowB), 1, 0);
   d->SetMode(pmGauss);
-  d->SetCurrentZone(kCases[number - 1].zone);
   if (hook) hook(number, *d);
   return CheckBothWays(*d, kCases[number - 1]);
 }

@@ -11,8 +11,8 @@
 //   shorter way, and longitudes between pi and 2 pi from the inverse project back correctly.
 // - The millions of an easting are read as its zone only on rows whose eastings carry the zone
 //   (AddZone), whatever the ellipsoid; the forward writes them only there.
-// - The zone asked for by the caller wins over the current zone, so a run can put each point into
-//   its own zone without changing the datum object; a zone the row fixes wins over both.
+// - The datum object holds no zone of its own: the caller passes the zone of each point (or none,
+//   for the point's own), so threads share one object; a zone the row fixes wins over it.
 // - The series hold only near the central meridian. A point more than a quarter turn from it
 //   (forward, or as the inverse's result) and an inverse that lands beyond a pole are outside the
 //   projection: both directions give NaN and say why (TDomainFault) instead of numbers of no
@@ -44,7 +44,7 @@ constexpr Extended kSeriesClosureMetres = 1000.0L;
 void TEllipsoid::ComputeTransverseMercatorSeries() {
   // Meridian arc.
   const Extended e2 = ell_.e2;
-  const Extended m0 = a * (1.0L - e2);
+  const Extended m0 = a() * (1.0L - e2);
   const Extended m2 = 3.0L / 2.0L * e2 * m0;
   const Extended m4 = 5.0L / 4.0L * e2 * m2;
   const Extended m6 = 7.0L / 6.0L * e2 * m4;
@@ -137,13 +137,13 @@ Extended TEllipsoid::MeridianArc(Extended B, Extended sinB, Extended cosB) const
 TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TDomainFault& fault) const {
   const Extended B = p.Lat;
   // Zone and longitude difference from its central meridian: the row's fixed zone, else the zone
-  // asked for, else the current zone, else the point's own.
+  // asked for, else the point's own.
   // The difference is brought into (-pi, pi] whichever way round the zone lies (the last zone for a
   // point of the first, a western zone of a row from Greenwich).
   const int nZones = ZoneCount();
   const Extended lambda = WrapLongitude(p.Lon);
   const int zone = ZoneForPoint(lambda, NZone);
-  const Extended L0 = (PrimeMeridian == 0 && zone > nZones / 2)
+  const Extended L0 = (PrimeMeridian() == 0 && zone > nZones / 2)
                           ? (zone - nZones - 0.5L) * org_.ZoneSizeR  // western half: negative meridians
                           : org_.PrimeMeridianR + (zone - 0.5L) * org_.ZoneSizeR;
   const Extended l = WrapLongitude(lambda - L0);
@@ -152,8 +152,8 @@ TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TD
     return {kNaN, kNaN, p.H};
   }
   const TNorthEast xy = TransverseMercatorSeries(B, l);
-  TNorthEast r{FalseNorthing + org_.k0 * xy.North, FalseEasting + org_.k0 * xy.East, p.H};
-  if (AddZone) r.East += static_cast<Extended>(zone) * 1000000.0L;
+  TNorthEast r{FalseNorthing() + org_.k0 * xy.North, FalseEasting() + org_.k0 * xy.East, p.H};
+  if (AddZone()) r.East += static_cast<Extended>(zone) * 1000000.0L;
   return r;
 }
 
@@ -181,12 +181,12 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   // carry the zone; on any other row they belong to the easting (a false easting of 2 520 000, a
   // point more than 500 km east of a UTM zone's central meridian). Millions that name no zone of
   // the datum are not taken for another zone.
-  const int zp = AddZone ? ZonePrefix(p.East) : 0;
-  if (AddZone && p.East <= -1000000.0L) fault = pdNegativeZone;
-  else if (zp > ZoneCount() || (fFixZone && zp >= 1 && zp != fCurZone)) fault = pdForeignZone;
+  const int zp = AddZone() ? ZonePrefix(p.East) : 0;
+  if (AddZone() && p.East <= -1000000.0L) fault = pdNegativeZone;
+  else if (zp > ZoneCount() || (fixedZone_ > 0 && zp >= 1 && zp != fixedZone_)) fault = pdForeignZone;
   // Footpoint latitude from the northing; beyond a quarter meridian it lies past the pole, where
   // no point within a quarter turn of the central meridian has its northing.
-  const Extended x = (p.North - FalseNorthing) / org_.k0;
+  const Extended x = (p.North - FalseNorthing()) / org_.k0;
   const Extended beta = x / tm_.An.a0;
   if (fault == pdInside && !(std::fabs(beta) <= kQuarterTurn) && std::isfinite(beta)) fault = pdBeyondPole;
   if (fault != pdInside) return {kNaN, kNaN, p.H};
@@ -198,8 +198,8 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   const Extended c2 = cx * cx;
   const Extended Nx = tm_.fN.c / std::sqrt(1.0L + tm_.fN.es2 * c2);
 
-  const int zone = fFixZone ? fCurZone : zp >= 1 ? zp : NZone >= 1 ? NZone : fCurZone;
-  const Extended y = (p.East - zp * 1000000.0L - FalseEasting) / org_.k0;
+  const int zone = fixedZone_ > 0 ? fixedZone_ : zp >= 1 ? zp : NZone >= 1 ? NZone : 0;
+  const Extended y = (p.East - zp * 1000000.0L - FalseEasting()) / org_.k0;
 
   const Extended q = y / (Nx * cx);
   const Extended q2 = q * q;

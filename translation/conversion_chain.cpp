@@ -11,19 +11,19 @@
 namespace pelorin {
 
 int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
-  const int prefix = d.AddZone ? ZonePrefix(easting) : 0;
+  const int prefix = d.AddZone() ? ZonePrefix(easting) : 0;
   if (prefix < 1) return givenZone > 0 ? givenZone : 0;
-  if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.CurrentZone())) return 0;
+  if (prefix > d.ZoneCount() || (d.FixZone() && prefix != d.FixedZone())) return 0;
   return prefix;
 }
 
 bool ProjectionUsesZones(const TEllipsoid& d) {
-  return d.projection == prTransverseMercator || d.projection > prStereographicSphere;
+  return d.projection() == prTransverseMercator || d.projection() > prStereographicSphere;
 }
 
 // A datum object set to a plane-only row: no ellipsoid, a plane correction.
 static bool PlaneOnly(const TGeoPointParams& side) {
-  return side.Datum && side.Datum->Disabled && !side.Datum->Refused();
+  return side.Datum && side.Datum->Disabled() && !side.Datum->Refused();
 }
 
 std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid) const {
@@ -78,13 +78,12 @@ void TPointTranslator::EndRun(const TConversionRun& run) {
   if (run.commaSeparates) spParams.Separators.Add(',');
 }
 
-// The typed path keeps the last point's record, and copies it into the sides' display slots.
+// The typed path keeps the last point's record, with its notes, and copies it into the sides'
+// display slots.
 const TConvertedPoint& TPointTranslator::Keep(TConvertedPoint&& point, const TConversionRun& run) {
   *last_ = std::move(point);
-  RunNotes.Merge(run.notes);
+  last_->notes = run.notes;
   Error = last_->error;
-  sZoneUsed = last_->sourceZone;
-  dZoneUsed = last_->destZone;
   spParams.pName = dpParams.pName = last_->name;
   spParams.P3 = last_->source;
   spParams.DMSPoint = last_->sourceDms;

@@ -91,7 +91,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
       // The affine modes fit plane metres; the projection takes the row's grid numbers.
       const Extended plane = LengthUnitFactor(side.XYUnits);
       if (!affine && !datum) return false;
-      const Extended k = affine ? plane : LengthConversion(plane, datum->GridUnit);
+      const Extended k = affine ? plane : LengthConversion(plane, datum->GridUnit());
       T3D ne{p.X * k, p.Y * k, z};
       if (side.cOrder == coEastNorth) ne = SwapXY(ne);
       if (affine) {
@@ -117,8 +117,6 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
   }
 }
 
-int TPointTranslator::ZoneOf(const TEllipsoid* datum) { return datum ? datum->CurrentZone() : 0; }
-
 void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destination) {
   TGeoPointParams& side = destination ? dpEllParams : spEllParams;
   TEllipsoid* datum = side.Datum.get();
@@ -128,7 +126,7 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
   errors = 0;
   noZoneCount = 0;
   wType = destination ? 2 : 1;
-  const int startZone = ZoneOf(datum);
+  const int startZone = side.CurrentZone();
   int32_t count = 0;
   if (destination) std::fill(pSynchro.begin(), pSynchro.end(), false);
   else PointsCount = 0;
@@ -221,8 +219,8 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
   TEllipsoid* source = spEllParams.Datum.get();
   TEllipsoid* dest = dpEllParams.Datum.get();
-  const int startZone = affine ? 0 : ZoneOf(source);
-  const int destZone = ZoneOf(dest);
+  const int startZone = affine ? 0 : spEllParams.CurrentZone();
+  const int destZone = dpEllParams.CurrentZone();
   int32_t count = 0;
   PointsCount = 0;
   std::string t;

@@ -81,7 +81,6 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   if (source.ReadError()) result.sourceRead = false;
   run.notes.linesCut += source.LinesCut() - cutBefore;
   translator.EndRun(run);
-  translator.RunNotes = run.notes;
   result.notes = run.notes;
   return result;
 }

@@ -62,7 +62,7 @@ using TLineSink = std::function<bool(std::string_view)>;
 
 // Source lines trimmed; empty lines and lines beginning with ";" skipped; every other line goes to
 // the translator's prepared conversion (prepared once for the run) and its result line to `emit`
-// (which returns false when writing failed). The translator's RunNotes become the run's notes, and
+// (which returns false when writing failed). The result holds the run's notes, and
 // a comma the run made a separator stays one of the source side's separators.
 TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
                                         const TLineSink& emit,

@@ -138,7 +138,6 @@ class TBlockRun {
     if (source.ReadError()) result.sourceRead = false;
     ownWorker_.run.commaSeparates = trueState_.comma;
     own_.EndRun(ownWorker_.run);
-    own_.RunNotes = result.notes;
     return result;
   }
 
@@ -253,7 +252,6 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
   TBlockRun run(translator, *conversion, workers, options);
   TFileConversionResult result = run.Run(source, emit);
   result.notes.linesCut += source.LinesCut() - cutBefore;
-  translator.RunNotes = result.notes;
   result.threads = workers;
   return result;
 }

@@ -40,23 +40,41 @@ void TGeoPointParams::SetDatumNumber(int32_t v) {
     Datum.reset();
     return;
   }
-  // The zone the previous row fixed belongs to that row, not to the side.
-  const int previousRowZone = Datum && Datum->FixZone() ? Datum->CurrentZone() : 0;
-  if (!Datum) Datum = std::make_unique<TEllipsoid>();
+  // The zone the previous row fixed belongs to that row, not to the side: a row that fixes none
+  // gets back the side's zone from before it.
+  const int previousRowZone = Datum ? Datum->FixedZone() : 0;
+  if (!Datum) {
+    Datum = std::make_unique<TEllipsoid>();
+    unfixedZone_ = 0;
+  }
   Datum->SetCurrent(v);
-  if (Datum->CurrentZone() > 0) Zone = Datum->CurrentZone();
+  if (CurrentZone() > 0) Zone = CurrentZone();
   else if (previousRowZone > 0 && Zone == previousRowZone) Zone = 0;
+}
+
+int TGeoPointParams::CurrentZone() const {
+  if (!Datum) return 0;
+  return Datum->FixZone() ? Datum->FixedZone() : unfixedZone_;
+}
+
+void TGeoPointParams::SetCurrentZone(int zone) {
+  if (Datum && !Datum->FixZone()) unfixedZone_ = zone;
+}
+
+void TGeoPointParams::ClearZone() {
+  SetCurrentZone(0);
+  SetZone(0);
 }
 
 void TGeoPointParams::SetZone(int32_t v) {
   Zone = v;
   if (!Datum) return;
-  if (v >= 1 && v <= Datum->ZoneCount()) Datum->SetCurrentZone(v);
-  else Zone = Datum->CurrentZone();
+  if (v >= 1 && v <= Datum->ZoneCount()) SetCurrentZone(v);
+  else Zone = CurrentZone();
 }
 
 Extended TGeoPointParams::CentralMeridian() const {
-  if (Datum && Datum->CurrentZone() > 0) return Datum->GetCentralMeridian();
+  if (CurrentZone() > 0) return Datum->CentralMeridianOfZone(CurrentZone());
   return 0;
 }
 
@@ -89,7 +107,7 @@ std::string HeightTypeRefusal(const TGeoPointParams& side) {
   if (!side.OrthometricHeights()) return {};
   const TEllipsoid* d = side.Datum.get();
   // A transit or plane-correction row takes no part in the geoid step, whatever it names.
-  if (d && !d->Disabled && !d->Transit && !d->GeoidName().empty()) return {};
+  if (d && !d->Disabled() && !d->Transit() && !d->GeoidName().empty()) return {};
   const std::string name = side.DatumNum >= 1 && side.DatumNum <= DatumCount()
                                ? Datum(side.DatumNum).Name
                                : TranslateText("The side without a datum~Сторона без датума~~Сторона без датуму");

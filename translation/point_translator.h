@@ -51,9 +51,17 @@ struct TGeoPointParams {
   // Catalogue row (1-based; 0 or less: no datum). Sets the datum object to the row; a zone the row
   // fixes becomes the side's zone, and the zone the previous row fixed is dropped with that row.
   void SetDatumNumber(int32_t v);
-  // A zone the datum does not have leaves the datum's current zone.
+  // A zone the datum does not have leaves the side's current zone.
   void SetZone(int32_t v);
-  // Central meridian of the side's zone in degrees; 0 without a datum or a zone.
+  // The zone the side's points are projected in and read in when their easting names none: the
+  // zone the datum's row fixes, else the one last set (SetZone, SetCurrentZone; none after a row
+  // that fixed one, unless one was set before it); 0 for none (each point in its own) and without a datum.
+  int CurrentZone() const;
+  // Sets the current zone alone (Zone stays); ignored while the row fixes one.
+  void SetCurrentZone(int zone);
+  // No current zone (a zone the row fixes stays), and Zone follows.
+  void ClearZone();
+  // Central meridian of the side's current zone in degrees; 0 without a datum or a zone.
   Extended CentralMeridian() const;
   // Codes outside a key's range change nothing.
   void SetAngleFormat(uint8_t v);
@@ -88,6 +96,9 @@ struct TGeoPointParams {
   TCharSet Separators;
   // Order of the four output components; stored by the setters, read by nothing.
   TDigitFormat Format{};
+
+ private:
+  int unfixedZone_ = 0;  // the current zone on rows that fix none
 };
 
 // The four sides of a translator.
@@ -106,7 +117,7 @@ std::string HeightTypeRefusal(const TGeoPointParams& side);
 // destination text is the source text.
 // errOutsideProjection: a grid point whose geodetic point lies outside its projection's domain, or
 // a geodetic point the destination's projection cannot take (TDomainFault, counted by side and
-// reason in RunNotes); the point is unreadable on its grid, and the destination text is the source text.
+// reason in the run's notes); the point is unreadable on its grid, and the destination text is the source text.
 enum : uint8_t {
   errNone = 0,
   errPointText = 5,
@@ -192,8 +203,8 @@ class TPointTranslator {
   TConversionRun NewRun() const;
   void EndRun(const TConversionRun& run);
   // One typed point or point text on a conversion prepared for it. The record is returned and kept
-  // (LastPoint); the window's slots below (Error, the zones used, the destination side's numbers
-  // and text) are copies of it, and RunNotes takes its notes.
+  // (LastPoint), with what its conversion counted (notes); the slots below (Error, the destination
+  // side's numbers and text) are copies of it.
   const TConvertedPoint& SetSourcePointText(std::string_view line);
   const TConvertedPoint& SetSourcePoint(const TGeoPoint& p);
   const TConvertedPoint& LastPoint() const { return *last_; }
@@ -237,12 +248,7 @@ class TPointTranslator {
   // zone. The chain reads dZoneFromPoint; a source point's zone comes from its easting when it has one.
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
-  // The transverse Mercator zone the last point was read in (source) and written in (destination);
-  // 0 when that side is not such a grid.
-  int32_t sZoneUsed = 0, dZoneUsed = 0;
   uint8_t Error = errNone;
-  // Counted by the conversion chain point by point; a run empties it first and reads it at its end.
-  TRunNotes RunNotes;
 
   // Common points of an estimation.
   int32_t PointsCount = 0;
@@ -297,7 +303,6 @@ class TPointTranslator {
   // Estimation reading.
   // noZone: set when a grid point is refused for want of a zone.
   bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p, bool& noZone);
-  static int ZoneOf(const TEllipsoid* datum);
   void ReadCommonPointFile(const std::string& path, bool destination);
   void RemoveUnpairedPoints();
 

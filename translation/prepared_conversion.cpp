@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* kNationalGrid = "UkrGrid.gzu";
 
-bool Usable(const TEllipsoid* d) { return d && !d->Disabled; }
+bool Usable(const TEllipsoid* d) { return d && !d->Disabled(); }
 
 bool Finite(const T3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
@@ -44,25 +44,25 @@ TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
 
 // A model the datum names but cannot use: it did not load (or the shared table was full). A
 // transit datum never uses its geoid.
-bool GeoidMissing(const TEllipsoid& d) { return !d.GeoidPresent && !d.GeoidName().empty() && !d.Transit; }
+bool GeoidMissing(const TEllipsoid& d) { return !d.GeoidPresent() && !d.GeoidName().empty() && !d.Transit(); }
 bool GridMissing(const TPreparedSide& s) { return !s.grid && !s.gridName.empty(); }
 
 // A row whose coordinates go into the shift as WGS 84 coordinates: no Helmert set, no shift grid,
 // and an ellipsoid other than WGS 84's.
 bool TakenAsWGS84(const TPreparedSide& s) {
   const TEllipsoid& d = *s.datum;
-  return !d.HelmertEnabled && s.gridName.empty() && !d.IsUTM && !d.Transit;
+  return !d.HelmertEnabled() && s.gridName.empty() && !d.IsUTM() && !d.Transit();
 }
 
 // Two rows that are both taken as WGS 84 on the same ellipsoid convert exactly into each other.
 bool SameTakenDatum(const TPreparedSide& a, const TPreparedSide& b) {
-  return TakenAsWGS84(b) && a.datum->a == b.datum->a && a.datum->inverseF == b.datum->inverseF;
+  return TakenAsWGS84(b) && a.datum->a() == b.datum->a() && a.datum->inverseF() == b.datum->inverseF();
 }
 
 // A transverse Mercator point farther from its zone's central meridian than the series holds its
 // millimetres. `longitude` in radians; `zone` is the zone the point is projected in.
 void NoteSeriesReach(TSideNotes& notes, const TEllipsoid& d, Extended longitude, int zone) {
-  if (d.projection != prTransverseMercator || zone < 1) return;
+  if (d.projection() != prTransverseMercator || zone < 1) return;
   constexpr Extended limit = kSeriesReachDegrees * kPi / 180;
   const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(d.CentralMeridianOfZone(zone))));
   if (!(reach > limit)) return;
@@ -95,7 +95,7 @@ TUnitFactors UnitFactors(const TPreparedSide& side) {
   const Extended plane = LengthUnitFactor(side.XYUnits);
   switch (side.cType) {
     case ctGrid:
-      return {LengthConversion(plane, side.datum ? side.datum->GridUnit : 1.0L), LengthUnitFactor(side.ZUnits)};
+      return {LengthConversion(plane, side.datum ? side.datum->GridUnit() : 1.0L), LengthUnitFactor(side.ZUnits)};
     case ctGeocentric:  // X, Y and Z are lengths of one kind: all three in the side's plane unit
       return {plane, plane};
     default:
@@ -129,9 +129,9 @@ T3D MetresToDestUnits(const TPreparedSide& side, const T3D& p) {
 }
 
 // A datum object set to a plane-only row: no ellipsoid, a plane correction.
-bool PlaneOnly(const TPreparedSide& side) { return side.datum && side.datum->Disabled && !side.datum->Refused(); }
+bool PlaneOnly(const TPreparedSide& side) { return side.datum && side.datum->Disabled() && !side.datum->Refused(); }
 
-bool IsOld(const TEllipsoid& d) { return d.isCS63 || d.iscs42; }
+bool IsOld(const TEllipsoid& d) { return d.isCS63() || d.iscs42(); }
 // A national grid that did not load does not count as the datum's grid.
 bool HasGrid(const TPreparedSide& s) { return !s.gridName.empty() && (s.grid || s.gridName != kNationalGrid); }
 
@@ -140,6 +140,7 @@ TPreparedSide PrepareSide(const TGeoPointParams& p, bool zoneFromPoint) {
   s.datum = p.Datum.get();
   s.datumNum = p.DatumNum;
   s.zone = p.Zone;
+  s.currentZone = p.CurrentZone();
   s.cType = p.cType;
   s.cOrder = p.cOrder;
   s.zType = p.zType;
@@ -151,11 +152,11 @@ TPreparedSide PrepareSide(const TGeoPointParams& p, bool zoneFromPoint) {
   if (!s.datum) return s;
   const TEllipsoid& d = *s.datum;
   s.gridName = d.GridName();
-  s.grid = d.GridPresent ? d.Grid : nullptr;
-  s.geoid = d.GeoidPresent ? d.Geoid : nullptr;
+  s.grid = d.GridPresent() ? d.Grid() : nullptr;
+  s.geoid = d.GeoidPresent() ? d.Geoid() : nullptr;
   s.toWGS84 = d.ToWGS84Helmert();
   s.fromWGS84 = d.FromWGS84Helmert();
-  if (d.LocalMQ) {
+  if (d.LocalMQ()) {
     s.localTie = d.LocalTieModels(false);
     s.localRevTie = d.LocalTieModels(true);
   }
@@ -179,8 +180,8 @@ bool RouteDatumPair(TPreparedSide& S, TPreparedSide& D) {
   const TEllipsoid& s = *S.datum;
   const TEllipsoid& d = *D.datum;
   if ((IsOld(s) && HasGrid(S)) || (IsOld(d) && HasGrid(D))) return true;
-  if (d.H2000 && !s.H2000 && !s.IsUTM) return ThroughNationalGrid(S);
-  if (s.H2000 && !d.H2000 && !d.IsUTM) return ThroughNationalGrid(D);
+  if (d.H2000() && !s.H2000() && !s.IsUTM()) return ThroughNationalGrid(S);
+  if (s.H2000() && !d.H2000() && !d.IsUTM()) return ThroughNationalGrid(D);
   return true;
 }
 
@@ -313,14 +314,14 @@ bool TPreparedConversion::ShiftToWGS84(TWork& w) const {
   T3D& p = w.dP3;
   if (s.grid) {
     TGridCursor& cursor = w.run.sourceCursors.grid;
-    if (!s.datum->GridReverse) {
+    if (!s.datum->GridReverse()) {
       StoreWorkingPoint(p, s.grid->ShiftForward(LonLatOf(p), cursor));
       if (cursor.subFile == 0) ++w.run.notes.source.outsideGrid;
     } else if (!GridBackward(*s.grid, p, cursor, w.run.notes.source)) {
       return false;
     }
   }
-  if (s.datum->HelmertEnabled) StoreWorkingPoint(p, s.datum->ApplyBackHelmert(LonLatOf(p), s.toWGS84));
+  if (s.datum->HelmertEnabled()) StoreWorkingPoint(p, s.datum->ApplyBackHelmert(LonLatOf(p), s.toWGS84));
   return true;
 }
 
@@ -329,10 +330,10 @@ bool TPreparedConversion::ShiftFromWGS84(TWork& w) const {
   const TPreparedSide& d = dest_;
   if (!Usable(d.datum)) return true;
   T3D& p = w.dP3;
-  if (d.datum->HelmertEnabled) StoreWorkingPoint(p, d.datum->ApplyDirectHelmert(LonLatOf(p), d.fromWGS84));
+  if (d.datum->HelmertEnabled()) StoreWorkingPoint(p, d.datum->ApplyDirectHelmert(LonLatOf(p), d.fromWGS84));
   if (d.grid) {
     TGridCursor& cursor = w.run.destCursors.grid;
-    if (d.datum->GridReverse) {
+    if (d.datum->GridReverse()) {
       StoreWorkingPoint(p, d.grid->ShiftForward(LonLatOf(p), cursor));
       if (cursor.subFile == 0) ++w.run.notes.dest.outsideGrid;
     } else if (!GridBackward(*d.grid, p, cursor, w.run.notes.dest)) {
@@ -386,24 +387,24 @@ bool TPreparedConversion::DatumShiftCore(TWork& w) const {
 // window among those built for the run.
 void TPreparedConversion::ApplyPlaneCorrection(const TPreparedSide& side, T3D& p, bool forward) const {
   const TEllipsoid* datum = side.datum;
-  if (!datum || !(datum->TieTrans() || datum->LocalMQ)) return;
-  const Extended oN = datum->ShiftsUse ? datum->FalseNorthing : 0;
-  const Extended oE = datum->ShiftsUse ? datum->FalseEasting : 0;
+  if (!datum || !(datum->TieTrans() || datum->LocalMQ())) return;
+  const Extended oN = datum->ShiftsUse() ? datum->FalseNorthing() : 0;
+  const Extended oE = datum->ShiftsUse() ? datum->FalseEasting() : 0;
   // The tie-point models take plane points northing first (T2D X northing, Y easting).
   const TNorthEast grid = NorthEastOf(p);
   if (forward) {
-    const TMetrology* tie = datum->LocalMQ ? &side.localTie->ModelAt(grid.North) : datum->TieTrans();
+    const TMetrology* tie = datum->LocalMQ() ? &side.localTie->ModelAt(grid.North) : datum->TieTrans();
     const T2D after = tie->ForwardImage({grid.North - oN, grid.East - oE});
-    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H + datum->ShiftZ});
+    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H + datum->ShiftZ()});
     return;
   }
-  if (datum->LocalMQ) {
+  if (datum->LocalMQ()) {
     const T2D after = side.localRevTie->ModelAt(grid.North).ForwardImage({grid.North, grid.East});
-    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H - datum->ShiftZ});
+    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H - datum->ShiftZ()});
     return;
   }
   const T2D before = datum->TieTrans()->ReverseImage({grid.North, grid.East});
-  StoreWorkingPoint(p, TNorthEast{before.X + oN, before.Y + oE, grid.H - datum->ShiftZ});
+  StoreWorkingPoint(p, TNorthEast{before.X + oN, before.Y + oE, grid.H - datum->ShiftZ()});
 }
 
 // Destination numbers of a geodetic dP3 for every geographic format: dest latitude first. A grid
@@ -423,11 +424,11 @@ void TPreparedConversion::GridDestination(TWork& w) const {
   const TEllipsoid* d = dest_.datum;
   T3D& dP3 = w.dP3;
   if (Usable(d)) {
-    const int zone = d->ZoneForPoint(dP3.X, dest_.zoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : 0);
+    const int zone = d->ZoneForPoint(dP3.X, dest_.zoneFromPoint ? d->ZoneFromRadiansPMPi(dP3.X) : dest_.currentZone);
     TDomainFault fault;
     const TNorthEast grid = d->GeodesiaToGauss(LonLatOf(dP3), zone, fault);
     if (OutsideProjection(w.run.notes.dest, fault, w.point.error)) return;
-    if (d->projection == prTransverseMercator) w.point.destZone = zone;
+    if (d->projection() == prTransverseMercator) w.point.destZone = zone;
     NoteSeriesReach(w.run.notes.dest, *d, dP3.X, zone);
     StoreWorkingPoint(dP3, grid);
   }
@@ -477,7 +478,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
   ApplyPlaneCorrection(source_, sP3, false);
   w.dP3 = sP3;
   if (Usable(s) && Usable(d)) {
-    const int zone = GridPointZone(*s, sP3.X, s->CurrentZone());
+    const int zone = GridPointZone(*s, sP3.X, source_.currentZone);
     if (zone < 1 && ProjectionUsesZones(*s)) {
       error = errNoZone;
       return;
@@ -486,7 +487,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
     const TLonLat geodetic = s->GaussToGeodesia(NorthEastOf(sP3), zone, fault);
     if (OutsideProjection(w.run.notes.source, fault, error)) return;
     StoreWorkingPoint(sP3, geodetic);
-    if (s->projection == prTransverseMercator) w.point.sourceZone = zone;
+    if (s->projection() == prTransverseMercator) w.point.sourceZone = zone;
     if (!DatumShiftCore(w)) return;
     NoteSeriesReach(w.run.notes.source, *s, sP3.X, zone);
     DegreesFromGeodetic(w);
@@ -500,9 +501,9 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
   // easting whose millions name a zone the destination does not have is refused all the same.
   int zone = 0;
   if (Usable(d)) {
-    const int givenZone = s ? s->CurrentZone() : source_.zone;
+    const int givenZone = s ? source_.currentZone : source_.zone;
     zone = GridPointZone(*d, sP3.X, givenZone);
-    const bool prefixRefused = zone < 1 && d->AddZone && ZonePrefix(sP3.X) >= 1;
+    const bool prefixRefused = zone < 1 && d->AddZone() && ZonePrefix(sP3.X) >= 1;
     if (zone < 1 && ProjectionUsesZones(*d) && (dest_.cType != ctGrid || prefixRefused)) {
       error = errNoZone;
       return;
@@ -523,8 +524,8 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
     case ctGrid: {
       CopyPoint(out, sP3);
       ApplyPlaneCorrection(dest_, out, true);
-      if (zone < 1 && d) zone = d->CurrentZone();  // a destination without an ellipsoid
-      if (d && ZonePrefix(out.X) == 0 && d->AddZone && zone > 0) out.X += zone * 1000000.0L;
+      if (zone < 1 && d) zone = dest_.currentZone;  // a destination without an ellipsoid
+      if (d && ZonePrefix(out.X) == 0 && d->AddZone() && zone > 0) out.X += zone * 1000000.0L;
       if (dest_.cOrder == coNorthEast) out = SwapXY(out);
       break;
     }

@@ -50,6 +50,8 @@ struct TConvertedPoint {
   std::string remark;
   // The result line, or the source text of a refused point.
   std::string text;
+  // What the point's conversion counted (a typed point's notes; a file run counts in its TConversionRun).
+  TRunNotes notes;
 };
 
 // What one thread's run carries from point to point.
@@ -68,6 +70,7 @@ struct TPreparedSide {
   const TEllipsoid* datum = nullptr;  // the side's datum object (borrowed; read only)
   int32_t datumNum = 0;
   int32_t zone = 0;
+  int32_t currentZone = 0;  // the side's current zone (TGeoPointParams::CurrentZone)
   uint8_t cType = 0, cOrder = 0, zType = 0, fAngle = 0, XYUnits = 0, ZUnits = 0;
   TCharSet separators;  // as the run began; the comma a line makes a separator is the run's (TConversionRun)
   bool zoneFromPoint = false;

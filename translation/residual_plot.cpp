@@ -71,7 +71,7 @@ struct TShape {
 };
 
 TShape SourceShape(const TEllipsoid* datum) {
-  if (datum && datum->a > 0 && datum->b() > 0) return {datum->a, datum->e2(), datum->b()};
+  if (datum && datum->a() > 0 && datum->b() > 0) return {datum->a(), datum->e2(), datum->b()};
   const Extended a = 6378137.0L, f = 1 / 298.257223563L;
   return {a, f * (2 - f), a * (1 - f)};
 }
@@ -217,11 +217,11 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
     sumCosL += std::cos(geodetic[static_cast<size_t>(i)].Lon);
   }
   const Extended B0 = sumB / n, L0 = std::atan2(sumSinL, sumCosL);
-  const bool grid = t.spEllParams.cType == ctGrid && datum && !datum->Disabled && !datum->Transit;
+  const bool grid = t.spEllParams.cType == ctGrid && datum && !datum->Disabled() && !datum->Transit();
   // Eastings that carry their zone, or a datum without a zone of its own: the zone of the points'
   // mean longitude (a zone the row fixes overrides it in the projection).
-  int zone = grid ? datum->CurrentZone() : 0;
-  if (grid && (datum->AddZone || zone < 1)) zone = datum->ZoneFromRadiansPMPi(L0);
+  int zone = grid ? t.spEllParams.CurrentZone() : 0;
+  if (grid && (datum->AddZone() || zone < 1)) zone = datum->ZoneFromRadiansPMPi(L0);
   const Extended w = std::sqrt(1 - shape.e2 * std::sin(B0) * std::sin(B0));
   const Extended N0 = shape.a / w, M0 = shape.a * (1 - shape.e2) / (w * w * w);
 

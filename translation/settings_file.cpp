@@ -101,7 +101,7 @@ std::vector<TSettingReplacement> TPointTranslator::LoadFromINIFile(const std::st
     side.SetDatumNumber(static_cast<int32_t>(read.Read("DatumNumber", std::min(d.datum, rows), Between(1, rows))));
     // The datum's own zone, when it has one, stands before the stored zone.
     const auto storedZone = static_cast<int32_t>(read.Read("Zone", d.zone, Between(INT32_MIN, INT32_MAX)));
-    if (!side.Datum || side.Datum->CurrentZone() <= 0) side.Zone = storedZone;
+    if (side.CurrentZone() <= 0) side.Zone = storedZone;
     if (side.Zone > 0) side.SetZone(side.Zone);
     if (storedZone > 0) read.NoteIfChanged("Zone", storedZone, side.Zone);
     side.SetCoordType(code("CoordinateType", ctGeographic, IsCoordinateType));

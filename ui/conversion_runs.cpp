@@ -81,9 +81,7 @@ void TfPelorin::RunConversion() {
   // A zone box that holds no zone number stops the run.
   if (!src_->ApplyZoneBox() || !dst_->ApplyZoneBox()) return;
   if (!src_->FileMode()) {
-    gpTrans->RunNotes = {};
-    RunTypedConversion();
-    ShowRunNotices(gpTrans->RunNotes, *gpTrans);
+    ShowRunNotices(RunTypedConversion(), *gpTrans);
   } else {
     RunFileConversion();
   }
@@ -94,13 +92,13 @@ void TfPelorin::RunConversion() {
 
 // The typed point through the translator; a point it cannot convert leaves the result boxes empty
 // and says why.
-void TfPelorin::RunTypedConversion() {
+TRunNotes TfPelorin::RunTypedConversion() {
   TPointBoxes boxes;
-  if (!src_->ReadTypedBoxes(boxes)) return;
+  if (!src_->ReadTypedBoxes(boxes)) return {};
   const std::string line = TypedInputLine(src_->Dms(), boxes);
   if (line.size() > kMaxPointText) {
     Show(texts::kFormatError);
-    return;
+    return {};
   }
   const TConvertedPoint& point = gpTrans->SetSourcePointText(line);
   switch (point.error) {
@@ -108,21 +106,22 @@ void TfPelorin::RunTypedConversion() {
       break;
     case errNoZone:
       Show(texts::kZoneNotDefined);
-      return;
+      return point.notes;
     case errNoModel:            // the run's notices name the model
     case errOutsideProjection:  // and the projection and why the point lies outside it
-      return;
+      return point.notes;
     case errNoResult:
       Show("The point has no result in the destination system.~Точка не имеет результата в системе "
            "результата.~~Точка не має результату в системі результату.");
-      return;
+      return point.notes;
     default:
       Show(texts::kFormatError);
-      return;
+      return point.notes;
   }
   dst_->ShowResult();
   dst_->ShowZoneUsed(point.destZone);
   pageCtrl_->setCurrentIndex(tabResult);
+  return point.notes;
 }
 
 void TfPelorin::RunFileConversion() {

@@ -116,7 +116,8 @@ class TfPelorin : public QMainWindow {
 
   // Conversion runs.
   bool PrepareConversion();
-  void RunTypedConversion();
+  // The typed point's conversion; returns what it counted, for the run's notices.
+  TRunNotes RunTypedConversion();
   void RunFileConversion();
   // Empties the result boxes: a result on screen belongs to the settings on screen.
   void ClearResult();

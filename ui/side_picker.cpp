@@ -237,13 +237,13 @@ void TSidePicker::ShowStoredFormats() {
 
 bool TSidePicker::UsableRow() const {
   const TGeoPointParams& p = Params();
-  return p.Datum && !p.Datum->Disabled;
+  return p.Datum && !p.Datum->Disabled();
 }
 
 // Orthometric heights need the row's geoid model; geocentric X, Y and Z have no height type.
 bool TSidePicker::OrthometricPossible() const {
   const TGeoPointParams& p = Params();
-  return UsableRow() && p.Datum->GeoidPresent && p.cType != ctGeocentric;
+  return UsableRow() && p.Datum->GeoidPresent() && p.cType != ctGeocentric;
 }
 
 void TSidePicker::UpdateHeightControls() {
@@ -263,10 +263,10 @@ void TSidePicker::UpdateUnitControls() {
   const TGeoPointParams& p = Params();
   QString hint = Tr("Unit of the numbers of grid coordinates and of geocentric X, Y and Z~Единица чисел прямоугольных "
                     "координат и геоцентрических X, Y, Z~~Одиниця чисел прямокутних координат і геоцентричних X, Y, Z");
-  if (p.Datum && p.Datum->GridUnit != 1)
+  if (p.Datum && p.Datum->GridUnit() != 1)
     hint += Tr(". The grid of this datum counts in ~. Сетка этого датума считается в единицах: ~~. Сітка цього датуму "
                "рахується в одиницях: ") +
-            GridUnitText(p.Datum->GridUnit) +
+            GridUnitText(p.Datum->GridUnit()) +
             Tr("; its numbers are converted into the unit chosen here~; её числа пересчитываются в выбранную здесь "
                "единицу~~; її числа перераховуються в обрану тут одиницю");
   cbxPlane_->setToolTip(hint);
@@ -351,8 +351,7 @@ void TSidePicker::TakeZoneFromPoint(const QString& text) {
 bool TSidePicker::ZoneBoxEmpty() const { return ediZone_->text().trimmed().isEmpty(); }
 
 void TSidePicker::ClearZone() {
-  if (TEllipsoid* datum = Params().Datum.get()) datum->SetCurrentZone(0);  // a zone the row fixes stays
-  Params().SetZone(0);
+  Params().ClearZone();  // a zone the row fixes stays
 }
 
 // An empty box is no zone: the destination puts each point into its own zone, the source reads the
@@ -360,7 +359,7 @@ void TSidePicker::ClearZone() {
 // point.
 bool TSidePicker::ApplyZoneBox() {
   TEllipsoid* datum = Params().Datum.get();
-  if (TypePosition() != posGrid || !datum || datum->Disabled || zoneFromPoint_) return true;
+  if (TypePosition() != posGrid || !datum || datum->Disabled() || zoneFromPoint_) return true;
   const QString text = ediZone_->text();
   if (text.trimmed().isEmpty()) {
     ClearZone();
@@ -370,7 +369,7 @@ bool TSidePicker::ApplyZoneBox() {
   // and the message names the zones the datum takes.
   int64_t zone = 0;
   const bool fixed = datum->FixZone();
-  const int first = fixed ? datum->CurrentZone() : 1, last = fixed ? datum->CurrentZone() : datum->ZoneCount();
+  const int first = fixed ? datum->FixedZone() : 1, last = fixed ? datum->FixedZone() : datum->ZoneCount();
   if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
     const QString allowed =
         first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
@@ -382,7 +381,7 @@ bool TSidePicker::ApplyZoneBox() {
     ShowComposed("'" + text + "'" + allowed);
     return false;
   }
-  datum->SetCurrentZone(static_cast<int>(zone));
+  Params().SetCurrentZone(static_cast<int>(zone));
   return true;
 }
 

@@ -172,8 +172,8 @@ int RequireZoneOfDatum(const std::string& option, const std::string& text, const
   const int count = datum.ZoneCount();
   if (!TryParseInteger(text, zone) || zone < 1 || zone > count)
     throw UsageError{option + " takes a zone of the datum, 1 to " + std::to_string(count)};
-  if (datum.FixZone() && zone != datum.CurrentZone())
-    throw UsageError{option + ": the datum fixes zone " + std::to_string(datum.CurrentZone())};
+  if (datum.FixZone() && zone != datum.FixedZone())
+    throw UsageError{option + ": the datum fixes zone " + std::to_string(datum.FixedZone())};
   return static_cast<int>(zone);
 }
 

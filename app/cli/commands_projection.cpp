@@ -59,8 +59,8 @@ class TResultPrinter {
   // A transverse Mercator grid point without a zone (none in its easting, none given, none fixed)
   // has no place: it prints no line, is reported and fails the run, as convert refuses it. True
   // when the point has a zone.
-  bool Zoned(const std::vector<long double>& input, const TEllipsoid& datum, const TNorthEast& grid) {
-    if (datum.projection != prTransverseMercator || datum.ZoneFromGaussPoint(grid) >= 1) return true;
+  bool Zoned(const std::vector<long double>& input, const TEllipsoid& datum, const TNorthEast& grid, int zone) {
+    if (datum.projection() != prTransverseMercator || datum.ZoneFromGaussPoint(grid, zone) >= 1) return true;
     std::fprintf(stderr, "the point %s has no zone: its easting carries none; give --zone\n", Numbers(input).c_str());
     failed_ = true;
     return false;
@@ -106,7 +106,7 @@ class TSeriesReach {
   explicit TSeriesReach(const TEllipsoid& datum) : datum_(datum) {}
   // `longitude` in radians, projected in `zone` (0: no zone, nothing counted).
   void Note(Extended longitude, int zone) {
-    if (datum_.projection != prTransverseMercator || zone < 1) return;
+    if (datum_.projection() != prTransverseMercator || zone < 1) return;
     const Extended reach = std::fabs(WrapLongitude(longitude - DegToRad(datum_.CentralMeridianOfZone(zone))));
     if (!(reach > DegToRad(kSeriesReachDegrees))) return;
     ++points_;
@@ -125,7 +125,7 @@ class TSeriesReach {
 // The datum object of --datum; a datum without an ellipsoid (a plane correction only) is refused.
 bool SetUpDatum(TEllipsoid& datum, int row) {
   datum.SetCurrent(row);
-  if (!datum.Disabled) return true;
+  if (!datum.Disabled()) return true;
   std::fprintf(stderr, "datum \"%s\" has no ellipsoid: it only describes a plane correction\n",
                Datum(row).Name.c_str());
   return false;
@@ -149,13 +149,9 @@ int RunProject(Args& args) {
   if (!args.Positionals().empty()) throw UsageError{"project takes no positional arguments"};
   TEllipsoid datum;
   if (!SetUpDatum(datum, row)) return kExitFailure;
-  // The zone asked for becomes the datum's current zone: the forward projects into it (a current
-  // zone overrides the zone argument) and the inverse reads eastings without a prefix in it.
-  int zone = 0;
-  if (zoneGiven) {
-    zone = RequireZoneOfDatum("--zone", zoneText, datum);
-    datum.SetCurrentZone(zone);
-  }
+  // The zone asked for goes with every point: the forward projects into it and the inverse reads
+  // eastings without a prefix in it.
+  const int zone = zoneGiven ? RequireZoneOfDatum("--zone", zoneText, datum) : 0;
   TResultPrinter out;
   TSeriesReach reach(datum);
   TDomainFault fault;
@@ -164,9 +160,9 @@ int RunProject(Args& args) {
     status = ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
       const TNorthEast grid{v[0], v[1], v.size() > 2 ? v[2] : 0.0L};
       const TLonLat p = datum.GaussToGeodesia(grid, zone, fault);
-      if (fault == pdInside && !out.Zoned(v, datum, grid)) return;
+      if (fault == pdInside && !out.Zoned(v, datum, grid, zone)) return;
       if (!out.Inside(v, fault)) return;
-      reach.Note(p.Lon, datum.ZoneFromGaussPoint(grid));
+      reach.Note(p.Lon, datum.ZoneFromGaussPoint(grid, zone));
       out.Print(v, p, PrintGeodetic);
     });
   } else {

@@ -310,12 +310,12 @@ TEST_F(CatalogueValues, ADatumObjectOnARefusedRowGivesNoResult) {
     d.SetCurrent(1);
     EXPECT_EQ(d.Current(), 1);
     EXPECT_TRUE(d.Refused());
-    EXPECT_EQ(d.Refusal, Datum(1).Refusal);
-    EXPECT_EQ(d.a, 6378137);
-    EXPECT_EQ(d.FalseNorthing, 0);
+    EXPECT_EQ(d.Refusal(), Datum(1).Refusal);
+    EXPECT_EQ(d.a(), 6378137);
+    EXPECT_EQ(d.FalseNorthing(), 0);
     d.SetCurrent(2);
     EXPECT_FALSE(d.Refused());
-    EXPECT_EQ(d.a, 6378245);
+    EXPECT_EQ(d.a(), 6378245);
   }
   TPointTranslator t;
   t.Side(sideSource).SetDatumNumber(2);
@@ -363,7 +363,7 @@ TEST_F(CatalogueValues, AGivenSetOfZerosChangesTheEllipsoid) {
     t.Side(sideDest).SetDatumNumber(2);
     t.Side(sideDest).SetCodes({.type = ctGrid, .order = coEastNorth});
     EXPECT_EQ(t.Side(sideDest).Datum->HelmertGiven(), c.given);
-    EXPECT_EQ(t.Side(sideDest).Datum->HelmertEnabled, c.given);
+    EXPECT_EQ(t.Side(sideDest).Datum->HelmertEnabled(), c.given);
     t.SetSourcePointText("P 40 -75 0");
     ASSERT_EQ(t.Error, errNone);
     const T3D p = t.dpParams.P3;

@@ -50,7 +50,7 @@ TEST_F(DatumPlane, LocalWindowsAtBothEndsOfAFortyPairSet) {
   ASSERT_EQ(r.revTieCount, 40);
   TEllipsoid d;
   d.SetCurrent(1);
-  EXPECT_TRUE(d.LocalMQ);
+  EXPECT_TRUE(d.LocalMQ());
   EXPECT_EQ(d.TieTrans(), nullptr);
 
   struct Case {
@@ -74,7 +74,7 @@ TEST_F(DatumPlane, PolynomialSetsBelowThirtyPairsGetOneGlobalModelExactBothWays)
   const TEllipsoidParams& r = Datum(1);
   TEllipsoid d;
   d.SetCurrent(1);
-  EXPECT_FALSE(d.LocalMQ);
+  EXPECT_FALSE(d.LocalMQ());
   TMetrology* model = d.TieTrans();
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(model->Polynomial());
@@ -100,7 +100,7 @@ TEST_F(DatumPlane, AffineRowsCarryTheirParametersAndHeightShift) {
                                "f=298.3", "[Correction only]", "TiePoints", "0 0 5 5"});
   TEllipsoid d;
   d.SetCurrent(1);
-  EXPECT_NEAR(d.ShiftZ, 2.5L, 1e-15L);
+  EXPECT_NEAR(d.ShiftZ(), 2.5L, 1e-15L);
   ASSERT_NE(d.TieTrans(), nullptr);
   EXPECT_FALSE(d.TieTrans()->Polynomial());
   EXPECT_EQ(d.TieTrans()->ToAfter().X0, Datum(1).TieToAfter.X0);
@@ -108,14 +108,14 @@ TEST_F(DatumPlane, AffineRowsCarryTheirParametersAndHeightShift) {
   d.TieTrans()->SetBefore({500, 500});
   EXPECT_NEAR(d.TieTrans()->After().X, 505, 1e-12L);
   d.SetCurrent(2);  // plane tie points only: no height shift
-  EXPECT_EQ(d.ShiftZ, 0.0L);
+  EXPECT_EQ(d.ShiftZ(), 0.0L);
   EXPECT_NE(d.TieTrans(), nullptr);
   d.SetCurrent(3);
   EXPECT_EQ(d.TieTrans(), nullptr);
-  EXPECT_EQ(d.ResInd, 0);
+  EXPECT_EQ(d.ResInd(), 0);
   d.SetCurrent(4);  // no ellipsoid, but a correction: disabled, not transit
-  EXPECT_TRUE(d.Disabled);
-  EXPECT_FALSE(d.Transit);
+  EXPECT_TRUE(d.Disabled());
+  EXPECT_FALSE(d.Transit());
   EXPECT_NE(d.TieTrans(), nullptr);
 }
 
@@ -136,7 +136,7 @@ TEST_F(DatumPlane, AShortListInLocalModeIsFittedWithAllItsPairs) {
   ASSERT_LT(r.revTieCount, 20);
   TEllipsoid d;
   d.SetCurrent(1);
-  ASSERT_TRUE(d.LocalMQ);
+  ASSERT_TRUE(d.LocalMQ());
   d.CreateRevLocalMQ({radius, 0, 0});
   ASSERT_NE(d.RevTieTrans(), nullptr);
   EXPECT_EQ(d.RevTieTrans()->Num(), r.revTieCount);

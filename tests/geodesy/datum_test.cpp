@@ -1,5 +1,6 @@
 // The datum object: setting it to catalogue rows, zone rules, kinds, reference datums.
 #include "geodesy/datum.h"
+#include "translation/point_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -27,28 +28,28 @@ class DatumObject : public ::testing::Test {
 TEST_F(DatumObject, SetCurrentDerivesTheEllipsoidConstants) {
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
-  EXPECT_EQ(d.a, 6378245.0L);
-  EXPECT_EQ(d.inverseF, 298.3L);
+  EXPECT_EQ(d.a(), 6378245.0L);
+  EXPECT_EQ(d.inverseF(), 298.3L);
   EXPECT_NEAR(d.b(), 6356863.018773047L, 1e-8L);
   EXPECT_NEAR(d.e2(), 0.006693421622965943L, 1e-17L);
   EXPECT_NEAR(d.es2(), d.e2() / (1 - d.e2()), 1e-17L);
-  EXPECT_NEAR(d.c(), d.a * d.a / d.b(), 1e-8L);
-  EXPECT_EQ(d.ZoneSizeD, 6.0L);  // the built-in rows' zone size 0 reads as 6 deg
-  EXPECT_TRUE(d.AddZone);
-  EXPECT_TRUE(d.iscs42);
-  EXPECT_EQ(d.csType, 4);
-  EXPECT_FALSE(d.IsUTM);
-  EXPECT_FALSE(d.HelmertEnabled);
+  EXPECT_NEAR(d.c(), d.a() * d.a() / d.b(), 1e-8L);
+  EXPECT_EQ(d.ZoneSizeD(), 6.0L);  // the built-in rows' zone size 0 reads as 6 deg
+  EXPECT_TRUE(d.AddZone());
+  EXPECT_TRUE(d.iscs42());
+  EXPECT_EQ(d.csType(), 4);
+  EXPECT_FALSE(d.IsUTM());
+  EXPECT_FALSE(d.HelmertEnabled());
 }
 
 TEST_F(DatumObject, AnOutOfRangeRowLeavesTheObjectUnchanged) {
   TEllipsoid d;
   d.SetCurrent(1);
-  const Extended a = d.a;
+  const Extended a = d.a();
   d.SetCurrent(0);
   d.SetCurrent(DatumCount() + 1);
   EXPECT_EQ(d.Current(), 1);
-  EXPECT_EQ(d.a, a);
+  EXPECT_EQ(d.a(), a);
 }
 
 TEST_F(DatumObject, CreateTakesRowTwoOrTheBuiltInWgs84Row) {
@@ -58,8 +59,8 @@ TEST_F(DatumObject, CreateTakesRowTwoOrTheBuiltInWgs84Row) {
   Load({"[Only]", "a=6378245", "f=298.3"});
   TEllipsoid lone;  // no row 2: the object still has an ellipsoid
   EXPECT_EQ(lone.Current(), 0);
-  EXPECT_EQ(lone.a, 6378137.0L);
-  EXPECT_TRUE(lone.IsUTM);
+  EXPECT_EQ(lone.a(), 6378137.0L);
+  EXPECT_TRUE(lone.IsUTM());
 }
 
 TEST_F(DatumObject, RowWithoutEllipsoidOrCorrectionIsATransitWgs84Datum) {
@@ -68,17 +69,17 @@ TEST_F(DatumObject, RowWithoutEllipsoidOrCorrectionIsATransitWgs84Datum) {
   r.GeoidName = "egm96_15.gtx";
   TEllipsoid d;
   d.SetFromRow(r, 1);
-  EXPECT_TRUE(d.Transit);
-  EXPECT_FALSE(d.Disabled);
-  EXPECT_EQ(d.a, 6378137.0L);
-  EXPECT_EQ(d.inverseF, 298.257223563L);
-  EXPECT_TRUE(d.IsUTM);
-  EXPECT_FALSE(d.GeoidPresent);
+  EXPECT_TRUE(d.Transit());
+  EXPECT_FALSE(d.Disabled());
+  EXPECT_EQ(d.a(), 6378137.0L);
+  EXPECT_EQ(d.inverseF(), 298.257223563L);
+  EXPECT_TRUE(d.IsUTM());
+  EXPECT_FALSE(d.GeoidPresent());
   EXPECT_EQ(d.GeoidName(), "egm96_15.gtx");  // the name is kept
   r.TieTrans = true;
   d.SetFromRow(r, 1);
-  EXPECT_TRUE(d.Disabled);
-  EXPECT_FALSE(d.Transit);
+  EXPECT_TRUE(d.Disabled());
+  EXPECT_FALSE(d.Transit());
 }
 
 TEST_F(DatumObject, HeightShiftOfATieRowDoesNotSurviveTheNextRow) {
@@ -92,14 +93,14 @@ TEST_F(DatumObject, HeightShiftOfATieRowDoesNotSurviveTheNextRow) {
   planeOnly.TransType = 2;
   TEllipsoid d;
   d.SetFromRow(withHeights, 1);
-  EXPECT_EQ(d.ShiftZ, 2.5L);
-  EXPECT_EQ(d.ResInd, 4);
-  EXPECT_EQ(d.MaxRes, 0.25L);
+  EXPECT_EQ(d.ShiftZ(), 2.5L);
+  EXPECT_EQ(d.ResInd(), 4);
+  EXPECT_EQ(d.MaxRes(), 0.25L);
   d.SetFromRow(planeOnly, 1);
-  EXPECT_EQ(d.ShiftZ, 0);
+  EXPECT_EQ(d.ShiftZ(), 0);
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
-  EXPECT_EQ(d.ResInd, 0);
-  EXPECT_EQ(d.MaxRes, 0);
+  EXPECT_EQ(d.ResInd(), 0);
+  EXPECT_EQ(d.MaxRes(), 0);
 }
 
 TEST_F(DatumObject, KindComesFromTheNameUnlessTheDatumIsWgs84) {
@@ -122,8 +123,8 @@ TEST_F(DatumObject, KindComesFromTheNameUnlessTheDatumIsWgs84) {
     r.inverse_f = c.f;
     TEllipsoid d;
     d.SetFromRow(r, 1);
-    EXPECT_EQ(d.csType, c.csType) << c.name;
-    EXPECT_EQ(d.numMSK, c.numMSK) << c.name;
+    EXPECT_EQ(d.csType(), c.csType) << c.name;
+    EXPECT_EQ(d.numMSK(), c.numMSK) << c.name;
   }
 }
 
@@ -133,12 +134,12 @@ TEST_F(DatumObject, ReferenceDatumsComeFromTheBuiltInRows) {
   CreateReferenceDatums();
   ASSERT_NE(UTMReference(), nullptr);
   ASSERT_NE(GaussReference(), nullptr);
-  EXPECT_EQ(UTMReference()->a, 6378137.0L);
-  EXPECT_TRUE(UTMReference()->IsUTM);
-  EXPECT_EQ(UTMReference()->csType, 1);
+  EXPECT_EQ(UTMReference()->a(), 6378137.0L);
+  EXPECT_TRUE(UTMReference()->IsUTM());
+  EXPECT_EQ(UTMReference()->csType(), 1);
   EXPECT_EQ(UTMReference()->Current(), 2);
-  EXPECT_EQ(GaussReference()->a, 6378245.0L);
-  EXPECT_FALSE(GaussReference()->IsUTM);
+  EXPECT_EQ(GaussReference()->a(), 6378245.0L);
+  EXPECT_FALSE(GaussReference()->IsUTM());
   EXPECT_EQ(GaussReference()->Current(), 1);
   EXPECT_EQ(Datum(1).Name, "Clarke");
 }
@@ -148,9 +149,9 @@ TEST_F(DatumObject, Wgs84EllipsoidIsRecognisedWhateverTheProjection) {
         "f=298.257223563"});
   TEllipsoid d;
   d.SetCurrent(1);
-  EXPECT_TRUE(d.IsUTM);
+  EXPECT_TRUE(d.IsUTM());
   d.SetCurrent(2);
-  EXPECT_FALSE(d.IsUTM);
+  EXPECT_FALSE(d.IsUTM());
 }
 
 TEST_F(DatumObject, ZoneRules) {
@@ -163,8 +164,7 @@ TEST_F(DatumObject, ZoneRules) {
   EXPECT_EQ(utm.ZoneFromDegreesPM180(27), 35);
   EXPECT_EQ(utm.ZoneFromRadiansPMPi(DegToRad(-179.5L)), 1);
   EXPECT_EQ(utm.ZoneFromRadiansPMPi(DegToRad(179.5L)), 60);
-  utm.SetCurrentZone(35);
-  EXPECT_EQ(utm.GetCentralMeridian(), 27);
+  EXPECT_EQ(utm.CentralMeridianOfZone(35), 27);
 }
 
 TEST_F(DatumObject, ZoneFromGaussPointReadsTheEastingsMillions) {
@@ -172,16 +172,15 @@ TEST_F(DatumObject, ZoneFromGaussPointReadsTheEastingsMillions) {
   TEllipsoid d;
   r.AZ = false;
   d.SetFromRow(r, 1);
-  d.SetCurrentZone(7);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}), 7);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}, 7), 7);
   r.AZ = true;
   d.SetFromRow(r, 1);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}), 5);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, -5621222, 0}), 5);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}), 7) << "an easting without millions: the zone given";
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}, 7), 5);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, -5621222, 0}, 7), 5);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}, 7), 7) << "an easting without millions: the zone given";
   r.AZ = false;
   d.SetFromRow(r, 1);
-  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}), 7) << "millions on a row without zones are no zone";
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 5621222, 0}, 7), 7) << "millions on a row without zones are no zone";
 }
 
 TEST_F(DatumObject, CentralMeridianRowFixesItsZone) {
@@ -189,20 +188,25 @@ TEST_F(DatumObject, CentralMeridianRowFixesItsZone) {
   TEllipsoid d;
   d.SetCurrent(1);
   EXPECT_TRUE(d.FixZone());
-  EXPECT_EQ(d.CurrentZone(), 1);
-  EXPECT_EQ(d.GetCentralMeridian(), 24);
-  d.SetCurrentZone(7);
-  EXPECT_EQ(d.CurrentZone(), 1);
-  EXPECT_EQ(d.GetCentralMeridian(), 24);
+  EXPECT_EQ(d.FixedZone(), 1);
+  EXPECT_EQ(d.CentralMeridianOfZone(d.FixedZone()), 24);
+  // A zone asked for gives way to the zone the row fixes.
+  EXPECT_EQ(d.ZoneForPoint(DegToRad(40.0L), 7), 1);
+  EXPECT_EQ(d.ZoneFromGaussPoint({0, 621222, 0}, 7), 1);
+  TGeoPointParams side;
+  side.SetDatumNumber(1);
+  side.SetCurrentZone(7);
+  EXPECT_EQ(side.CurrentZone(), 1);
+  EXPECT_EQ(side.CentralMeridian(), 24);
 }
 
 TEST_F(DatumObject, ReselectingKeepsAZoneTheRowDoesNotFix) {
-  TEllipsoid d;
-  d.SetCurrent(1);
-  d.SetCurrentZone(9);
-  d.SetCurrent(2);
-  EXPECT_EQ(d.CurrentZone(), 9);
-  EXPECT_FALSE(d.FixZone());
+  TGeoPointParams side;
+  side.SetDatumNumber(1);
+  side.SetCurrentZone(9);
+  side.SetDatumNumber(2);
+  EXPECT_EQ(side.CurrentZone(), 9);
+  EXPECT_FALSE(side.Datum->FixZone());
 }
 
 TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
@@ -215,13 +219,12 @@ TEST_F(DatumObject, LatitudeOfOriginMovesTheFalseNorthing) {
   plain.SetFromRow(BuiltInKrassovskyRow(), 1);
   const Extended arc = plain.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North;
   EXPECT_NEAR(d.DistToPP(), arc, 1e-6L);
-  EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
+  EXPECT_NEAR(d.FalseNorthing(), -arc, 1e-6L);
   EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(3.0L), DegToRad(49.0L), 0}, 1).North, 0, 1e-6L);
-  // A current zone left from an earlier selection does not move the origin off its parallel.
-  d.SetCurrentZone(6);
+  // Setting the row again, and projecting into another zone, keep the origin on its parallel.
   d.SetFromRow(r, 1);
-  EXPECT_NEAR(d.FalseNorthing, -arc, 1e-6L);
-  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 0).North, 0, 1e-6L);
+  EXPECT_NEAR(d.FalseNorthing(), -arc, 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss({DegToRad(33.0L), DegToRad(49.0L), 0}, 6).North, 0, 1e-6L);
 }
 
 TEST_F(DatumObject, StereographicAspectFromTheLatitudeOfOrigin) {
@@ -270,7 +273,7 @@ TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
         EXPECT_LE(zone, n) << static_cast<double>(longitude);
       }
     }
-    EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}), 2000000000) << "the easting's zone is clamped";
+    EXPECT_EQ(d.ZoneFromGaussPoint({0, 1e300L, 0}, 0), 2000000000) << "the easting's zone is clamped";
     EXPECT_EQ(d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0).H, 0);
     EXPECT_EQ(d.GaussToGeodesia({5540944, 5500000, 0}, 0).H, 0);
     d.PublishZoneNumberingTo(nullptr);

@@ -64,7 +64,7 @@ TEST_F(Geocentric, EquatorAndPolarAxis) {
   int zone = 0;
   const TLonLat eq = d.CenterToGeodesia({4000000, 5000000, 0}, zone);
   EXPECT_EQ(eq.Lat, 0);
-  EXPECT_NEAR(eq.H, std::hypot(4000000.0L, 5000000.0L) - d.a, 1e-8L);
+  EXPECT_NEAR(eq.H, std::hypot(4000000.0L, 5000000.0L) - d.a(), 1e-8L);
   for (Extended z : {6400000.0L, -6356000.0L, 12.5L}) {
     const TLonLat p = d.CenterToGeodesia({0, 0, z}, zone);
     EXPECT_EQ(p.Lat, (z < 0 ? -1 : 1) * kPi / 2) << static_cast<double>(z);
@@ -92,7 +92,7 @@ TEST_F(Geocentric, BackHelmertMatchesPROJAndDirectHelmertInvertsIt) {
   ASSERT_TRUE(table.ok);
   TEllipsoid d;
   d.SetFromRow(KrassovskyWithHelmert(kFixtureSet), 1);
-  ASSERT_TRUE(d.HelmertEnabled);
+  ASSERT_TRUE(d.HelmertEnabled());
   for (const auto& r : table.rows) {
     const TLonLat local = Geodetic(r[0], r[1], r[2]);
     const TLonLat wgs = Geodetic(r[3], r[4], r[5]);
@@ -127,16 +127,16 @@ TEST(HelmertTransform, InverseIsExactNotNegated) {
 TEST_F(Geocentric, ZeroSetIsDisabledAndAScaleAloneEnablesIt) {
   TEllipsoid d;
   d.SetFromRow(BuiltInKrassovskyRow(), 1);
-  EXPECT_FALSE(d.HelmertEnabled);
-  EXPECT_FALSE(d.HelmertPresent);
+  EXPECT_FALSE(d.HelmertEnabled());
+  EXPECT_FALSE(d.HelmertPresent());
   const T3D p{3500000, 1800000, 5100000};
   EXPECT_EQ(Distance3(ApplyHelmertTransform(p, d.ToWGS84Helmert()), p), 0);
   EXPECT_EQ(Distance3(ApplyHelmertTransform(p, d.FromWGS84Helmert()), p), 0);
   THelmertCoeffs scaleOnly;
   scaleOnly.Scale = 0.5L;
   d.SetFromRow(KrassovskyWithHelmert(scaleOnly), 1);
-  EXPECT_TRUE(d.HelmertEnabled);
-  EXPECT_TRUE(d.HelmertPresent);
+  EXPECT_TRUE(d.HelmertEnabled());
+  EXPECT_TRUE(d.HelmertPresent());
 }
 
 TEST_F(Geocentric, Wgs84RowShiftsAreTheIdentity) {
@@ -166,14 +166,14 @@ TEST_F(Geocentric, KeepZCarriesTheHeightThrough) {
 TEST_F(Geocentric, ChangeHelmertCoeffsTakesFileUnitsAndKeepsTheRowsSet) {
   TEllipsoid d;
   d.SetFromRow(KrassovskyWithHelmert(kFixtureSet), 1);
-  const THelmertCoeffs rowSet = d.HC;
+  const THelmertCoeffs rowSet = d.HC();
   ASSERT_TRUE(d.ChangeHelmertCoeffs(UCS2000HelmertCoeffsFileUnits()));
   const T3D p{3500000, 1800000, 5100000};
   const T3D expected = ApplyHelmertTransform(p, HelmertTransformFromCoeffs(UCS2000HelmertCoeffs()));
   EXPECT_LE(Distance3(ApplyHelmertTransform(p, d.ToWGS84Helmert()), expected), 1e-9L);
   EXPECT_LE(Distance3(ApplyHelmertTransform(expected, d.FromWGS84Helmert()), p), 1e-8L);
-  EXPECT_EQ(d.HC.DX, rowSet.DX);
-  EXPECT_TRUE(d.HelmertEnabled);
+  EXPECT_EQ(d.HC().DX, rowSet.DX);
+  EXPECT_TRUE(d.HelmertEnabled());
   // A scale of -1 000 000 ppm has no inverse: refused, the transformations stay.
   THelmertCoeffs degenerate;
   degenerate.Scale = -1000000;

@@ -157,12 +157,10 @@ TEST_P(ProjectionReference, ForwardInverseAndRoundTripMatchTheReference) {
     const int zone = c.zoneFromColumn ? static_cast<int>(r[zoneCol]) : 0;
     const TLonLat geodetic{DegToRad(r[lonCol]), DegToRad(r[latCol]), 0};
     const TNorthEast grid{r[northCol], r[eastCol], 0};
-    if (!datum.FixZone()) datum.SetCurrentZone(0);
     const TNorthEast forward = datum.GeodesiaToGauss(geodetic, zone);
     const Extended forwardError = unit * std::hypot(forward.North - grid.North, forward.East - grid.East);
-    // The inverse takes its zone from the easting or, without a zone there, the current zone.
-    if (c.zoneFromColumn && !datum.FixZone()) datum.SetCurrentZone(zone);
-    const TLonLat inverse = datum.GaussToGeodesia(grid, 0);
+    // The inverse takes its zone from the easting or, without a zone there, the zone it is given.
+    const TLonLat inverse = datum.GaussToGeodesia(grid, c.zoneFromColumn ? zone : 0);
     const Extended inverseError = GroundDistance(inverse, geodetic);
     const TNorthEast back = datum.GeodesiaToGauss(inverse, zone);
     const Extended roundTripError = unit * std::hypot(back.North - grid.North, back.East - grid.East);

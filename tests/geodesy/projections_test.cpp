@@ -41,7 +41,7 @@ TEST_F(Projections, WebMercatorIgnoresFalseOriginAndMeasuresFromThePrimeMeridian
   EXPECT_NEAR(origin.East, 0, 1e-9L);
   EXPECT_EQ(d.GaussToGeodesia({0, 0, 0}, 0).Lat, 0);
   // Just across the 180th meridian from the prime meridian 10: beside it, not a turn away.
-  EXPECT_NEAR(d.GeodesiaToGauss(Geodetic(0, -169), 0).East, d.a * DegToRad(181.0L - 360.0L), 1e-6L);
+  EXPECT_NEAR(d.GeodesiaToGauss(Geodetic(0, -169), 0).East, d.a() * DegToRad(181.0L - 360.0L), 1e-6L);
 }
 
 TEST_F(Projections, LambertOriginAndUnitsCoefficient) {
@@ -93,13 +93,13 @@ TEST_F(Projections, LambertInverseOnTheApexLine) {
       r.PP = 45 * sp;
       r.CM = 20;
       d.SetFromRow(r, 1);
-      const TLonLat apex = d.GaussToGeodesia({d.FalseNorthing + d.ro0(), d.FalseEasting, 0}, 0);
+      const TLonLat apex = d.GaussToGeodesia({d.FalseNorthing() + d.ro0(), d.FalseEasting(), 0}, 0);
       EXPECT_NEAR(RadToDeg(apex.Lat), 90 * sp, 1e-9L) << code;
       EXPECT_NEAR(RadToDeg(apex.Lon), 20, 1e-12L) << code;
       // The point a quarter of the cone's angle away: theta = pi / 2.
       const Extended dl = 90 / d.nLCCP();
       const TNorthEast g = d.GeodesiaToGauss(Geodetic(50 * sp, 20 + dl), 0);
-      const TNorthEast onLine{d.FalseNorthing + d.ro0(), g.East, 0};
+      const TNorthEast onLine{d.FalseNorthing() + d.ro0(), g.East, 0};
       const TLonLat geo = d.GaussToGeodesia(onLine, 0);
       ASSERT_TRUE(Finite(geo)) << code;
       const TNorthEast again = d.GeodesiaToGauss(geo, 0);
@@ -126,7 +126,7 @@ TEST_F(Projections, InversesRefusePlanePointsNoPointMapsTo) {
       d.SetFromRow(r, 1);
       const Extended side = d.nLCCP() > 0 ? 1 : -1;
       TDomainFault fault = pdInside;
-      const TNorthEast behindApex{d.FalseNorthing + d.ro0() + side * 100000, d.FalseEasting + 1, 0};
+      const TNorthEast behindApex{d.FalseNorthing() + d.ro0() + side * 100000, d.FalseEasting() + 1, 0};
       EXPECT_FALSE(Finite(d.GaussToGeodesia(behindApex, 0, fault)));
       EXPECT_EQ(fault, pdBeyondHalfTurn);
       EXPECT_FALSE(Finite(d.GaussToGeodesia(behindApex, 0)));
@@ -149,9 +149,9 @@ TEST_F(Projections, InversesRefusePlanePointsNoPointMapsTo) {
   }
   TEllipsoidParams tm = BuiltInUTMRow();
   d.SetFromRow(tm, 1);
-  d.SetCurrentZone(35);  // central meridian 27 E
+  // Zone 35: central meridian 27 E.
   for (Extended lon : {117.000001L, -63.000001L, -150.0L}) {
-    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(50, lon), 0, fault))) << static_cast<double>(lon);
+    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(50, lon), 35, fault))) << static_cast<double>(lon);
     EXPECT_EQ(fault, pdBeyondQuarterTurn) << static_cast<double>(lon);
   }
   EXPECT_TRUE(Finite(d.GeodesiaToGauss(Geodetic(50, 116.9L), 0, fault)));

@@ -22,8 +22,8 @@ TEST_F(SelfTest, PassesWithTheReferenceDatums) {
   const TSelfTestOutcome outcome = RunProjectionSelfTest();
   EXPECT_TRUE(outcome.passed);
   EXPECT_EQ(outcome.failedCheck, 0);
-  // The references keep their current zone.
-  EXPECT_EQ(UTMReference()->CurrentZone(), 0);
+  // The references are only read: the UTM reference fixes no zone.
+  EXPECT_EQ(UTMReference()->FixedZone(), 0);
 }
 
 TEST_F(SelfTest, FailsWithoutTheReferenceDatums) {

@@ -95,8 +95,7 @@ TEST_F(TransverseMercator, LongitudesOutsideTheHalfTurnProjectAsTheSamePlace) {
   EXPECT_NEAR(back.East, grid.East, 0.0005L);
 }
 
-TEST_F(TransverseMercator, TheZoneAskedOverridesTheCurrentZoneButNotAFixedOne) {
-  gauss.SetCurrentZone(5);
+TEST_F(TransverseMercator, TheZoneAskedOverridesThePointsOwnButNotAFixedOne) {
   const TNorthEast g = gauss.GeodesiaToGauss(Geodetic(50, 27), 6);
   // Zone 6, 6 deg west of its central meridian. GeographicLib:
   // echo 50 27 | TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l 33
@@ -111,32 +110,29 @@ TEST_F(TransverseMercator, TheZoneAskedOverridesTheCurrentZoneButNotAFixedOne) {
   EXPECT_NEAR(f.North, g.North, 0.0005L);
 }
 
-TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheCurrentZone) {
+TEST_F(TransverseMercator, EastingWithoutPrefixUsesTheZoneGiven) {
   TEllipsoidParams r = BuiltInKrassovskyRow();
   r.AZ = false;
   TEllipsoid plain;
   plain.SetFromRow(r, 1);
-  plain.SetCurrentZone(5);
-  const TLonLat geo = plain.GaussToGeodesia({5540944.468L, 621222, 0}, 0);
+  const TLonLat geo = plain.GaussToGeodesia({5540944.468L, 621222, 0}, 5);
   // Zone 5 (central meridian 27). GeographicLib:
   // echo 121222 5540944.468 | TransverseMercatorProj -r -k 1 -e 6378245 1/298.3 -l 27
   EXPECT_NEAR(RadToDeg(geo.Lon), 28.690365893526845L, 1e-9L);
   EXPECT_NEAR(RadToDeg(geo.Lat), 49.987685476373535L, 1e-9L);
-  plain.SetCurrentZone(6);
-  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}, 0).Lon) - RadToDeg(geo.Lon), 6, 1e-12L);
+  EXPECT_NEAR(RadToDeg(plain.GaussToGeodesia({5540944.468L, 621222, 0}, 6).Lon) - RadToDeg(geo.Lon), 6, 1e-12L);
 }
 
 TEST_F(TransverseMercator, UtmEastingsCarryNoZoneEvenWhenTheMillionsMatchIt) {
   // Zone 1 (central meridian 177 W): an easting of 1 050 000 lies 550 km east of it, not 450 km
   // west of it. GeographicLib (5 deg from the central meridian: the series holds to 1e-8 deg):
   // echo 550000 1105000 | TransverseMercatorProj -r -k 0.9996 -l -177
-  utm.SetCurrentZone(1);
-  const TLonLat east = utm.GaussToGeodesia({1105000, 1050000, 0}, 0);
+  const TLonLat east = utm.GaussToGeodesia({1105000, 1050000, 0}, 1);
   EXPECT_NEAR(RadToDeg(east.Lon), -171.98824020595L, 1e-8L);
   EXPECT_NEAR(RadToDeg(east.Lat), 9.95857256421L, 1e-8L);
 }
 
-// A point without a zone in its easting and a datum without a current zone: the inverse takes the
+// A point without a zone in its easting: the inverse takes the
 // zone it is given (here the zone found for the longitude), with or without a Helmert set; given
 // none, it works in zone 0, whose central meridian is half a zone west of the prime meridian,
 // whatever zone an earlier call found.
@@ -146,7 +142,6 @@ TEST_F(TransverseMercator, WithoutAZoneInTheEastingTheInverseTakesTheZoneItIsGiv
     r.HC.DX = helmert ? 1 : 0;
     TEllipsoid d;
     d.SetFromRow(r, 2);
-    d.SetCurrentZone(0);
     const int zone = d.ZoneFromDegreesPM180(27);
     EXPECT_EQ(zone, 35);
     EXPECT_NEAR(RadToDeg(d.GaussToGeodesia({5575575, 500000, 0}, zone).Lon), 27, 1e-12L) << helmert;

@@ -56,32 +56,32 @@ TEST_F(DatumModels, DatumsShareTheModelsTheyName) {
   TEllipsoid a, b;
   a.SetFromRow(Row("Local", "small.gsu"), 1);
   b.SetFromRow(Row("LOCAL", "SMALL.GSU"), 1);
-  ASSERT_TRUE(a.GeoidPresent);
-  ASSERT_TRUE(a.GridPresent);
-  EXPECT_EQ(a.Geoid, b.Geoid);
-  EXPECT_EQ(a.Grid, b.Grid);
+  ASSERT_TRUE(a.GeoidPresent());
+  ASSERT_TRUE(a.GridPresent());
+  EXPECT_EQ(a.Geoid(), b.Geoid());
+  EXPECT_EQ(a.Grid(), b.Grid());
   EXPECT_EQ(b.GeoidName(), "LOCAL");
   EXPECT_EQ(SharedGeoidCount(), 1);
   EXPECT_EQ(SharedGridCount(), 1);
   TGeoidCursor cursor;
   Extended n = 0;
-  EXPECT_TRUE(a.Geoid->UndulationAt({DegToRad(10.5L), DegToRad(50.5L), 0}, cursor, n));
+  EXPECT_TRUE(a.Geoid()->UndulationAt({DegToRad(10.5L), DegToRad(50.5L), 0}, cursor, n));
   EXPECT_NEAR(n, 2.5, 1e-6);
   EXPECT_TRUE(sink_.shown.empty());
 
   // A row without names detaches both.
   a.SetFromRow(Row("", ""), 1);
-  EXPECT_FALSE(a.GeoidPresent);
-  EXPECT_FALSE(a.GridPresent);
-  EXPECT_EQ(a.Geoid, nullptr);
-  EXPECT_EQ(a.Grid, nullptr);
+  EXPECT_FALSE(a.GeoidPresent());
+  EXPECT_FALSE(a.GridPresent());
+  EXPECT_EQ(a.Geoid(), nullptr);
+  EXPECT_EQ(a.Grid(), nullptr);
 }
 
 TEST_F(DatumModels, MissingModelsKeepTheirNamesAndAreReportedOncePerRun) {
   TEllipsoid d;
   d.SetFromRow(Row("Nowhere", "Later.gsu"), 1);
-  EXPECT_FALSE(d.GeoidPresent);
-  EXPECT_FALSE(d.GridPresent);
+  EXPECT_FALSE(d.GeoidPresent());
+  EXPECT_FALSE(d.GridPresent());
   EXPECT_EQ(d.GeoidName(), "Nowhere");
   EXPECT_EQ(d.GridName(), "Later.gsu");
   d.SetFromRow(Row("NOWHERE", "later.gsu"), 1);
@@ -94,7 +94,7 @@ TEST_F(DatumModels, MissingModelsKeepTheirNamesAndAreReportedOncePerRun) {
   // Every datum still tries again: a grid that has arrived meanwhile is attached.
   WriteBytes(dir_ / "Later.gsu", testing::ReadBytes(dir_ / "Small.gsu"));
   other.SetFromRow(Row("", "Later.gsu"), 1);
-  EXPECT_TRUE(other.GridPresent);
+  EXPECT_TRUE(other.GridPresent());
   EXPECT_EQ(sink_.shown.size(), 2u);
   // A new run reports again.
   d.SetFromRow(Row("", ""), 1);
@@ -109,9 +109,9 @@ TEST_F(DatumModels, TransitDatumHasNoGeoidHeights) {
   transit.a = 0;  // no usable ellipsoid and no plane correction
   TEllipsoid d;
   d.SetFromRow(transit, 1);
-  EXPECT_TRUE(d.Transit);
-  EXPECT_FALSE(d.GeoidPresent);
-  EXPECT_NE(d.Geoid, nullptr);
+  EXPECT_TRUE(d.Transit());
+  EXPECT_FALSE(d.GeoidPresent());
+  EXPECT_NE(d.Geoid(), nullptr);
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
                                "f=298.3"});
   TPointTranslator t;
   t.Side(sideSource).SetDatumNumber(1);
-  ASSERT_TRUE(t.Side(sideSource).Datum->Disabled);
+  ASSERT_TRUE(t.Side(sideSource).Datum->Disabled());
   t.Side(sideSource).SetCoordType(ctGrid);
   t.Side(sideSource).SetCoordOrder(coNorthEast);
   t.Side(sideDest).SetDatumNumber(2);

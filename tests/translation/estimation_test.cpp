@@ -234,7 +234,7 @@ TEST_F(Estimation, GridPointOutsideItsProjectionIsAnError) {
   TGeoPointParams& side = t.Side(sideHelmSource);
   side.SetCoordType(ctGrid);
   side.SetCoordOrder(coNorthEast);
-  ASSERT_TRUE(side.Datum->AddZone);
+  ASSERT_TRUE(side.Datum->AddZone());
   std::ofstream(dir.File("s.txt")) << "G1 5540944.4676 5500000 0\nG2 5540944468 5500000 0\nG3 5540000 -5500000 0\n"
                                       "G4 5540944.4676 5500000 0\n";
   t.SetHelmSPointsFileName(dir.File("s.txt"));
@@ -327,7 +327,7 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   p.SetHelmFromStringList(&pairs);
   EXPECT_EQ(p.Error, 0);
   EXPECT_EQ(p.PointsCount, 2);
-  EXPECT_EQ(p.Side(sideHelmDest).Datum->CurrentZone(), 0);
+  EXPECT_EQ(p.Side(sideHelmDest).CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
 
   // A pair with an easting without a zone on a datum without one is refused and counted; the pairs

@@ -124,7 +124,7 @@ TEST_F(NationalGridRoute, WithoutTheGridThePointsOfThePairAreRefused) {
   t.SetSourcePointText("P1 5540944.468 5500000 100");
   EXPECT_EQ(t.Error, errNoModel);
   EXPECT_EQ(t.GetDestPointText(), "P1 5540944.468 5500000 100");
-  EXPECT_EQ(t.RunNotes.source.missingGrid, 1);
+  EXPECT_EQ(t.LastPoint().notes.source.missingGrid, 1);
 
   // Fetched since: the next run takes the grid.
   WriteNationalGrid(dir_);

@@ -8,6 +8,7 @@
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 #include "translation/run_notes.h"
 
 namespace pelorin {
@@ -354,15 +355,14 @@ TEST_F(PointText, LinesWithMoreNumbersThanTheSideReadsAreCounted) {
   };
   for (const Case& c : cases) {
     Sides(ctGeographic, ctGeographic, c.angle);
-    t.RunNotes = {};
-    t.SetSourcePointText(c.line);
-    EXPECT_EQ(t.RunNotes.linesWithExtraNumbers, c.counted) << c.line;
+    EXPECT_EQ(t.SetSourcePointText(c.line).notes.linesWithExtraNumbers, c.counted) << c.line;
   }
   Sides(ctGeographic, ctGeographic);
-  t.RunNotes = {};
-  t.SetSourcePointText("P 50.5 30.25 100 7");
-  t.SetSourcePointText("Q 50.5 30.25 100 7");
-  EXPECT_EQ(RunNoticeText(t.RunNotes, t), "2 lines carry more numbers than the side reads: kept after the result");
+  TRunNotes notes;
+  notes.Merge(t.SetSourcePointText("P 50.5 30.25 100 7").notes);
+  notes.Merge(t.SetSourcePointText("Q 50.5 30.25 100 7").notes);
+  EXPECT_EQ(RunNoticeText(notes, t),
+            "2 lines carry more numbers than the side reads: kept after the result");
 }
 
 // A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.

@@ -83,7 +83,7 @@ TEST_F(Settings, FixedZoneOfTheDatumWinsOverTheStoredZone) {
   EXPECT_EQ(source.Zone, 1) << "a datum that fixes its zone sets the side's zone at once";
   source.SetZone(5);
   EXPECT_EQ(source.Zone, 5);
-  EXPECT_EQ(source.Datum->CurrentZone(), 1) << "the fixed zone stays in force in the datum";
+  EXPECT_EQ(source.CurrentZone(), 1) << "the fixed zone stays in force in the datum";
   source.SetZone(121);
   EXPECT_EQ(source.Zone, 1) << "a zone outside 1..120 is replaced by the datum's zone";
   source.SetDatumNumber(2);

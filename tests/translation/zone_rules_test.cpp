@@ -37,22 +37,24 @@ class ZoneRules : public ::testing::Test {
 };
 
 TEST_F(ZoneRules, AFixedZoneStaysWithItsRow) {
-  TEllipsoid d;  // starts on row 2, which fixes zone 1
-  ASSERT_TRUE(d.FixZone());
-  ASSERT_EQ(d.CurrentZone(), 1);
-  d.SetCurrent(1);
+  TGeoPointParams side;
+  side.SetDatumNumber(2);  // row 2 fixes zone 1
+  ASSERT_TRUE(side.Datum->FixZone());
+  ASSERT_EQ(side.CurrentZone(), 1);
+  side.SetDatumNumber(1);
+  const TEllipsoid& d = *side.Datum;
   EXPECT_FALSE(d.FixZone());
-  EXPECT_EQ(d.CurrentZone(), 0) << "row 1 fixes no zone: the zone follows the point";
-  const TNorthEast g = d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, 0);
+  EXPECT_EQ(side.CurrentZone(), 0) << "row 1 fixes no zone: the zone follows the point";
+  const TNorthEast g = d.GeodesiaToGauss({DegToRad(27.0L), DegToRad(50.0L), 0}, side.CurrentZone());
   EXPECT_NEAR(g.North, kNorthing50, 1e-4L);
   EXPECT_NEAR(g.East, 5500000.0L, 1e-4L);
 
   // A zone someone set survives a visit to the fixing row.
-  d.SetCurrentZone(4);
-  d.SetCurrent(2);
-  EXPECT_EQ(d.CurrentZone(), 1);
-  d.SetCurrent(1);
-  EXPECT_EQ(d.CurrentZone(), 4);
+  side.SetCurrentZone(4);
+  side.SetDatumNumber(2);
+  EXPECT_EQ(side.CurrentZone(), 1);
+  side.SetDatumNumber(1);
+  EXPECT_EQ(side.CurrentZone(), 4);
 }
 
 TEST_F(ZoneRules, TheTranslatorSideDropsTheFixedZoneOfTheRowItLeaves) {
@@ -343,11 +345,10 @@ TEST_F(EastingMillions, AreNoZoneOnRowsWhoseEastingsCarryNone) {
     SCOPED_TRACE(c.row);
     TEllipsoid d;
     d.SetCurrent(c.row);
-    if (c.zone) d.SetCurrentZone(c.zone);
-    const TNorthEast grid = d.GeodesiaToGauss({DegToRad(c.lon), DegToRad(c.lat), 0}, 0);
+    const TNorthEast grid = d.GeodesiaToGauss({DegToRad(c.lon), DegToRad(c.lat), 0}, c.zone);
     EXPECT_NEAR(grid.East, c.easting, c.metres) << "no zone millions added";
     EXPECT_NEAR(grid.North, c.northing, c.metres);
-    const TLonLat back = d.GaussToGeodesia(grid, 0);
+    const TLonLat back = d.GaussToGeodesia(grid, c.zone);
     EXPECT_NEAR(RadToDeg(back.Lat), c.lat, c.degrees);
     EXPECT_NEAR(RadToDeg(back.Lon), c.lon, c.degrees);
   }

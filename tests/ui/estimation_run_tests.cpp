@@ -141,7 +141,7 @@ class EstimationRunTest : public QObject {
     w.gpTrans->Side(sideHelmSource).SetDatumNumber(0);
     ChooseListItem(Control<QComboBox>(w, "cbxSEll"), 0);
     ChooseListItem(Control<QComboBox>(w, "cbxSEllType"), 1);
-    QCOMPARE(w.gpTrans->Side(sideHelmSource).Datum->CurrentZone(), 0);
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).CurrentZone(), 0);
     HelmertTab(w).SetBufferPoints(
         {"A 5540000 500000 100 5540000 500000 100", "B 5541000 501000 100 5541000 501000 100"});
     Control<QCheckBox>(w, "chbHelmert")->setChecked(true);

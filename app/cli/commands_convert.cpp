@@ -9,6 +9,7 @@
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
+#include "translation/point_table.h"
 #include "translation/point_translator.h"
 #include "translation/run_notes.h"
 
@@ -57,9 +58,61 @@ bool OpenInput(TextLineReader& reader, const std::string& input) {
   return false;
 }
 
+// --columns SPEC [--delimiter D] [--header]: the input is a delimited table; false without --columns.
+bool TableOptions(Args& args, TTableOptions& table) {
+  std::string spec, delimiter;
+  const bool columns = args.Option("--columns", spec);
+  const bool delimiterGiven = args.Option("--delimiter", delimiter);
+  table.header = args.Flag("--header");
+  if (!columns) {
+    if (delimiterGiven || table.header) throw UsageError{"--delimiter and --header go with --columns"};
+    return false;
+  }
+  std::string error;
+  if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
+  if (delimiterGiven && !ParseTableDelimiter(delimiter, table.delimiter))
+    throw UsageError{"--delimiter takes , ; tab or blank"};
+  return true;
+}
+
+// The table's run on the opened input; the closing report as for point lines, and once whether
+// the first line was taken as a header.
+TFileConversionResult RunTable(TPointTranslator& translator, TTableOptions& table, const std::string& input,
+                               const std::string& output, bool eolGiven, const std::string& eol, bool& opened) {
+  TFileConversionResult result;
+  TDelimitedRecordReader reader(table.delimiter);
+  opened = true;
+  if (input == "-") {
+    reader.Attach(stdin);
+  } else if (IsFolder(input) || !FileExists(input) || !reader.Open(input)) {
+    if (IsFolder(input)) std::fprintf(stderr, "%s is a folder, not a point file\n", input.c_str());
+    else if (!FileExists(input)) std::fprintf(stderr, "%s not found.\n", input.c_str());
+    else std::fprintf(stderr, "cannot read %s\n", input.c_str());
+    opened = false;
+    return result;
+  }
+  if (eolGiven) table.lineEnd = eol == "crlf" ? "\r\n" : "\n";
+  TTableRunInfo info;
+  if (output == "-") {
+    result = ConvertTable(
+        translator, reader,
+        [&](std::string_view bytes) { return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size(); },
+        table, info);
+    if (std::fflush(stdout) != 0) result.resultWritten = false;
+  } else {
+    result = ConvertTableToFile(translator, reader, output, table, info);
+  }
+  if (info.utf16) std::fprintf(stderr, "%s is UTF-16: tables are read in UTF-8 or Windows-1251\n", input.c_str());
+  if (info.headerGuessed)
+    std::fprintf(stderr, "the first line holds no number in its coordinate columns: taken as the header\n");
+  return result;
+}
+
 int RunConvert(Args& args) {
   TPointTranslator translator;
   ApplyConversionSides(args, translator);
+  TTableOptions table;
+  const bool isTable = TableOptions(args, table);
   std::string eol, saveTo;
   const bool eolGiven = args.Option("--eol", eol);
   if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
@@ -67,6 +120,13 @@ int RunConvert(Args& args) {
   TParallelRunOptions run;
   run.lines.names = !args.Flag("--no-names");
   run.threads = ThreadsOption(args);
+  if (isTable) {
+    if (!run.lines.names) throw UsageError{"--no-names is for point lines: a table's --columns say where the name is"};
+    std::string error;
+    if (!TableLayoutFitsSide(table.layout, translator.spParams.cType, translator.dpParams.cType == ctGeocentric, error))
+      throw UsageError{error};
+    table.threads = run.threads;
+  }
   auto files = args.Positionals();
   if (files.size() > 2) throw UsageError{"convert takes at most INPUT and OUTPUT"};
   const std::string input = files.size() > 0 ? files[0] : "-";
@@ -78,7 +138,7 @@ int RunConvert(Args& args) {
     return kExitFailure;
   }
   TextLineReader reader;
-  if (!OpenInput(reader, input)) return kExitFailure;
+  if (!isTable && !OpenInput(reader, input)) return kExitFailure;
   if (IsFolder(output)) {
     std::fprintf(stderr, "cannot write %s: it is a folder\n", output.c_str());
     return kExitFailure;
@@ -87,7 +147,11 @@ int RunConvert(Args& args) {
   PrepareDatumPair(translator);
   translator.Mode = modeConversion;
   TFileConversionResult result;
-  if (output == "-") {
+  if (isTable) {
+    bool opened = true;
+    result = RunTable(translator, table, input, output, eolGiven, eol, opened);
+    if (!opened) return kExitFailure;
+  } else if (output == "-") {
     const std::string lineEnd = (eolGiven && eol == "crlf") ? "\r\n" : "\n";
     result = ConvertPointLinesParallel(
         translator, reader,

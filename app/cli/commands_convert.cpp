@@ -200,8 +200,33 @@ const std::string kConvertHelp =
     "S the latitude, wherever it stands; a letter counts next to its angle only, so the S of\n"
     "\"50.45 30.52 150 gate S\" is the remark's. Result angles: degrees and gons with 8 decimals,\n"
     "radians with 11. UTF-16 is read with or without a byte-order mark.\n\n"
+    "Tables (--columns): each row is a record of cells; the result keeps the table's delimiter, column\n"
+    "order, quoting and line ends, and every cell that is not a coordinate byte for byte. Coordinates\n"
+    "are written as point lines write them (degrees-minutes-seconds as one cell, 50\u00B027'01.500000\"),\n"
+    "with a decimal comma in a row whose coordinates had one. A row with too few cells or an\n"
+    "unreadable coordinate is copied as it is and counted; with ; as the delimiter a line beginning\n"
+    "with ; is a row whose first cell is empty. Empty lines are copied. Records are read up to 64 KiB.\n"
+    "  printf 'P1,5540944.468,5500000,100,\"fence, post A\"\\n' | pelorin-cli convert --columns PNEZD\n"
+    "      --from 1 --from-type grid --to 2 --to-type grid --to-zone 35\n"
+    "  gives  P1,5538605.268,499873.983,122.591,\"fence, post A\"\n\n"
+    "  --columns SPEC           the input is a table whose columns SPEC names, comma-separated: name;\n"
+    "                           n, e, z (north coordinate: northing or latitude; east coordinate;\n"
+    "                           height) on grid and geographic sides; x, y, z on geocentric ones; - a\n"
+    "                           column kept as it is; or a preset PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ\n"
+    "                           (P the name, D the cells after the coordinates, kept). Cells after the\n"
+    "                           named ones are always kept. Where the destination's coordinate type\n"
+    "                           differs, the columns take its coordinates in their places (the n or x\n"
+    "                           column the latitude, northing or X, ...)\n"
+    "  --delimiter D            a table's delimiter: , (default) ; tab or blank (runs of blanks and\n"
+    "                           tabs); , and ; cells may be quoted (RFC 4180: a quoted delimiter,\n"
+    "                           doubled quotes, a quoted line end)\n"
+    "  --header                 the table's first line is a header: written first, its coordinate\n"
+    "                           cells renamed when the coordinate type changes (N E Z, Lat Lon H,\n"
+    "                           X Y Z, in the cell's case). Without it a first line with no number in\n"
+    "                           its coordinate columns is taken as the header, and said\n"
     "  --no-names               lines hold numbers only; result lines carry no name (default: names)\n"
-    "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output)\n"
+    "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output;\n"
+    "                           a table keeps its own)\n"
     "  --threads N              convert blocks of lines on N threads, written in input order: the\n"
     "                           bytes of a one-thread run (default: one per core; 1 to 256)\n"
     "  --save-settings FILE     write the settings of both sides, as these options leave them, into\n"
@@ -209,7 +234,7 @@ const std::string kConvertHelp =
     SideOptionsHelp(kConvertDefaults);
 
 Registrar convert({"convert",
-                   "convert [INPUT [OUTPUT]] [--no-names] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+                   "convert [INPUT [OUTPUT]] [--no-names] [--columns SPEC [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
                    "[side options]",
                    "convert a point file between coordinate systems (options: convert --help)", RunConvert}, kConvertHelp);
 

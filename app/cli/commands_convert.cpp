@@ -9,6 +9,7 @@
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
+#include "translation/point_table.h"
 #include "translation/point_translator.h"
 #include "translation/run_notes.h"
 
@@ -57,9 +58,61 @@ bool OpenInput(TextLineReader& reader, const std::string& input) {
   return false;
 }
 
+// --columns SPEC [--delimiter D] [--header]: the input is a delimited table; false without --columns.
+bool TableOptions(Args& args, TTableOptions& table) {
+  std::string spec, delimiter;
+  const bool columns = args.Option("--columns", spec);
+  const bool delimiterGiven = args.Option("--delimiter", delimiter);
+  table.header = args.Flag("--header");
+  if (!columns) {
+    if (delimiterGiven || table.header) throw UsageError{"--delimiter and --header go with --columns"};
+    return false;
+  }
+  std::string error;
+  if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
+  if (delimiterGiven && !ParseTableDelimiter(delimiter, table.delimiter))
+    throw UsageError{"--delimiter takes , ; tab or blank"};
+  return true;
+}
+
+// The table's run on the opened input; the closing report as for point lines, and once whether
+// the first line was taken as a header.
+TFileConversionResult RunTable(TPointTranslator& translator, TTableOptions& table, const std::string& input,
+                               const std::string& output, bool eolGiven, const std::string& eol, bool& opened) {
+  TFileConversionResult result;
+  TDelimitedRecordReader reader(table.delimiter);
+  opened = true;
+  if (input == "-") {
+    reader.Attach(stdin);
+  } else if (IsFolder(input) || !FileExists(input) || !reader.Open(input)) {
+    if (IsFolder(input)) std::fprintf(stderr, "%s is a folder, not a point file\n", input.c_str());
+    else if (!FileExists(input)) std::fprintf(stderr, "%s not found.\n", input.c_str());
+    else std::fprintf(stderr, "cannot read %s\n", input.c_str());
+    opened = false;
+    return result;
+  }
+  if (eolGiven) table.lineEnd = eol == "crlf" ? "\r\n" : "\n";
+  TTableRunInfo info;
+  if (output == "-") {
+    result = ConvertTable(
+        translator, reader,
+        [&](std::string_view bytes) { return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size(); },
+        table, info);
+    if (std::fflush(stdout) != 0) result.resultWritten = false;
+  } else {
+    result = ConvertTableToFile(translator, reader, output, table, info);
+  }
+  if (info.utf16) std::fprintf(stderr, "%s is UTF-16: tables are read in UTF-8 or Windows-1251\n", input.c_str());
+  if (info.headerGuessed)
+    std::fprintf(stderr, "the first line holds no number in its coordinate columns: taken as the header\n");
+  return result;
+}
+
 int RunConvert(Args& args) {
   TPointTranslator translator;
   ApplyConversionSides(args, translator);
+  TTableOptions table;
+  const bool isTable = TableOptions(args, table);
   std::string eol, saveTo;
   const bool eolGiven = args.Option("--eol", eol);
   if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
@@ -67,6 +120,13 @@ int RunConvert(Args& args) {
   TParallelRunOptions run;
   run.lines.names = !args.Flag("--no-names");
   run.threads = ThreadsOption(args);
+  if (isTable) {
+    if (!run.lines.names) throw UsageError{"--no-names is for point lines: a table's --columns say where the name is"};
+    std::string error;
+    if (!TableLayoutFitsSide(table.layout, translator.spParams.cType, translator.dpParams.cType == ctGeocentric, error))
+      throw UsageError{error};
+    table.threads = run.threads;
+  }
   auto files = args.Positionals();
   if (files.size() > 2) throw UsageError{"convert takes at most INPUT and OUTPUT"};
   const std::string input = files.size() > 0 ? files[0] : "-";
@@ -78,7 +138,7 @@ int RunConvert(Args& args) {
     return kExitFailure;
   }
   TextLineReader reader;
-  if (!OpenInput(reader, input)) return kExitFailure;
+  if (!isTable && !OpenInput(reader, input)) return kExitFailure;
   if (IsFolder(output)) {
     std::fprintf(stderr, "cannot write %s: it is a folder\n", output.c_str());
     return kExitFailure;
@@ -87,7 +147,11 @@ int RunConvert(Args& args) {
   PrepareDatumPair(translator);
   translator.Mode = modeConversion;
   TFileConversionResult result;
-  if (output == "-") {
+  if (isTable) {
+    bool opened = true;
+    result = RunTable(translator, table, input, output, eolGiven, eol, opened);
+    if (!opened) return kExitFailure;
+  } else if (output == "-") {
     const std::string lineEnd = (eolGiven && eol == "crlf") ? "\r\n" : "\n";
     result = ConvertPointLinesParallel(
         translator, reader,
@@ -136,8 +200,33 @@ const std::string kConvertHelp =
     "S the latitude, wherever it stands; a letter counts next to its angle only, so the S of\n"
     "\"50.45 30.52 150 gate S\" is the remark's. Result angles: degrees and gons with 8 decimals,\n"
     "radians with 11. UTF-16 is read with or without a byte-order mark.\n\n"
+    "Tables (--columns): each row is a record of cells; the result keeps the table's delimiter, column\n"
+    "order, quoting and line ends, and every cell that is not a coordinate byte for byte. Coordinates\n"
+    "are written as point lines write them (degrees-minutes-seconds as one cell, 50\u00B027'01.500000\"),\n"
+    "with a decimal comma in a row whose coordinates had one. A row with too few cells or an\n"
+    "unreadable coordinate is copied as it is and counted; with ; as the delimiter a line beginning\n"
+    "with ; is a row whose first cell is empty. Empty lines are copied. Records are read up to 64 KiB.\n"
+    "  printf 'P1,5540944.468,5500000,100,\"fence, post A\"\\n' | pelorin-cli convert --columns PNEZD\n"
+    "      --from 1 --from-type grid --to 2 --to-type grid --to-zone 35\n"
+    "  gives  P1,5538605.268,499873.983,122.591,\"fence, post A\"\n\n"
+    "  --columns SPEC           the input is a table whose columns SPEC names, comma-separated: name;\n"
+    "                           n, e, z (north coordinate: northing or latitude; east coordinate;\n"
+    "                           height) on grid and geographic sides; x, y, z on geocentric ones; - a\n"
+    "                           column kept as it is; or a preset PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ\n"
+    "                           (P the name, D the cells after the coordinates, kept). Cells after the\n"
+    "                           named ones are always kept. Where the destination's coordinate type\n"
+    "                           differs, the columns take its coordinates in their places (the n or x\n"
+    "                           column the latitude, northing or X, ...)\n"
+    "  --delimiter D            a table's delimiter: , (default) ; tab or blank (runs of blanks and\n"
+    "                           tabs); , and ; cells may be quoted (RFC 4180: a quoted delimiter,\n"
+    "                           doubled quotes, a quoted line end)\n"
+    "  --header                 the table's first line is a header: written first, its coordinate\n"
+    "                           cells renamed when the coordinate type changes (N E Z, Lat Lon H,\n"
+    "                           X Y Z, in the cell's case). Without it a first line with no number in\n"
+    "                           its coordinate columns is taken as the header, and said\n"
     "  --no-names               lines hold numbers only; result lines carry no name (default: names)\n"
-    "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output)\n"
+    "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output;\n"
+    "                           a table keeps its own)\n"
     "  --threads N              convert blocks of lines on N threads, written in input order: the\n"
     "                           bytes of a one-thread run (default: one per core; 1 to 256)\n"
     "  --save-settings FILE     write the settings of both sides, as these options leave them, into\n"
@@ -145,7 +234,7 @@ const std::string kConvertHelp =
     SideOptionsHelp(kConvertDefaults);
 
 Registrar convert({"convert",
-                   "convert [INPUT [OUTPUT]] [--no-names] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+                   "convert [INPUT [OUTPUT]] [--no-names] [--columns SPEC [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
                    "[side options]",
                    "convert a point file between coordinate systems (options: convert --help)", RunConvert}, kConvertHelp);
 

@@ -675,7 +675,6 @@ TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecor
   result.notes.Merge(run.notes);
   if (source.ReadError() || info.utf16) result.sourceRead = false;
   translator.EndRun(run);
-  translator.RunNotes = result.notes;
   return result;
 }
 

@@ -97,11 +97,14 @@ std::vector<Writer> Writers(const std::string& folder) {
          TPointTranslator t;
          return t.SaveToINIFile(path);
        }},
+      // The window's own section of the settings file (the regional system last chosen), written
+      // as the window writes it.
       {"settings file, regional item", "pelorin.ini",
        [](const std::string& path) {
-         TPointTranslator t;
-         t.MSKItemIndex = 4;
-         return t.SaveMSKItemIndex(path);
+         TIniFile ini;
+         ini.Load(path);
+         ini.WriteInteger("MSK parameters", "MSKItemIndex", 4);
+         return ini.Save();
        }},
       {"INI file", "any.ini",
        [](const std::string& path) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -136,7 +137,15 @@ std::string DecodeSingleByteOrUtf8(std::string_view bytes) {
 }
 
 namespace {
-TWriteFaults g_writeFaults;
+// The installed faults (not owned); nullptr, the normal case, is a writer without faults. Atomic
+// because the workers of a file run may open readers while the calling thread holds the seam.
+std::atomic<const TWriteFaults*> g_writeFaults{nullptr};
+
+const TWriteFaults& ActiveWriteFaults() {
+  static const TWriteFaults kNone;
+  const TWriteFaults* faults = g_writeFaults.load(std::memory_order_acquire);
+  return faults ? *faults : kNone;
+}
 }  // namespace
 
 TextLineReader::~TextLineReader() {
@@ -174,7 +183,7 @@ bool TextLineReader::FillBuffer() {
     return len_ > 0;
   }
   size_t wanted = buffer_.size();
-  if (const int64_t failAt = g_writeFaults.readFailsAfter; failAt >= 0) {
+  if (const int64_t failAt = ActiveWriteFaults().readFailsAfter; failAt >= 0) {
     if (consumed_ >= failAt) {
       readError_ = true;
       len_ = 0;
@@ -361,7 +370,13 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-void SetWriteFaults(const TWriteFaults& faults) { g_writeFaults = faults; }
+void SetWriteFaults(const TWriteFaults* faults) { g_writeFaults.store(faults, std::memory_order_release); }
+const TWriteFaults* CurrentWriteFaults() { return g_writeFaults.load(std::memory_order_acquire); }
+
+TScopedWriteFaults::TScopedWriteFaults(const TWriteFaults& faults) : faults_(faults), previous_(CurrentWriteFaults()) {
+  SetWriteFaults(&faults_);
+}
+TScopedWriteFaults::~TScopedWriteFaults() { SetWriteFaults(previous_); }
 
 namespace {
 thread_local int t_lastWriteError = 0;
@@ -409,7 +424,8 @@ bool AtomicFileWriter::Open(const std::string& path) {
   inFile_ = writebackStarted_ = 0;
   buffered_ = 0;
   target_ = path;
-  if (g_writeFaults.tempFileFails) return Fail(EACCES);
+  const TWriteFaults& faults = ActiveWriteFaults();
+  if (faults.tempFileFails) return Fail(EACCES);
   std::filesystem::path p(path);
   const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   // A new file gets the permissions the umask leaves; a replaced one keeps its own.
@@ -420,7 +436,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
 
   int fd = -1;
 #ifdef O_TMPFILE
-  if (!g_writeFaults.noUnnamedFile) fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (!faults.noUnnamedFile) fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
   unnamed_ = fd >= 0;
   if (!unnamed_) {
@@ -474,7 +490,8 @@ bool AtomicFileWriter::FlushBuffer() {
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return false;
   const int64_t taken = inFile_ + static_cast<int64_t>(buffered_);  // bytes Write has taken so far
-  const int64_t room = g_writeFaults.diskFullAfter < 0 ? INT64_MAX : g_writeFaults.diskFullAfter - taken;
+  const int64_t diskFullAfter = ActiveWriteFaults().diskFullAfter;
+  const int64_t room = diskFullAfter < 0 ? INT64_MAX : diskFullAfter - taken;
   const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<int64_t>(room, 0)));
   if (buffered_ + count > buffer_.size() && !FlushBuffer()) return false;
   if (count >= buffer_.size()) {
@@ -524,7 +541,7 @@ bool AtomicFileWriter::Commit() {
   if (ok && unnamed_) ok = NameUnnamedFile();
   if (::close(fd_) != 0 && ok) ok = Fail(errno);
   fd_ = -1;
-  if (ok && g_writeFaults.renameFails) ok = Fail(EPERM);
+  if (ok && ActiveWriteFaults().renameFails) ok = Fail(EPERM);
   if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
   if (!ok && !temp_.empty()) ::unlink(temp_.c_str());
   ForgetTemporaryName();

@@ -143,7 +143,8 @@ void ClearLastWriteFailure();
 // Test seam: the faults a full disk or an unwritable folder would cause, made to happen in the
 // atomic writer on demand (a root process cannot be kept out of a folder by its permissions), and
 // a source file whose reading fails part-way (a removed medium, a broken network share).
-// Each write fault gives the reason the system would give.
+// Each write fault gives the reason the system would give. Nothing is installed in the programs;
+// a test installs faults for a scope with TScopedWriteFaults.
 struct TWriteFaults {
   bool tempFileFails = false;   // the temporary file cannot be created ("Permission denied")
   int64_t diskFullAfter = -1;   // bytes a temporary file takes before the disk is full; -1 never
@@ -151,7 +152,24 @@ struct TWriteFaults {
   int64_t readFailsAfter = -1;  // bytes a file read by TextLineReader gives before a read error; -1 never
   bool noUnnamedFile = false;   // the file system offers no unnamed temporary file (O_TMPFILE)
 };
-void SetWriteFaults(const TWriteFaults& faults);
+// Installs the faults the atomic writer and TextLineReader take from now on (not owned: they must
+// outlive their installation); nullptr installs none.
+void SetWriteFaults(const TWriteFaults* faults);
+const TWriteFaults* CurrentWriteFaults();
+
+// Installs a copy of the faults for the lifetime of a scope and then puts back what was installed
+// before, also when a test leaves the scope early.
+class TScopedWriteFaults {
+ public:
+  explicit TScopedWriteFaults(const TWriteFaults& faults);
+  ~TScopedWriteFaults();
+  TScopedWriteFaults(const TScopedWriteFaults&) = delete;
+  TScopedWriteFaults& operator=(const TScopedWriteFaults&) = delete;
+
+ private:
+  TWriteFaults faults_;
+  const TWriteFaults* previous_;
+};
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 // Lines joined with CR LF (each line ends with one).

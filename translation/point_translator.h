@@ -235,15 +235,12 @@ class TPointTranslator {
   // Every value goes through its setter; a value that is not one of its key's codes (or not a row of
   // the catalogue) gives the key's default. Returns the values of the file that were replaced.
   std::vector<TSettingReplacement> LoadFromINIFile(const std::string& iniName);
-  bool SaveMSKItemIndex(const std::string& iniName) const;
-  void LoadMSKItemIndex(const std::string& iniName);
 
   // Fields (public: the windows and the estimations read them directly).
   TGeoPointParams spParams, dpParams;
   TGeoPointParams spEllParams, dpEllParams;
   int32_t wType = 0;
   int32_t Mode = modeConversion;
-  int32_t MSKItemIndex = 0;
   // A conversion side whose zone is "*" in the window or on the command line: each point in its own
   // zone. The chain reads dZoneFromPoint; a source point's zone comes from its easting when it has one.
   bool sZoneFromPoint = false;

@@ -1,7 +1,7 @@
-// The translator's part of the settings file: four coordinate-system sections and the regional
-// system last chosen. Every access runs under the decimal-separator guard. A failed write only
-// returns false: the window goes on without a message (a read-only folder must not stop the
-// program), the command line says so.
+// The translator's part of the settings file: the four coordinate-system sections (the window keeps
+// its own sections, the regional system last chosen among them). Every access runs under the
+// decimal-separator guard. A failed write only returns false: the window goes on without a message
+// (a read-only folder must not stop the program), the command line says so.
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -24,7 +24,6 @@ constexpr TSideDefaults kSource{"Source parameters", 2, 0};
 constexpr TSideDefaults kDest{"Destination parameters", 2, 0};
 constexpr TSideDefaults kHelmSource{"Helmert source parameters", 1, 0};
 constexpr TSideDefaults kHelmDest{"Helmert destination parameters", 2, 0};
-constexpr const char* kMskSection = "MSK parameters";
 
 void WriteSide(TIniFile& ini, const char* section, const TGeoPointParams& p) {
   ini.WriteInteger(section, "DatumNumber", p.DatumNum);
@@ -112,21 +111,6 @@ std::vector<TSettingReplacement> TPointTranslator::LoadFromINIFile(const std::st
     side.SetZUnits(code("ZUnits", luMetre, Between(luMetre, luSurveyFoot)));
   }
   return replaced;
-}
-
-bool TPointTranslator::SaveMSKItemIndex(const std::string& iniName) const {
-  DecimalSeparatorScope guard('.');
-  TIniFile ini;
-  if (!ini.Load(iniName) && FileExists(iniName)) return false;
-  ini.WriteInteger(kMskSection, "MSKItemIndex", MSKItemIndex);
-  return ini.Save();
-}
-
-void TPointTranslator::LoadMSKItemIndex(const std::string& iniName) {
-  DecimalSeparatorScope guard('.');
-  TIniFile ini;
-  ini.Load(iniName);
-  MSKItemIndex = static_cast<int32_t>(ini.ReadInteger(kMskSection, "MSKItemIndex", -1));
 }
 
 }  // namespace pelorin

@@ -1,29 +1,23 @@
-// The Coding tab (the catalogue's datums listed, a section viewed, coded or shown decoded) and the
-// Add LCS tab (a regional system chosen from the region menu). The work on the catalogue file is
-// the engine's (the command line's catalogue and regional commands run the same functions).
+// The Coding tab: the catalogue's datums listed, a section viewed, coded or shown decoded. The work
+// on the catalogue file is the engine's (the command line's catalogue commands run the same
+// functions).
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "geodesy/catalogue.h"
 #include "translation/catalogue_coding.h"
 #include "ui/coding_tab.h"
-#include "ui/region_tab.h"
 #include "ui/main_window.h"
 #include "ui/text_window.h"
 #include "ui/ui_text.h"
 
 namespace pelorin {
 namespace {
-constexpr int kDefaultRegionIndex = 1;  // "Вінницька (МСК-05)" when nothing was chosen yet
-// Where the region menu opens, relative to the page control.
-const QPoint kRegionMenuOrigin(240, 25);
-
 // The datum view and the decoded view: 600 x 600, centred, no caption; read-only, since nothing
 // typed there is kept.
 void ShowSectionLines(QWidget* parent, const std::vector<std::string>& lines) {
@@ -161,30 +155,5 @@ void TCodingTab::ShowDecodedDatum() {
 }
 
 void TfPelorin::ShowDecodedDatum() { codingTab_->ShowDecodedDatum(); }
-
-void TfPelorin::ShowRegionMenu() {
-  gpTrans->LoadMSKItemIndex(ININame);
-  // Nothing stored (-1), or a value no item has, marks the default region.
-  if (gpTrans->MSKItemIndex < 0 || gpTrans->MSKItemIndex >= TRegionTab::kRegionCount) gpTrans->MSKItemIndex = kDefaultRegionIndex;
-  regionTab_->MarkRegion(gpTrans->MSKItemIndex + 1);
-  regionTab_->PopupMenu(pageCtrl_->mapToGlobal(kRegionMenuOrigin));
-}
-
-void TfPelorin::ChooseRegion(int tag) {
-  if (tag < 1 || tag > TRegionTab::kRegionCount) return;
-  const std::string& name = RegionalDatumNames()[static_cast<size_t>(tag - 1)];
-  const int rowsBefore = DatumCount();
-  if (FindOrCreateRegionalDatum(name) <= 0) {
-    // The menu has already moved its mark; the stored region stays the marked one.
-    regionTab_->MarkRegion(gpTrans->MSKItemIndex + 1);
-    ShowComposed(Q(name) + " - " + Tr("Datum not created~Датум не создан~~Датум не створено"));
-    return;
-  }
-  if (DatumCount() > rowsBefore) FillDatumLists();
-  gpTrans->MSKItemIndex = tag - 1;
-  regionTab_->MarkRegion(tag);
-  gpTrans->SaveMSKItemIndex(ININame);
-  pageCtrl_->setCurrentIndex(tabSource);
-}
 
 }  // namespace pelorin

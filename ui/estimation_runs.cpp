@@ -178,7 +178,7 @@ void THelmertTab::ShowHelmertResults() {
   results.Execute(translator_);
   // A switch that failed leaves the translator without a valid set: the show button must not
   // present whatever the failed iteration left as results.
-  helmertEnabled_ = results.HelmertEnabled;
+  helmertEnabled_ = results.HelmertEnabled();
   UpdateShowButtons();
 }
 

@@ -105,20 +105,20 @@ void TfHelmRes::BuildWindow() {
   top->setObjectName("panTop");
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
-  Label1 = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", top);
-  Label1->setObjectName("Label1");
-  Label2 = new QLabel("DX, m   DY, m   DZ, m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale, ppm~"
+  label1_ = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", top);
+  label1_->setObjectName("Label1");
+  label2_ = new QLabel("DX, m   DY, m   DZ, m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale, ppm~"
                       "DX, м   DY, м   DZ, м   RX, угл. сек   RY, угл. сек   RZ, угл. сек   Масштаб, ppm~~"
                       "DX, м   DY, м   DZ, м   RX, кут. сек   RY, кут. сек   RZ, кут. сек   Масштаб, ppm",
                       top);
-  Label2->setObjectName("Label2");
-  ediHelm = new QLineEdit(top);
-  ediHelm->setObjectName("ediHelm");
-  ediHelm->setAccessibleName(Tr("Helmert= line~Строка Helmert=~~Рядок Helmert="));
-  ediHelm->setReadOnly(true);  // still selectable and copyable: the line goes into a catalogue
-  ediHelm->setMinimumWidth(531);
-  ediHelm->setFont(FixedPitchFont("Arial"));
-  ediHelm->setToolTip("Select and copy the line into a catalogue section~Выделите и скопируйте строку в раздел каталога~~"
+  label2_->setObjectName("Label2");
+  ediHelm_ = new QLineEdit(top);
+  ediHelm_->setObjectName("ediHelm");
+  ediHelm_->setAccessibleName(Tr("Helmert= line~Строка Helmert=~~Рядок Helmert="));
+  ediHelm_->setReadOnly(true);  // still selectable and copyable: the line goes into a catalogue
+  ediHelm_->setMinimumWidth(531);
+  ediHelm_->setFont(FixedPitchFont("Arial"));
+  ediHelm_->setToolTip("Select and copy the line into a catalogue section~Выделите и скопируйте строку в раздел каталога~~"
                       "Виділіть і скопіюйте рядок у розділ каталогу");
   auto* counts = new QHBoxLayout;
   auto* label9 = new QLabel("Points~Точек", top);
@@ -129,19 +129,19 @@ void TfHelmRes::BuildWindow() {
   label11->setObjectName("Label11");
   auto* label12 = new QLabel("Off:~Исключено:", top);
   label12->setObjectName("Label12");
-  labUsed = BoldCount(top, "labUsed");
-  labOn = BoldCount(top, "labOn");
-  labOff = BoldCount(top, "labOff");
+  labUsed_ = BoldCount(top, "labUsed");
+  labOn_ = BoldCount(top, "labOn");
+  labOff_ = BoldCount(top, "labOff");
   counts->addWidget(label9);
   counts->addSpacing(12);
-  for (auto [caption, value] : {std::pair{label10, labUsed}, {label11, labOn}, {label12, labOff}}) {
+  for (auto [caption, value] : {std::pair{label10, labUsed_}, {label11, labOn_}, {label12, labOff_}}) {
     counts->addWidget(caption);
     counts->addWidget(value);
   }
   counts->addStretch(1);
-  topLayout->addWidget(Label1);
-  topLayout->addWidget(Label2);
-  topLayout->addWidget(ediHelm);
+  topLayout->addWidget(label1_);
+  topLayout->addWidget(label2_);
+  topLayout->addWidget(ediHelm_);
   topLayout->addLayout(counts);
   layout->addWidget(top);
 
@@ -149,126 +149,123 @@ void TfHelmRes::BuildWindow() {
   sorted_ = new TResidualSortModel(this);
   sorted_->setSourceModel(model_);
   sorted_->setSortRole(kSortRole);
-  stgResid = new QTableView(this);
-  stgResid->setObjectName("stgResid");
-  stgResid->setAccessibleName(Tr("Residuals~Невязки~~Нев'язки"));
-  stgResid->setModel(sorted_);
-  stgResid->setFont(FixedPitchFont("Courier New"));
+  stgResid_ = new QTableView(this);
+  stgResid_->setObjectName("stgResid");
+  stgResid_->setAccessibleName(Tr("Residuals~Невязки~~Нев'язки"));
+  stgResid_->setModel(sorted_);
+  stgResid_->setFont(FixedPitchFont("Courier New"));
   // The header texts are padded to line up over the fixed-width numbers.
-  stgResid->horizontalHeader()->setFont(stgResid->font());
-  stgResid->horizontalHeader()->setStretchLastSection(true);
-  stgResid->verticalHeader()->hide();
-  stgResid->horizontalHeader()->setDefaultSectionSize(100);
-  stgResid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  stgResid->horizontalHeader()->setSortIndicatorClearable(true);  // a third click brings back the store order
-  stgResid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-  stgResid->horizontalHeader()->setToolTip(
+  stgResid_->horizontalHeader()->setFont(stgResid_->font());
+  stgResid_->horizontalHeader()->setStretchLastSection(true);
+  stgResid_->verticalHeader()->hide();
+  stgResid_->horizontalHeader()->setDefaultSectionSize(100);
+  stgResid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  stgResid_->horizontalHeader()->setSortIndicatorClearable(true);  // a third click brings back the store order
+  stgResid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  stgResid_->horizontalHeader()->setToolTip(
       "Click to sort; the RMS rows stay below~Щелчок сортирует; строки СКО остаются внизу~~"
       "Клацання сортує; рядки СКВ лишаються внизу");
-  stgResid->setSortingEnabled(true);
-  stgResid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  stgResid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  stgResid->setShowGrid(true);
-  stgResid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  stgResid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  stgResid->verticalHeader()->setDefaultSectionSize(QFontMetrics(stgResid->font()).height() + 6);
-  connect(stgResid, &QTableView::doubleClicked, this, &TfHelmRes::stgResidDblClick);
-  stgResid->installEventFilter(this);
+  stgResid_->setSortingEnabled(true);
+  stgResid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stgResid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  stgResid_->setShowGrid(true);
+  stgResid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  stgResid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  stgResid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(stgResid_->font()).height() + 6);
+  connect(stgResid_, &QTableView::doubleClicked, this, &TfHelmRes::stgResidDblClick);
+  stgResid_->installEventFilter(this);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName("residualSplitter");
   splitter->setChildrenCollapsible(false);
-  splitter->addWidget(stgResid);
-  ResidPlot = new TResidualPlotView(splitter);
-  splitter->addWidget(ResidPlot);
+  splitter->addWidget(stgResid_);
+  residPlot_ = new TResidualPlotView(splitter);
+  splitter->addWidget(residPlot_);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  connect(ResidPlot, &TResidualPlotView::pointClicked, this, &TfHelmRes::SelectPointRow);
+  connect(residPlot_, &TResidualPlotView::pointClicked, this, &TfHelmRes::SelectPointRow);
   layout->addWidget(splitter, 1);
 
   auto* bottom = new QHBoxLayout;
-  spbReport = new QPushButton("Report~Отчет", this);
-  spbReport->setObjectName("spbReport");
-  spbReport->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  spbExit = new QPushButton("Exit~Выход", this);
-  spbExit->setObjectName("spbExit");
-  spbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  spbReport->setAutoDefault(false);
-  spbExit->setAutoDefault(false);
-  bottom->addWidget(spbReport);
+  spbReport_ = new QPushButton("Report~Отчет", this);
+  spbReport_->setObjectName("spbReport");
+  spbReport_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  spbExit_ = new QPushButton("Exit~Выход", this);
+  spbExit_->setObjectName("spbExit");
+  spbExit_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  spbReport_->setAutoDefault(false);
+  spbExit_->setAutoDefault(false);
+  bottom->addWidget(spbReport_);
   bottom->addStretch(1);
-  bottom->addWidget(spbExit);
+  bottom->addWidget(spbExit_);
   layout->addLayout(bottom);
-  connect(spbReport, &QPushButton::clicked, this, &TfHelmRes::spbReportClick);
-  connect(spbExit, &QPushButton::clicked, this, &QDialog::accept);
+  connect(spbReport_, &QPushButton::clicked, this, &TfHelmRes::spbReportClick);
+  connect(spbExit_, &QPushButton::clicked, this, &QDialog::accept);
 
   resize(980, 640);
 }
 
 void TfHelmRes::Execute(TPointTranslator& translator) {
-  gpTrans = &translator;
+  SetTranslator(&translator);
   exec();
 }
 
 void TfHelmRes::showEvent(QShowEvent* event) {
-  if (!event->spontaneous() && gpTrans) FormShow();
+  if (!event->spontaneous() && gpTrans_) FormShow();
   QDialog::showEvent(event);
 }
 
 void TfHelmRes::FormShow() {
-  HelmertEnabled = true;
+  helmertEnabled_ = true;
   setWindowTitle(Tr(kCaption));
-  OnCount = OffCount = 0;
+  onCount_ = offCount_ = 0;
   // Each showing starts in the store's order, the order the user typed the points in.
-  stgResid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  stgResid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   sorted_->sort(-1);
   SetNameColumnWidth();
   FillHelmertLine();
   ShowCounts();
   FillGrid();
-  stgResid->scrollToTop();
+  stgResid_->scrollToTop();
 }
 
 // Wide enough for the longest name and the RMS labels, measured with the grid's own font.
 void TfHelmRes::SetNameColumnWidth() {
-  const QFontMetrics metrics(stgResid->font());
+  const QFontMetrics metrics(stgResid_->font());
   int width = metrics.horizontalAdvance(Tr("RMS(Off)~СКО(Искл.)~~СКВ(Викл.)")) + 10;
-  for (int32_t i = 1; i <= gpTrans->PointsCount; ++i)
-    width = std::max(width, metrics.horizontalAdvance(Q(gpTrans->pNames[i])) + 5);
-  maxIDSize = width + 10;
-  stgResid->setColumnWidth(0, maxIDSize);
+  for (int32_t i = 1; i <= gpTrans_->PointsCount; ++i)
+    width = std::max(width, metrics.horizontalAdvance(Q(gpTrans_->pNames[i])) + 5);
+  nameColumnWidth_ = width + 10;
+  stgResid_->setColumnWidth(0, nameColumnWidth_);
   // Every column stays in view beside the plot: the splitter gives the grid its columns' width.
-  const int columns = maxIDSize + 4 * stgResid->horizontalHeader()->defaultSectionSize();
-  stgResid->setMinimumWidth(columns + stgResid->verticalScrollBar()->sizeHint().width() + 2 * stgResid->frameWidth());
+  const int columns = nameColumnWidth_ + 4 * stgResid_->horizontalHeader()->defaultSectionSize();
+  stgResid_->setMinimumWidth(columns + stgResid_->verticalScrollBar()->sizeHint().width() + 2 * stgResid_->frameWidth());
 }
 
 void TfHelmRes::FillHelmertLine() {
-  ediHelm->setText(Q(HelmertLine(gpTrans->sHelmert)));
-  ediHelm->setCursorPosition(0);
+  ediHelm_->setText(Q(HelmertLine(gpTrans_->sHelmert)));
+  ediHelm_->setCursorPosition(0);
 }
 
 void TfHelmRes::ShowCounts() {
-  OnCount = 0;
-  for (int32_t i = 1; i <= gpTrans->PointsCount; ++i)
-    if (gpTrans->pSynchro[i]) ++OnCount;
-  OffCount = gpTrans->PointsCount - OnCount;
-  labUsed->setText(QString::number(gpTrans->PointsCount));
-  labOn->setText(QString::number(OnCount));
-  labOff->setText(QString::number(OffCount));
+  onCount_ = 0;
+  for (int32_t i = 1; i <= gpTrans_->PointsCount; ++i)
+    if (gpTrans_->pSynchro[i]) ++onCount_;
+  offCount_ = gpTrans_->PointsCount - onCount_;
+  labUsed_->setText(QString::number(gpTrans_->PointsCount));
+  labOn_->setText(QString::number(onCount_));
+  labOff_->setText(QString::number(offCount_));
 }
 
 void TfHelmRes::FillGrid() {
-  table_ = HelmertTable(*gpTrans);
+  table_ = HelmertTable(*gpTrans_);
   const int n = static_cast<int>(table_.points.size());
-  RMSAll = table_.stats.rmsAll;
-  RMSOn = table_.stats.rmsOn;
-  RMSOff = table_.stats.rmsOff;
   // One sort after the whole fill instead of one per changed cell.
   sorted_->setDynamicSortFilter(false);
   sorted_->pointCount = n;
   model_->setRowCount(n + 4);
   for (int column = 0; column < 5; ++column)
     model_->setHorizontalHeaderItem(column, new QStandardItem(Q(table_.header[static_cast<size_t>(column)])));
-  for (int i = 1; i <= n; ++i) SetPointRow(i, table_.points[static_cast<size_t>(i - 1)], gpTrans->pSynchro[i]);
+  for (int i = 1; i <= n; ++i) SetPointRow(i, table_.points[static_cast<size_t>(i - 1)], gpTrans_->pSynchro[i]);
   SetValueRow(*model_, n, THelmertRow{});
   SetValueRow(*model_, n + 1, table_.rmsOn);
   SetValueRow(*model_, n + 2, table_.rmsOff);
@@ -279,16 +276,16 @@ void TfHelmRes::FillGrid() {
 }
 
 void TfHelmRes::DrawPlot() {
-  ResidPlot->SetPlot(ResidualPlotGeometry(HelmertPlotInput(*gpTrans)), Q(HelmertPlotTitle()));
+  residPlot_->SetPlot(ResidualPlotGeometry(HelmertPlotInput(*gpTrans_)), Q(HelmertPlotTitle()));
 }
 
 void TfHelmRes::SelectPointRow(int point) {
-  if (!gpTrans || point < 1 || point > gpTrans->PointsCount) return;
+  if (!gpTrans_ || point < 1 || point > gpTrans_->PointsCount) return;
   const QModelIndex index = sorted_->mapFromSource(model_->index(point - 1, 0));
   if (!index.isValid()) return;
-  stgResid->setCurrentIndex(index);
-  stgResid->selectRow(index.row());
-  stgResid->scrollTo(index);
+  stgResid_->setCurrentIndex(index);
+  stgResid_->selectRow(index.row());
+  stgResid_->scrollTo(index);
 }
 
 void TfHelmRes::SetPointRow(int point, const THelmertRow& cells, bool used) {
@@ -325,9 +322,9 @@ bool TfHelmRes::RowDrawnRed(int row) const {
 }
 
 bool TfHelmRes::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == stgResid && event->type() == QEvent::KeyPress) {
+  if (watched == stgResid_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const QModelIndex current = stgResid->currentIndex();
+    const QModelIndex current = stgResid_->currentIndex();
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid() &&
         current.column() == kOnOffColumn) {
       stgResidDblClick(current);
@@ -338,15 +335,15 @@ bool TfHelmRes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {
-  if (!gpTrans || !viewIndex.isValid() || viewIndex.column() != kOnOffColumn) return;
+  if (!gpTrans_ || !viewIndex.isValid() || viewIndex.column() != kOnOffColumn) return;
   const int point = sorted_->mapToSource(viewIndex).row() + 1;
-  if (point < 1 || point > gpTrans->PointsCount) return;
-  const bool used = gpTrans->pSynchro[point];
-  if (used && OnCount <= kMinUsedPoints) return;  // at least 4 points stay in the estimation
-  gpTrans->pSynchro[point] = !used;
+  if (point < 1 || point > gpTrans_->PointsCount) return;
+  const bool used = gpTrans_->pSynchro[point];
+  if (used && onCount_ <= kMinUsedPoints) return;  // at least 4 points stay in the estimation
+  gpTrans_->pSynchro[point] = !used;
   ShowCounts();
-  HelmertEnabled = gpTrans->DefineHelmertCoeffs() == 0;
-  if (HelmertEnabled) {
+  helmertEnabled_ = gpTrans_->DefineHelmertCoeffs() == 0;
+  if (helmertEnabled_) {
     FillHelmertLine();
     FillGrid();
     return;
@@ -355,7 +352,7 @@ void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {
   THelmertRow cells = table_.points[static_cast<size_t>(point - 1)];
   cells[kOnOffColumn] = HelmertOnOffText(!used);
   SetPointRow(point, cells, !used);
-  ResidPlot->SetPointOn(point, !used);
+  residPlot_->SetPointOn(point, !used);
   Show(kCannotDefine);
 }
 
@@ -365,11 +362,11 @@ QString TfHelmRes::ReportStartName() {
 }
 
 void TfHelmRes::spbReportClick() {
-  if (!HelmertEnabled || !gpTrans) {
+  if (!helmertEnabled_ || !gpTrans_) {
     Show(kCannotDefine);
     return;
   }
-  const std::vector<std::string> lines = HelmertReportLines(S(ediHelm->text()), table_);
+  const std::vector<std::string> lines = HelmertReportLines(S(ediHelm_->text()), table_);
   const QString name = fileDialogs_.SaveFileName(this, Tr("Report~Отчет~~Звіт"), ReportStartName(),
                                                  "Text files|*.txt|All files|*.*", "txt");
   if (name.isEmpty()) return;

@@ -10,7 +10,6 @@
 
 #include <QDialog>
 
-#include "units/records.h"
 #include "translation/estimation_report.h"
 #include "translation/residual_plot.h"
 
@@ -37,23 +36,17 @@ class TfHelmRes : public QDialog {
   // Shows the translator's results modally; the translator's pSynchro flags and parameters stay as
   // the user leaves them.
   void Execute(TPointTranslator& translator);
+  // The translator whose results the window shows when it is next shown (not owned); Execute sets
+  // it too. Tests set it and show the window without blocking.
+  void SetTranslator(TPointTranslator* translator) { gpTrans_ = translator; }
 
-  TPointTranslator* gpTrans = nullptr;  // not owned
-  int OnCount = 0, OffCount = 0;
-  int maxIDSize = 0;  // pixel width of the name column
-  T3D RMSAll, RMSOn, RMSOff;
-  bool HelmertEnabled = false;
-
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* ediHelm = nullptr;
-  QLabel* labUsed = nullptr;
-  QLabel* labOn = nullptr;
-  QLabel* labOff = nullptr;
-  QTableView* stgResid = nullptr;
-  TResidualPlotView* ResidPlot = nullptr;  // "residualPlot"
-  QPushButton* spbReport = nullptr;
-  QPushButton* spbExit = nullptr;
+  // The counts the window shows and whether the set in the translator is a valid estimation (a
+  // switch that made the estimation fail leaves it invalid).
+  int OnCount() const { return onCount_; }
+  int OffCount() const { return offCount_; }
+  bool HelmertEnabled() const { return helmertEnabled_; }
+  // The pixel width of the name column, measured for the longest name.
+  int NameColumnWidth() const { return nameColumnWidth_; }
 
   // Text of a grid cell in the store's numbering: row 0 the header, 1 … n the points, n + 2 … n + 4
   // RMS(On), RMS(Off), RMS(All); the order the user sorted the view in does not matter.
@@ -88,6 +81,24 @@ class TfHelmRes : public QDialog {
   static QString ReportStartName();
 
   IFileDialogs& fileDialogs_;
+  TPointTranslator* gpTrans_ = nullptr;  // not owned
+  int onCount_ = 0, offCount_ = 0;
+  int nameColumnWidth_ = 0;
+  bool helmertEnabled_ = false;
+
+  // The controls are the window's own; tests find them by their object names (ediHelm, labUsed,
+  // labOn, labOff, stgResid, residualPlot, spbReport, spbExit).
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QLineEdit* ediHelm_ = nullptr;
+  QLabel* labUsed_ = nullptr;
+  QLabel* labOn_ = nullptr;
+  QLabel* labOff_ = nullptr;
+  QTableView* stgResid_ = nullptr;
+  TResidualPlotView* residPlot_ = nullptr;
+  QPushButton* spbReport_ = nullptr;
+  QPushButton* spbExit_ = nullptr;
+
   QStandardItemModel* model_ = nullptr;
   TResidualSortModel* sorted_ = nullptr;
   THelmertTable table_;  // what the grid shows

@@ -81,7 +81,7 @@ void TfPelorin::BuildWindow() {
   pageCtrl_->addTab(helmertTab_, "Helmert~Хельмерт~~Гельмерт");
   codingTab_ = new TCodingTab;
   pageCtrl_->addTab(codingTab_, "Coding~Кодирование~~Кодування");
-  regionTab_ = new TRegionTab;
+  regionTab_ = new TRegionTab(ININame);
   pageCtrl_->addTab(regionTab_, "Add LCS~Добавить МСК~~Додати МСК");
   pageCtrl_->tabBar()->installEventFilter(this);
   layout->addWidget(pageCtrl_, 1);
@@ -98,7 +98,8 @@ void TfPelorin::BuildWindow() {
   connect(dst_, &TConversionSideTab::BrowseRequested, this, &TfPelorin::ChooseResultFile);
   connect(helmertTab_, &THelmertTab::CatalogueEditRequested, this, &TfPelorin::EditCatalogue);
   connect(helmertTab_, &THelmertTab::RegistryRequested, this, &TfPelorin::FromRegistryClick);
-  connect(regionTab_, &TRegionTab::RegionChosen, this, &TfPelorin::ChooseRegion);
+  connect(regionTab_, &TRegionTab::CatalogueRowAdded, this, &TfPelorin::FillDatumLists);
+  connect(regionTab_, &TRegionTab::RegionDatumChosen, this, [this] { pageCtrl_->setCurrentIndex(tabSource); });
   connect(pageCtrl_, &QTabWidget::currentChanged, this, &TfPelorin::PageCtrlChange);
   connect(cbxLang_, &QComboBox::activated, this, &TfPelorin::cbxLangChange);
   connect(spbExec_, &QPushButton::clicked, this, &TfPelorin::spbExecClick);

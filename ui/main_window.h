@@ -111,9 +111,6 @@ class TfPelorin : public QMainWindow {
   void cbxLangChange();
   void spbExecClick();
 
-  // Creates the regional datum of the tag chosen in the region menu, stores the choice (coding_tab.cpp).
-  void ChooseRegion(int tag);
-
   // Conversion runs.
   bool PrepareConversion();
   // The typed point's conversion; returns what it counted, for the run's notices.

@@ -18,6 +18,7 @@
 #include "ui/conversion_side_tab.h"
 #include "ui/helmert_tab.h"
 #include "ui/main_window.h"
+#include "ui/region_tab.h"
 #include "ui/seams.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -25,6 +26,10 @@
 #include "ui/window_parts.h"
 
 namespace pelorin {
+namespace {
+// Where the region menu opens, relative to the page control.
+const QPoint kRegionMenuOrigin(240, 25);
+}  // namespace
 
 void TfPelorin::ConnectConversionSide(TConversionSideTab* side) {
   connect(side, &TConversionSideTab::SettingsChanged, this, &TfPelorin::ClearResult);
@@ -164,6 +169,8 @@ bool TfPelorin::eventFilter(QObject* watched, QEvent* event) {
   }
   return QMainWindow::eventFilter(watched, event);
 }
+
+void TfPelorin::ShowRegionMenu() { regionTab_->OpenMenu(pageCtrl_->mapToGlobal(kRegionMenuOrigin)); }
 
 void TfPelorin::cbxLangChange() { Language = cbxLang_->currentIndex(); }
 

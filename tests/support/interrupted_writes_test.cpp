@@ -138,7 +138,7 @@ int WriteAndSignal(const std::string& target, bool noUnnamedFile, int signal, bo
     ::signal(SIGTERM, SIG_DFL);
     TWriteFaults faults;
     faults.noUnnamedFile = noUnnamedFile;
-    SetWriteFaults(faults);
+    const TScopedWriteFaults seam(faults);
     InstallInterruptCleanup();
     AtomicFileWriter writer;
     if (!writer.Open(target) || !writer.Write(std::string(1 << 20, 'n'))) _exit(100);
@@ -178,12 +178,14 @@ TEST(InterruptCleanup, TheTemporaryFileHasNoNameWhileItIsWritten) {
     PutFile(target, "old");
     TWriteFaults faults;
     faults.noUnnamedFile = noUnnamedFile;
-    SetWriteFaults(faults);
     AtomicFileWriter writer;
-    ASSERT_TRUE(writer.Open(target));
-    ASSERT_TRUE(writer.Write(std::string(1 << 20, 'x')));  // past the writer's buffer, into the file
-    const std::set<std::string> during = FolderNames(dir.Path());
-    SetWriteFaults({});
+    std::set<std::string> during;
+    {
+      const TScopedWriteFaults seam(faults);
+      ASSERT_TRUE(writer.Open(target));
+      ASSERT_TRUE(writer.Write(std::string(1 << 20, 'x')));  // past the writer's buffer, into the file
+      during = FolderNames(dir.Path());
+    }
     EXPECT_EQ(during.size(), noUnnamedFile ? 2u : 1u);
     ASSERT_TRUE(writer.Commit());
     EXPECT_EQ(FileBytes(target), std::string(1 << 20, 'x'));

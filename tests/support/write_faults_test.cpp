@@ -97,11 +97,14 @@ std::vector<Writer> Writers(const std::string& folder) {
          TPointTranslator t;
          return t.SaveToINIFile(path);
        }},
+      // The window's own section of the settings file (the regional system last chosen), written
+      // as the window writes it.
       {"settings file, regional item", "pelorin.ini",
        [](const std::string& path) {
-         TPointTranslator t;
-         t.MSKItemIndex = 4;
-         return t.SaveMSKItemIndex(path);
+         TIniFile ini;
+         ini.Load(path);
+         ini.WriteInteger("MSK parameters", "MSKItemIndex", 4);
+         return ini.Save();
        }},
       {"INI file", "any.ini",
        [](const std::string& path) {
@@ -147,7 +150,6 @@ class WriteFaults : public ::testing::Test {
     LoadDatumCatalogue();
   }
   void TearDown() override {
-    SetWriteFaults({});
     SetCatalogueFileOverride("");
     LoadDatumCatalogue();
     SetMessageSink(nullptr);
@@ -178,11 +180,12 @@ TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
       const std::string target = dir_.File(w.file);
       PutFile(target, OldContent(w));
       std::set<std::string> before = FolderNames(dir_.Path());
-      SetWriteFaults(f.faults);
-      ClearLastWriteFailure();
-      EXPECT_FALSE(w.write(target));
-      EXPECT_EQ(LastWriteFailure(), f.reason);
-      SetWriteFaults({});
+      {
+        const TScopedWriteFaults seam(f.faults);
+        ClearLastWriteFailure();
+        EXPECT_FALSE(w.write(target));
+        EXPECT_EQ(LastWriteFailure(), f.reason);
+      }
       EXPECT_EQ(FileBytes(target), OldContent(w));
       std::set<std::string> after = FolderNames(dir_.Path());
       for (auto* names : {&before, &after}) names->erase("source.txt");  // the result writer's input
@@ -190,6 +193,35 @@ TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
       LoadDatumCatalogue();
     }
   }
+}
+
+// The seam is installed for a scope: an inner scope's faults stand while it lasts, the outer ones
+// come back after it, and when the last scope ends the writer has no faults at all. The scope keeps
+// its own copy, so the record it was made from may change or go.
+TEST_F(WriteFaults, AScopedSeamPutsBackWhatWasInstalledBefore) {
+  const std::string target = dir_.File("seam.txt");
+  EXPECT_EQ(CurrentWriteFaults(), nullptr);
+  {
+    TWriteFaults renameFails;
+    renameFails.renameFails = true;
+    const TScopedWriteFaults outer(renameFails);
+    renameFails.renameFails = false;
+    {
+      TWriteFaults tempFileFails;
+      tempFileFails.tempFileFails = true;
+      const TScopedWriteFaults inner(tempFileFails);
+      ClearLastWriteFailure();
+      EXPECT_FALSE(WriteFileAtomic(target, "inner"));
+      EXPECT_EQ(LastWriteFailure(), "Permission denied");
+    }
+    ClearLastWriteFailure();
+    EXPECT_FALSE(WriteFileAtomic(target, "outer"));
+    EXPECT_EQ(LastWriteFailure(), "Operation not permitted") << "the outer faults are back";
+  }
+  EXPECT_EQ(CurrentWriteFaults(), nullptr);
+  EXPECT_TRUE(WriteFileAtomic(target, "free"));
+  EXPECT_EQ(FileBytes(target), "free");
+  EXPECT_EQ(FolderNames(dir_.Path()), std::set<std::string>{"seam.txt"}) << "no temporary file stays behind";
 }
 
 TEST_F(WriteFaults, ATargetFolderThatIsAFileOrATargetThatIsAFolderFails) {

@@ -52,7 +52,7 @@ TEST(ConvertOptions, SettingsValuesGoThroughTheSettersAndReplacementsAreNamed) {
 TEST(ConvertOptions, SavedSettingsReadBackAndKeepOtherSections) {
   TempDir dir;
   const std::string ini = dir.File("pelorin.ini");
-  std::ofstream(ini) << "[Common parameters]\nLeft=7\n\n[Source parameters]\nDatumNumber=3\n";
+  std::ofstream(ini) << "[Common parameters]\nLeft=7\n\n[MSK parameters]\nMSKItemIndex=5\n\n[Source parameters]\nDatumNumber=3\n";
   std::vector<std::string> save = kGkToUtm;
   save.insert(save.end(), {"--to-units", "ft", "--to-height", "orth", "--save-settings", ini});
   save.insert(save.begin(), "convert");
@@ -66,6 +66,8 @@ TEST(ConvertOptions, SavedSettingsReadBackAndKeepOtherSections) {
   ASSERT_TRUE(ReadTextFileLines(ini, lines));
   EXPECT_EQ(lines[0], "[Common parameters]");
   EXPECT_EQ(lines[1], "Left=7");
+  EXPECT_EQ(lines[3], "[MSK parameters]") << "the window's sections stay as they were";
+  EXPECT_EQ(lines[4], "MSKItemIndex=5");
   for (const char* kept : {"DatumNumber=1", "Zone=35", "XYUnits=2", "HeightType=2", "[Helmert destination parameters]"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), kept), lines.end()) << kept;
 

@@ -44,10 +44,7 @@ class FailedSourceRun : public ::testing::Test {
     t.Side(sideDest).SetCoordType(ctGrid);
     t.Mode = modeConversion;
   }
-  void TearDown() override {
-    SetWriteFaults({});
-    SetCatalogueFileOverride("");
-  }
+  void TearDown() override { SetCatalogueFileOverride(""); }
   TFileConversionResult Run(int threads) {
     TParallelRunOptions options;
     options.threads = threads;
@@ -66,9 +63,10 @@ TEST_F(FailedSourceRun, KeepsTheEarlierResultInTheOneThreadAndTheThreadedRun) {
     WriteBytes(result, kOldResult);
     TWriteFaults faults;
     faults.readFailsAfter = kFailAfter;
-    SetWriteFaults(faults);
-    const TFileConversionResult r = Run(threads);
-    SetWriteFaults({});
+    const TFileConversionResult r = [&] {
+      const TScopedWriteFaults seam(faults);
+      return Run(threads);
+    }();
     EXPECT_FALSE(r.sourceRead);
     EXPECT_FALSE(r.resultWritten);
     EXPECT_EQ(ReadBytes(result), kOldResult);

@@ -41,8 +41,6 @@ TEST_F(Settings, DefaultsWithoutAFile) {
   EXPECT_EQ(t.Side(sideHelmSource).Zone, 0);
   EXPECT_EQ(t.Side(sideHelmDest).DatumNum, 2);
   EXPECT_EQ(t.Side(sideHelmDest).Zone, 0);
-  t.LoadMSKItemIndex(dir.File("pelorin.ini"));
-  EXPECT_EQ(t.MSKItemIndex, -1);
 }
 
 TEST_F(Settings, RoundTripKeepsOtherSectionsAndUsesAPoint) {
@@ -53,10 +51,8 @@ TEST_F(Settings, RoundTripKeepsOtherSectionsAndUsesAPoint) {
   t.Side(sideDest).SetHMode(htOrthometric);
   t.Side(sideDest).SetCoordType(ctGrid);
   t.Side(sideDest).SetZone(35);
-  t.MSKItemIndex = 3;
   UserNumberFormat().decimalSeparator = ',';
   t.SaveToINIFile(path);
-  t.SaveMSKItemIndex(path);
   EXPECT_EQ(CurrentDecimalSeparator(), ',') << "the user's separator is back after each access";
   UserNumberFormat() = TNumberFormat{};
 
@@ -66,12 +62,10 @@ TEST_F(Settings, RoundTripKeepsOtherSectionsAndUsesAPoint) {
   EXPECT_EQ(lines[1], "Left=7");
   TPointTranslator u;
   u.LoadFromINIFile(path);
-  u.LoadMSKItemIndex(path);
   EXPECT_EQ(u.dpParams.zType, htOrthometric);
   EXPECT_EQ(u.spParams.zType, htEllipsoidal);
   EXPECT_EQ(u.Side(sideDest).cType, ctGrid);
   EXPECT_EQ(u.Side(sideDest).Zone, 35);
-  EXPECT_EQ(u.MSKItemIndex, 3);
 }
 
 TEST_F(Settings, FixedZoneOfTheDatumWinsOverTheStoredZone) {

@@ -324,8 +324,8 @@ class AccessibleNamesTest : public QObject {
   void resultsWindowNamesItsLineAndItsTable() {
     ScriptedFileDialogs dialogs;
     TfHelmRes results{dialogs};
-    QCOMPARE(results.ediHelm->accessibleName(), QString("Helmert= line"));
-    QCOMPARE(results.stgResid->accessibleName(), QString("Residuals"));
+    QCOMPARE(HelmertLineBox(results)->accessibleName(), QString("Helmert= line"));
+    QCOMPARE(ResidualGrid(results)->accessibleName(), QString("Residuals"));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,9 @@
 
 #include "geodesy/catalogue.h"
 #include "tests/ui/fixture.h"
+#include "support/text_file.h"
+#include "support/user_number_format.h"
+#include "ui/region_tab.h"
 #include "ui/text_window.h"
 
 using namespace pelorin;
@@ -318,7 +322,7 @@ class CodingTabTest : public QObject {
     QCOMPARE(sourceDatums->count(), rowsBefore + 1);
     QVERIFY(refills.count() > 0);
     QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
-    QCOMPARE(f.window->gpTrans->MSKItemIndex, 26);
+    QCOMPARE(f.window->findChild<TRegionTab*>("tabAddLcs")->ChosenRegionIndex(), 26);
     QVERIFY(SettingsText(f).contains("MSKItemIndex=26"));
     QVERIFY(f.messages.shown.empty());
     const std::string catalogue = f.ReadFile("Datums.ini");
@@ -353,6 +357,52 @@ class CodingTabTest : public QObject {
     QVERIFY(RegionAction(f, 2)->isChecked());
     QVERIFY(!SettingsText(f).contains("MSKItemIndex"));
     QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabAddLcs));
+  }
+
+  // The regional choice is the window's own key of the settings file: written with a point
+  // whatever the user's separator, CR LF, every other section and key kept where and as it was;
+  // read back as the INI reader reads integers; a write that fails leaves the file as it was.
+  void regionChoiceIsTheWindowsOwnSectionOfTheSettingsFile() {
+    QTemporaryDir folder;
+    const std::string fresh = folder.filePath("fresh.ini").toStdString();
+    const std::string kept = folder.filePath("kept.ini").toStdString();
+    auto bytes = [](const std::string& path) {
+      std::string b;
+      ReadBinaryFile(path, b);
+      return b;
+    };
+    auto put = [](const std::string& path, const std::string& b) {
+      QFile file(QString::fromStdString(path));
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(b.data(), static_cast<qint64>(b.size()));
+    };
+    QCOMPARE(LoadChosenRegionIndex(fresh), -1);
+    UserNumberFormat().decimalSeparator = ',';
+    QVERIFY(SaveChosenRegionIndex(fresh, 26));
+    QCOMPARE(CurrentDecimalSeparator(), ',');
+    UserNumberFormat() = TNumberFormat{};
+    QCOMPARE(bytes(fresh), std::string("[MSK parameters]\r\nMSKItemIndex=26\r\n\r\n"));
+    QCOMPARE(LoadChosenRegionIndex(fresh), 26);
+
+    put(kept, "; kept\n[Common parameters]\nLeft=7\nLanguage=4\n[msk PARAMETERS]\n; note\nmskitemindex=9\nOther=x\n\n"
+              "[Download]\nGridEndpoint=\n");
+    QCOMPARE(LoadChosenRegionIndex(kept), 9);
+    QVERIFY(SaveChosenRegionIndex(kept, 3));
+    QCOMPARE(bytes(kept), std::string("; kept\r\n[Common parameters]\r\nLeft=7\r\nLanguage=4\r\n[msk PARAMETERS]\r\n; "
+                                      "note\r\nmskitemindex=3\r\nOther=x\r\n\r\n[Download]\r\nGridEndpoint=\r\n"));
+
+    for (const auto& [stored, index] : std::vector<std::pair<std::string, int>>{
+             {"0x1A", 26}, {" 12 ", 12}, {"twelve", -1}, {"", -1}, {"99999999999", INT32_MAX}}) {
+      put(kept, "[MSK parameters]\r\nMSKItemIndex=" + stored + "\r\n");
+      QCOMPARE(LoadChosenRegionIndex(kept), index);
+    }
+
+    const std::string before = bytes(kept);
+    TWriteFaults renameFails;
+    renameFails.renameFails = true;
+    const TScopedWriteFaults seam(renameFails);
+    QVERIFY(!SaveChosenRegionIndex(kept, 5));
+    QCOMPARE(bytes(kept), before);
   }
 
   void clickingTheActiveTabOpensTheMenuAgain() {

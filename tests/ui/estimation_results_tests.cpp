@@ -16,6 +16,7 @@
 #include "support/message_sink.h"
 #include "support/paths.h"
 #include "tests/ui/estimation_tests.h"
+#include "tests/ui/fixture.h"
 #include "translation/point_translator.h"
 #include "ui/helmert_results_window.h"
 #include "ui/seams.h"
@@ -93,7 +94,7 @@ struct Harness {
     SetupFolders(folder.path().toStdString(), [this] { return folder.path().toStdString(); });
   }
   void Show(TPointTranslator& t) {
-    window.gpTrans = &t;
+    window.SetTranslator(&t);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
   }
@@ -122,9 +123,9 @@ class ResultsWindowTest : public QObject {
     const QByteArray before = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", userData.path().toUtf8());
     SetupFolders(h.folder.path().toStdString(), nullptr, [](const std::string&) { return false; });
-    QTest::mouseClick(h.window.spbReport, Qt::LeftButton);
+    QTest::mouseClick(ReportButton(h.window), Qt::LeftButton);
     SetupFolders(h.folder.path().toStdString(), nullptr);
-    QTest::mouseClick(h.window.spbReport, Qt::LeftButton);
+    QTest::mouseClick(ReportButton(h.window), Qt::LeftButton);
     qputenv("XDG_DATA_HOME", before);
     QCOMPARE(h.dialogs.starts, (QStringList{userData.path() + "/Morvane/Pelorin/HelmertReport.txt",
                                             h.folder.filePath("HelmertReport.txt")}));
@@ -136,9 +137,10 @@ class ResultsWindowTest : public QObject {
     FillByHand(t);
     h.Show(t);
     TfHelmRes& w = h.window;
-    QCOMPARE(w.ediHelm->text(), QString("Helmert=1.5000 -2.0000 0.2500 0.2062648 0.0000000 -0.2062648 1.0000000"));
-    QCOMPARE(w.labUsed->text(), QString("5"));
-    QCOMPARE(w.labOff->text(), QString("0"));
+    QCOMPARE(HelmertLineBox(w)->text(),
+             QString("Helmert=1.5000 -2.0000 0.2500 0.2062648 0.0000000 -0.2062648 1.0000000"));
+    QCOMPARE(Control<QLabel>(w, "labUsed")->text(), QString("5"));
+    QCOMPARE(Control<QLabel>(w, "labOff")->text(), QString("0"));
     QCOMPARE(RowText(w, 0), QString("Point   DX, m   DY, m   DZ, m  On/Off"));
     QCOMPARE(RowText(w, 2), QString("B10    -0.030     0.020    -0.003   On   "));
     QCOMPARE(RowText(w, 6), QString());
@@ -147,7 +149,7 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(RowText(w, 9), QString("RMS(All)     0.027     0.011     0.050"));
 
     h.dialogs.answer = h.folder.filePath("chosen.txt");
-    QTest::mouseClick(w.spbReport, Qt::LeftButton);
+    QTest::mouseClick(ReportButton(w), Qt::LeftButton);
     QCOMPARE(h.dialogs.starts, QStringList{h.folder.filePath("HelmertReport.txt")});
     QCOMPARE(h.dialogs.filters, QStringList{"Text files|*.txt|All files|*.* txt"});
     const std::string rule(48, '=');
@@ -175,7 +177,7 @@ class ResultsWindowTest : public QObject {
     FillByHand(t);
     h.Show(t);
     h.dialogs.answer = h.folder.filePath("missing-folder/report.txt");
-    QTest::mouseClick(h.window.spbReport, Qt::LeftButton);
+    QTest::mouseClick(ReportButton(h.window), Qt::LeftButton);
     QCOMPARE(h.messages.shown,
              std::vector<std::string>{"The file could not be written: " + h.dialogs.answer.toStdString() +
                                       ": No such file or directory"});
@@ -189,34 +191,35 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
     h.Show(t);
     TfHelmRes& w = h.window;
-    const QString first = w.ediHelm->text();
-    for (auto [row, column] : {std::pair{1, 0}, {1, 3}, {6, 1}, {8, 4}, {10, 4}}) DoubleClick(w.stgResid, row, column);
-    QCOMPARE(w.ediHelm->text(), first);
-    QCOMPARE(w.OffCount, 0);
+    const QString first = HelmertLineBox(w)->text();
+    for (auto [row, column] : {std::pair{1, 0}, {1, 3}, {6, 1}, {8, 4}, {10, 4}})
+      DoubleClick(ResidualGrid(w), row, column);
+    QCOMPARE(HelmertLineBox(w)->text(), first);
+    QCOMPARE(w.OffCount(), 0);
 
-    DoubleClick(w.stgResid, 1, 4);  // P2, the blunder
+    DoubleClick(ResidualGrid(w), 1, 4);  // P2, the blunder
     QVERIFY(!t.pSynchro[2]);
     QVERIFY(w.RowDrawnRed(2));
     QVERIFY(!w.RowDrawnRed(1));
     QCOMPARE(w.CellText(2, 4), QString("   Off  "));
-    QCOMPARE(w.labOff->text(), QString("1"));
-    QVERIFY(w.ediHelm->text() != first);
+    QCOMPARE(Control<QLabel>(w, "labOff")->text(), QString("1"));
+    QVERIFY(HelmertLineBox(w)->text() != first);
     // The excluded point keeps its residual of the estimation it last took part in, and RMS(Off)
     // is that residual's size.
     QVERIFY(w.CellText(9, 1).trimmed().toDouble() > 0.3);
     QCOMPARE(w.CellText(9, 1).trimmed().toDouble(), std::abs(w.CellText(2, 1).trimmed().toDouble()));
     QVERIFY(w.CellText(8, 1).trimmed().toDouble() < 0.05);
 
-    DoubleClick(w.stgResid, 0, 4);  // P1: five to four
-    QCOMPARE(w.OnCount, 4);
-    const QString atFloor = w.ediHelm->text();
-    DoubleClick(w.stgResid, 2, 4);  // P3 would leave three
+    DoubleClick(ResidualGrid(w), 0, 4);  // P1: five to four
+    QCOMPARE(w.OnCount(), 4);
+    const QString atFloor = HelmertLineBox(w)->text();
+    DoubleClick(ResidualGrid(w), 2, 4);  // P3 would leave three
     QVERIFY(t.pSynchro[3]);
-    QCOMPARE(w.OnCount, 4);
-    QCOMPARE(w.ediHelm->text(), atFloor);
-    DoubleClick(w.stgResid, 1, 4);  // an excluded point can always come back
+    QCOMPARE(w.OnCount(), 4);
+    QCOMPARE(HelmertLineBox(w)->text(), atFloor);
+    DoubleClick(ResidualGrid(w), 1, 4);  // an excluded point can always come back
     QVERIFY(t.pSynchro[2]);
-    QCOMPARE(w.OnCount, 5);
+    QCOMPARE(w.OnCount(), 5);
     QVERIFY(h.messages.shown.empty());
   }
 
@@ -229,17 +232,17 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
     h.Show(t);
     TfHelmRes& w = h.window;
-    QHeaderView* header = w.stgResid->horizontalHeader();
+    QHeaderView* header = ResidualGrid(w)->horizontalHeader();
     const QPoint dxHeader(header->sectionViewportPosition(1) + 20, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, dxHeader);
     if (header->sortIndicatorOrder() == Qt::AscendingOrder)
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, dxHeader);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    QAbstractItemModel* view = w.stgResid->model();
+    QAbstractItemModel* view = ResidualGrid(w)->model();
     QCOMPARE(view->index(0, 0).data().toString(), QString("P5"));
     for (int i = 0; i < 4; ++i)
       QCOMPARE(view->index(7 + i, 0).data().toString(), w.CellText(8 + i, 0));
-    DoubleClick(w.stgResid, 0, 4);
+    DoubleClick(ResidualGrid(w), 0, 4);
     QVERIFY(!t.pSynchro[5]);
     for (int i = 1; i <= 7; ++i) QCOMPARE(bool(t.pSynchro[i]), i != 5);
     QCOMPARE(view->index(7 + 1, 0).data().toString(), QString("RMS(On)"));
@@ -259,25 +262,25 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
     h.Show(t);
     TfHelmRes& w = h.window;
-    const QString line = w.ediHelm->text();
+    const QString line = HelmertLineBox(w)->text();
     const QString residual = w.CellText(1, 1);
-    DoubleClick(w.stgResid, 5, 4);
+    DoubleClick(ResidualGrid(w), 5, 4);
     QCOMPARE(h.messages.shown, std::vector<std::string>{"Cannot define Helmert coefficients"});
-    QVERIFY(!w.HelmertEnabled);
+    QVERIFY(!w.HelmertEnabled());
     QVERIFY(t.pSynchro[6]);
-    QCOMPARE(w.ediHelm->text(), line);
+    QCOMPARE(HelmertLineBox(w)->text(), line);
     QCOMPARE(w.CellText(1, 1), residual);
     QCOMPARE(w.CellText(6, 4), QString("   On   "));
     h.dialogs.answer = h.folder.filePath("r.txt");
-    QTest::mouseClick(w.spbReport, Qt::LeftButton);
+    QTest::mouseClick(ReportButton(w), Qt::LeftButton);
     QVERIFY(h.dialogs.starts.isEmpty());
     QCOMPARE(h.messages.shown.size(), size_t{2});
     QCOMPARE(h.messages.shown.back(), std::string("Cannot define Helmert coefficients"));
 
-    DoubleClick(w.stgResid, 5, 4);
-    QVERIFY(w.HelmertEnabled);
-    QCOMPARE(w.ediHelm->text(), line);
-    QTest::mouseClick(w.spbReport, Qt::LeftButton);
+    DoubleClick(ResidualGrid(w), 5, 4);
+    QVERIFY(w.HelmertEnabled());
+    QCOMPARE(HelmertLineBox(w)->text(), line);
+    QTest::mouseClick(ReportButton(w), Qt::LeftButton);
     QCOMPARE(h.dialogs.starts.size(), 1);
   }
 
@@ -286,10 +289,10 @@ class ResultsWindowTest : public QObject {
     TPointTranslator t;
     FillByHand(t);
     h.Show(t);
-    h.window.ediHelm->setFocus();
-    QTest::keyClick(h.window.ediHelm, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(h.window.ediHelm, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), h.window.ediHelm->text());
+    HelmertLineBox(h.window)->setFocus();
+    QTest::keyClick(HelmertLineBox(h.window), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(HelmertLineBox(h.window), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), HelmertLineBox(h.window)->text());
   }
 
   void longNameWidensTheNameColumn() {
@@ -297,12 +300,12 @@ class ResultsWindowTest : public QObject {
     TPointTranslator t;
     FillByHand(t);
     h.Show(t);
-    const int narrow = h.window.stgResid->columnWidth(0);
+    const int narrow = ResidualGrid(h.window)->columnWidth(0);
     h.window.hide();
     t.pNames[3] = "Benchmark-with-a-long-name-17";
     h.Show(t);
-    QVERIFY(h.window.stgResid->columnWidth(0) > narrow + 50);
-    QCOMPARE(h.window.maxIDSize, h.window.stgResid->columnWidth(0));
+    QVERIFY(ResidualGrid(h.window)->columnWidth(0) > narrow + 50);
+    QCOMPARE(h.window.NameColumnWidth(), ResidualGrid(h.window)->columnWidth(0));
   }
 
   void russianTexts() {
@@ -315,7 +318,7 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(h.window.CellText(0, 0), QString("Точка"));
     QCOMPARE(h.window.CellText(2, 4), QString("  Выкл. "));
     QCOMPARE(h.window.CellText(8, 0), QString("СКО(Искл.)"));
-    QCOMPARE(h.window.spbReport->text(), QString("Отчет"));
+    QCOMPARE(ReportButton(h.window)->text(), QString("Отчет"));
     QCOMPARE(h.window.windowTitle(), QString("Результаты расчета коэффициентов Хельмерта"));
   }
 };

@@ -229,16 +229,16 @@ class EstimationRunTest : public QObject {
     ModalProbe probe([&](QWidget* modal) {
       auto* results = qobject_cast<TfHelmRes*>(modal);
       if (!results) return;
-      before = results->ediHelm->text();
+      before = HelmertLineBox(*results)->text();
       f.dialogs.saveAnswers << f.QPath("window-report.txt");
-      results->spbReport->click();
+      ReportButton(*results)->click();
       rmsOnBefore = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
                     results->CellText(9, 3);
-      QTableView* grid = results->stgResid;
+      QTableView* grid = ResidualGrid(*results);
       const QModelIndex cell = grid->model()->index(2, 4);  // point 3, unsorted
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-      after = results->ediHelm->text();
+      after = HelmertLineBox(*results)->text();
       red = results->RowDrawnRed(3);
       rmsOn = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
               results->CellText(9, 3);
@@ -287,7 +287,7 @@ class EstimationRunTest : public QObject {
     ModalProbe probe([](QWidget* modal) {
       auto* results = qobject_cast<TfHelmRes*>(modal);
       if (!results) return;
-      QTableView* grid = results->stgResid;
+      QTableView* grid = ResidualGrid(*results);
       const QPoint at = grid->visualRect(grid->model()->index(5, 4)).center();
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);

@@ -41,6 +41,10 @@ TConversionSideTab& ConversionSide(const QWidget& window, bool source) {
 }
 
 THelmertTab& HelmertTab(const QWidget& window) { return *Control<THelmertTab>(window, "tabHelmert"); }
+QLineEdit* HelmertLineBox(const QWidget& results) { return Control<QLineEdit>(results, "ediHelm"); }
+QTableView* ResidualGrid(const QWidget& results) { return Control<QTableView>(results, "stgResid"); }
+TResidualPlotView* ResidualPlot(const QWidget& results) { return Control<TResidualPlotView>(results, "residualPlot"); }
+QPushButton* ReportButton(const QWidget& results) { return Control<QPushButton>(results, "spbReport"); }
 
 void WindowFixture::Start() {
   TStartupOptions options;

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "ui/helmert_tab.h"
 #include "ui/main_window.h"
 #include "ui/radio_group.h"
+#include "ui/residual_plot_view.h"
 #include "ui/seams.h"
 #include "ui/text_window.h"
 
@@ -103,6 +105,11 @@ std::vector<QLineEdit*> CoordinateBoxes(const QWidget& window, bool source);
 // The tabs whose state a test reads through their methods.
 TConversionSideTab& ConversionSide(const QWidget& window, bool source);
 THelmertTab& HelmertTab(const QWidget& window);
+// The Helmert results window's controls, found by their object names (the window keeps them private).
+QLineEdit* HelmertLineBox(const QWidget& results);     // ediHelm
+QTableView* ResidualGrid(const QWidget& results);      // stgResid
+TResidualPlotView* ResidualPlot(const QWidget& results);  // residualPlot
+QPushButton* ReportButton(const QWidget& results);     // spbReport
 
 // What a person does with a control.
 void TypeInto(QLineEdit* box, const QString& text);

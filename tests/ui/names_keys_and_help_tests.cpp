@@ -170,29 +170,29 @@ class NamesKeysAndHelpTest : public QObject {
     }
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
     TfHelmRes w{dialogs};
-    w.gpTrans = &t;
+    w.SetTranslator(&t);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QString first = w.ediHelm->text();
-    w.stgResid->setFocus();
+    const QString first = HelmertLineBox(w)->text();
+    ResidualGrid(w)->setFocus();
 
-    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 0));  // P2's name
-    QTest::keyClick(w.stgResid, Qt::Key(key));
+    ResidualGrid(w)->setCurrentIndex(ResidualGrid(w)->model()->index(1, 0));  // P2's name
+    QTest::keyClick(ResidualGrid(w), Qt::Key(key));
     QVERIFY(t.pSynchro[2]);
-    QCOMPARE(w.OffCount, 0);
+    QCOMPARE(w.OffCount(), 0);
 
-    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 4));  // P2's On/Off
-    QTest::keyClick(w.stgResid, Qt::Key(key));
+    ResidualGrid(w)->setCurrentIndex(ResidualGrid(w)->model()->index(1, 4));  // P2's On/Off
+    QTest::keyClick(ResidualGrid(w), Qt::Key(key));
     QVERIFY(!t.pSynchro[2]);
-    QCOMPARE(w.OffCount, 1);
+    QCOMPARE(w.OffCount(), 1);
     QCOMPARE(w.CellText(2, 4), QString("   Off  "));
-    QVERIFY(w.ediHelm->text() != first);
+    QVERIFY(HelmertLineBox(w)->text() != first);
     QVERIFY(w.isVisible());
 
-    w.stgResid->setCurrentIndex(w.stgResid->model()->index(1, 4));
-    QTest::keyClick(w.stgResid, Qt::Key(key));
+    ResidualGrid(w)->setCurrentIndex(ResidualGrid(w)->model()->index(1, 4));
+    QTest::keyClick(ResidualGrid(w), Qt::Key(key));
     QVERIFY(t.pSynchro[2]);
-    QCOMPARE(w.ediHelm->text(), first);
+    QCOMPARE(HelmertLineBox(w)->text(), first);
     QVERIFY(w.isVisible());
     QVERIFY(messages.shown.empty());
   }

@@ -37,7 +37,7 @@ class NoDialogs : public IFileDialogs {
 
 // The point of the view's current row, in the store's numbering.
 QString CurrentName(const TfHelmRes& w) {
-  const QModelIndex current = w.stgResid->currentIndex();
+  const QModelIndex current = ResidualGrid(w)->currentIndex();
   return current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
 }
 
@@ -69,7 +69,7 @@ class ResidualPlotWindowTest : public QObject {
       t.pSynchro[i] = true;
     }
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
-    w.gpTrans = &t;
+    w.SetTranslator(&t);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -78,7 +78,8 @@ class ResidualPlotWindowTest : public QObject {
     QVERIFY(plot->isVisible());
     QVERIFY(!plot->accessibleName().isEmpty());
     QVERIFY(plot->width() >= 240 && plot->height() >= 240);
-    QVERIFY2(plot->mapTo(&w, QPoint(0, 0)).x() >= w.stgResid->mapTo(&w, QPoint(0, 0)).x() + w.stgResid->width(),
+    const QTableView* grid = ResidualGrid(w);
+    QVERIFY2(plot->mapTo(&w, QPoint(0, 0)).x() >= grid->mapTo(&w, QPoint(0, 0)).x() + grid->width(),
              "the plot stands beside the grid");
     QCOMPARE(plot->Plot().points.size(), size_t{7});
     // The window paints the engine's geometry of the translator's residuals.
@@ -94,14 +95,14 @@ class ResidualPlotWindowTest : public QObject {
       QVERIFY(plot->rect().contains(at.toPoint()));
       QTest::mouseClick(plot, Qt::LeftButton, {}, at.toPoint());
       QCOMPARE(CurrentName(w), QString("P%1").arg(row));
-      QVERIFY(w.stgResid->selectionModel()->isRowSelected(w.stgResid->currentIndex().row(), {}));
+      QVERIFY(ResidualGrid(w)->selectionModel()->isRowSelected(ResidualGrid(w)->currentIndex().row(), {}));
     }
-    QHeaderView* header = w.stgResid->horizontalHeader();
+    QHeaderView* header = ResidualGrid(w)->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 20, 5));
     QTest::mouseClick(plot, Qt::LeftButton, {}, plot->PointPosition(6).toPoint());
     QCOMPARE(CurrentName(w), QString("P6"));
     header->setSortIndicator(-1, Qt::AscendingOrder);
-    w.stgResid->sortByColumn(-1, Qt::AscendingOrder);
+    ResidualGrid(w)->sortByColumn(-1, Qt::AscendingOrder);
     // Far from every point a click selects nothing new.
     QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(2, plot->height() - 2));
     QCOMPARE(CurrentName(w), QString("P6"));
@@ -109,8 +110,8 @@ class ResidualPlotWindowTest : public QObject {
     // Switching the blunder off redraws: it is drawn apart and every arrow takes the new residuals.
     const QImage before = plot->grab().toImage();
     const TResidualPlot old = plot->Plot();
-    QCOMPARE(w.stgResid->model()->index(2, 0).data().toString(), QString("P3"));
-    ClickOnCell(w.stgResid, 2, 4, true);
+    QCOMPARE(ResidualGrid(w)->model()->index(2, 0).data().toString(), QString("P3"));
+    ClickOnCell(ResidualGrid(w), 2, 4, true);
     QVERIFY(!t.pSynchro[3]);
     QVERIFY(!plot->Plot().points[2].on);
     QVERIFY(plot->Plot().points[0].on);
@@ -170,8 +171,9 @@ class ResidualPlotWindowTest : public QObject {
         if (!results) return;
         QTest::qWait(300);
         modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-helmert.png").arg(out, code));
-        ClickOnCell(results->stgResid, 2, 4, true);  // P3, the blunder, off
-        QTest::mouseClick(results->ResidPlot, Qt::LeftButton, {}, results->ResidPlot->PointPosition(5).toPoint());
+        ClickOnCell(ResidualGrid(*results), 2, 4, true);  // P3, the blunder, off
+        TResidualPlotView* plot = ResidualPlot(*results);
+        QTest::mouseClick(plot, Qt::LeftButton, {}, plot->PointPosition(5).toPoint());
         QTest::qWait(300);
         modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-helmert-off.png").arg(out, code));
         qInfo() << code << modal->size();

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -29,12 +30,22 @@ class ScreenshotRun : public QObject {
       WindowFixture f;
       QVERIFY(f.StartShownInLanguage(choice));
       for (int tab = 0; tab < Control<QTabWidget>(*f.window, "PageCtrl")->count(); ++tab) {
-        if (tab == TfPelorin::tabAddLcs) continue;  // its menu pops up modally
+        if (tab == TfPelorin::tabAddLcs) continue;  // below, with its menu
         Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(tab);
         QTest::qWait(200);
         const QPixmap shot = f.window->screen()->grabWindow(f.window->winId());
         shot.save(QString("%1/%2-tab%3.png").arg(out, code).arg(tab));
       }
+      // The Add LCS tab with its region menu open: the menu is a window of its own, so the shot is
+      // taken of the screen over both.
+      Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabAddLcs);
+      QTest::qWait(300);
+      auto* menu = f.Find<QMenu>("popRegions");
+      const QRect area = f.window->frameGeometry().united(menu->geometry());
+      f.window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+          .save(QString("%1/%2-tab%3.png").arg(out, code).arg(int(TfPelorin::tabAddLcs)));
+      menu->hide();
+      Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
       qInfo() << code << f.window->size();
       // The text window over a point file.
       f.WriteFile("points.txt", "P1 50 27 12.5 30 31 0.25 180\r\n");

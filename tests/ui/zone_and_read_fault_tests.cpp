@@ -117,9 +117,10 @@ class ZoneAndReadFaultTest : public QObject {
 
     TWriteFaults faults;
     faults.readFailsAfter = static_cast<int64_t>(source.find("P2 5540000 55") + 13);  // "P2 5540000 55"
-    SetWriteFaults(faults);
-    Control<QPushButton>(w, "spbExec")->click();
-    SetWriteFaults({});
+    {
+      const TScopedWriteFaults seam(faults);
+      Control<QPushButton>(w, "spbExec")->click();
+    }
 
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result\r\n"));
     QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);

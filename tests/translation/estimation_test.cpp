@@ -325,7 +325,7 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   const std::vector<std::string> pairs = {"A 5540000 5500000 100 5540000 5500000 100",
                                           "B 5600000 5600000 100 5600000 5600000 100"};
   p.SetHelmFromStringList(&pairs);
-  EXPECT_EQ(p.Error, 0);
+  EXPECT_EQ(p.ReadPairText(pairs.back()).error, 0);
   EXPECT_EQ(p.PointsCount, 2);
   EXPECT_EQ(p.Side(sideHelmDest).CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
@@ -336,7 +336,7 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
                                            "A 5540000 5500000 100 5540000 5500000 100",
                                            "D 5540000 5500000 100 5540000 500000 100"};
   p.SetHelmFromStringList(&noZone);
-  EXPECT_EQ(p.Error, errNone);
+  EXPECT_EQ(p.ReadPairText(noZone.back()).error, errNone) << "a pair refused for want of a zone is readable";
   EXPECT_EQ(p.PointsCount, 1);
   EXPECT_EQ(p.pNames[1], "A");
   EXPECT_EQ(p.sErrCount, 2);

@@ -134,13 +134,10 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
   if (!reader.Open(path)) return;
   std::string line;
   std::string_view t;
-  // Whether the last point line of the file was readable: only then are unpaired points removed.
-  bool lastLineRead = true;
   while (reader.ReadLine(line)) {
     if (!TrimPointLine(line, t)) continue;
     const TPointReading point = ReadPointText(which, CutToCharacters(t, kMaxPointText));
-    lastLineRead = point.error == errNone;
-    if (!lastLineRead) {
+    if (point.error != errNone) {
       ++errors;
       continue;
     }
@@ -176,9 +173,10 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
     dPoints[j] = p;
     pSynchro[j] = true;
   }
-  // A destination file without a single accepted record pairs nothing: the store is emptied rather
+  // Source points without a partner leave the store, whatever the file's last line held; a
+  // destination file without a single accepted record pairs nothing: the store is emptied rather
   // than left with source points that have no partner (an affine fit would take them all).
-  if (destination && lastLineRead) {
+  if (destination) {
     if (count > 0) RemoveUnpairedPoints();
     else PointsCount = 0;
   }

@@ -6,6 +6,7 @@
 
 #include "geodesy/catalogue.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -37,8 +38,7 @@ void BM_PointTextThroughChain(benchmark::State& state) {
   SideUp(t);
   const std::string line = "P1 5540944.468 5500000.000 100.000";
   for (auto _ : state) {
-    t.SetSourcePointText(line);
-    benchmark::DoNotOptimize(t.GetDestPointText().data());
+    benchmark::DoNotOptimize(t.SetSourcePointText(line).text.data());
   }
 }
 BENCHMARK(BM_PointTextThroughChain);
@@ -51,8 +51,7 @@ void BM_PointRecordThroughChain(benchmark::State& state) {
   p.Name = "P1";
   p.P3 = {5540944.468L, 5500000.0L, 100};
   for (auto _ : state) {
-    t.SetSourcePoint(p);
-    benchmark::DoNotOptimize(t.dpParams.P3.X);
+    benchmark::DoNotOptimize(t.SetSourcePoint(p).dest.X);
   }
 }
 BENCHMARK(BM_PointRecordThroughChain);

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.Side(sideDest).SetDatumNumber(rows + 1 - row);
     t.Side(sideSource).SetCoordType(ctGrid);
     t.Side(sideDest).SetCoordType(ctGeographic);
-    t.SetSourcePointText("P1 5600000.123 4500000.456 100");
-    t.FormatDestText();
+    t.FormatDestText(t.SetSourcePointText("P1 5600000.123 4500000.456 100"));
   }
   FindDatumByNameOrRow(bytes.substr(0, 16));
   return 0;

@@ -4,6 +4,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 using namespace pelorin;
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.Side(sideSource).SetCodes(source);
   t.Side(sideDest).SetCodes(dest);
   t.SetSourcePointText(line);
-  const std::string formatted = t.GetDestPointText();
+  const std::string formatted = t.LastPoint().text;
   // The other way: the formatted text read under the destination's settings.
   t.Side(sideSource).SetCodes(dest);
   t.Side(sideDest).SetCodes(source);

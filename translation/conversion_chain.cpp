@@ -78,20 +78,10 @@ void TPointTranslator::EndRun(const TConversionRun& run) {
   if (run.commaSeparates) spParams.Separators.Add(',');
 }
 
-// The typed path keeps the last point's record, with its notes, and copies it into the sides'
-// display slots.
+// The typed path keeps the last point's record, with its notes.
 const TConvertedPoint& TPointTranslator::Keep(TConvertedPoint&& point, const TConversionRun& run) {
   *last_ = std::move(point);
   last_->notes = run.notes;
-  Error = last_->error;
-  spParams.pName = dpParams.pName = last_->name;
-  spParams.P3 = last_->source;
-  spParams.DMSPoint = last_->sourceDms;
-  dpParams.P3 = last_->dest;
-  dpParams.DMSPoint = last_->destDms;
-  if (last_->EllipsH != 0) dpParams.EllipsH = last_->EllipsH;
-  if (last_->OrthoH != 0) dpParams.OrthoH = last_->OrthoH;
-  dpParams.pText = last_->text;
   return *last_;
 }
 
@@ -100,21 +90,19 @@ const TConvertedPoint& TPointTranslator::SetSourcePointText(std::string_view lin
   TConversionRun run = NewRun();
   run.sourceCursors = sourceCursors_;
   run.destCursors = destCursors_;
-  spParams.pText.assign(line);
-  TConvertedPoint point = c->ConvertText(spParams.pText, run);
+  lastSourceText_.assign(line);
+  TConvertedPoint point = c->ConvertText(lastSourceText_, run);
   sourceCursors_ = run.sourceCursors;
   destCursors_ = run.destCursors;
   EndRun(run);
   return Keep(std::move(point), run);
 }
 
-const std::string& TPointTranslator::GetSourceRemark() const { return last_->remark; }
-
 const TConvertedPoint& TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
   const std::unique_ptr<TPreparedConversion> c = PrepareConversion();
   TConversionRun run = NewRun();
   TConvertedPoint point = c->ConvertPoint(p, run);
-  if (point.error != errNone) point.text = spParams.pText;
+  if (point.error != errNone) point.text = lastSourceText_;
   return Keep(std::move(point), run);
 }
 

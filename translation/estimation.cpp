@@ -118,14 +118,13 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
 }
 
 void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destination) {
-  TGeoPointParams& side = destination ? dpEllParams : spEllParams;
+  const TSide which = destination ? sideHelmDest : sideHelmSource;
+  const TGeoPointParams& side = Side(which);
   TEllipsoid* datum = side.Datum.get();
   int32_t& errors = destination ? dErrCount : sErrCount;
   int32_t& noZoneCount = destination ? dNoZoneCount : sNoZoneCount;
-  Error = errNone;
   errors = 0;
   noZoneCount = 0;
-  wType = destination ? 2 : 1;
   const int startZone = side.CurrentZone();
   int32_t count = 0;
   if (destination) std::fill(pSynchro.begin(), pSynchro.end(), false);
@@ -133,15 +132,16 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
 
   TextLineReader reader;
   if (!reader.Open(path)) return;
-  std::string line, t;
+  std::string line;
+  std::string_view t;
   while (reader.ReadLine(line)) {
     if (!TrimPointLine(line, t)) continue;
-    side.pText = CutToCharacters(t, kMaxPointText);
-    if (!ReadPointText(side)) {
+    const TPointReading point = ReadPointText(which, CutToCharacters(t, kMaxPointText));
+    if (point.error != errNone) {
       ++errors;
       continue;
     }
-    T3D p = side.P3;
+    T3D p = point.point;
     bool noZone = false;
     if (!ToStoreCoordinates(side, datum, startZone, p, noZone)) {
       noZoneCount += noZone;
@@ -154,7 +154,7 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
         ++errors;
         continue;
       }
-      pNames[count] = side.pName;
+      pNames[count] = point.name;
       sPoints[count] = p;
       pSynchro[count] = false;
       PointsCount = count;
@@ -165,7 +165,7 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
       continue;
     }
     int32_t j = 1;
-    while (j <= PointsCount && pNames[j] != side.pName) ++j;
+    while (j <= PointsCount && pNames[j] != point.name) ++j;
     if (j > PointsCount) {
       ++errors;
       continue;
@@ -173,9 +173,10 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
     dPoints[j] = p;
     pSynchro[j] = true;
   }
-  // A destination file without a single accepted record pairs nothing: the store is emptied rather
+  // Source points without a partner leave the store, whatever the file's last line held; a
+  // destination file without a single accepted record pairs nothing: the store is emptied rather
   // than left with source points that have no partner (an affine fit would take them all).
-  if (destination && Error == errNone) {
+  if (destination) {
     if (count > 0) RemoveUnpairedPoints();
     else PointsCount = 0;
   }
@@ -212,8 +213,6 @@ void TPointTranslator::SetHelmDPointsFileName(const std::string& path) {
 void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* list) {
   strList = list;
   if (!list) return;
-  wType = 3;
-  Error = errNone;
   sErrCount = 0;
   sNoZoneCount = dNoZoneCount = 0;
   const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
@@ -223,16 +222,17 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   const int destZone = dpEllParams.CurrentZone();
   int32_t count = 0;
   PointsCount = 0;
-  std::string t;
+  std::string_view t;
   for (const std::string& raw : *list) {
     if (!TrimPointLine(raw, t)) continue;
-    if (!ReadPairText(t)) {
+    const TPairReading pair = ReadPairText(t);
+    if (pair.error != errNone) {
       ++sErrCount;
       continue;
     }
     // Both points are written with the source side's settings; each takes its zone from its own
     // easting on its own datum, else from its side's zone.
-    T3D s = spEllParams.P3, d = dpEllParams.P3;
+    T3D s = pair.source, d = pair.dest;
     bool noZone = false;
     if (!ToStoreCoordinates(spEllParams, source, startZone, s, noZone) ||
         !ToStoreCoordinates(spEllParams, dest, destZone, d, noZone)) {
@@ -245,7 +245,7 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
       ++sErrCount;
       continue;
     }
-    pNames[count] = spEllParams.pName;
+    pNames[count] = pair.name;
     sPoints[count] = s;
     dPoints[count] = d;
     pSynchro[count] = true;

@@ -54,7 +54,6 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
                                         const TConversionProgress& progress,
                                         const TPointLineOptions& options) {
   TFileConversionResult result;
-  translator.Error = errNone;
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
   TConversionRun run = translator.NewRun();
   TPointLineConverter converter(*conversion, options);

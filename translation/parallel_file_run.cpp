@@ -245,7 +245,6 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
                                                 const TParallelRunOptions& options) {
   const int workers = FileRunThreads(options.threads);
   if (workers < 2) return ConvertPointLines(translator, source, emit, options.progress, options.lines);
-  translator.Error = errNone;
   source.LimitLineBytes(kPointLineReadBytes);
   const int64_t cutBefore = source.LinesCut();
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();

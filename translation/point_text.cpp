@@ -639,6 +639,44 @@ bool IsDmsSide(const TPreparedSide& side) { return side.cType == ctGeographic &&
 // No limit on the numbers read: the whole text is numbers (pair lines, SplitNumbers).
 constexpr int kAllNumbers = 1 << 30;
 
+// A point line taken apart: its name (a view into the text) and the point its numbers make,
+// latitude first: dmsPoint when they are read as degrees, minutes, seconds (dms), else plain.
+// remark: what follows the numbers the side reads, trimmed (a view into the text). extraNumbers:
+// the remark holds plain numbers.
+struct TPointLineParts {
+  std::string_view name;
+  std::string_view remark;
+  bool extraNumbers = false;
+  T3D plain;
+  TDMSPoint dmsPoint;
+};
+
+// The one point-line reader of conversions and estimations. geographic and dms: how the side reads
+// its numbers; nameSeparators end the name; commaSeparates is the comma rule's state (read and set,
+// see ReadLineNumbers). False when the text holds no point.
+bool ReadPointLine(bool geographic, bool dms, const TCharSet& nameSeparators, std::string_view text,
+                   bool& commaSeparates, std::vector<Extended>& numbers, std::vector<bool>& signs,
+                   TPointLineParts& parts) {
+  std::string_view rest;
+  SplitName(text, nameSeparators, parts.name, rest);
+  if (rest.empty()) return false;
+  THemisphereLetters letters;
+  TLineRest lineRest;
+  const int count = ReadLineNumbers(commaSeparates, rest, 10, dms ? 7 : 3, numbers, signs, letters, lineRest);
+  if (count < (dms ? 7 : 2)) return false;
+  // Letters name the axes of geographic angles; other coordinates are read in the side's order.
+  std::array<TPointAxes, 2> axes{};
+  if (geographic && !AxesFromLetters(letters, TReadingLayout(1, dms ? 3 : 1, true), count, 1, axes)) return false;
+  if (dms) {
+    if (!DmsFromNumbers(numbers, signs, 0, axes[0], parts.dmsPoint)) return false;
+  } else {
+    parts.plain = PlainFromNumbers(numbers, 0, count > 2, axes[0]);
+  }
+  parts.extraNumbers = lineRest.moreNumbers;
+  if (lineRest.remarkStart < rest.size()) parts.remark = TrimmedView(rest.substr(lineRest.remarkStart));
+  return true;
+}
+
 }  // namespace
 
 bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConversionRun& run, TConvertedPoint& point) {
@@ -648,27 +686,20 @@ bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConv
   point.remark.clear();
   TCharSet separators = side.separators;
   if (run.commaSeparates) separators.Add(',');
-  std::string_view name, rest;
-  SplitName(text, separators, name, rest);
-  point.name.assign(name);
-  if (rest.empty()) return false;
   const bool dms = IsDmsSide(side);
-  THemisphereLetters letters;
-  TLineRest lineRest;
-  const int count = ReadLineNumbers(run.commaSeparates, rest, 10, dms ? 7 : 3, run.numbers, run.signs, letters, lineRest);
-  if (count < (dms ? 7 : 2)) return false;
-  // Letters name the axes of geographic angles; other coordinates are read in the side's order.
-  std::array<TPointAxes, 2> axes{};
-  if (side.cType == ctGeographic && !AxesFromLetters(letters, TReadingLayout(1, dms ? 3 : 1, true), count, 1, axes))
-    return false;
+  TPointLineParts parts;
+  const bool read = ReadPointLine(side.cType == ctGeographic, dms, separators, text, run.commaSeparates, run.numbers,
+                                  run.signs, parts);
+  point.name.assign(parts.name);
+  if (!read) return false;
   if (dms) {
-    if (!DmsFromNumbers(run.numbers, run.signs, 0, axes[0], point.sourceDms)) return false;
+    point.sourceDms = parts.dmsPoint;
     point.source = DmsPointToDegrees(point.sourceDms);
   } else {
-    point.source = PlainFromNumbers(run.numbers, 0, count > 2, axes[0]);
+    point.source = parts.plain;
   }
-  point.extraNumbers = lineRest.moreNumbers;
-  if (lineRest.remarkStart < rest.size()) point.remark.assign(TrimmedView(rest.substr(lineRest.remarkStart)));
+  point.extraNumbers = parts.extraNumbers;
+  point.remark.assign(parts.remark);
   return true;
 }
 
@@ -711,61 +742,35 @@ int TPointTranslator::SplitNumbers(std::string_view text, int max, std::vector<E
   return ReadLineNumbers(spParams, text, max, kAllNumbers, numbers, signs, letters, rest);
 }
 
-TGeoPointParams& TPointTranslator::ReadingSide() {
-  if (Mode >= 1) {
-    if (wType == 1) return spEllParams;
-    if (wType == 2) return dpEllParams;
-  }
-  return spParams;
-}
-
 int NumbersPerPointLine(const TGeoPointParams& side) { return IsDmsSide(side) ? 7 : 3; }
 
-TPointTranslator::TPointTextParts TPointTranslator::SplitPointText(std::string_view text, const TCharSet& separators) {
-  TPointTextParts parts;
-  std::string_view rest;
-  SplitName(text, separators, parts.name, rest);
-  Error = errPointText;
-  if (rest.empty()) return parts;
-  const TGeoPointParams& side = ReadingSide();
-  parts.dms = IsDmsSide(side);
-  THemisphereLetters letters;
-  TLineRest lineRest;
-  parts.count =
-      ReadLineNumbers(spParams, rest, 10, NumbersPerPointLine(side), scratchNumbers_, scratchSigns_, letters, lineRest);
-  if (parts.count < (parts.dms ? 7 : 2)) return parts;
-  // Letters name the axes of geographic angles; other coordinates are read in the side's order.
-  std::array<TPointAxes, 2> axes{};
-  if (side.cType == ctGeographic &&
-      !AxesFromLetters(letters, TReadingLayout(1, parts.dms ? 3 : 1, true), parts.count, 1, axes))
-    return parts;
-  if (parts.dms) {
-    if (!DmsFromNumbers(scratchNumbers_, scratchSigns_, 0, axes[0], parts.dmsPoint)) return parts;
+TPointReading TPointTranslator::ReadPointText(TSide which, std::string_view text) {
+  const TGeoPointParams& side = Side(which);
+  TPointReading r;
+  r.error = errPointText;
+  const bool dms = IsDmsSide(side);
+  TPointLineParts parts;
+  // The comma rule's state lives in the conversion source side's separators (SplitNumbers).
+  bool commaSeparates = spParams.Separators.Contains(',');
+  const bool read = ReadPointLine(side.cType == ctGeographic, dms, side.Separators, text, commaSeparates,
+                                  scratchNumbers_, scratchSigns_, parts);
+  if (commaSeparates) spParams.Separators.Add(',');
+  if (!read) return r;
+  r.error = errNone;
+  r.name.assign(parts.name);
+  r.extraNumbers = parts.extraNumbers;
+  r.remark.assign(parts.remark);
+  if (dms) {
+    r.dms = parts.dmsPoint;
+    r.point = DmsPointToDegrees(r.dms);
   } else {
-    parts.plain = PlainFromNumbers(scratchNumbers_, 0, parts.count > 2, axes[0]);
+    r.point = parts.plain;
+    if (side.cType == ctGeographic) r.dms = DmsFromAngles(r.point, side.fAngle);
   }
-  parts.extraNumbers = lineRest.moreNumbers;
-  if (lineRest.remarkStart < rest.size()) parts.remark = TrimmedView(rest.substr(lineRest.remarkStart));
-  Error = errNone;
-  return parts;
+  return r;
 }
 
-TGeoPoint TPointTranslator::SplitGeoPointComponents(std::string_view text, const TCharSet& separators) {
-  TGeoPoint result;
-  const TPointTextParts parts = SplitPointText(text, separators);
-  result.Name.assign(parts.name);
-  if (Error != errNone) return result;
-  if (!parts.dms) {
-    result.P3 = parts.plain;
-  } else {
-    result.dmsP = parts.dmsPoint;
-    result.cType = 1;  // marks a DMS reading
-  }
-  return result;
-}
-
-TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, const TCharSet& separators) {
-  TGeoPoint2 result;
+bool TPointTranslator::SplitPairText(std::string_view text, const TCharSet& separators, TGeoPoint2& result) {
   std::string_view name;
   std::string_view restView;
   SplitName(text, separators, name, restView);
@@ -775,106 +780,65 @@ TGeoPoint2 TPointTranslator::SplitGeoPointComponents2(std::string_view text, con
   THemisphereLetters letters;
   TLineRest lineRest;
   const int count = ReadLineNumbers(spParams, restView, 20, kAllNumbers, n, sign, letters, lineRest);
-  Error = errPointText;
-  if (count <= 0) return result;
+  if (count <= 0) return false;
   const bool geographic = spEllParams.cType == ctGeographic;
   const bool dms = IsDmsSide(spEllParams);
   // Four numbers of an affine list are two points without heights.
   const bool flat = !dms && Mode == modeAffineList && count == 4;
   if (dms ? count < 14 : !(flat || (Mode == modeAffineList && count == 6) || (Mode != modeAffineList && count >= 6)))
-    return result;
+    return false;
   // The letters of each point name its axes, as on a point line.
   std::array<TPointAxes, 2> axes{};
-  if (geographic && !AxesFromLetters(letters, TReadingLayout(2, dms ? 3 : 1, !flat), count, 2, axes)) return result;
+  if (geographic && !AxesFromLetters(letters, TReadingLayout(2, dms ? 3 : 1, !flat), count, 2, axes)) return false;
   if (!dms) {
     const size_t second = flat ? 2 : 3;
     result.P31 = PlainFromNumbers(n, 0, !flat, axes[0]);
     result.P32 = PlainFromNumbers(n, second, !flat, axes[1]);
-    Error = errNone;
-    return result;
+    return true;
   }
   if (!DmsFromNumbers(n, sign, 0, axes[0], result.dmsP1) || !DmsFromNumbers(n, sign, 7, axes[1], result.dmsP2))
-    return result;
+    return false;
   result.cType = 1;
-  Error = errNone;
-  return result;
-}
-
-// Straight from the parts into the side: no point record in between, whose copies cost more than
-// the reading itself in a file run.
-bool TPointTranslator::ReadPointText(TGeoPointParams& side) {
-  side.DMSPoint = TDMSPoint{};
-  side.P3 = T3D{};
-  readExtraNumbers_ = false;
-  const TPointTextParts parts = SplitPointText(side.pText, side.Separators);
-  if (Error != errNone) return false;
-  readExtraNumbers_ = parts.extraNumbers;
-  side.pName.assign(parts.name);
-  if (side.cType != ctGeographic) {
-    if (!parts.dms) side.P3 = parts.plain;
-  } else if (side.fAngle != afDMS) {
-    if (!parts.dms) side.P3 = parts.plain;
-    side.DMSPoint = DmsFromAngles(side.P3, side.fAngle);
-  } else {
-    if (parts.dms) side.DMSPoint = parts.dmsPoint;
-    side.P3 = DmsPointToDegrees(side.DMSPoint);
-  }
   return true;
 }
 
-bool TPointTranslator::ReadPairText(const std::string& line) {
-  spEllParams.DMSPoint = dpEllParams.DMSPoint = TDMSPoint{};
-  spEllParams.P3 = dpEllParams.P3 = T3D{};
-  TGeoPoint2 p = SplitGeoPointComponents2(CutToCharacters(line, kMaxPointText), spEllParams.Separators);
-  if (Error != errNone) return false;
-  spEllParams.pName = dpEllParams.pName = p.Name;
+TPairReading TPointTranslator::ReadPairText(std::string_view line) {
+  TPairReading r;
+  TGeoPoint2 p;
+  if (!SplitPairText(CutToCharacters(line, kMaxPointText), spEllParams.Separators, p)) {
+    r.error = errPointText;
+    return r;
+  }
+  r.name = std::move(p.Name);
   const bool markedDms = p.cType == 1;
   if (spEllParams.cType != ctGeographic) {
-    spEllParams.P3 = markedDms ? T3D{} : p.P31;
-    dpEllParams.P3 = markedDms ? T3D{} : p.P32;
+    r.source = markedDms ? T3D{} : p.P31;
+    r.dest = markedDms ? T3D{} : p.P32;
   } else if (spEllParams.fAngle != afDMS) {
-    spEllParams.P3 = p.P31;
-    dpEllParams.P3 = p.P32;
-    spEllParams.DMSPoint = DmsFromAngles(p.P31, spEllParams.fAngle);
-    dpEllParams.DMSPoint = DmsFromAngles(p.P32, spEllParams.fAngle);
+    r.source = p.P31;
+    r.dest = p.P32;
+    r.sourceDms = DmsFromAngles(p.P31, spEllParams.fAngle);
+    r.destDms = DmsFromAngles(p.P32, spEllParams.fAngle);
   } else {
-    spEllParams.DMSPoint = markedDms ? p.dmsP1 : TDMSPoint{};
-    dpEllParams.DMSPoint = markedDms ? p.dmsP2 : TDMSPoint{};
-    spEllParams.P3 = DmsPointToDegrees(spEllParams.DMSPoint);
-    dpEllParams.P3 = DmsPointToDegrees(dpEllParams.DMSPoint);
+    r.sourceDms = markedDms ? p.dmsP1 : TDMSPoint{};
+    r.destDms = markedDms ? p.dmsP2 : TDMSPoint{};
+    r.source = DmsPointToDegrees(r.sourceDms);
+    r.dest = DmsPointToDegrees(r.destDms);
   }
-  return true;
-}
-
-TGeoPoint TPointTranslator::GetSourcePoint() const {
-  TGeoPoint p;
-  p.Name = spParams.pName;
-  p.cType = spParams.cType;
-  if (IsDmsSide(spParams)) p.dmsP = spParams.DMSPoint;
-  else p.P3 = spParams.P3;
-  return p;
-}
-
-TGeoPoint TPointTranslator::GetDestPoint() const {
-  TGeoPoint p;
-  p.Name = dpParams.pName;
-  p.cType = dpParams.cType;
-  if (IsDmsSide(dpParams)) p.dmsP = dpParams.DMSPoint;
-  else p.P3 = dpParams.P3;
-  return p;
+  return r;
 }
 
 // The destination side's numbers as a result line, as a conversion writes it.
-void TPointTranslator::FormatDestText() {
+std::string TPointTranslator::FormatDestText(const TConvertedPoint& point) const {
   TPreparedSide d;
   d.cType = dpParams.cType;
   d.fAngle = dpParams.fAngle;
-  TConvertedPoint point;
-  point.name = dpParams.pName;
-  point.dest = dpParams.P3;
-  point.destDms = dpParams.DMSPoint;
-  FormatResultText(d, point);
-  dpParams.pText = std::move(point.text);
+  TConvertedPoint line;
+  line.name = point.name;
+  line.dest = point.dest;
+  line.destDms = point.destDms;
+  FormatResultText(d, line);
+  return std::move(line.text);
 }
 
 }  // namespace pelorin

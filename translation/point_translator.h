@@ -39,9 +39,10 @@ struct TSideCodes {
   uint8_t type = 0, order = 0, angle = 0, xyUnits = 0, zUnits = 0, height = 0;
 };
 
-// One side of a conversion or an estimation: its coordinate-system settings, its datum object and
-// its last point. The setters keep the settings consistent (a zone the datum has, a code of the
-// key's range); the chain reads the fields.
+// One side of a conversion or an estimation: its coordinate-system settings and its datum object.
+// The setters keep the settings consistent (a zone the datum has, a code of the key's range); the
+// chain reads the fields. A side holds no point: a conversion returns its record
+// (TConvertedPoint), a reading its TPointReading.
 struct TGeoPointParams {
   TGeoPointParams();
   ~TGeoPointParams();
@@ -87,12 +88,6 @@ struct TGeoPointParams {
   uint8_t fAngle = 0;
   uint8_t XYUnits = 0;
   uint8_t ZUnits = 0;
-  Extended EllipsH = 0;
-  Extended OrthoH = 0;
-  std::string pName;
-  TDMSPoint DMSPoint;
-  T3D P3;
-  std::string pText;
   TCharSet Separators;
   // Order of the four output components; stored by the setters, read by nothing.
   TDigitFormat Format{};
@@ -110,7 +105,8 @@ enum TSide { sideSource, sideDest, sideHelmSource, sideHelmDest };
 // refused here: its points are refused and counted by the run.
 std::string HeightTypeRefusal(const TGeoPointParams& side);
 
-// Error codes of the last operation.
+// Why a point has no result (TConvertedPoint::error) or a text no point (TPointReading::error).
+// errPointText: the text holds no point the side can read; the destination text is the source text.
 // errNoResult: the conversion gave no finite number (a point the projection cannot take), or the
 // backward shift through a grid did not converge; the destination text is then the source text.
 // errNoModel: the point needs a geoid or shift grid of its datums that did not load; the
@@ -157,6 +153,31 @@ bool TrimPointLine(std::string_view line, std::string_view& trimmed);
 // last of them on a line is its remark, kept after the result's fields.
 int NumbersPerPointLine(const TGeoPointParams& side);
 
+// A point line read by a side's rules: the side's coordinate type and angle format say how its
+// numbers are read, its separators end the name. The numbers are latitude first on a geographic
+// side, in the side's units (a DMS side's point in decimal degrees, its parts in dms); a grid
+// point in the side's order; geocentric X, Y, Z. error: errNone, or errPointText when the text
+// holds no point (the other fields are then not to be used).
+struct TPointReading {
+  uint8_t error = errNone;
+  std::string name;
+  T3D point;
+  TDMSPoint dms;  // a geographic point's angles in degrees, minutes and seconds (none on other sides)
+  // The text held plain numbers after the ones the side reads.
+  bool extraNumbers = false;
+  // What followed the numbers the side reads (a description, a code), trimmed.
+  std::string remark;
+};
+
+// A pair line of an estimation: a name, then the source point and the destination point, both
+// written as the estimation source side says (TPointReading's units and order for each point).
+struct TPairReading {
+  uint8_t error = errNone;  // errNone, or errPointText: the line holds no pair
+  std::string name;
+  T3D source, dest;
+  TDMSPoint sourceDms, destDms;  // on a geographic side
+};
+
 class TPointTranslator {
  public:
   TPointTranslator();
@@ -176,19 +197,18 @@ class TPointTranslator {
   // a digit is not one number as written, a point stands alone, or a word is nan or inf (the line is
   // unreadable; see point_text.cpp for the rules).
   int SplitNumbers(std::string_view text, int max, std::vector<Extended>& numbers, std::vector<bool>& signs);
-  TGeoPoint SplitGeoPointComponents(std::string_view text, const TCharSet& separators);
-  TGeoPoint2 SplitGeoPointComponents2(std::string_view text, const TCharSet& separators);
-  bool ReadPointText(TGeoPointParams& side);
-  bool ReadPairText(const std::string& line);
-  // What followed the numbers of the last line SetSourcePointText read (a description, a code),
-  // trimmed; empty when nothing did.
-  const std::string& GetSourceRemark() const;
-  const std::string& GetSourcePointText() const { return spParams.pText; }
-  const std::string& GetDestPointText() const { return dpParams.pText; }
-  TGeoPoint GetSourcePoint() const;
-  TGeoPoint GetDestPoint() const;
-  // The destination side's name and numbers (P3, or DMSPoint) as a result line into its pText.
-  void FormatDestText();
+  // A point text of a side (the conversion source, or an estimation side) by that side's rules;
+  // the text is read as it is (a file line cut to kMaxPointText by its reader). The comma rule is
+  // every reading's: a line whose commas separate numbers beside a decimal point makes the comma a
+  // separator of the conversion source side for the texts after it. Writes no point anywhere.
+  TPointReading ReadPointText(TSide side, std::string_view text);
+  // A pair line of the estimation (cut to kMaxPointText characters) by the estimation source side's
+  // settings and the estimation mode (an affine list takes four or six numbers); the comma rule as
+  // in ReadPointText.
+  TPairReading ReadPairText(std::string_view line);
+  // The result line a conversion writes for the point's name and destination numbers (dest, or
+  // destDms on a DMS side) on the destination side as it is now.
+  std::string FormatDestText(const TConvertedPoint& point) const;
 
   // --- Conversions ----------------------------------------------------------------------------
   // The conversion of the sides as they are now, prepared once (see TPreparedConversion): a run
@@ -203,8 +223,8 @@ class TPointTranslator {
   TConversionRun NewRun() const;
   void EndRun(const TConversionRun& run);
   // One typed point or point text on a conversion prepared for it. The record is returned and kept
-  // (LastPoint), with what its conversion counted (notes); the slots below (Error, the destination
-  // side's numbers and text) are copies of it.
+  // (LastPoint, until the next one), with what its conversion counted (notes). A refused point's
+  // text is the source text (for SetSourcePoint, the last text SetSourcePointText took).
   const TConvertedPoint& SetSourcePointText(std::string_view line);
   const TConvertedPoint& SetSourcePoint(const TGeoPoint& p);
   const TConvertedPoint& LastPoint() const { return *last_; }
@@ -239,13 +259,11 @@ class TPointTranslator {
   // Fields (public: the windows and the estimations read them directly).
   TGeoPointParams spParams, dpParams;
   TGeoPointParams spEllParams, dpEllParams;
-  int32_t wType = 0;
   int32_t Mode = modeConversion;
   // A conversion side whose zone is "*" in the window or on the command line: each point in its own
   // zone. The chain reads dZoneFromPoint; a source point's zone comes from its easting when it has one.
   bool sZoneFromPoint = false;
   bool dZoneFromPoint = false;
-  uint8_t Error = errNone;
 
   // Common points of an estimation.
   int32_t PointsCount = 0;
@@ -269,29 +287,13 @@ class TPointTranslator {
  private:
   const TConvertedPoint& Keep(TConvertedPoint&& point, const TConversionRun& run);
   std::unique_ptr<TConvertedPoint> last_;  // never null
+  std::string lastSourceText_;  // the last text SetSourcePointText took
   bool pairPrepared_ = false;
   const TEllipsoid* pairSource_ = nullptr;
   const TEllipsoid* pairDest_ = nullptr;
   std::array<int, 2> pairRows_{};
-  // A point text taken apart: its name (a view into the text), the count of its numbers (which are
-  // in scratchNumbers_ and scratchSigns_) and the point they make, latitude first: dmsPoint when
-  // they are read as degrees, minutes, seconds (dms), else plain. remark: what follows the numbers
-  // the side reads, trimmed (a view into the text). extraNumbers: the remark holds plain numbers.
-  struct TPointTextParts {
-    std::string_view name;
-    std::string_view remark;
-    int count = 0;
-    bool dms = false;
-    bool extraNumbers = false;
-    T3D plain;
-    TDMSPoint dmsPoint;
-  };
-  // Sets Error: errPointText when the text holds no point.
-  TPointTextParts SplitPointText(std::string_view text, const TCharSet& separators);
-  // Whether the last text ReadPointText read held more numbers than it took.
-  bool readExtraNumbers_ = false;
-  // The side a single point text is read for (conversion source, or an estimation side).
-  TGeoPointParams& ReadingSide();
+  // The two points of a pair line (see ReadPairText), false when the line holds no pair.
+  bool SplitPairText(std::string_view text, const TCharSet& separators, TGeoPoint2& result);
 
   // Buffers reused from point to point (a file run converts millions of lines).
   std::vector<Extended> scratchNumbers_;

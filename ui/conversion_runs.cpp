@@ -118,7 +118,7 @@ TRunNotes TfPelorin::RunTypedConversion() {
       Show(texts::kFormatError);
       return point.notes;
   }
-  dst_->ShowResult();
+  dst_->ShowResult(point);
   dst_->ShowZoneUsed(point.destZone);
   pageCtrl_->setCurrentIndex(tabResult);
   return point.notes;

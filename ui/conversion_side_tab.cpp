@@ -20,6 +20,7 @@
 #include "support/number_format.h"
 #include "support/text_numbers.h"
 #include "support/user_number_format.h"
+#include "translation/prepared_conversion.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
 #include "ui/side_picker.h"
@@ -322,9 +323,9 @@ bool TConversionSideTab::ReadTypedBoxes(TPointBoxes& boxes) {
 // The result boxes show the numbers of the result file's line, as many decimals as it prints
 // (seconds to 6, degrees and gons to 8, radians to 11, metres to the millimetre), in the desktop's
 // decimal separator; the hidden box that To Clip copies holds the same texts.
-void TConversionSideTab::ShowResult() {
+void TConversionSideTab::ShowResult(const TConvertedPoint& point) {
   const TGeoPointParams& d = Params();
-  const QString numbers = Q(StripPointName(d.pText));
+  const QString numbers = Q(StripPointName(point.text));
   const QStringList fields = numbers.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
   const bool dms = d.cType == ctGeographic && d.fAngle == afDMS;
   const std::vector<QLineEdit*> boxes = dms ? CoordinateBoxes() : std::vector<QLineEdit*>{ediLatS_, ediLongS_, ediAlt_};

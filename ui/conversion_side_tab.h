@@ -72,8 +72,8 @@ class TConversionSideTab : public QWidget {
   bool Dms() const;
   // The source boxes in use; false (after a message, the box focused) when one holds no number.
   bool ReadTypedBoxes(TPointBoxes& boxes);
-  // The destination's point text in the result boxes.
-  void ShowResult();
+  // The converted point's result line (its record's text) in the result boxes.
+  void ShowResult(const TConvertedPoint& point);
   // The zone a grid destination put the point into when its box names none.
   void ShowZoneUsed(int zone);
   // Empties the result boxes: a result on screen belongs to the settings on screen.

@@ -13,6 +13,7 @@
 #include "tests/common/fixture_table.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -325,7 +326,7 @@ TEST_F(CatalogueValues, ADatumObjectOnARefusedRowGivesNoResult) {
   for (int dest : {2, 1}) {
     t.Side(sideDest).SetDatumNumber(dest);
     t.SetSourcePointText("P 50 27 0");
-    EXPECT_EQ(t.Error, dest == 1 ? errNoResult : errNone) << dest;
+    EXPECT_EQ(t.LastPoint().error, dest == 1 ? errNoResult : errNone) << dest;
   }
   ReleaseDatumObjects();
 }
@@ -365,8 +366,8 @@ TEST_F(CatalogueValues, AGivenSetOfZerosChangesTheEllipsoid) {
     EXPECT_EQ(t.Side(sideDest).Datum->HelmertGiven(), c.given);
     EXPECT_EQ(t.Side(sideDest).Datum->HelmertEnabled(), c.given);
     t.SetSourcePointText("P 40 -75 0");
-    ASSERT_EQ(t.Error, errNone);
-    const T3D p = t.dpParams.P3;
+    ASSERT_EQ(t.LastPoint().error, errNone);
+    const T3D p = t.LastPoint().dest;
     EXPECT_NEAR(p.X, 500000.0000L, 0.0005L) << (c.helmert ? c.helmert : "no set");
     EXPECT_NEAR(p.Y, c.northing, 0.0005L) << (c.helmert ? c.helmert : "no set");
     EXPECT_NEAR(p.Z, c.height, 0.0005L) << (c.helmert ? c.helmert : "no set");

@@ -14,6 +14,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/text_checks.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -93,11 +94,11 @@ TEST_F(ProjectionRows, APointWithoutAFiniteResultIsCopiedAndFlagged) {
   t.Side(sideDest).SetDatumNumber(1);
   t.Side(sideDest).SetCodes({.type = ctGrid, .order = coNorthEast});
   t.SetSourcePointText("S -90 24 0");
-  EXPECT_EQ(t.Error, errNoResult);
-  EXPECT_EQ(t.GetDestPointText(), "S -90 24 0");
+  EXPECT_EQ(t.LastPoint().error, errNoResult);
+  EXPECT_EQ(t.LastPoint().text, "S -90 24 0");
   t.SetSourcePointText("N 50 24 0");
-  EXPECT_EQ(t.Error, errNone);
-  EXPECT_EQ(t.GetDestPointText().find("nan"), std::string::npos);
+  EXPECT_EQ(t.LastPoint().error, errNone);
+  EXPECT_EQ(t.LastPoint().text.find("nan"), std::string::npos);
 }
 
 TEST(ProjectionRowsCli, ARefusedRowIsNamedAndNoPointPrintsNan) {

@@ -13,6 +13,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/text_checks.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -66,13 +67,13 @@ TEST_F(AngleRange, LongitudesTakeWholeTurnsAndLatitudesBeyondThePolesAreRefused)
     t.Side(sideDest).SetAngleFormat(afDegrees);
     t.SetSourcePointText(c.line);
     if (c.refused) {
-      EXPECT_EQ(t.Error, errPointText);
-      EXPECT_EQ(t.GetDestPointText(), t.GetSourcePointText());
+      EXPECT_EQ(t.LastPoint().error, errPointText);
+      EXPECT_EQ(t.LastPoint().text, c.line);
       continue;
     }
-    ASSERT_EQ(t.Error, errNone);
-    EXPECT_NEAR(t.dpParams.P3.X, c.lat, 1e-12L);
-    EXPECT_NEAR(t.dpParams.P3.Y, c.lon, 1e-12L);
+    ASSERT_EQ(t.LastPoint().error, errNone);
+    EXPECT_NEAR(t.LastPoint().dest.X, c.lat, 1e-12L);
+    EXPECT_NEAR(t.LastPoint().dest.Y, c.lon, 1e-12L);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "tests/common/fixture_table.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -151,11 +152,11 @@ std::string SourceLine(const TChainCase& c, const testing::TFixtureTable& table,
 
 Extended Output(const TPointTranslator& t, TOutput o) {
   switch (o) {
-    case outX: return t.dpParams.P3.X;
-    case outY: return t.dpParams.P3.Y;
-    case outZ: return t.dpParams.P3.Z;
-    case outEllipsH: return t.dpParams.EllipsH;
-    case outOrthoH: return t.dpParams.OrthoH;
+    case outX: return t.LastPoint().dest.X;
+    case outY: return t.LastPoint().dest.Y;
+    case outZ: return t.LastPoint().dest.Z;
+    case outEllipsH: return t.LastPoint().EllipsH;
+    case outOrthoH: return t.LastPoint().OrthoH;
   }
   return 0;
 }
@@ -208,7 +209,7 @@ TEST_P(ChainReference, AgreesWithProj) {
   for (const auto& r : table.rows) {
     const std::string line = SourceLine(c, table, r);
     t.SetSourcePointText(line);
-    ASSERT_EQ(t.Error, 0) << line;
+    ASSERT_EQ(t.LastPoint().error, 0) << line;
     for (const auto& e : c.expected)
       EXPECT_NEAR(Output(t, e.output), r[table.Column(e.column)], e.tolerance) << e.column << " of " << line;
     EXPECT_EQ(t.Side(sideSource).Zone, sourceZone) << "a point leaves the side's zone as it was given";
@@ -232,7 +233,7 @@ class Chain : public ::testing::Test {
   }
   void Convert(const std::string& line) {
     t.SetSourcePointText(line);
-    ASSERT_EQ(t.Error, 0) << line;
+    ASSERT_EQ(t.LastPoint().error, 0) << line;
   }
   TPointTranslator t;
 };
@@ -243,7 +244,7 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
   Side(false, kSk42Gk6, ctGrid);
   t.dZoneFromPoint = true;
   Convert("p 50 33.5 0");
-  EXPECT_EQ(static_cast<int>(t.dpParams.P3.Y / 1000000), 6);
+  EXPECT_EQ(static_cast<int>(t.LastPoint().dest.Y / 1000000), 6);
 
   // A UTM source without a zone anywhere: Error 6, the side still without a zone.
   TPointTranslator fresh;
@@ -254,9 +255,9 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
   fresh.Side(sideDest).SetCoordType(ctGeographic);
   fresh.Side(sideDest).SetAngleFormat(afDegrees);
   fresh.SetSourcePointText("p 5538605.268 499873.983 0");
-  EXPECT_EQ(fresh.Error, errNoZone);
+  EXPECT_EQ(fresh.LastPoint().error, errNoZone);
   EXPECT_EQ(fresh.Side(sideSource).Zone, 0);
-  EXPECT_EQ(fresh.GetDestPointText(), fresh.GetSourcePointText()) << "no number of a made-up zone";
+  EXPECT_EQ(fresh.LastPoint().text, "p 5538605.268 499873.983 0") << "no number of a made-up zone";
 
   // Feet in, feet out: a geocentric point in US survey feet converts to the same point.
   Side(true, kWgs84, ctGeocentric);
@@ -266,16 +267,16 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
   t.Side(sideDest).SetXYUnits(luMetre);
   t.Side(sideDest).SetZUnits(luMetre);
   Convert("p 12000000 6000000 15000000");
-  EXPECT_NEAR(t.dpParams.P3.X, 12000000 * kSurveyFootMetres, 1e-6L);
-  EXPECT_NEAR(t.dpParams.P3.Z, 15000000 * kSurveyFootMetres, 1e-6L);
+  EXPECT_NEAR(t.LastPoint().dest.X, 12000000 * kSurveyFootMetres, 1e-6L);
+  EXPECT_NEAR(t.LastPoint().dest.Z, 15000000 * kSurveyFootMetres, 1e-6L);
 
   // A DMS destination prints its height in the destination height unit.
   Side(true, kWgs84, ctGeographic);
   Side(false, kWgs84, ctGeographic, afDMS);
   t.Side(sideDest).SetZUnits(luFoot);
   Convert("p 50 30 30.48");
-  EXPECT_NEAR(t.dpParams.DMSPoint.H, 100, 1e-9L);
-  EXPECT_EQ(t.dpParams.DMSPoint.B.D, 50);
+  EXPECT_NEAR(t.LastPoint().destDms.H, 100, 1e-9L);
+  EXPECT_EQ(t.LastPoint().destDms.B.D, 50);
 }
 
 TEST_F(Chain, KeepZLeavesTheHeightThroughTheHelmertShift) {
@@ -286,8 +287,8 @@ TEST_F(Chain, KeepZLeavesTheHeightThroughTheHelmertShift) {
   Side(true, 1, ctGeographic);
   Side(false, 2, ctGeographic);
   Convert("p 50 27 123.456");
-  EXPECT_NEAR(t.dpParams.P3.Z, 123.456L, 1e-9L);
-  EXPECT_GT(std::fabs(t.dpParams.P3.X - 50), 1e-5L) << "the position still moves";
+  EXPECT_NEAR(t.LastPoint().dest.Z, 123.456L, 1e-9L);
+  EXPECT_GT(std::fabs(t.LastPoint().dest.X - 50), 1e-5L) << "the position still moves";
 }
 
 // A source row with no ellipsoid but a plane correction only moves grid points onto the
@@ -305,10 +306,10 @@ TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
   t.Side(sideDest).SetCoordOrder(coNorthEast);
   t.Side(sideDest).SetZone(5);
   t.SetSourcePointText("p 5540000 5500000 100");
-  EXPECT_EQ(t.Error, 0);
-  EXPECT_NEAR(t.dpParams.P3.X, 5540000 - 10, 1e-6L);
-  EXPECT_NEAR(t.dpParams.P3.Y, 5500000 + 20.5L, 1e-6L);
-  EXPECT_NEAR(t.dpParams.P3.Z, 100 - 1.5L, 1e-9L);
+  EXPECT_EQ(t.LastPoint().error, 0);
+  EXPECT_NEAR(t.LastPoint().dest.X, 5540000 - 10, 1e-6L);
+  EXPECT_NEAR(t.LastPoint().dest.Y, 5500000 + 20.5L, 1e-6L);
+  EXPECT_NEAR(t.LastPoint().dest.Z, 100 - 1.5L, 1e-9L);
   SetCatalogueFileOverride("");
 }
 
@@ -358,16 +359,16 @@ TEST(ChainPlaneCorrection, APlaneOnlyRowConvertsGridToGridOnly) {
     const std::string fault = t.PlaneOnlyUseFault(sideSource, sideDest);
     t.SetSourcePointText(c.point);
     if (!c.converted) {
-      EXPECT_EQ(t.Error, errNoResult);
+      EXPECT_EQ(t.LastPoint().error, errNoResult);
       EXPECT_EQ(fault, "Datum 1 [Local plane] is a plane correction without an ellipsoid: it converts grid "
                        "coordinates into grid coordinates only");
       continue;
     }
     EXPECT_EQ(fault, "");
-    ASSERT_EQ(t.Error, errNone);
-    EXPECT_NEAR(t.dpParams.P3.X, c.north, 1e-6L);
-    EXPECT_NEAR(t.dpParams.P3.Y, c.east, 1e-6L);
-    EXPECT_NEAR(t.dpParams.P3.Z, 100, 1e-9L);
+    ASSERT_EQ(t.LastPoint().error, errNone);
+    EXPECT_NEAR(t.LastPoint().dest.X, c.north, 1e-6L);
+    EXPECT_NEAR(t.LastPoint().dest.Y, c.east, 1e-6L);
+    EXPECT_NEAR(t.LastPoint().dest.Z, 100, 1e-9L);
     // A Helmert estimation has no geocentric points on such a row, grid or not.
     EXPECT_NE(t.PlaneOnlyUseFault(sideSource, sideDest, false), "");
   }
@@ -378,7 +379,7 @@ TEST(ChainPlaneCorrection, APlaneOnlyRowConvertsGridToGridOnly) {
   t.Side(sideDest).SetDatumNumber(kGk);
   t.Side(sideDest).SetCodes({.type = ctGrid, .order = coNorthEast});
   t.SetSourcePointText("p 5540000 75300000 100");
-  EXPECT_EQ(t.Error, errNoZone);
+  EXPECT_EQ(t.LastPoint().error, errNoZone);
   ReleaseDatumObjects();
   LoadDatumCatalogueFromLines({});
 }

@@ -266,6 +266,45 @@ TEST_F(Estimation, PairingRules) {
   EXPECT_EQ(t.dErrCount, 6);
 }
 
+// The source points without a partner leave the store whatever the destination file's last line
+// holds: an affine fit takes every stored point, so one left without its destination point (read
+// as 0, 0) would give parameters no common point supports. An unreadable last line is one more
+// error, nothing else.
+TEST_F(Estimation, UnpairedPointsLeaveTheStoreWhenTheLastDestinationLineIsUnreadable) {
+  t.Mode = modeAffineFiles;
+  for (TSide which : {sideHelmSource, sideHelmDest}) {
+    t.Side(which).SetCoordType(ctGrid);
+    t.Side(which).SetCoordOrder(coNorthEast);
+  }
+  {
+    std::ofstream s(dir.File("s.txt"));
+    for (int i = 1; i <= 6; ++i) s << "P" << i << " " << 5500000 + 1000 * i << " " << 400000 + 700 * i * i << " 10\n";
+    std::ofstream d(dir.File("d.txt")), last(dir.File("d_last.txt"));
+    for (int i = 1; i <= 4; ++i) {
+      d << "P" << i << " " << 5500012 + 1000 * i << " " << 400025 + 700 * i * i << " 12\n";
+      last << "P" << i << " " << 5500012 + 1000 * i << " " << 400025 + 700 * i * i << " 12\n";
+    }
+    last << "P5 unreadable\n";
+  }
+  t.SetHelmSPointsFileName(dir.File("s.txt"));
+  t.SetHelmDPointsFileName(dir.File("d.txt"));
+  ASSERT_EQ(t.PointsCount, 4);
+  ASSERT_EQ(t.DefineAffineCoeffs(), 0);
+  const TParamTrans2D clean = t.AffTrans;
+
+  t.SetHelmSPointsFileName(dir.File("s.txt"));
+  t.SetHelmDPointsFileName(dir.File("d_last.txt"));
+  EXPECT_EQ(t.PointsCount, 4) << "P5 and P6 have no partner";
+  EXPECT_EQ(t.dErrCount, 3) << "the unreadable line, and P5 and P6 removed";
+  for (int i = 1; i <= t.PointsCount; ++i) EXPECT_TRUE(t.pSynchro[i]) << i;
+  ASSERT_EQ(t.DefineAffineCoeffs(), 0);
+  EXPECT_NEAR(t.AffTrans.X0, clean.X0, 1e-9L);
+  EXPECT_NEAR(t.AffTrans.Y0, clean.Y0, 1e-9L);
+  EXPECT_NEAR(t.AffTrans.A11, clean.A11, 1e-12L);
+  EXPECT_NEAR(t.AffTrans.A22, clean.A22, 1e-12L);
+  EXPECT_NEAR(t.AddZ, 2, 1e-12L);
+}
+
 TEST_F(Estimation, StoreHolds999Points) {
   {
     std::ofstream s(dir.File("s.txt"));
@@ -325,7 +364,7 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
   const std::vector<std::string> pairs = {"A 5540000 5500000 100 5540000 5500000 100",
                                           "B 5600000 5600000 100 5600000 5600000 100"};
   p.SetHelmFromStringList(&pairs);
-  EXPECT_EQ(p.Error, 0);
+  EXPECT_EQ(p.ReadPairText(pairs.back()).error, 0);
   EXPECT_EQ(p.PointsCount, 2);
   EXPECT_EQ(p.Side(sideHelmDest).CurrentZone(), 0);
   EXPECT_NEAR(static_cast<double>(p.sPoints[1].X), static_cast<double>(p.dPoints[1].X), 1e-6);
@@ -336,7 +375,7 @@ TEST_F(Estimation, PastedGridPairsKeepTheDestinationZone) {
                                            "A 5540000 5500000 100 5540000 5500000 100",
                                            "D 5540000 5500000 100 5540000 500000 100"};
   p.SetHelmFromStringList(&noZone);
-  EXPECT_EQ(p.Error, errNone);
+  EXPECT_EQ(p.ReadPairText(noZone.back()).error, errNone) << "a pair refused for want of a zone is readable";
   EXPECT_EQ(p.PointsCount, 1);
   EXPECT_EQ(p.pNames[1], "A");
   EXPECT_EQ(p.sErrCount, 2);

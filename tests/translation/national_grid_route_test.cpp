@@ -106,11 +106,11 @@ TEST_F(NationalGridRoute, WithTheGridThePointMovesByTheGridShift) {
   EXPECT_TRUE(PrepareDatumPair(t));
   EXPECT_TRUE(sink_.shown.empty());
   t.SetSourcePointText("P 50.25 27.5 100");
-  ASSERT_EQ(t.Error, errNone);
+  ASSERT_EQ(t.LastPoint().error, errNone);
   // The UCS-2000 set is applied on both sides and cancels; what is left is the grid's shift.
-  EXPECT_NEAR(t.dpParams.P3.X, 50.25L + kLatShift / 3600.0L, 1e-9L);
-  EXPECT_NEAR(t.dpParams.P3.Y, 27.5L + kLonShift / 3600.0L, 1e-9L);
-  EXPECT_NEAR(t.dpParams.P3.Z, 100.0L, 1e-6L);
+  EXPECT_NEAR(t.LastPoint().dest.X, 50.25L + kLatShift / 3600.0L, 1e-9L);
+  EXPECT_NEAR(t.LastPoint().dest.Y, 27.5L + kLonShift / 3600.0L, 1e-9L);
+  EXPECT_NEAR(t.LastPoint().dest.Z, 100.0L, 1e-6L);
 }
 
 TEST_F(NationalGridRoute, WithoutTheGridThePointsOfThePairAreRefused) {
@@ -122,15 +122,15 @@ TEST_F(NationalGridRoute, WithoutTheGridThePointsOfThePairAreRefused) {
   EXPECT_EQ(t.ShiftGridName(sideSource), "UkrGrid.gzu");
   EXPECT_EQ(t.PrepareConversion()->Source().grid, nullptr);
   t.SetSourcePointText("P1 5540944.468 5500000 100");
-  EXPECT_EQ(t.Error, errNoModel);
-  EXPECT_EQ(t.GetDestPointText(), "P1 5540944.468 5500000 100");
+  EXPECT_EQ(t.LastPoint().error, errNoModel);
+  EXPECT_EQ(t.LastPoint().text, "P1 5540944.468 5500000 100");
   EXPECT_EQ(t.LastPoint().notes.source.missingGrid, 1);
 
   // Fetched since: the next run takes the grid.
   WriteNationalGrid(dir_);
   EXPECT_TRUE(PrepareDatumPair(t));
   t.SetSourcePointText("P1 5540944.468 5500000 100");
-  EXPECT_EQ(t.Error, errNone);
+  EXPECT_EQ(t.LastPoint().error, errNone);
 }
 
 TEST_F(NationalGridRoute, APairThatNoLongerNeedsTheGridGivesItUp) {
@@ -141,8 +141,8 @@ TEST_F(NationalGridRoute, APairThatNoLongerNeedsTheGridGivesItUp) {
   EXPECT_TRUE(PrepareDatumPair(t));
   EXPECT_EQ(t.ShiftGridName(sideSource), "");
   t.SetSourcePointText("P 50.25 27.5 100");
-  EXPECT_EQ(t.Error, errNone);
-  EXPECT_NEAR(t.dpParams.P3.X, 50.25L, 1e-9L);
+  EXPECT_EQ(t.LastPoint().error, errNone);
+  EXPECT_NEAR(t.LastPoint().dest.X, 50.25L, 1e-9L);
 }
 
 TEST_F(NationalGridRoute, ConvertCommandBothWays) {

@@ -76,7 +76,7 @@ TRun OneThreadRun(const TSides& sides, const std::string& source, const std::str
   auto t = MakeTranslator(sides);
   TRun run{ConvertPointLinesToFile(*t, reader, result, "\r\n", {}, lines), ""};
   t->SetSourcePointText(kPointAfterRun);
-  run.after = t->GetDestPointText();
+  run.after = t->LastPoint().text;
   return run;
 }
 
@@ -87,7 +87,7 @@ TRun ParallelRun(const TSides& sides, const std::string& source, const std::stri
   auto t = MakeTranslator(sides);
   TRun run{ConvertPointLinesToFileParallel(*t, reader, result, "\r\n", options), ""};
   t->SetSourcePointText(kPointAfterRun);
-  run.after = t->GetDestPointText();
+  run.after = t->LastPoint().text;
   return run;
 }
 

@@ -10,6 +10,7 @@
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -148,15 +149,15 @@ TEST(PointRemarks, WhatStaysUnreadable) {
   for (const char* line : {"P 50.45 30.52 1O0 gate", "P 50.45 30.52 2.5m", "P 50.45 30.52 150 S", "P 50.45 30.52 150 nan",
                            "P 50.45 gate", "P 50.45 30.52 150 . 5"}) {
     t.SetSourcePointText(line);
-    EXPECT_EQ(t.Error, errPointText) << line;
-    EXPECT_EQ(t.GetDestPointText(), line) << "copied unchanged";
+    EXPECT_EQ(t.LastPoint().error, errPointText) << line;
+    EXPECT_EQ(t.LastPoint().text, line) << "copied unchanged";
   }
   t.SetSourcePointText("P 50.45 30.52 150 gate S");
-  ASSERT_EQ(t.Error, errNone);
-  EXPECT_EQ(t.spParams.P3.X, 50.45L) << "the S of the remark gives the latitude no sign";
-  EXPECT_EQ(t.GetSourceRemark(), "gate S");
+  ASSERT_EQ(t.LastPoint().error, errNone);
+  EXPECT_EQ(t.LastPoint().source.X, 50.45L) << "the S of the remark gives the latitude no sign";
+  EXPECT_EQ(t.LastPoint().remark, "gate S");
   t.SetSourcePointText("P 50.45 30.52 150");
-  EXPECT_EQ(t.GetSourceRemark(), "") << "a line without a remark leaves none behind";
+  EXPECT_EQ(t.LastPoint().remark, "") << "a line without a remark leaves none behind";
 }
 
 // A row of 2 000 characters is read whole from a file: its description is not cut.

@@ -106,23 +106,22 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
   // A NUL between the digits (a UTF-16 file read byte by byte) does not separate numbers.
   using namespace std::string_literals;
   for (const std::string& line : {"P1 5\0" "0\0.\0" "5\0 30.25 100"s, "P1 50.5 30.25\0 7"s}) {
-    t.SplitGeoPointComponents(line, t.spParams.Separators);
-    EXPECT_EQ(t.Error, errPointText) << "a NUL in the line";
+    EXPECT_EQ(t.ReadPointText(sideSource, line).error, errPointText) << "a NUL in the line";
   }
   for (const Case& c : cases) {
     t.spParams.Separators.Remove(',');
-    const TGeoPoint p = t.SplitGeoPointComponents(c.line, t.spParams.Separators);
+    const TPointReading p = t.ReadPointText(sideSource, c.line);
     if (!c.readable) {
-      EXPECT_EQ(t.Error, errPointText) << c.line;
+      EXPECT_EQ(p.error, errPointText) << c.line;
       t.SetSourcePointText(c.line);
-      EXPECT_EQ(t.Error, errPointText) << c.line;
-      EXPECT_EQ(t.GetDestPointText(), c.line) << "copied unchanged";
+      EXPECT_EQ(t.LastPoint().error, errPointText) << c.line;
+      EXPECT_EQ(t.LastPoint().text, c.line) << "copied unchanged";
       continue;
     }
-    ASSERT_EQ(t.Error, errNone) << c.line;
-    EXPECT_EQ(p.P3.X, c.first) << c.line;
-    EXPECT_EQ(p.P3.Y, c.second) << c.line;
-    EXPECT_EQ(p.P3.Z, c.third) << c.line;
+    ASSERT_EQ(p.error, errNone) << c.line;
+    EXPECT_EQ(p.point.X, c.first) << c.line;
+    EXPECT_EQ(p.point.Y, c.second) << c.line;
+    EXPECT_EQ(p.point.Z, c.third) << c.line;
   }
 }
 
@@ -145,15 +144,14 @@ TEST_F(PointText, DmsSignsAndLetters) {
       {"P 50 30 0 30 0 0 1E1", 50, 30, 30, 10},
   };
   for (const Case& c : cases) {
-    const TGeoPoint p = t.SplitGeoPointComponents(c.line, t.spParams.Separators);
-    ASSERT_EQ(t.Error, errNone) << c.line;
-    EXPECT_EQ(p.dmsP.B.D, c.latitudeDegrees) << c.line;
-    EXPECT_EQ(p.dmsP.B.M, c.latitudeMinutes) << c.line;
-    EXPECT_EQ(p.dmsP.L.D, c.longitudeDegrees) << c.line;
-    EXPECT_EQ(p.dmsP.H, c.height) << c.line;
+    const TPointReading p = t.ReadPointText(sideSource, c.line);
+    ASSERT_EQ(p.error, errNone) << c.line;
+    EXPECT_EQ(p.dms.B.D, c.latitudeDegrees) << c.line;
+    EXPECT_EQ(p.dms.B.M, c.latitudeMinutes) << c.line;
+    EXPECT_EQ(p.dms.L.D, c.longitudeDegrees) << c.line;
+    EXPECT_EQ(p.dms.H, c.height) << c.line;
   }
-  t.SplitGeoPointComponents("P 50 30 0 30 0 0 5 nan", t.spParams.Separators);
-  EXPECT_EQ(t.Error, errPointText);
+  EXPECT_EQ(t.ReadPointText(sideSource, "P 50 30 0 30 0 0 5 nan").error, errPointText);
 }
 
 // In decimal degrees a hemisphere letter gives its angle's sign, as it does in a DMS text.
@@ -172,10 +170,10 @@ TEST_F(PointText, HemisphereLettersSignDecimalDegrees) {
   };
   for (const Case& c : cases) {
     t.SetSourcePointText(c.line);
-    ASSERT_EQ(t.Error, errNone) << c.line;
-    EXPECT_EQ(t.spParams.P3.X, c.latitude) << c.line;
-    EXPECT_EQ(t.spParams.P3.Y, c.longitude) << c.line;
-    EXPECT_EQ(t.spParams.P3.Z, 7) << c.line;
+    ASSERT_EQ(t.LastPoint().error, errNone) << c.line;
+    EXPECT_EQ(t.LastPoint().source.X, c.latitude) << c.line;
+    EXPECT_EQ(t.LastPoint().source.Y, c.longitude) << c.line;
+    EXPECT_EQ(t.LastPoint().source.Z, 7) << c.line;
   }
 }
 
@@ -209,14 +207,14 @@ TEST_F(PointText, DmsFieldsWithAFractionAreReadAsWritten) {
     t.spParams.Separators.Remove(',');
     t.SetSourcePointText(c.line);
     if (!c.readable) {
-      EXPECT_EQ(t.Error, errPointText) << c.line;
-      EXPECT_EQ(t.GetDestPointText(), c.line) << "copied unchanged";
+      EXPECT_EQ(t.LastPoint().error, errPointText) << c.line;
+      EXPECT_EQ(t.LastPoint().text, c.line) << "copied unchanged";
       continue;
     }
-    ASSERT_EQ(t.Error, errNone) << c.line;
-    EXPECT_NEAR(t.spParams.P3.X, c.latitude, 1e-15L) << c.line;
-    EXPECT_NEAR(t.spParams.P3.Y, c.longitude, 1e-15L) << c.line;
-    EXPECT_EQ(t.spParams.P3.Z, c.height) << c.line;
+    ASSERT_EQ(t.LastPoint().error, errNone) << c.line;
+    EXPECT_NEAR(t.LastPoint().source.X, c.latitude, 1e-15L) << c.line;
+    EXPECT_NEAR(t.LastPoint().source.Y, c.longitude, 1e-15L) << c.line;
+    EXPECT_EQ(t.LastPoint().source.Z, c.height) << c.line;
   }
 }
 
@@ -266,46 +264,51 @@ TEST_F(PointText, HemisphereLettersPickTheAxis) {
     Sides(ctGeographic, ctGeographic, c.angle);
     t.SetSourcePointText(c.line);
     if (!c.readable) {
-      EXPECT_EQ(t.Error, errPointText) << c.line;
-      EXPECT_EQ(t.GetDestPointText(), c.line) << "copied unchanged";
+      EXPECT_EQ(t.LastPoint().error, errPointText) << c.line;
+      EXPECT_EQ(t.LastPoint().text, c.line) << "copied unchanged";
       continue;
     }
-    ASSERT_EQ(t.Error, errNone) << c.line;
+    ASSERT_EQ(t.LastPoint().error, errNone) << c.line;
     const Extended tolerance = c.angle == afDMS ? 1e-15L : 0;
-    EXPECT_NEAR(t.spParams.P3.X, c.latitude, tolerance) << c.line;
-    EXPECT_NEAR(t.spParams.P3.Y, c.longitude, tolerance) << c.line;
+    EXPECT_NEAR(t.LastPoint().source.X, c.latitude, tolerance) << c.line;
+    EXPECT_NEAR(t.LastPoint().source.Y, c.longitude, tolerance) << c.line;
   }
   // Grid coordinates are read in the side's order; the letters name no axis there.
   Sides(ctGrid, ctGrid);
-  const TGeoPoint grid = t.SplitGeoPointComponents("P 5540944.468 5500000E 100", t.spParams.Separators);
-  ASSERT_EQ(t.Error, errNone);
-  EXPECT_EQ(grid.P3.X, 5540944.468L);
-  EXPECT_EQ(grid.P3.Y, 5500000);
+  const TPointReading grid = t.ReadPointText(sideSource, "P 5540944.468 5500000E 100");
+  ASSERT_EQ(grid.error, errNone);
+  EXPECT_EQ(grid.point.X, 5540944.468L);
+  EXPECT_EQ(grid.point.Y, 5500000);
 }
 
 // The two points of a pair line take their letters' axes each, in degrees and in DMS.
 TEST_F(PointText, PairLinesTakeTheAxesOfTheirLetters) {
+  TPairReading pair;
   t.Mode = modeHelmertList;
   t.Side(sideHelmSource).SetCoordType(ctGeographic);
   t.Side(sideHelmSource).SetAngleFormat(afDegrees);
-  ASSERT_TRUE(t.ReadPairText("A 30.5E 50.5N 100 31.5E 51.5S 101"));
-  EXPECT_EQ(t.spEllParams.P3.X, 50.5L);
-  EXPECT_EQ(t.spEllParams.P3.Y, 30.5L);
-  EXPECT_EQ(t.dpEllParams.P3.X, -51.5L);
-  EXPECT_EQ(t.dpEllParams.P3.Y, 31.5L);
-  EXPECT_EQ(t.dpEllParams.P3.Z, 101);
-  ASSERT_TRUE(t.ReadPairText("B 50.5S 30.5 100 51.5 31.5W 101"));
-  EXPECT_EQ(t.spEllParams.P3.X, -50.5L);
-  EXPECT_EQ(t.dpEllParams.P3.Y, -31.5L);
-  EXPECT_FALSE(t.ReadPairText("C 50.5N 30.5N 100 51.5 31.5 101"));
-  EXPECT_FALSE(t.ReadPairText("D 50.5 30.5 100N 51.5 31.5 101"));
+  pair = t.ReadPairText("A 30.5E 50.5N 100 31.5E 51.5S 101");
+  ASSERT_EQ(pair.error, errNone);
+  EXPECT_EQ(pair.source.X, 50.5L);
+  EXPECT_EQ(pair.source.Y, 30.5L);
+  EXPECT_EQ(pair.dest.X, -51.5L);
+  EXPECT_EQ(pair.dest.Y, 31.5L);
+  EXPECT_EQ(pair.dest.Z, 101);
+  pair = t.ReadPairText("B 50.5S 30.5 100 51.5 31.5W 101");
+  ASSERT_EQ(pair.error, errNone);
+  EXPECT_EQ(pair.source.X, -50.5L);
+  EXPECT_EQ(pair.dest.Y, -31.5L);
+  EXPECT_EQ(t.ReadPairText("C 50.5N 30.5N 100 51.5 31.5 101").error, errPointText);
+  EXPECT_EQ(t.ReadPairText("D 50.5 30.5 100N 51.5 31.5 101").error, errPointText);
   t.Side(sideHelmSource).SetAngleFormat(afDMS);
-  ASSERT_TRUE(t.ReadPairText("E 30 30 0E 50 15 0N 1 50 27.5 0 S 30 31 0 W 2"));
-  EXPECT_NEAR(t.spEllParams.P3.X, 50.25L, 1e-15L);
-  EXPECT_NEAR(t.spEllParams.P3.Y, 30.5L, 1e-15L);
-  EXPECT_NEAR(t.dpEllParams.P3.X, -(50 + 27.5L / 60), 1e-15L);
-  EXPECT_NEAR(t.dpEllParams.P3.Y, -(30 + 31 / 60.0L), 1e-15L);
-  EXPECT_FALSE(t.ReadPairText("F 50 27.5 1 30 31 0 1 50 27 0 30 31 0 2")) << "a fraction before a second that is not 0";
+  pair = t.ReadPairText("E 30 30 0E 50 15 0N 1 50 27.5 0 S 30 31 0 W 2");
+  ASSERT_EQ(pair.error, errNone);
+  EXPECT_NEAR(pair.source.X, 50.25L, 1e-15L);
+  EXPECT_NEAR(pair.source.Y, 30.5L, 1e-15L);
+  EXPECT_NEAR(pair.dest.X, -(50 + 27.5L / 60), 1e-15L);
+  EXPECT_NEAR(pair.dest.Y, -(30 + 31 / 60.0L), 1e-15L);
+  EXPECT_EQ(t.ReadPairText("F 50 27.5 1 30 31 0 1 50 27 0 30 31 0 2").error, errPointText)
+      << "a fraction before a second that is not 0";
 }
 
 // The comma rule is decided line by line: a line whose commas separate its numbers but which holds
@@ -327,10 +330,10 @@ TEST_F(PointText, CommaRuleOfOneLineDoesNotCarryOverWithoutAPoint) {
   };
   for (const Step& step : lines) {
     t.SetSourcePointText(step.line);
-    ASSERT_EQ(t.Error, errNone) << step.line;
-    EXPECT_EQ(t.spParams.P3.X, step.latitude) << step.line;
-    EXPECT_EQ(t.spParams.P3.Y, step.longitude) << step.line;
-    EXPECT_EQ(t.spParams.P3.Z, step.height) << step.line;
+    ASSERT_EQ(t.LastPoint().error, errNone) << step.line;
+    EXPECT_EQ(t.LastPoint().source.X, step.latitude) << step.line;
+    EXPECT_EQ(t.LastPoint().source.Y, step.longitude) << step.line;
+    EXPECT_EQ(t.LastPoint().source.Z, step.height) << step.line;
     EXPECT_FALSE(t.spParams.Separators.Contains(',')) << step.line;
   }
 }
@@ -370,15 +373,16 @@ TEST_F(PointText, WordsAreNoNumbers) {
   Sides(ctGeographic, ctGeographic);
   for (const char* line : {"bad line without numbers", "x - . e E+"}) {
     t.SetSourcePointText(line);
-    EXPECT_EQ(t.Error, errPointText) << line;
-    EXPECT_EQ(t.GetDestPointText(), line) << "copied unchanged";
+    EXPECT_EQ(t.LastPoint().error, errPointText) << line;
+    EXPECT_EQ(t.LastPoint().text, line) << "copied unchanged";
   }
   t.Mode = modeHelmertList;
   t.Side(sideHelmSource).SetCoordType(ctGrid);
-  EXPECT_FALSE(t.ReadPairText("broken line"));
-  ASSERT_TRUE(t.ReadPairText("some name 1 2 3 4 5 6"));
-  EXPECT_EQ(t.spEllParams.P3.X, 1);
-  EXPECT_EQ(t.dpEllParams.P3.Z, 6);
+  EXPECT_EQ(t.ReadPairText("broken line").error, errPointText);
+  const TPairReading pair = t.ReadPairText("some name 1 2 3 4 5 6");
+  ASSERT_EQ(pair.error, errNone);
+  EXPECT_EQ(pair.source.X, 1);
+  EXPECT_EQ(pair.dest.Z, 6);
 }
 
 // Degrees to DMS on the same datum: the seconds are rounded to the printed decimals before the
@@ -398,51 +402,49 @@ TEST_F(PointText, DmsOutputCarriesRoundedSeconds) {
   };
   for (const auto& c : cases) {
     t.SetSourcePointText(c.line);
-    ASSERT_EQ(t.Error, 0) << c.line;
-    EXPECT_EQ(t.GetDestPointText(), c.text);
+    ASSERT_EQ(t.LastPoint().error, 0) << c.line;
+    EXPECT_EQ(t.LastPoint().text, c.text);
   }
   // Every whole minute from 45 deg 1 min to 46 deg 59 min, written in decimal degrees.
   for (int minutes = 45 * 60 + 1; minutes < 47 * 60; ++minutes) {
     const std::string degrees = FormatFixed(minutes / 60.0L, 13);
     t.SetSourcePointText("M " + degrees + " 30 0");
     const std::string expected = std::to_string(minutes / 60) + FormatFixedWidth(minutes % 60, 3, 0) + "  0.000000";
-    EXPECT_EQ(t.GetDestPointText().substr(3, expected.size()), expected) << degrees;
+    EXPECT_EQ(t.LastPoint().text.substr(3, expected.size()), expected) << degrees;
   }
 }
 
 TEST_F(PointText, NamesHemispheresAndDms) {
   Sides(ctGeographic, ctGeographic, afDMS);
-  TGeoPoint p = t.SplitGeoPointComponents("1 50 30 0 S 30 0 0 E 0", t.spParams.Separators);
-  ASSERT_EQ(t.Error, 0);
-  EXPECT_EQ(p.Name, "1");
-  EXPECT_EQ(p.cType, 1);
-  EXPECT_EQ(p.dmsP.B.D, -50);
-  EXPECT_EQ(p.dmsP.B.M, -30);
-  EXPECT_EQ(p.dmsP.L.D, 30);
-  p = t.SplitGeoPointComponents("2 -50 30 0 30 0 0 7", t.spParams.Separators);
-  EXPECT_EQ(p.dmsP.B.M, -30) << "a negative degree makes every part negative";
-  EXPECT_EQ(p.dmsP.H, 7);
-  t.SplitGeoPointComponents("3 50 30 0 30 0 0", t.spParams.Separators);
-  EXPECT_EQ(t.Error, errPointText) << "six numbers are too few for DMS";
-  p = t.SplitGeoPointComponents("4 50 27 12,5 -30 31 0,25 180,75", t.spParams.Separators);
-  ASSERT_EQ(t.Error, 0) << "decimal commas in the seconds and the height";
-  EXPECT_EQ(p.dmsP.B.S, 12.5L);
-  EXPECT_EQ(p.dmsP.L.D, -30);
-  EXPECT_EQ(p.dmsP.L.S, -0.25L);
-  EXPECT_EQ(p.dmsP.H, 180.75L);
+  TPointReading p = t.ReadPointText(sideSource, "1 50 30 0 S 30 0 0 E 0");
+  ASSERT_EQ(p.error, 0);
+  EXPECT_EQ(p.name, "1");
+  EXPECT_NEAR(p.point.X, -50.5L, 1e-15L) << "read as degrees, minutes and seconds";
+  EXPECT_EQ(p.dms.B.D, -50);
+  EXPECT_EQ(p.dms.B.M, -30);
+  EXPECT_EQ(p.dms.L.D, 30);
+  p = t.ReadPointText(sideSource, "2 -50 30 0 30 0 0 7");
+  EXPECT_EQ(p.dms.B.M, -30) << "a negative degree makes every part negative";
+  EXPECT_EQ(p.dms.H, 7);
+  EXPECT_EQ(t.ReadPointText(sideSource, "3 50 30 0 30 0 0").error, errPointText) << "six numbers are too few for DMS";
+  p = t.ReadPointText(sideSource, "4 50 27 12,5 -30 31 0,25 180,75");
+  ASSERT_EQ(p.error, 0) << "decimal commas in the seconds and the height";
+  EXPECT_EQ(p.dms.B.S, 12.5L);
+  EXPECT_EQ(p.dms.L.D, -30);
+  EXPECT_EQ(p.dms.L.S, -0.25L);
+  EXPECT_EQ(p.dms.H, 180.75L);
 
   t.SetSourcePointText("3 50 30 0 30 0 0");
-  EXPECT_EQ(t.Error, errPointText);
-  EXPECT_EQ(t.GetDestPointText(), "3 50 30 0 30 0 0") << "an unreadable line is copied unchanged";
+  EXPECT_EQ(t.LastPoint().error, errPointText);
+  EXPECT_EQ(t.LastPoint().text, "3 50 30 0 30 0 0") << "an unreadable line is copied unchanged";
 
   Sides(ctGrid, ctGrid);
-  p = t.SplitGeoPointComponents("\t5575575.000\t5621222.000", t.spParams.Separators);
-  EXPECT_EQ(t.Error, 0);
-  EXPECT_EQ(p.Name, "");
-  EXPECT_EQ(p.P3.X, 5575575.0L);
-  EXPECT_EQ(p.P3.Y, 5621222.0L);
-  t.SplitGeoPointComponents("OnlyAName", t.spParams.Separators);
-  EXPECT_EQ(t.Error, errPointText);
+  p = t.ReadPointText(sideSource, "\t5575575.000\t5621222.000");
+  EXPECT_EQ(p.error, 0);
+  EXPECT_EQ(p.name, "");
+  EXPECT_EQ(p.point.X, 5575575.0L);
+  EXPECT_EQ(p.point.Y, 5621222.0L);
+  EXPECT_EQ(t.ReadPointText(sideSource, "OnlyAName").error, errPointText);
 }
 
 // A hemisphere letter is found wherever it stands: the letters are looked for eight characters at
@@ -452,71 +454,67 @@ TEST_F(PointText, HemisphereLetterAtAnyPosition) {
   for (size_t blanks = 0; blanks <= 17; ++blanks) {
     const std::string pad(blanks, ' ');
     t.SetSourcePointText("P " + pad + "50 15 0S 30 30 0 7");
-    ASSERT_EQ(t.Error, errNone) << blanks;
-    EXPECT_EQ(t.dpParams.DMSPoint.B.D, -50) << blanks;
-    EXPECT_EQ(t.dpParams.DMSPoint.L.D, 30) << blanks;
+    ASSERT_EQ(t.LastPoint().error, errNone) << blanks;
+    EXPECT_EQ(t.LastPoint().destDms.B.D, -50) << blanks;
+    EXPECT_EQ(t.LastPoint().destDms.L.D, 30) << blanks;
     t.SetSourcePointText("P 50 15 0 " + pad + "30 30 0 W 7");
-    EXPECT_EQ(t.dpParams.DMSPoint.B.D, 50) << blanks;
-    EXPECT_EQ(t.dpParams.DMSPoint.L.D, -30) << blanks;
+    EXPECT_EQ(t.LastPoint().destDms.B.D, 50) << blanks;
+    EXPECT_EQ(t.LastPoint().destDms.L.D, -30) << blanks;
   }
 }
 
 TEST_F(PointText, DestinationLineLayouts) {
   Sides(ctGrid, ctGrid);
-  t.dpParams.pName = "P1";
-  t.dpParams.P3 = {5575575, 621222, 0};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t  5575575.000\t\t   621222.000\t\t        0.000");
-  t.dpParams.P3 = {1e30L, 5, -1e25L};  // beyond the fast formatter: printf writes them
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t" + FormatLongDouble("%.3Lf", 1e30L) + "\t\t        5.000\t\t" +
+  TConvertedPoint point;
+  point.name = "P1";
+  point.dest = {5575575, 621222, 0};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t  5575575.000\t\t   621222.000\t\t        0.000");
+  point.dest = {1e30L, 5, -1e25L};  // beyond the fast formatter: printf writes them
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t" + FormatLongDouble("%.3Lf", 1e30L) + "\t\t        5.000\t\t" +
                                       FormatLongDouble("%.3Lf", -1e25L));
 
   Sides(ctGrid, ctGeographic, afDMS);
-  t.dpParams.DMSPoint = {{50, 5, 3.5L}, {-30, -0, -0.25L}, 12.5L};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t50  5  3.500000\t\t-30  0  0.250000\t\t       12.500");
-  t.dpParams.DMSPoint = {{89, 59, 59.9999996L}, {-0, -59, -59.99999951L}, -0.0004L};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t90  0  0.000000\t\t-1  0  0.000000\t\t        0.000");
-  t.dpParams.DMSPoint = {{-0, -0, -0.0000004L}, {-0, -0, -0.0000006L}, 0};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t0  0  0.000000\t\t-0  0  0.000001\t\t        0.000");
+  point.destDms = {{50, 5, 3.5L}, {-30, -0, -0.25L}, 12.5L};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t50  5  3.500000\t\t-30  0  0.250000\t\t       12.500");
+  point.destDms = {{89, 59, 59.9999996L}, {-0, -59, -59.99999951L}, -0.0004L};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t90  0  0.000000\t\t-1  0  0.000000\t\t        0.000");
+  point.destDms = {{-0, -0, -0.0000004L}, {-0, -0, -0.0000006L}, 0};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t0  0  0.000000\t\t-0  0  0.000001\t\t        0.000");
 
   Sides(ctGrid, ctGeographic, afDegrees);
-  t.dpParams.P3 = {50.5L, 30.25L, 1};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t  50.50000000\t\t  30.25000000\t\t   1.00000000");
+  point.dest = {50.5L, 30.25L, 1};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t  50.50000000\t\t  30.25000000\t\t   1.00000000");
 
   // Radians to 11 decimals (1e-11 radian is 0.06 mm on the ground; 1e-8 would be 6.4 cm), the
   // height as in degrees; gons like degrees.
   Sides(ctGrid, ctGeographic, afRadians);
-  t.dpParams.P3 = {0.872664626059392L, -0.471238898038469L, 1};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t0.87266462606\t\t-0.47123889804\t\t   1.00000000");
+  point.dest = {0.872664626059392L, -0.471238898038469L, 1};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t0.87266462606\t\t-0.47123889804\t\t   1.00000000");
   Sides(ctGrid, ctGeographic, afGon);
-  t.dpParams.P3 = {55.5L, 33.25L, 1};
-  t.FormatDestText();
-  EXPECT_EQ(t.GetDestPointText(), "P1\t\t  55.50000000\t\t  33.25000000\t\t   1.00000000");
+  point.dest = {55.5L, 33.25L, 1};
+  EXPECT_EQ(t.FormatDestText(point), "P1\t\t  55.50000000\t\t  33.25000000\t\t   1.00000000");
 }
 
 TEST_F(PointText, PairLines) {
+  TPairReading pair;
   t.Mode = modeHelmertList;
   t.Side(sideHelmSource).SetCoordType(ctGeographic);
   t.Side(sideHelmSource).SetAngleFormat(afGon);
-  ASSERT_TRUE(t.ReadPairText("A 55.5 33.3 100 55.6 33.4 101"));
-  EXPECT_EQ(t.dpEllParams.P3.X, 55.6L) << "the destination side gets the second point";
-  EXPECT_EQ(t.dpEllParams.pName, "A");
-  EXPECT_NEAR(DmsToDegrees(t.dpEllParams.DMSPoint.B), 55.6L * 0.9L, 1e-15L);
-  EXPECT_FALSE(t.ReadPairText("B 1 2 3 4 5"));
+  pair = t.ReadPairText("A 55.5 33.3 100 55.6 33.4 101");
+  ASSERT_EQ(pair.error, errNone);
+  EXPECT_EQ(pair.dest.X, 55.6L) << "the destination side gets the second point";
+  EXPECT_EQ(pair.name, "A");
+  EXPECT_NEAR(DmsToDegrees(pair.destDms.B), 55.6L * 0.9L, 1e-15L);
+  EXPECT_EQ(t.ReadPairText("B 1 2 3 4 5").error, errPointText);
   t.Mode = modeAffineList;
   t.Side(sideHelmSource).SetCoordType(ctGrid);
-  ASSERT_TRUE(t.ReadPairText("C 1 2 3 4"));
-  EXPECT_EQ(t.spEllParams.P3.Y, 2);
-  EXPECT_EQ(t.dpEllParams.P3.X, 3);
-  EXPECT_FALSE(t.ReadPairText("D 1 2 3 4 5")) << "affine pairs take exactly four or six numbers";
-  EXPECT_FALSE(t.ReadPairText("E 1 2 3 4O"));
-  EXPECT_FALSE(t.ReadPairText("F 1 2 3 nan"));
+  pair = t.ReadPairText("C 1 2 3 4");
+  ASSERT_EQ(pair.error, errNone);
+  EXPECT_EQ(pair.source.Y, 2);
+  EXPECT_EQ(pair.dest.X, 3);
+  EXPECT_EQ(t.ReadPairText("D 1 2 3 4 5").error, errPointText) << "affine pairs take exactly four or six numbers";
+  EXPECT_EQ(t.ReadPairText("E 1 2 3 4O").error, errPointText);
+  EXPECT_EQ(t.ReadPairText("F 1 2 3 nan").error, errPointText);
 }
 
 // A point line is read whole: a Cyrillic name of 150 letters (300 bytes) keeps its numbers, and an
@@ -526,15 +524,15 @@ TEST_F(PointText, LinesAreCutByCharacters) {
   std::string name;
   for (int i = 0; i < 150; ++i) name += "\xD0\x96";  // Ж
   t.SetSourcePointText(name + " 50 30 7");
-  ASSERT_EQ(t.Error, 0);
-  EXPECT_EQ(t.dpParams.pName, name);
-  EXPECT_NEAR(t.dpParams.P3.Z, 7, 1e-6L);
+  ASSERT_EQ(t.LastPoint().error, 0);
+  EXPECT_EQ(t.LastPoint().name, name);
+  EXPECT_NEAR(t.LastPoint().dest.Z, 7, 1e-6L);
 
   std::string longName;
   for (int i = 0; i < 300; ++i) longName += "\xD0\x96";
   t.SetSourcePointText(longName);
-  EXPECT_EQ(t.Error, errPointText);
-  EXPECT_EQ(t.GetDestPointText(), longName);
+  EXPECT_EQ(t.LastPoint().error, errPointText);
+  EXPECT_EQ(t.LastPoint().text, longName);
 }
 
 // The reproduction of a name with blanks: WGS 84 DMS to SK-42 Gauss-Kruger (zone 6) through the

@@ -17,6 +17,7 @@
 #include "tests/common/text_checks.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -69,9 +70,9 @@ TEST_F(ZoneRules, TheTranslatorSideDropsTheFixedZoneOfTheRowItLeaves) {
   t.Side(sideDest).SetCoordType(ctGrid);
   t.Side(sideDest).SetCoordOrder(coNorthEast);
   t.SetSourcePointText("P 50 27 0");
-  ASSERT_EQ(t.Error, errNone);
-  EXPECT_NEAR(t.dpParams.P3.X, kNorthing50, 1e-3L);
-  EXPECT_NEAR(t.dpParams.P3.Y, 5500000.0L, 1e-3L);
+  ASSERT_EQ(t.LastPoint().error, errNone);
+  EXPECT_NEAR(t.LastPoint().dest.X, kNorthing50, 1e-3L);
+  EXPECT_NEAR(t.LastPoint().dest.Y, 5500000.0L, 1e-3L);
   EXPECT_EQ(t.Side(sideDest).Zone, 0) << "the point's zone does not become the side's";
 }
 
@@ -100,13 +101,13 @@ TEST(ZoneOfAnEasting, MillionsNamingNoZoneOfTheRowAreRefused) {
     t.Side(sideDest).SetAngleFormat(afDegrees);
     t.SetSourcePointText(c.line);
     if (c.refused) {
-      EXPECT_EQ(t.Error, errNoZone);
-      EXPECT_EQ(t.GetDestPointText(), c.line);
+      EXPECT_EQ(t.LastPoint().error, errNoZone);
+      EXPECT_EQ(t.LastPoint().text, c.line);
       continue;
     }
-    ASSERT_EQ(t.Error, errNone);
-    EXPECT_NEAR(t.dpParams.P3.X, 50, 1e-9L);
-    EXPECT_NEAR(t.dpParams.P3.Y, 27, 1e-9L);
+    ASSERT_EQ(t.LastPoint().error, errNone);
+    EXPECT_NEAR(t.LastPoint().dest.X, 50, 1e-9L);
+    EXPECT_NEAR(t.LastPoint().dest.Y, 27, 1e-9L);
   }
   LoadDatumCatalogueFromLines({});
 }

@@ -619,7 +619,6 @@ std::string TableHeaderForDestination(std::string_view record, const TTableOptio
 TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecordReader& source, const TLineSink& emit,
                                    const TTableOptions& options, TTableRunInfo& info) {
   TFileConversionResult result;
-  translator.Error = errNone;
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
   TConversionRun run = translator.NewRun();
   // The first record: the header, or a row. The byte-order mark goes before it.

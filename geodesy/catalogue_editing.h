@@ -48,7 +48,7 @@ enum class TCodingResult {
 // with CR LF and encoded into one "Encrypted=" line directly under the header, which replaces the
 // section's lines in the file's bytes (ending as the header line ends, in the file's encoding; every
 // other byte stays), the file replaced atomically, and the catalogue reloaded. Asks and shows nothing itself; the question and the
-// messages live with the translator (translation/catalogue_coding.h), shared by window and CLI.
+// messages live with the translator (services/catalogue_coding.h), shared by window and CLI.
 TCodingResult CodeDatumSection(const std::string& path, const std::string& name, const std::function<bool()>& confirm);
 
 // The decoded key lines of a coded section (the hidden decoded view). False when the section is

@@ -6,11 +6,11 @@
 
 The source folders form layers, from the bottom up:
 
-    support < units < plane, grids < geodesy < translation < registry < net < ui < app
+    support < units < plane, grids < geodesy < translation < registry, services < net < ui < app
 
 A file may include files of its own folder and of folders in lower layers, never one of a higher
 layer nor of the other folder of its own layer (plane and grids both sit on units and know nothing
-of each other). `app/cli` includes nothing of `ui/` (the command line opens no window) and the two
+of each other; registry and services both sit on translation). `app/cli` includes nothing of `ui/` (the command line opens no window) and the two
 programs in `app/` include nothing of each other. tests/, bench/, fuzz/ and tools/ sit on top and
 may include any folder; no source folder includes them. The engine (support to registry) includes
 no Qt header; only registry/ includes PROJ's header. No include runs round a circle between files.
@@ -33,6 +33,7 @@ LAYERS = {
     "geodesy": 3,
     "translation": 4,
     "registry": 5,
+    "services": 5,
     "net": 6,
     "ui": 7,
     "app": 8,

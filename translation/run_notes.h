@@ -4,8 +4,9 @@
 // Helmert set that met another datum, lines with more numbers than the source side reads, and
 // lines longer than a point file's reader keeps.
 //
-// The translator counts into plain integers per conversion side while it converts (no names, no
-// look-ups on the hot path); the texts name the side's model or row when the run is over.
+// The conversion counts into plain integers per conversion side while it converts (no names, no
+// look-ups on the hot path); services/run_report.h gives the texts that name the side's model or
+// row when the run is over.
 #pragma once
 
 #include <array>
@@ -17,9 +18,6 @@
 #include "units/records.h"
 
 namespace pelorin {
-
-class TPointTranslator;
-struct TFileConversionResult;
 
 // kSeriesReachDegrees (geodesy/projection_domain.h): the distance from the central meridian beyond
 // which transverse Mercator points are counted in beyondSeries.
@@ -56,48 +54,5 @@ struct TRunNotes {
   bool Empty() const { return *this == TRunNotes{}; }
   bool operator==(const TRunNotes&) const = default;
 };
-
-// The notices of a run in the interface language, one text each, naming the models and rows of
-// the translator's conversion sides (which must be those of the run). Empty when there is nothing
-// to say.
-std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator);
-
-// The texts of RunNoticeTexts joined by line ends; empty when there is nothing to say.
-std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator);
-
-// The reduced-accuracy notice: `points` transverse Mercator points of the row `datum` more than
-// kSeriesReachDegrees from their central meridian, the farthest `widestReach` radians away.
-std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach);
-
-// The notices of `grid shift` and `geoid`: points outside the grid or geoid named.
-std::string OutsideGridText(int64_t points, const std::string& grid);
-std::string OutsideGeoidText(int64_t points, const std::string& geoid);
-
-// The texts of a file run's closing report that the window's other messages share.
-namespace run_report_texts {
-inline constexpr const char* kTransformationComplete =
-    "Transformation complete.~Трансформация выполнена.~~Трансформація виконана.";
-inline constexpr const char* kFormatError =
-    "Source data format error.~Ошибка в формате исходных данных.~~Помилка в форматі вхідних даних.";
-inline constexpr const char* kZoneNotDefined =
-    "Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена";
-inline constexpr const char* kCannotWrite =
-    "The file could not be written: ~Не удалось записать файл: ~~Не вдалося записати файл: ";
-inline constexpr const char* kCannotRead =
-    "The file could not be read: ~Не удалось прочитать файл: ~~Не вдалося прочитати файл: ";
-}  // namespace run_report_texts
-
-// Who hears a file run's closing report: the command line writes each entry as a line on standard
-// error, in the words its scripts read (counts and failures in English); the window shows each
-// entry as a message, in the interface language.
-enum class TRunReportFor { CommandLine, Window };
-
-// The closing report of a file run from `input` into `output`: what was converted, what was copied
-// unchanged and why, the run's notices (RunNoticeTexts, which name the models and rows of the
-// translator's sides) and why the source could not be read or the result not written. Nothing is
-// reported as counted when the result was not written. Both front ends say the same things in the
-// same order; the window gives the notices as one message.
-std::vector<std::string> FileRunReport(const TFileConversionResult& result, const TPointTranslator& translator,
-                                       const std::string& input, const std::string& output, TRunReportFor listener);
 
 }  // namespace pelorin

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "geodesy/catalogue.h"
-#include "translation/catalogue_coding.h"
+#include "services/catalogue_coding.h"
 #include "ui/coding_tab.h"
 #include "ui/main_window.h"
 #include "ui/text_window.h"

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "translation/point_entry.h"
+#include "services/point_entry.h"
 #include "translation/point_translator.h"
 
 class QLabel;

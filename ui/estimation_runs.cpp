@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "translation/estimation_report.h"
-#include "translation/residual_plot.h"
+#include "services/estimation_report.h"
+#include "services/residual_plot.h"
 #include "ui/helmert_results_window.h"
 #include "ui/helmert_tab.h"
 #include "ui/side_picker.h"

@@ -10,8 +10,8 @@
 
 #include <QDialog>
 
-#include "translation/estimation_report.h"
-#include "translation/residual_plot.h"
+#include "services/estimation_report.h"
+#include "services/residual_plot.h"
 
 class QLabel;
 class QLineEdit;

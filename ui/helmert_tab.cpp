@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "geodesy/datum.h"
-#include "translation/point_entry.h"
+#include "services/point_entry.h"
 #include "ui/form_translation.h"
 #include "ui/side_picker.h"
 #include "ui/ui_text.h"

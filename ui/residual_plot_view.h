@@ -1,5 +1,5 @@
 // The residual plot of an estimation in a window: paints the geometry the engine computed
-// (translation/residual_plot.h) with QPainter, north up, equal scale on both axes, the scale bar and
+// (services/residual_plot.h) with QPainter, north up, equal scale on both axes, the scale bar and
 // the height legend below the plan. A click on a point reports its row.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "translation/residual_plot.h"
+#include "services/residual_plot.h"
 
 class QDialog;
 class QWidget;

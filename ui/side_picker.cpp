@@ -14,7 +14,7 @@
 #include "geodesy/datum.h"
 #include "support/number_format.h"
 #include "support/text_numbers.h"
-#include "translation/point_entry.h"
+#include "services/point_entry.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
 #include "ui/ui_text.h"

@@ -1,8 +1,8 @@
 // Multi-language texts of the main window that more than one file uses.
 #pragma once
 
-#include "translation/estimation_report.h"
-#include "translation/run_notes.h"
+#include "services/estimation_report.h"
+#include "services/run_report.h"
 
 namespace pelorin::texts {
 

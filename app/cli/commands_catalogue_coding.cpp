@@ -4,7 +4,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/commands_registry.h"
 #include "geodesy/catalogue.h"
-#include "translation/catalogue_coding.h"
+#include "services/catalogue_coding.h"
 #include "support/languages.h"
 #include "support/message_sink.h"
 #include "support/text_file.h"

@@ -11,7 +11,7 @@
 #include "translation/parallel_file_run.h"
 #include "translation/point_table.h"
 #include "translation/point_translator.h"
-#include "translation/run_notes.h"
+#include "services/run_report.h"
 
 namespace pelorin::cli {
 namespace {

@@ -6,9 +6,9 @@
 #include "support/languages.h"
 #include "support/message_sink.h"
 #include "support/text_file.h"
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 #include "translation/point_translator.h"
-#include "translation/residual_plot.h"
+#include "services/residual_plot.h"
 
 namespace pelorin::cli {
 namespace {

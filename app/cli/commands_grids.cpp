@@ -11,7 +11,7 @@
 #include "support/number_format.h"
 #include "support/strings.h"
 #include "support/text_file.h"
-#include "translation/run_notes.h"
+#include "services/run_report.h"
 
 namespace pelorin::cli {
 namespace {

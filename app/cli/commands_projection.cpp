@@ -11,7 +11,7 @@
 #include "geodesy/selftest.h"
 #include "support/languages.h"
 #include "support/number_format.h"
-#include "translation/run_notes.h"
+#include "services/run_report.h"
 
 namespace pelorin::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include "geodesy/catalogue.h"
 #include "support/interrupted_writes.h"
 #include "support/message_sink.h"
-#include "translation/startup.h"
+#include "services/startup.h"
 
 using namespace pelorin;
 using namespace pelorin::cli;

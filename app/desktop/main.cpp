@@ -20,7 +20,7 @@
 #include "support/interrupted_writes.h"
 #include "support/message_sink.h"
 #include "support/paths.h"
-#include "translation/startup.h"
+#include "services/startup.h"
 #include "ui/main_window.h"
 #include "ui/seams.h"
 #include "ui/window_numbers.h"

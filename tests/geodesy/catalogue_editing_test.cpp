@@ -1,4 +1,4 @@
-#include "translation/catalogue_coding.h"
+#include "services/catalogue_coding.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "geodesy/catalogue_keys.h"
 #include "support/message_sink.h"
 #include "support/strings.h"
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 
 namespace pelorin {
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/common/datum_test_access.h"
 #include "support/languages.h"
 #include "support/message_sink.h"
-#include "translation/startup.h"
+#include "services/startup.h"
 
 namespace pelorin {
 namespace {

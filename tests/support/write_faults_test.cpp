@@ -11,7 +11,7 @@
 #include <set>
 
 #include "geodesy/catalogue.h"
-#include "translation/catalogue_coding.h"
+#include "services/catalogue_coding.h"
 #include "grids/ntv2.h"
 #include "support/ini_file.h"
 #include "support/message_sink.h"

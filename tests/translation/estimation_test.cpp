@@ -15,7 +15,7 @@
 #include "tests/common/fixture_table.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {

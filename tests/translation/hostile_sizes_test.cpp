@@ -13,7 +13,7 @@
 #include "tests/common/temp_dir.h"
 #include "translation/file_conversion.h"
 #include "translation/point_translator.h"
-#include "translation/run_notes.h"
+#include "services/run_report.h"
 
 namespace pelorin {
 namespace {

@@ -9,7 +9,7 @@
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
 #include "translation/prepared_conversion.h"
-#include "translation/run_notes.h"
+#include "services/run_report.h"
 
 namespace pelorin {
 namespace {

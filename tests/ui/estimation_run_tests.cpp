@@ -16,7 +16,7 @@
 #include "tests/common/run_cli.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 #include "ui/helmert_results_window.h"
 #include "ui/text_window.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "translation/startup.h"
+#include "services/startup.h"
 #include "ui/conversion_side_tab.h"
 #include "ui/helmert_tab.h"
 #include "ui/radio_group.h"

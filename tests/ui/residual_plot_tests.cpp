@@ -18,7 +18,7 @@
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
 #include "translation/point_translator.h"
-#include "translation/residual_plot.h"
+#include "services/residual_plot.h"
 #include "ui/helmert_results_window.h"
 #include "ui/main_window.h"
 #include "ui/residual_plot_view.h"

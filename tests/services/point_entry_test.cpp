@@ -1,5 +1,5 @@
 // A typed or pasted point: the line the translator reads, pasted tokens, result texts.
-#include "translation/point_entry.h"
+#include "services/point_entry.h"
 
 #include <gtest/gtest.h>
 

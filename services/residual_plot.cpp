@@ -6,7 +6,7 @@
 // turned by the meridian convergence found from a 1e-6 rad step along the meridian. Other sources
 // are drawn in a local equirectangular projection about the mean latitude B0 and the mean longitude:
 // x = N(B0) cos B0 (L - L0), y = M(B0) (B - B0), enough for a picture of a survey area.
-#include "translation/residual_plot.h"
+#include "services/residual_plot.h"
 
 #include <algorithm>
 #include <cmath>

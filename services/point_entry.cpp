@@ -1,4 +1,4 @@
-#include "translation/point_entry.h"
+#include "services/point_entry.h"
 
 #include <algorithm>
 #include <cmath>

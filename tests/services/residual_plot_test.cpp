@@ -13,9 +13,9 @@
 #include "support/number_format.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 #include "translation/point_translator.h"
-#include "translation/residual_plot.h"
+#include "services/residual_plot.h"
 
 namespace pelorin {
 namespace {

@@ -7,7 +7,7 @@
 #include "geodesy/datum.h"
 #include "support/message_sink.h"
 #include "tests/common/datum_test_access.h"
-#include "translation/startup.h"
+#include "services/startup.h"
 
 namespace pelorin {
 namespace {

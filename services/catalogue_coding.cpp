@@ -1,4 +1,4 @@
-#include "translation/catalogue_coding.h"
+#include "services/catalogue_coding.h"
 
 #include "support/languages.h"
 #include "support/message_sink.h"

@@ -10,7 +10,7 @@
 #include "geodesy/catalogue.h"
 #include "plane/metrology.h"
 #include "support/text_numbers.h"
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {

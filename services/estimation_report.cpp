@@ -1,4 +1,4 @@
-#include "translation/estimation_report.h"
+#include "services/estimation_report.h"
 
 #include <cmath>
 

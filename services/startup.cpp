@@ -1,4 +1,4 @@
-#include "translation/startup.h"
+#include "services/startup.h"
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"

@@ -291,7 +291,8 @@ class TRowConverter {
     TGeoPoint p;
     bool comma = false;
     if (!ReadTableRowPoint(conversion_.Source(), layout, texts_, p, comma)) return RowKind::unreadable;
-    const TConvertedPoint point = conversion_.ConvertPoint(p, run);
+    conversion_.ConvertPoint(p, run, point_, false);
+    const TConvertedPoint& point = point_;
     switch (point.error) {
       case errNone: break;
       case errPointText:
@@ -337,6 +338,7 @@ class TRowConverter {
   std::vector<TCellSpan> cells_;
   std::vector<std::string_view> texts_;
   std::vector<std::string> scratch_;
+  TConvertedPoint point_;  // reused from row to row
   std::string cell_;
 };
 

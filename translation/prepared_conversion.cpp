@@ -27,6 +27,7 @@ struct TPreparedConversion::TWork {
   TConversionRun& run;
   TConvertedPoint& point;
   T3D sP3, dP3;
+  bool withText = true;  // the result line is composed (a table writes its own cells)
 };
 
 namespace {
@@ -224,16 +225,30 @@ TConvertedPoint TPreparedConversion::ConvertText(std::string_view line, TConvers
 
 TConvertedPoint TPreparedConversion::ConvertPoint(const TGeoPoint& p, TConversionRun& run) const {
   TConvertedPoint point;
+  ConvertPoint(p, run, point, true);
+  return point;
+}
+
+void TPreparedConversion::ConvertPoint(const TGeoPoint& p, TConversionRun& run, TConvertedPoint& point,
+                                       bool withText) const {
   point.name = p.Name;
+  point.error = errNone;
+  point.sourceZone = point.destZone = 0;
+  point.EllipsH = point.OrthoH = 0;
+  point.dest = T3D{};
+  point.destDms = TDMSPoint{};
+  point.extraNumbers = false;
+  point.remark.clear();
+  point.text.clear();
   if (source_.cType == ctGeographic && source_.fAngle == afDMS) {
     point.sourceDms = p.dmsP;
     point.source = DmsPointToDegrees(p.dmsP);
   } else {
+    point.sourceDms = TDMSPoint{};
     point.source = p.P3;
   }
-  TWork w{run, point, {}, {}};
+  TWork w{run, point, {}, {}, withText};
   ConvertReading(w);
-  return point;
 }
 
 void TPreparedConversion::ConvertReading(TWork& w) const {
@@ -568,7 +583,7 @@ void TPreparedConversion::ConvertChain(TWork& w) const {
     RefusePoint(w, errNoResult);
     return;
   }
-  FormatResultText(dest_, point);
+  if (w.withText) FormatResultText(dest_, point);
 }
 
 // A point that is not converted: the error set, no destination numbers, its text the source text.

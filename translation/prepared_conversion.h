@@ -112,6 +112,9 @@ class TPreparedConversion {
   TConvertedPoint ConvertText(std::string_view line, TConversionRun& run) const;
   // Typed numbers (P3 latitude first in the side's units, or dmsP for a DMS side).
   TConvertedPoint ConvertPoint(const TGeoPoint& p, TConversionRun& run) const;
+  // The same into a record the caller reuses from point to point; without withText no result line
+  // is composed (a table writes the point's numbers into its own cells).
+  void ConvertPoint(const TGeoPoint& p, TConversionRun& run, TConvertedPoint& point, bool withText) const;
   // Whether a line's reading depends on the comma state a run carries into it.
   static bool DependsOnCommaState(std::string_view line) { return line.find(',') != std::string_view::npos; }
 

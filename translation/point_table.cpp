@@ -413,6 +413,10 @@ class TTableBlockRun {
         workReady_.notify_one();
       }
       if (inFlight_.empty()) return true;
+      if (options_.progress && !options_.progress(source.BytesConsumed())) {
+        result.cancelled = true;
+        return true;
+      }
       std::unique_ptr<TBlock> b = std::move(inFlight_.front());
       inFlight_.pop_front();
       {
@@ -657,7 +661,15 @@ TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecor
       TRowConverter converter(*conversion, options);
       TDelimitedRecord record;
       std::string out;
+      int64_t sinceReport = 0;
       while (source.Read(record)) {
+        if (options.progress && ++sinceReport == static_cast<int64_t>(options.blockRecords)) {
+          sinceReport = 0;
+          if (!options.progress(source.BytesConsumed())) {
+            result.cancelled = true;
+            break;
+          }
+        }
         const RowKind kind = converter.Convert(record, run, out);
         Count(kind, result);
         result.notes.linesCut += record.cut;

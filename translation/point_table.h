@@ -44,6 +44,9 @@ struct TTableOptions {
   std::string lineEnd;    // every record's line end made this; empty: each record keeps its own
   int threads = 1;        // workers (1: this thread)
   size_t blockRecords = 4096;
+  // Optional: now and then with the source bytes read so far; false stops the run (cancelled, the
+  // result file untouched).
+  TConversionProgress progress;
 };
 
 // A table's header cells for the destination: the coordinate columns' cells renamed when the

@@ -119,6 +119,22 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
 
 void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destination) {
   TGeoPointParams& side = destination ? dpEllParams : spEllParams;
+  TextLineReader reader;
+  const bool opened = reader.Open(path);
+  std::string line, t;
+  ReadCommonPoints(destination, [&](bool& readable) {
+    while (opened && reader.ReadLine(line)) {
+      if (!TrimPointLine(line, t)) continue;
+      side.pText = CutToCharacters(t, kMaxPointText);
+      readable = ReadPointText(side);
+      return true;
+    }
+    return false;
+  });
+}
+
+void TPointTranslator::ReadCommonPoints(bool destination, const std::function<bool(bool& readable)>& next) {
+  TGeoPointParams& side = destination ? dpEllParams : spEllParams;
   TEllipsoid* datum = side.Datum.get();
   int32_t& errors = destination ? dErrCount : sErrCount;
   int32_t& noZoneCount = destination ? dNoZoneCount : sNoZoneCount;
@@ -131,17 +147,13 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
   if (destination) std::fill(pSynchro.begin(), pSynchro.end(), false);
   else PointsCount = 0;
 
-  TextLineReader reader;
-  if (!reader.Open(path)) return;
-  std::string line, t;
-  while (reader.ReadLine(line)) {
-    if (!TrimPointLine(line, t)) continue;
-    side.pText = CutToCharacters(t, kMaxPointText);
-    if (!ReadPointText(side)) {
+  bool readable = false;
+  while (next(readable)) {
+    if (!readable) {
       ++errors;
       continue;
     }
-    T3D p = side.P3;
+  T3D p = side.P3;
     bool noZone = false;
     if (!ToStoreCoordinates(side, datum, startZone, p, noZone)) {
       noZoneCount += noZone;

@@ -598,6 +598,26 @@ bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, co
   return true;
 }
 
+bool ReadTableRecordPoint(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record,
+                          bool& row, TGeoPoint& point) {
+  const std::string_view bytes = record.bytes;
+  row = !TrimBlanks(bytes).empty() &&
+        !(options.delimiter != TTableDelimiter::Semicolon && TrimBlanks(bytes)[0] == ';');
+  if (!row || record.unclosedQuote) return false;
+  std::vector<TCellSpan> cells;
+  SplitRecordCells(bytes, options.delimiter, cells);
+  if (cells.size() < options.layout.CellsNeeded()) return false;
+  std::vector<std::string> scratch(cells.size());
+  std::vector<std::string_view> texts(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) texts[k] = CellText(bytes, cells[k], scratch[k]);
+  bool comma = false;
+  return ReadTableRowPoint(side, options.layout, texts, point, comma);
+}
+
+bool TableRecordIsHeader(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record) {
+  return !TrimBlanks(record.bytes).empty() && !record.unclosedQuote && NoCoordinateCells(side, options, record.bytes);
+}
+
 std::string TableHeaderForDestination(std::string_view record, const TTableOptions& options, uint8_t sourceType,
                                       uint8_t destType) {
   if (NameSet(sourceType) == NameSet(destType)) return std::string(record);

@@ -78,4 +78,13 @@ TFileConversionResult ConvertTableToFile(TPointTranslator& translator, TDelimite
 bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, const std::vector<std::string_view>& cells,
                        TGeoPoint& point, bool& decimalComma);
 
+// A record's point by the side's rules, for the common-point files of an estimation. A blank line
+// or a ";" comment (where ";" is not the delimiter) is no row: `row` false. Else false when the
+// row has too few cells, an unclosed quote or an unreadable coordinate.
+bool ReadTableRecordPoint(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record,
+                          bool& row, TGeoPoint& point);
+// Whether the first record of a table read without --header is its header (no number in any of its
+// coordinate columns), as a conversion decides.
+bool TableRecordIsHeader(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record);
+
 }  // namespace pelorin

@@ -246,8 +246,13 @@ const std::string kConvertHelp =
     "                           a table keeps its own)\n"
     "  --threads N              convert blocks of lines on N threads, written in input order: the\n"
     "                           bytes of a one-thread run (default: one per core; 1 to 256)\n"
-    "  --save-settings FILE     write the settings of both sides, as these options leave them, into\n"
-    "                           the settings file FILE (other sections kept; default: not written)\n" +
+    "  --save-settings FILE     write the settings of both sides and the source file's layout, as\n"
+    "                           these options leave them, into the settings file FILE (other sections\n"
+    "                           kept; default: not written).\n"
+    "                           A settings file (--settings) that holds a table in its section\n"
+    "                           [Source file layout] reads the input as that table when --columns\n"
+    "                           is not given, --delimiter and --header over the file's; --columns\n"
+    "                           describes the table whole (default: a comma, no header)\n" +
     SideOptionsHelp(kConvertDefaults);
 
 Registrar convert({"convert",

@@ -119,7 +119,22 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
 
 void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destination) {
   const TSide which = destination ? sideHelmDest : sideHelmSource;
-  const TGeoPointParams& side = Side(which);
+  TextLineReader reader;
+  const bool opened = reader.Open(path);
+  std::string line;
+  std::string_view t;
+  ReadCommonPoints(destination, [&](TPointReading& point) {
+    while (opened && reader.ReadLine(line)) {
+      if (!TrimPointLine(line, t)) continue;
+      point = ReadPointText(which, CutToCharacters(t, kMaxPointText));
+      return true;
+    }
+    return false;
+  });
+}
+
+void TPointTranslator::ReadCommonPoints(bool destination, const std::function<bool(TPointReading& point)>& next) {
+  const TGeoPointParams& side = Side(destination ? sideHelmDest : sideHelmSource);
   TEllipsoid* datum = side.Datum.get();
   int32_t& errors = destination ? dErrCount : sErrCount;
   int32_t& noZoneCount = destination ? dNoZoneCount : sNoZoneCount;
@@ -130,13 +145,8 @@ void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destina
   if (destination) std::fill(pSynchro.begin(), pSynchro.end(), false);
   else PointsCount = 0;
 
-  TextLineReader reader;
-  if (!reader.Open(path)) return;
-  std::string line;
-  std::string_view t;
-  while (reader.ReadLine(line)) {
-    if (!TrimPointLine(line, t)) continue;
-    const TPointReading point = ReadPointText(which, CutToCharacters(t, kMaxPointText));
+  TPointReading point;
+  while (next(point)) {
     if (point.error != errNone) {
       ++errors;
       continue;

@@ -415,6 +415,10 @@ class TTableBlockRun {
         workReady_.notify_one();
       }
       if (inFlight_.empty()) return true;
+      if (options_.progress && !options_.progress(source.BytesConsumed())) {
+        result.cancelled = true;
+        return true;
+      }
       std::unique_ptr<TBlock> b = std::move(inFlight_.front());
       inFlight_.pop_front();
       {
@@ -596,6 +600,26 @@ bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, co
   return true;
 }
 
+bool ReadTableRecordPoint(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record,
+                          bool& row, TGeoPoint& point) {
+  const std::string_view bytes = record.bytes;
+  row = !TrimBlanks(bytes).empty() &&
+        !(options.delimiter != TTableDelimiter::Semicolon && TrimBlanks(bytes)[0] == ';');
+  if (!row || record.unclosedQuote) return false;
+  std::vector<TCellSpan> cells;
+  SplitRecordCells(bytes, options.delimiter, cells);
+  if (cells.size() < options.layout.CellsNeeded()) return false;
+  std::vector<std::string> scratch(cells.size());
+  std::vector<std::string_view> texts(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) texts[k] = CellText(bytes, cells[k], scratch[k]);
+  bool comma = false;
+  return ReadTableRowPoint(side, options.layout, texts, point, comma);
+}
+
+bool TableRecordIsHeader(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record) {
+  return !TrimBlanks(record.bytes).empty() && !record.unclosedQuote && NoCoordinateCells(side, options, record.bytes);
+}
+
 std::string TableHeaderForDestination(std::string_view record, const TTableOptions& options, uint8_t sourceType,
                                       uint8_t destType) {
   if (NameSet(sourceType) == NameSet(destType)) return std::string(record);
@@ -658,7 +682,15 @@ TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecor
       TRowConverter converter(*conversion, options);
       TDelimitedRecord record;
       std::string out;
+      int64_t sinceReport = 0;
       while (source.Read(record)) {
+        if (options.progress && ++sinceReport == static_cast<int64_t>(options.blockRecords)) {
+          sinceReport = 0;
+          if (!options.progress(source.BytesConsumed())) {
+            result.cancelled = true;
+            break;
+          }
+        }
         const RowKind kind = converter.Convert(record, run, out);
         Count(kind, result);
         result.notes.linesCut += record.cut;

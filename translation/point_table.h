@@ -44,6 +44,9 @@ struct TTableOptions {
   std::string lineEnd;    // every record's line end made this; empty: each record keeps its own
   int threads = 1;        // workers (1: this thread)
   size_t blockRecords = 4096;
+  // Optional: now and then with the source bytes read so far; false stops the run (cancelled, the
+  // result file untouched).
+  TConversionProgress progress;
 };
 
 // A table's header cells for the destination: the coordinate columns' cells renamed when the
@@ -74,5 +77,14 @@ TFileConversionResult ConvertTableToFile(TPointTranslator& translator, TDelimite
 // the table runs and by the common-point files of an estimation.
 bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, const std::vector<std::string_view>& cells,
                        TGeoPoint& point, bool& decimalComma);
+
+// A record's point by the side's rules, for the common-point files of an estimation. A blank line
+// or a ";" comment (where ";" is not the delimiter) is no row: `row` false. Else false when the
+// row has too few cells, an unclosed quote or an unreadable coordinate.
+bool ReadTableRecordPoint(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record,
+                          bool& row, TGeoPoint& point);
+// Whether the first record of a table read without --header is its header (no number in any of its
+// coordinate columns), as a conversion decides.
+bool TableRecordIsHeader(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record);
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ class TEllipsoid;
 class TPreparedConversion;
 struct TConvertedPoint;
 struct TConversionRun;
+struct TTableOptions;
+struct TTableRunInfo;
 
 // A settings-file value the translator did not take as it stood: the text the file holds and the
 // value used instead (the key's default, or what the setter left, as for a zone the datum refuses).
@@ -240,6 +243,10 @@ class TPointTranslator {
   void SetHelmSPointsFileName(const std::string& path);
   // Reads the estimation destination file and pairs it with the stored points by name.
   void SetHelmDPointsFileName(const std::string& path);
+  // SRC or DST of an estimation as a delimited table (estimation_table.cpp): each row that is no
+  // blank line, comment or header is one record, refused and counted when it has too few cells or
+  // an unreadable coordinate; the rest as for a point file.
+  void SetHelmPointsTable(const std::string& path, bool destination, const TTableOptions& options, TTableRunInfo& info);
   // Pasted pairs (not owned); nullptr only records that there is no list.
   void SetHelmFromStringList(const std::vector<std::string>* list);
   // 0 converged; 1 normal equations singular; 10 no convergence in 500 iterations; 20 a correction
@@ -303,6 +310,9 @@ class TPointTranslator {
   // noZone: set when a grid point is refused for want of a zone.
   bool ToStoreCoordinates(const TGeoPointParams& side, TEllipsoid* datum, int startZone, T3D& p, bool& noZone);
   void ReadCommonPointFile(const std::string& path, bool destination);
+  // The store filled from records one at a time: `next` puts a record's point into the side (P3 in
+  // its order and units, pName), or says it is not readable; false at the end.
+  void ReadCommonPoints(bool destination, const std::function<bool(TPointReading& point)>& next);
   void RemoveUnpairedPoints();
 
   // What this translator's typed points' lookups in the shared geoid models and shift grids remember.

@@ -16,6 +16,8 @@
 #include "translation/parallel_file_run.h"
 #include "services/point_entry.h"
 #include "services/run_report.h"
+#include "translation/point_table.h"
+#include "translation/source_file_layout.h"
 #include "ui/conversion_side_tab.h"
 #include "ui/helmert_tab.h"
 #include "ui/main_window.h"
@@ -31,6 +33,57 @@ namespace {
 void ShowRunNotices(const TRunNotes& notes, const TPointTranslator& translator) {
   const std::string text = RunNoticeText(notes, translator);
   if (!text.empty()) ShowComposed(Q(text));
+}
+
+// The table options of the source tab's layout for the sides as they are; false with the message
+// shown when the columns are no layout or do not fit the sides.
+bool TableRunOptions(const TSourceFileLayout& layout, const TPointTranslator& translator, TTableOptions& options) {
+  std::string error;
+  if (!TableOptionsOfLayout(layout, options, error)) {
+    ShowComposed(Tr("The columns are no table layout: ~Столбцы не задают таблицу: ~~Стовпці не задають таблицю: ") +
+                 Q(layout.columns) +
+                 Tr(". Choose a preset or name the columns comma-separated: name, n, e, z (x, y, z geocentric), - a "
+                    "column kept.~. Выберите набор или перечислите столбцы через запятую: name, n, e, z (x, y, z "
+                    "геоцентрические), - столбец без изменений.~~. Виберіть набір або перелічіть стовпці через кому: "
+                    "name, n, e, z (x, y, z геоцентричні), - стовпець без змін."));
+    return false;
+  }
+  const uint8_t type = translator.Side(sideSource).cType;
+  if (TableLayoutFitsSide(options.layout, type, translator.Side(sideDest).cType == ctGeocentric, error)) return true;
+  const char* why =
+      options.layout.letters == 'x' && type != ctGeocentric
+          ? "x and y are geocentric columns: the source coordinates are read from n and e.~x и y - геоцентрические "
+            "столбцы: исходные координаты читаются из n и e.~~x та y - геоцентричні стовпці: вихідні координати "
+            "читаються з n та e."
+      : options.layout.letters == 'n' && type == ctGeocentric
+          ? "The source is geocentric: its columns are x, y and z.~Исходные координаты геоцентрические: их столбцы x, "
+            "y и z.~~Вихідні координати геоцентричні: їхні стовпці x, y та z."
+          : "Geocentric coordinates need a z column.~Геоцентрическим координатам нужен столбец z.~~Геоцентричним "
+            "координатам потрібен стовпець z.";
+  ShowComposed(Tr("The columns do not fit the sides: ~Столбцы не подходят к системам: ~~Стовпці не підходять до "
+                  "систем: ") +
+               Q(layout.columns) + ". " + Tr(why));
+  return false;
+}
+
+// What a table run wrote as it stood, for the closing message.
+std::string KeptCellsText(const TTableOptions& options, const TTableRunInfo& info) {
+  std::vector<std::string> parts;
+  if (options.header) parts.push_back(TranslateText("the header line~строка заголовка~~рядок заголовка"));
+  else if (info.headerGuessed)
+    parts.push_back(TranslateText(
+        "the first line as the header (it holds no number in the coordinate columns)~первая строка как заголовок "
+        "(в столбцах координат нет чисел)~~перший рядок як заголовок (у стовпцях координат немає чисел)"));
+  const TTableLayout& layout = options.layout;
+  if (layout.nameColumn >= 0) parts.push_back(TranslateText("the point names~имена точек~~назви точок"));
+  for (size_t k = 0; k < layout.columns.size(); ++k)
+    if (layout.columns[k] == TTableColumn::Keep)
+      parts.push_back(TranslateText("column ~столбец ~~стовпець ") + std::to_string(k + 1));
+  parts.push_back(TranslateText("every cell after column ~каждая ячейка после столбца ~~кожна клітинка після стовпця ") +
+                  std::to_string(layout.columns.size()));
+  std::string text = TranslateText("Kept as they stood: ~Сохранены без изменений: ~~Збережено без змін: ");
+  for (size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? ", " : "") + parts[i];
+  return text + ".";
 }
 
 }  // namespace
@@ -125,6 +178,13 @@ TRunNotes TfPelorin::RunTypedConversion() {
 }
 
 void TfPelorin::RunFileConversion() {
+  const TSourceFileLayout layout = src_->FileLayout();
+  TTableOptions table;
+  if (layout.table && !TableRunOptions(layout, *gpTrans, table)) {
+    pageCtrl_->setCurrentIndex(tabSource);
+    src_->FocusColumns();
+    return;
+  }
   const QString sourceName = src_->FileName();
   if (!QFileInfo(sourceName).isFile()) {
     if (sourceName.trimmed().isEmpty()) Show("Choose a source file~Выберите исходный файл~~Виберіть вихідний файл");
@@ -182,7 +242,22 @@ void TfPelorin::RunFileConversion() {
     QApplication::processEvents();
     return !progress.wasCanceled() && !closeAfterRun_;
   };
-  const TFileConversionResult result = ConvertPointFileParallel(*gpTrans, S(sourceName), S(resultName), "\r\n", run);
+  TFileConversionResult result;
+  TTableRunInfo info;
+  if (layout.table) {
+    // A table keeps its own line ends; its rows convert on the same workers.
+    table.threads = FileRunThreads(0);
+    table.progress = run.progress;
+    TDelimitedRecordReader reader(table.delimiter);
+    if (reader.Open(S(sourceName))) {
+      result = ConvertTableToFile(*gpTrans, reader, S(resultName), table, info);
+    } else {
+      result.sourceRead = false;
+      result.resultWritten = false;
+    }
+  } else {
+    result = ConvertPointFileParallel(*gpTrans, S(sourceName), S(resultName), "\r\n", run);
+  }
   runActive_ = false;
   spbExec_->setEnabled(true);
   progress.close();
@@ -192,10 +267,15 @@ void TfPelorin::RunFileConversion() {
     QTimer::singleShot(0, this, [this] { close(); });
     return;
   }
-  // The command line's closing report, each entry a message in the interface language.
-  for (const std::string& message :
-       FileRunReport(result, *gpTrans, S(sourceName), S(resultName), TRunReportFor::Window))
-    CurrentMessageSink().Show(message);
+  // The command line's closing report, each entry a message in the interface language; a table's
+  // first message says what the run kept as it stood.
+  std::vector<std::string> report = FileRunReport(result, *gpTrans, S(sourceName), S(resultName), TRunReportFor::Window);
+  if (layout.table && result.resultWritten && !report.empty()) report.front() += "\n" + KeptCellsText(table, info);
+  if (layout.table && info.utf16)
+    report.push_back(S(sourceName) + TranslateText(": UTF-16 - tables are read in UTF-8 or Windows-1251.~: UTF-16 - "
+                                                   "таблицы читаются в UTF-8 или Windows-1251.~~: UTF-16 - таблиці "
+                                                   "читаються в UTF-8 або Windows-1251."));
+  for (const std::string& message : report) CurrentMessageSink().Show(message);
 }
 
 }  // namespace pelorin

@@ -3,6 +3,7 @@
 #include "ui/conversion_side_tab.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "geodesy/datum.h"
 #include "support/number_format.h"
@@ -86,15 +88,18 @@ void TConversionSideTab::Build() {
   fileRow->addWidget(spbShowFile_);
   coordGrid->addWidget(rdbFile_, 0, 0);
   coordGrid->addLayout(fileRow, 0, 1, 1, 3);
+  // The source file's layout: point lines, or a table with its columns, delimiter and header.
+  const int typedRow = s ? 2 : 1;
+  if (s) BuildLayoutRow(coordGroup, coordGrid, 1);
   rdbTyped_ = Named(new QRadioButton(s ? "Input~Ввод~~Введення" : "Output~Вывод~~Виведення", coordGroup),
                     s ? "rdbSInput" : "rdbDOutput");
-  coordGrid->addWidget(rdbTyped_, 1, 0);
+  coordGrid->addWidget(rdbTyped_, typedRow, 0);
   labLat_ = Named(new QLabel(texts::kLatitude, coordGroup), SideName("lab", s, "Lat"));
   labLong_ = Named(new QLabel(texts::kLongitude, coordGroup), SideName("lab", s, "Long"));
   labAlt_ = Named(new QLabel(texts::kAltitude, coordGroup), SideName("lab", s, "Alt"));
-  coordGrid->addWidget(labLat_, 1, 1);
-  coordGrid->addWidget(labLong_, 1, 2);
-  coordGrid->addWidget(labAlt_, 1, 3);
+  coordGrid->addWidget(labLat_, typedRow, 1);
+  coordGrid->addWidget(labLong_, typedRow, 2);
+  coordGrid->addWidget(labAlt_, typedRow, 3);
   auto makeValueRow = [&](QLineEdit*& d, QLineEdit*& m, QLineEdit*& sec, const char* what) {
     auto* row = new QHBoxLayout;
     d = Named(new QLineEdit(coordGroup), SideName("edi", s, (QByteArray(what) + "D").constData()));
@@ -111,12 +116,12 @@ void TConversionSideTab::Build() {
   // Created before the boxes: the keyboard reaches it first, as the eye does.
   butClip_ = Named(new QPushButton(s ? "From Clip~Из буфера~~З буфера" : "To Clip~В буфер~~До буфера", coordGroup),
                    s ? "butFromClip" : "butToClip");
-  coordGrid->addWidget(butClip_, 2, 0);
-  coordGrid->addLayout(makeValueRow(ediLatD_, ediLatM_, ediLatS_, "Lat"), 2, 1);
-  coordGrid->addLayout(makeValueRow(ediLongD_, ediLongM_, ediLongS_, "Long"), 2, 2);
+  coordGrid->addWidget(butClip_, typedRow + 1, 0);
+  coordGrid->addLayout(makeValueRow(ediLatD_, ediLatM_, ediLatS_, "Lat"), typedRow + 1, 1);
+  coordGrid->addLayout(makeValueRow(ediLongD_, ediLongM_, ediLongS_, "Long"), typedRow + 1, 2);
   ediAlt_ = Named(new QLineEdit(coordGroup), SideName("edi", s, "Alt"));
   SizedBox(ediAlt_, "-1000.000", true);
-  coordGrid->addWidget(ediAlt_, 2, 3);
+  coordGrid->addWidget(ediAlt_, typedRow + 1, 3);
   labLat_->setBuddy(ediLatD_);
   labLong_->setBuddy(ediLongD_);
   labAlt_->setBuddy(ediAlt_);
@@ -135,6 +140,74 @@ void TConversionSideTab::Build() {
     rdbTyped_->setEnabled(false);
     for (QLineEdit* box : CoordinateBoxes()) box->setReadOnly(true);
   }
+}
+
+void TConversionSideTab::BuildLayoutRow(QWidget* group, QGridLayout* grid, int row) {
+  // In a row of its own under the file box. The row's natural width does not enter the grid (whose
+  // column stretches would widen the window for it); its minimum does (set once the texts are
+  // translated).
+  layoutRow_ = Named(new QWidget(group), "wdgSLayoutRow");
+  layoutRow_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  QWidget* const parent = layoutRow_;
+  cbxLayout_ = NewList("cbxSLayout", {"Point lines~Строки точек~~Рядки точок", "Table~Таблица~~Таблиця"}, parent);
+  cbxLayout_->setToolTip(
+      "Point lines: a name, then the numbers; a table: cells between delimiters, in the columns named "
+      "beside~Строки точек: имя, затем числа; таблица: ячейки между разделителями, в столбцах, указанных "
+      "рядом~~Рядки точок: назва, потім числа; таблиця: клітинки між роздільниками, у стовпцях, указаних поруч");
+  cbxColumns_ = Named(new QComboBox(parent), "cbxSColumns");
+  cbxColumns_->setEditable(true);
+  cbxColumns_->setInsertPolicy(QComboBox::NoInsert);
+  cbxColumns_->addItems({"PNEZD", "PENZD", "PNEZ", "PENZ", "NEZ", "ENZ"});
+  cbxColumns_->setMinimumContentsLength(10);
+  cbxColumns_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbxColumns_->setToolTip(
+      "A preset (P name, N E Z coordinates, D the cells after them) or columns comma-separated: name, n, e, z (x, "
+      "y, z geocentric), - a column kept~Набор (P имя, N E Z координаты, D ячейки после них) или столбцы через "
+      "запятую: name, n, e, z (x, y, z геоцентрические), - столбец без изменений~~Набір (P назва, N E Z координати, "
+      "D клітинки після них) або стовпці через кому: name, n, e, z (x, y, z геоцентричні), - стовпець без змін");
+  cbxDelimiter_ = NewList("cbxSDelimiter",
+                          {"Comma ,~Запятая ,~~Кома ,", "Semicolon ;~Точка с запятой ;~~Крапка з комою ;",
+                           "Tab~Табуляция~~Табуляція", "Blanks~Пробелы~~Пропуски"},
+                          parent);
+  chbHeader_ = Named(new QCheckBox("Header line~Строка заголовка~~Рядок заголовка", parent), "chbSHeader");
+  chbHeader_->setToolTip(
+      "The first line names the columns: it is written first, its coordinate names following the result's "
+      "type~Первая строка называет столбцы: она пишется первой, названия координат по типу "
+      "результата~~Перший рядок називає стовпці: його записано першим, назви координат за типом результату");
+  auto* cells = new QHBoxLayout(layoutRow_);
+  cells->setContentsMargins(0, 0, 0, 0);
+  cells->addWidget(NewLabel("Layout~Формат~~Формат", cbxLayout_, layoutRow_));
+  cells->addWidget(cbxLayout_);
+  cells->addSpacing(8);
+  cells->addWidget(NewLabel("Columns~Столбцы~~Стовпці", cbxColumns_, layoutRow_));
+  cells->addWidget(cbxColumns_, 1);
+  cells->addSpacing(8);
+  cells->addWidget(NewLabel("Delimiter~Разделитель~~Роздільник", cbxDelimiter_, layoutRow_));
+  cells->addWidget(cbxDelimiter_);
+  cells->addSpacing(8);
+  cells->addWidget(chbHeader_);
+  grid->addWidget(layoutRow_, row, 1, 1, 3);
+}
+
+TSourceFileLayout TConversionSideTab::FileLayout() const {
+  TSourceFileLayout layout;
+  if (!cbxLayout_) return layout;
+  layout.table = cbxLayout_->currentIndex() == 1;
+  layout.columns = S(cbxColumns_->currentText().trimmed());
+  constexpr TTableDelimiter kDelimiters[] = {TTableDelimiter::Comma, TTableDelimiter::Semicolon, TTableDelimiter::Tab,
+                                             TTableDelimiter::Blank};
+  layout.delimiter = kDelimiters[std::clamp(cbxDelimiter_->currentIndex(), 0, 3)];
+  layout.header = chbHeader_->isChecked();
+  return layout;
+}
+
+void TConversionSideTab::SetFileLayout(const TSourceFileLayout& layout) {
+  if (!cbxLayout_) return;
+  cbxLayout_->setCurrentIndex(layout.table ? 1 : 0);
+  cbxColumns_->setCurrentText(Q(layout.columns));
+  cbxDelimiter_->setCurrentIndex(DelimiterCode(layout.delimiter) - 1);
+  chbHeader_->setChecked(layout.header);
+  UpdateModeControls();
 }
 
 void TConversionSideTab::Connect() {
@@ -156,6 +229,7 @@ void TConversionSideTab::Connect() {
   connect(spbFile_, &QToolButton::clicked, this, &TConversionSideTab::BrowseRequested);
   connect(spbShowFile_, &QToolButton::clicked, this, &TConversionSideTab::ViewFileRequested);
   if (IsSource()) {
+    connect(cbxLayout_, &QComboBox::currentIndexChanged, this, [this] { UpdateModeControls(); });
     connect(butClip_, &QPushButton::clicked, this, &TConversionSideTab::FromClipClick);
     connect(ediData_, &QLineEdit::textChanged, this, &TConversionSideTab::DataChange);
   } else {
@@ -165,7 +239,12 @@ void TConversionSideTab::Connect() {
 
 // --- Start-up, catalogue, settings ------------------------------------------------------------
 
-void TConversionSideTab::TranslateLists() { picker_->TranslateLists(); }
+void TConversionSideTab::TranslateLists() {
+  picker_->TranslateLists();
+  for (QComboBox* list : {cbxLayout_, cbxDelimiter_})
+    if (list) TranslateComboItems(list);
+  if (layoutRow_) layoutRow_->setMinimumWidth(layoutRow_->layout()->minimumSize().width());
+}
 
 void TConversionSideTab::SetAccessibleNames(const QString& centralMeridian) {
   QComboBox* datum = picker_->DatumList();
@@ -236,11 +315,22 @@ void TConversionSideTab::SetFileName(const QString& name) { ediFile_->setText(na
 
 void TConversionSideTab::FocusFile() { ediFile_->setFocus(); }
 
+void TConversionSideTab::FocusColumns() {
+  if (cbxColumns_) cbxColumns_->setFocus();
+}
+
 void TConversionSideTab::UpdateModeControls() {
   const bool file = rdbFile_->isChecked();
   ediFile_->setEnabled(file);
   spbFile_->setEnabled(file);
   spbShowFile_->setEnabled(file);
+  if (cbxLayout_) {
+    cbxLayout_->setEnabled(file);
+    const bool table = file && cbxLayout_->currentIndex() == 1;
+    for (QWidget* w : {static_cast<QWidget*>(cbxColumns_), static_cast<QWidget*>(cbxDelimiter_),
+                       static_cast<QWidget*>(chbHeader_)})
+      w->setEnabled(table);
+  }
   for (QWidget* w : {static_cast<QWidget*>(labLat_), static_cast<QWidget*>(labLong_), static_cast<QWidget*>(labAlt_),
                      static_cast<QWidget*>(ediData_), static_cast<QWidget*>(butClip_)})
     w->setEnabled(!file);

@@ -14,7 +14,11 @@
 
 #include "services/point_entry.h"
 #include "translation/point_translator.h"
+#include "translation/source_file_layout.h"
 
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +58,11 @@ class TConversionSideTab : public QWidget {
   QString FileName() const;
   void SetFileName(const QString& name);
   void FocusFile();
+  // The source file's layout as the controls show it (point lines on the destination side).
+  TSourceFileLayout FileLayout() const;
+  void SetFileLayout(const TSourceFileLayout& layout);
+  // The columns box gets the focus (a message named its text).
+  void FocusColumns();
 
   // --- Zone ------------------------------------------------------------------------------------
   // "*" in the zone box: each point brings its zone.
@@ -99,6 +108,7 @@ class TConversionSideTab : public QWidget {
 
  private:
   void Build();
+  void BuildLayoutRow(QWidget* group, QGridLayout* grid, int row);
   void Connect();
   TGeoPointParams& Params() { return translator_.Side(side_); }
   const TGeoPointParams& Params() const { return translator_.Side(side_); }
@@ -137,6 +147,12 @@ class TConversionSideTab : public QWidget {
   QLineEdit* ediAlt_ = nullptr;
   QLineEdit* ediData_ = nullptr;
   QPushButton* butClip_ = nullptr;  // butFromClip / butToClip
+  // The source file's layout (the source side only).
+  QComboBox* cbxLayout_ = nullptr;
+  QComboBox* cbxColumns_ = nullptr;
+  QComboBox* cbxDelimiter_ = nullptr;
+  QCheckBox* chbHeader_ = nullptr;
+  QWidget* layoutRow_ = nullptr;
 };
 
 }  // namespace pelorin

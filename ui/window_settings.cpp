@@ -12,6 +12,7 @@
 #include "support/languages.h"
 #include "support/paths.h"
 #include "support/user_number_format.h"
+#include "translation/source_file_layout.h"
 #include "ui/conversion_side_tab.h"
 #include "ui/main_window.h"
 #include "ui/texts.h"
@@ -46,6 +47,7 @@ void TfPelorin::LoadWindowSettings() {
     Language = IsLanguageChoice(language) ? static_cast<int>(language) : langAutomatic;
   }
   gpTrans->LoadFromINIFile(ININame);
+  src_->SetFileLayout(LoadSourceFileLayout(ININame));
   if (!src_->FileMode()) src_->SetFileMode(false);
   src_->UpdateModeControls();
 }
@@ -63,6 +65,7 @@ void TfPelorin::SaveWindowSettings() {
     ini.Save();  // a settings file that cannot be written is dropped silently
   }
   gpTrans->SaveToINIFile(ININame);
+  SaveSourceFileLayout(ININame, src_->FileLayout());
 }
 
 // Settles the language state from the saved choice; from here on it does not change in this run.

@@ -12,6 +12,7 @@
 #include "translation/point_table.h"
 #include "translation/point_translator.h"
 #include "services/run_report.h"
+#include "translation/source_file_layout.h"
 
 namespace pelorin::cli {
 namespace {
@@ -58,20 +59,35 @@ bool OpenInput(TextLineReader& reader, const std::string& input) {
   return false;
 }
 
-// --columns SPEC [--delimiter D] [--header]: the input is a delimited table; false without --columns.
-bool TableOptions(Args& args, TTableOptions& table) {
+// The source file's layout. --columns SPEC [--delimiter D] [--header] describe the table whole (a
+// comma and no header unless they say otherwise); without --columns, the settings file's [Source file
+// layout] holds (point lines without it), --delimiter and --header over it. True when the input is
+// a delimited table.
+bool TableOptions(Args& args, const std::string& settings, TSourceFileLayout& layout, TTableOptions& table) {
+  if (!settings.empty()) {
+    std::vector<TLayoutReplacement> replaced;
+    layout = LoadSourceFileLayout(settings, &replaced);
+    for (const TLayoutReplacement& r : replaced)
+      std::fprintf(stderr, "settings file %s: [%s] %s=%s replaced by %s\n", settings.c_str(), kSourceFileLayoutSection,
+                   r.key.c_str(), r.stored.c_str(), r.used.c_str());
+  }
   std::string spec, delimiter;
   const bool columns = args.Option("--columns", spec);
   const bool delimiterGiven = args.Option("--delimiter", delimiter);
-  table.header = args.Flag("--header");
-  if (!columns) {
-    if (delimiterGiven || table.header) throw UsageError{"--delimiter and --header go with --columns"};
+  const bool header = args.Flag("--header");
+  std::string error;
+  if (columns) {
+    if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
+    layout = TSourceFileLayout{true, spec};
+  }
+  if (!layout.table) {
+    if (delimiterGiven || header) throw UsageError{"--delimiter and --header go with --columns"};
     return false;
   }
-  std::string error;
-  if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
-  if (delimiterGiven && !ParseTableDelimiter(delimiter, table.delimiter))
+  if (delimiterGiven && !ParseTableDelimiter(delimiter, layout.delimiter))
     throw UsageError{"--delimiter takes , ; tab or blank"};
+  if (header) layout.header = true;
+  if (!TableOptionsOfLayout(layout, table, error)) throw UsageError{error};
   return true;
 }
 
@@ -110,9 +126,10 @@ TFileConversionResult RunTable(TPointTranslator& translator, TTableOptions& tabl
 
 int RunConvert(Args& args) {
   TPointTranslator translator;
-  ApplyConversionSides(args, translator);
+  const std::string settings = ApplyConversionSides(args, translator);
   TTableOptions table;
-  const bool isTable = TableOptions(args, table);
+  TSourceFileLayout layout;
+  const bool isTable = TableOptions(args, settings, layout, table);
   std::string eol, saveTo;
   const bool eolGiven = args.Option("--eol", eol);
   if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
@@ -133,7 +150,7 @@ int RunConvert(Args& args) {
   const std::string output = files.size() > 1 ? files[1] : "-";
 
   ClearLastWriteFailure();
-  if (!saveTo.empty() && !translator.SaveToINIFile(saveTo)) {
+  if (!saveTo.empty() && !(translator.SaveToINIFile(saveTo) && SaveSourceFileLayout(saveTo, layout))) {
     std::fprintf(stderr, "%s\n", CannotWriteText("settings file " + saveTo).c_str());
     return kExitFailure;
   }
@@ -229,8 +246,13 @@ const std::string kConvertHelp =
     "                           a table keeps its own)\n"
     "  --threads N              convert blocks of lines on N threads, written in input order: the\n"
     "                           bytes of a one-thread run (default: one per core; 1 to 256)\n"
-    "  --save-settings FILE     write the settings of both sides, as these options leave them, into\n"
-    "                           the settings file FILE (other sections kept; default: not written)\n" +
+    "  --save-settings FILE     write the settings of both sides and the source file's layout, as\n"
+    "                           these options leave them, into the settings file FILE (other sections\n"
+    "                           kept; default: not written).\n"
+    "                           A settings file (--settings) that holds a table in its section\n"
+    "                           [Source file layout] reads the input as that table when --columns\n"
+    "                           is not given, --delimiter and --header over the file's; --columns\n"
+    "                           describes the table whole (default: a comma, no header)\n" +
     SideOptionsHelp(kConvertDefaults);
 
 Registrar convert({"convert",

@@ -7,6 +7,7 @@
 #include "support/message_sink.h"
 #include "support/text_file.h"
 #include "services/estimation_report.h"
+#include "translation/point_table.h"
 #include "translation/point_translator.h"
 #include "services/residual_plot.h"
 
@@ -24,13 +25,23 @@ bool ContinueDespiteErrors(const std::string& prefix, int32_t points, int32_t er
 
 std::string FileText(const std::string& name) { return TranslateText(et::kFile) + name; }
 
-bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destination) {
+bool ReadPointFile(TPointTranslator& t, const std::string& path, bool destination, const TTableOptions* table) {
   if (!FileExists(path)) {
     CurrentMessageSink().Show(FileText(path) + TranslateText(et::kNotFound));
     return false;
   }
-  if (destination) t.SetHelmDPointsFileName(path);
-  else t.SetHelmSPointsFileName(path);
+  if (table) {
+    TTableRunInfo info;
+    t.SetHelmPointsTable(path, destination, *table, info);
+    if (info.utf16) std::fprintf(stderr, "%s is UTF-16: tables are read in UTF-8 or Windows-1251\n", path.c_str());
+    if (info.headerGuessed)
+      std::fprintf(stderr, "%s: the first line holds no number in its coordinate columns: taken as the header\n",
+                   path.c_str());
+  } else if (destination) {
+    t.SetHelmDPointsFileName(path);
+  } else {
+    t.SetHelmSPointsFileName(path);
+  }
   // Points refused for want of a zone are said apart, then asked about with the other errors.
   const std::string noZone = NoZonePointsText(FileText(path), destination ? t.dNoZoneCount : t.sNoZoneCount);
   if (!noZone.empty()) CurrentMessageSink().Show(noZone);
@@ -124,6 +135,20 @@ int RunEstimate(Args& args) {
   std::string pairsFile;
   const bool fromPairs = args.Option("--pairs", pairsFile);
   const std::vector<std::string> off = args.Repeated("--off");
+  // --columns SPEC [--delimiter D] [--header]: SRC and DST are tables.
+  TTableOptions table;
+  std::string spec, delimiter;
+  const bool isTable = args.Option("--columns", spec);
+  const bool delimiterGiven = args.Option("--delimiter", delimiter);
+  table.header = args.Flag("--header");
+  if (!isTable && (delimiterGiven || table.header)) throw UsageError{"--delimiter and --header go with --columns"};
+  if (isTable) {
+    std::string error;
+    if (fromPairs) throw UsageError{"--columns reads SRC and DST; --pairs is a file of point lines"};
+    if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
+    if (delimiterGiven && !ParseTableDelimiter(delimiter, table.delimiter))
+      throw UsageError{"--delimiter takes , ; tab or blank"};
+  }
   std::string reportFile, saveTo, plotFile;
   args.Option("--report", reportFile);
   if (args.Option("--plot", plotFile) && plotFile.empty()) throw UsageError{"--plot needs a file name"};
@@ -144,6 +169,10 @@ int RunEstimate(Args& args) {
     if (!planeOnly.empty()) throw UsageError{planeOnly};
   }
   if (affine) SetAffineEstimationSides(t);
+  for (const TSide side : {sideHelmSource, sideHelmDest}) {
+    std::string error;
+    if (isTable && !TableLayoutFitsSide(table.layout, t.Side(side).cType, false, error)) throw UsageError{error};
+  }
   t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
   ClearLastWriteFailure();
   if (!saveTo.empty() && !t.SaveToINIFile(saveTo)) {
@@ -153,7 +182,8 @@ int RunEstimate(Args& args) {
 
   std::vector<std::string> pairLines;
   const bool read = fromPairs ? ReadPairs(t, pairsFile, pairLines)
-                              : (ReadPointFile(t, pos[1], false) && ReadPointFile(t, pos[2], true));
+                              : (ReadPointFile(t, pos[1], false, isTable ? &table : nullptr) &&
+                                 ReadPointFile(t, pos[2], true, isTable ? &table : nullptr));
   if (!read) return kExitFailure;
 
   if (affine) {
@@ -194,7 +224,17 @@ const TSideDefaultsHelp kEstimateDefaults{
 const std::string kEstimateHelp =
     "SRC and DST are point files paired by name (letter case counts); --pairs FILE holds lines of a\n"
     "name, then the source and the destination coordinates, both as the source side says.\n"
-    "The affine estimation reads plane coordinates in metres, north-east, whatever the sides say.\n\n"
+    "The affine estimation reads plane coordinates in metres, north-east, whatever the sides say.\n"
+    "SRC and DST may be delimited tables (--columns): each row that is no empty line, comment or header\n"
+    "is a record, and a row with too few cells or an unreadable coordinate is counted among the errors\n"
+    "of its file, as an unreadable point line is.\n\n"
+    "  --columns SPEC           SRC and DST are tables whose columns SPEC names, as convert --columns does\n"
+    "                           (name, n, e, z; x, y, z geocentric; - a column passed over; or a preset\n"
+    "                           PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ); the name column pairs the points\n"
+    "                           (default: point lines)\n"
+    "  --delimiter D            the tables' delimiter: , (default) ; tab or blank\n"
+    "  --header                 the tables' first lines are headers. Without it a first line with no\n"
+    "                           number in its coordinate columns is taken as the header, and said\n"
     "  --pairs FILE             common points as a file of pairs instead of SRC and DST\n"
     "  --off NAME               switch the point off and estimate again (repeatable; Helmert only;\n"
     "                           at least 4 points stay on; default: every point on)\n"
@@ -213,7 +253,7 @@ const std::string kEstimateHelp =
     SideOptionsHelp(kEstimateDefaults);
 
 Registrar estimate({"estimate",
-                    "estimate helmert|affine (SRC DST | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
+                    "estimate helmert|affine (SRC DST [--columns SPEC [--delimiter D] [--header]] | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
                     "[--save-settings FILE] [side options] [--report FILE] [--plot FILE.svg] [--language en|ru|uk]",
                     "estimate Helmert or affine parameters from common points (options: estimate --help)",
                     RunEstimate}, kEstimateHelp);

@@ -104,7 +104,7 @@ void RequireHonouredHeightType(const std::string& prefix, const TGeoPointParams&
                    "-height ell"};
 }
 
-void LoadSettings(Args& args, TPointTranslator& t) {
+std::string LoadSettings(Args& args, TPointTranslator& t) {
   std::string path;
   args.Option("--settings", path);
   if (!path.empty() && !FileExists(path)) throw UsageError{"settings file " + path + " not found"};
@@ -112,6 +112,7 @@ void LoadSettings(Args& args, TPointTranslator& t) {
   for (const TSettingReplacement& r : t.LoadFromINIFile(path))
     std::fprintf(stderr, "settings file %s: [%s] %s=%s replaced by %lld\n", path.c_str(), r.section.c_str(),
                  r.key.c_str(), r.stored.c_str(), static_cast<long long>(r.used));
+  return path;
 }
 
 // A side left on a refused row (by the settings file or the default row) stops the command.
@@ -124,8 +125,8 @@ void RequireUsableSides(const TPointTranslator& t, TSide from, TSide to) {
 
 }  // namespace
 
-void ApplyConversionSides(Args& args, TPointTranslator& t) {
-  LoadSettings(args, t);
+std::string ApplyConversionSides(Args& args, TPointTranslator& t) {
+  const std::string settings = LoadSettings(args, t);
   const TGivenSideOptions from = ApplySide(args, "--from", t.Side(sideSource), &t.sZoneFromPoint);
   const TGivenSideOptions to = ApplySide(args, "--to", t.Side(sideDest), &t.dZoneFromPoint, false);
   RequireUsableSides(t, sideSource, sideDest);
@@ -136,6 +137,7 @@ void ApplyConversionSides(Args& args, TPointTranslator& t) {
   RequireGeocentricSideOptions("--to", t.Side(sideDest), to);
   RequireHonouredHeightType("--from", t.Side(sideSource), from);
   RequireHonouredHeightType("--to", t.Side(sideDest), to);
+  return settings;
 }
 
 // An estimation applies no geoid: its heights are ellipsoidal, whatever a settings file holds.

@@ -9,8 +9,9 @@
 namespace pelorin::cli {
 
 // --settings FILE (or the defaults of a missing settings file), then --from-… / --to-… overrides
-// for the conversion sides. Settings values that were replaced are named on standard error.
-void ApplyConversionSides(Args& args, TPointTranslator& translator);
+// for the conversion sides. Settings values that were replaced are named on standard error. Returns
+// the settings file's path (empty without --settings).
+std::string ApplyConversionSides(Args& args, TPointTranslator& translator);
 // The same options for the estimation sides (--from … acts on the Helmert source side).
 void ApplyEstimationSides(Args& args, TPointTranslator& translator);
 

@@ -9,6 +9,7 @@
 #include "tests/ui/registry_dialog_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/height_and_unit_tests.h"
+#include "tests/ui/table_layout_tests.h"
 #include "tests/ui/window_tests.h"
 #include "tests/ui/zone_and_read_fault_tests.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   status |= RunAccessAndTextsTests(argc, argv);
   status |= RunRegistryDialogTests(argc, argv);
   status |= RunHeightAndUnitTests(argc, argv);
+  status |= RunTableLayoutTests(argc, argv);
   return status;
 }

@@ -1,6 +1,7 @@
 // Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTimer>
 #include <QLineEdit>
@@ -47,6 +48,13 @@ class ScreenshotRun : public QObject {
       menu->hide();
       Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
       qInfo() << code << f.window->size();
+      // The Source data tab with a file read as a table.
+      Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
+      Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);
+      Choose(Control<QComboBox>(*f.window, "cbxSLayout"), 1);
+      Choose(Control<QComboBox>(*f.window, "cbxSDelimiter"), 1);
+      QTest::qWait(200);
+      f.window->screen()->grabWindow(f.window->winId()).save(QString("%1/%2-table.png").arg(out, code));
       // The text window over a point file.
       f.WriteFile("points.txt", "P1 50 27 12.5 30 31 0.25 180\r\n");
       Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);

@@ -46,8 +46,7 @@ void BM_Egm96Undulation(benchmark::State& state) {
   TGeoid g;
   // The benchmark program sits beside the shipped data.
   const std::string bin = ExecutableFolder();
-  if (!ConfigureGeoidFromIni(g, bin + "/Geoids.ini", "EGM96", bin))
-    return state.SkipWithError("WW15MGH.DAC missing");
+  if (!ConfigureGeoidFromIni(g, bin + "/Geoids.ini", "EGM96", bin)) return state.SkipWithError("WW15MGH.DAC missing");
   TGeoidCursor cursor;
   long double lat = -80;
   for (auto _ : state) {

@@ -44,9 +44,8 @@ inline void UseBuiltInCatalogueOnce() {
 inline const std::string& ScratchFolder() {
   static const std::string* const folder = [] {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                               : std::filesystem::temp_directory_path();
     std::filesystem::path dir = base / ("pelorin-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir, ec);
     auto* name = new std::string(dir.string());

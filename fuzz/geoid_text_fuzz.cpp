@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Inside the first cell, and on the grid's origin.
   TGeoidCursor cursor;
   Extended n = 0;
-  g.UndulationAt({DegToRad(g.longitudeBegin() + g.longitudeStep() / 2), DegToRad(g.latitudeBegin() - g.latitudeStep() / 2), 0},
-                 cursor, n);
+  g.UndulationAt(
+      {DegToRad(g.longitudeBegin() + g.longitudeStep() / 2), DegToRad(g.latitudeBegin() - g.latitudeStep() / 2), 0},
+      cursor, n);
   g.UndulationAt({DegToRad(g.longitudeBegin()), DegToRad(g.latitudeBegin()), 10}, cursor, n);
   return 0;
 }

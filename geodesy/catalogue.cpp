@@ -63,12 +63,11 @@ bool IsHeader(const std::string& trimmed) {
   return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 bool IsEncryptedLine(const std::string& trimmed) {
-  return StartsWithNoCase(trimmed, CatalogueKeyName(TCatalogueKey::Encrypted)) && trimmed.find('=') != std::string::npos;
+  return StartsWithNoCase(trimmed, CatalogueKeyName(TCatalogueKey::Encrypted)) &&
+         trimmed.find('=') != std::string::npos;
 }
 // A header or a key line never belongs to a tie-point block, whatever its piece count.
-bool EndsTieBlock(const std::string& trimmed) {
-  return trimmed[0] == '[' || trimmed.find('=') != std::string::npos;
-}
+bool EndsTieBlock(const std::string& trimmed) { return trimmed[0] == '[' || trimmed.find('=') != std::string::npos; }
 // Integer values are 32-bit fields: a larger one is as unreadable as a word, never wrapped.
 bool ReadInt32(const std::string& trimmed, int64_t& out) {
   int64_t v;
@@ -105,7 +104,7 @@ bool ReadStrictNumber(std::string_view text, Extended& out) {
 size_t AngleMarkLength(std::string_view t, size_t i) {
   const char c = t[i];
   if (c == ' ' || c == '\t' || c == '\'' || c == '"') return 1;
-  if (t.compare(i, 2, "\xC2\xB0") == 0) return 2;                                      // degree sign
+  if (t.compare(i, 2, "\xC2\xB0") == 0) return 2;                                              // degree sign
   if (t.compare(i, 3, "\xE2\x80\xB2") == 0 || t.compare(i, 3, "\xE2\x80\xB3") == 0) return 3;  // prime, double prime
   return 0;
 }
@@ -287,8 +286,12 @@ void TCatalogueLoader::CloseSection() {
     if (!tie_.rows.empty()) ProcessSectionTiePoints(r, tie_);
     if (!affine_.IsIdentity()) {
       const Extended rx = DegToRad(affine_.rotationX), ry = DegToRad(affine_.rotationY);
-      r.TieToAfter = {affine_.shiftN, affine_.shiftE, std::cos(rx) * affine_.scaleX, std::sin(ry) * affine_.scaleY,
-                      -std::sin(rx) * affine_.scaleX, std::cos(ry) * affine_.scaleY};
+      r.TieToAfter = {affine_.shiftN,
+                      affine_.shiftE,
+                      std::cos(rx) * affine_.scaleX,
+                      std::sin(ry) * affine_.scaleY,
+                      -std::sin(rx) * affine_.scaleX,
+                      std::cos(ry) * affine_.scaleY};
       r.ShiftZ = affine_.shiftH;
       r.TieTrans = true;
       r.TransType = 3;
@@ -335,9 +338,8 @@ bool TCatalogueLoader::AddTieRow(const std::string& text, size_t index) {
   badLine_ = index;
   if (status == 2) return false;  // a number that cannot be read: the key's own message
   if (status == 1) {
-    badReason_ = TranslateText(
-        "a tie-point row holds 4 or 6 numbers~строка точки привязки содержит 4 или 6 чисел~~"
-        "рядок точки прив'язки містить 4 або 6 чисел");
+    badReason_ = TranslateText("a tie-point row holds 4 or 6 numbers~строка точки привязки содержит 4 или 6 чисел~~"
+                               "рядок точки прив'язки містить 4 або 6 чисел");
     return false;
   }
   // Heights for some points and not for others cannot be fitted as one set.
@@ -405,8 +407,7 @@ bool TCatalogueLoader::ProcessKey(const std::string& line, size_t& index) {
   const TKeyText text{pieces[1], Trim(pieces[1]), line.substr(line.find('=') + 1)};
   TEllipsoidParams& r = *row_;
   switch (entry->value) {
-    case TKeyValue::Real:
-      return ReadStrictNumber(text.number, entry->affine ? affine_.*entry->affine : r.*entry->real);
+    case TKeyValue::Real: return ReadStrictNumber(text.number, entry->affine ? affine_.*entry->affine : r.*entry->real);
     case TKeyValue::Angle: return ReadStrictAngle(text.number, r.*entry->real);
     case TKeyValue::Integer: {
       int64_t v;
@@ -523,7 +524,7 @@ bool TCatalogueLoader::ProcessLine(size_t& index) {
     OpenSection(line);
     return true;
   }
-  if (!row_) return true;  // key lines before the first header
+  if (!row_) return true;                   // key lines before the first header
   if (!row_->Refusal.empty()) return true;  // the rest of a refused row's section is not read
   return ProcessKey(line, index);
 }
@@ -579,7 +580,9 @@ void UseBuiltInRows() { Rows() = {BuiltInKrassovskyRow(), BuiltInUTMRow()}; }
 // one; without one it would silently convert as WGS 84.
 std::string ValueFault(const TEllipsoidParams& r) {
   const bool ellipsoidLeftOut = r.a == 0 || r.inverse_f == 0;
-  if (r.a < 0) return TranslateText("a (the semi-major axis) is below 0~a (большая полуось) меньше 0~~a (велика піввісь) менша за 0");
+  if (r.a < 0)
+    return TranslateText(
+        "a (the semi-major axis) is below 0~a (большая полуось) меньше 0~~a (велика піввісь) менша за 0");
   if (r.inverse_f < 0 || (r.inverse_f > 0 && r.inverse_f < 1))
     return TranslateText(
         "f (the inverse flattening) is below 1; a sphere is f=1~f (обратное сжатие) меньше 1; сфера — f=1~~"
@@ -673,7 +676,10 @@ std::string CatalogueWriteTarget(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(UserDataFolder(), ec);
   if (!std::filesystem::is_directory(UserDataFolder(), ec)) {
-    CurrentMessageSink().Show(TranslateText("The catalogue could not be copied to ~Не удалось скопировать каталог в ~~Каталог не вдалося скопіювати до ") + user);
+    CurrentMessageSink().Show(
+        TranslateText(
+            "The catalogue could not be copied to ~Не удалось скопировать каталог в ~~Каталог не вдалося скопіювати до ") +
+        user);
     return {};
   }
   return user;
@@ -807,11 +813,13 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
   lines.push_back(CatalogueKeyLine(K::ZoneSize, "3"));
   lines.push_back(CatalogueKeyLine(K::AddZone, "0"));
   lines.push_back(CatalogueKeyLine(K::Helmert, kHelmertUCS2000Word));
-  lines.push_back(CatalogueKeyLine(K::ArcGIS, "PROJCS[\"UA_UCS_2000/LCS_" + code +
-                  "\",GEOGCS[\"GCS_Ukraine_2000\",DATUM[\"D_Ukraine_2000\",SPHEROID[\"Krasovsky_1940\",6378245.0,298.3]],"
-                  "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Gauss_Kruger\"],"
-                  "PARAMETER[\"False_Easting\",300000.0],PARAMETER[\"False_Northing\",0.0],PARAMETER[\"Central_Meridian\"," +
-                  cm + "],PARAMETER[\"Scale_Factor\",1.0],PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]"));
+  lines.push_back(CatalogueKeyLine(
+      K::ArcGIS,
+      "PROJCS[\"UA_UCS_2000/LCS_" + code +
+          "\",GEOGCS[\"GCS_Ukraine_2000\",DATUM[\"D_Ukraine_2000\",SPHEROID[\"Krasovsky_1940\",6378245.0,298.3]],"
+          "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Gauss_Kruger\"],"
+          "PARAMETER[\"False_Easting\",300000.0],PARAMETER[\"False_Northing\",0.0],PARAMETER[\"Central_Meridian\"," +
+          cm + "],PARAMETER[\"Scale_Factor\",1.0],PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]"));
   if (*entry->epsg) lines.push_back(CatalogueKeyLine(K::EPSG, entry->epsg));
   return true;
 }
@@ -857,7 +865,8 @@ std::string WithLinesAppended(const std::string& bytes, const std::vector<std::s
     const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     uint32_t cp = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : extra == 1 ? b & 0x1Fu : b;
     size_t k = 1;
-    for (; k <= static_cast<size_t>(extra) && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    for (; k <= static_cast<size_t>(extra) && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     i += k;
     if (cp >= 0x10000) {
       cp -= 0x10000;
@@ -895,10 +904,10 @@ int FindOrCreateRegionalDatum(const std::string& name) {
 }
 
 const std::vector<std::string>& RegionalDatumNames() {
-  static const std::vector<std::string> names = {
-      "MSK-01", "MSK-05", "MSK-07", "MSK-12", "MSK-14", "MSK-18", "MSK-21", "MSK-23", "MSK-26",
-      "MSK-32", "MSK-35", "MSK-44", "MSK-46", "MSK-48", "MSK-51", "MSK-53", "MSK-56", "MSK-59",
-      "MSK-61", "MSK-63", "MSK-65", "MSK-68", "MSK-71", "MSK-73", "MSK-74", "MSK-80", "MSK-85"};
+  static const std::vector<std::string> names = {"MSK-01", "MSK-05", "MSK-07", "MSK-12", "MSK-14", "MSK-18", "MSK-21",
+                                                 "MSK-23", "MSK-26", "MSK-32", "MSK-35", "MSK-44", "MSK-46", "MSK-48",
+                                                 "MSK-51", "MSK-53", "MSK-56", "MSK-59", "MSK-61", "MSK-63", "MSK-65",
+                                                 "MSK-68", "MSK-71", "MSK-73", "MSK-74", "MSK-80", "MSK-85"};
   return names;
 }
 

@@ -36,10 +36,10 @@ struct TLocatedSection {
 // CR end a line; a UTF-16 file by its byte-order mark counts two-byte units), and where its text
 // ends (a last odd byte of a UTF-16 file is no unit).
 struct TByteLines {
-  size_t width = 1;             // bytes a unit
+  size_t width = 1;  // bytes a unit
   bool bigEndian = false;
-  std::vector<size_t> starts;   // first byte of each line
-  size_t end = 0;               // first byte after the last whole unit
+  std::vector<size_t> starts;  // first byte of each line
+  size_t end = 0;              // first byte after the last whole unit
   size_t LineEnd(size_t k) const { return k + 1 < starts.size() ? starts[k + 1] : end; }
 };
 
@@ -82,7 +82,9 @@ std::string InUnits(const std::string& ascii, const TByteLines& L) {
 // The line end of line k (CR LF, LF or CR in the file's units; empty for a last line without one).
 std::string LineEndBytes(const std::string& bytes, const TByteLines& L, size_t k) {
   const size_t from = L.starts[k], to = L.LineEnd(k), w = L.width;
-  const auto is = [&](size_t i, char c) { return i >= from && bytes.compare(i, w, InUnits(std::string(1, c), L)) == 0; };
+  const auto is = [&](size_t i, char c) {
+    return i >= from && bytes.compare(i, w, InUnits(std::string(1, c), L)) == 0;
+  };
   if (to < from + w) return {};
   if (is(to - w, '\r')) return bytes.substr(to - w, w);
   if (!is(to - w, '\n')) return {};
@@ -187,7 +189,6 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name,
   return TCodingResult::Coded;
 }
 
-
 bool DecodedDatumSectionLines(const std::string& path, const std::string& name, std::vector<std::string>& lines) {
   lines.clear();
   TLocatedSection s = Locate(path, name);
@@ -216,7 +217,8 @@ TSectionAppendResult AppendDatumSection(const std::string& path, const std::stri
   if (!ascii) {
     for (const auto& line : added)
       if (!IsValidUtf8(line)) return TSectionAppendResult::NotEncodable;
-    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    const bool utf16 =
+        bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
     const bool utf8Bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (!utf16 && !utf8Bom && !bytes.empty() && !IsValidUtf8(bytes)) {  // a Windows-1251 file
       for (auto& line : added) {
@@ -227,7 +229,8 @@ TSectionAppendResult AppendDatumSection(const std::string& path, const std::stri
     }
   }
   const std::string target = CatalogueWriteTarget(path);
-  if (target.empty() || !WriteFileAtomic(target, WithLinesAppended(bytes, added))) return TSectionAppendResult::WriteFailed;
+  if (target.empty() || !WriteFileAtomic(target, WithLinesAppended(bytes, added)))
+    return TSectionAppendResult::WriteFailed;
   return TSectionAppendResult::Appended;
 }
 

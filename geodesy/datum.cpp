@@ -21,7 +21,6 @@
 namespace pelorin {
 namespace {
 
-
 // "MSK-05": the text after the name's first four characters is a positive integer.
 bool NameHasPositiveNumberAfterFour(const std::string& name, int32_t& number) {
   if (name.size() <= 4) return false;

@@ -69,9 +69,9 @@ struct TCoeffsGaussToGeodesia {
 
 // What SetCurrent derives from the ellipsoid's axes.
 struct TEllipsoidConstants {
-  Extended b = 0;    // semi-minor axis
-  Extended c = 0;    // polar radius of curvature a^2 / b
-  Extended e2 = 0;   // first eccentricity squared
+  Extended b = 0;   // semi-minor axis
+  Extended c = 0;   // polar radius of curvature a^2 / b
+  Extended e2 = 0;  // first eccentricity squared
   Extended e = 0;
   Extended es2 = 0;  // second eccentricity squared
 };
@@ -101,7 +101,7 @@ struct TOriginConstants {
   Extended k0 = 0;                            // scale at the origin
   Extended DistToPP = 0;                      // northing of the latitude of origin, moved out of FalseNorthing
   Extended ZoneSizeR = 0;
-  int zoneCount = 0;                          // zones in a turn, the degree and radian rules alike
+  int zoneCount = 0;  // zones in a turn, the degree and radian rules alike
 };
 
 // Every local fit of a large polynomial tie-point set (local mode), built at once: the 20-pair
@@ -266,9 +266,9 @@ class TEllipsoid {
   Extended a() const { return a_; }
   Extended f() const { return f_; }
   Extended inverseF() const { return inverseF_; }
-  Extended b() const { return ell_.b; }      // semi-minor axis
-  Extended c() const { return ell_.c; }      // polar radius of curvature a^2 / b
-  Extended e2() const { return ell_.e2; }    // first eccentricity squared
+  Extended b() const { return ell_.b; }    // semi-minor axis
+  Extended c() const { return ell_.c; }    // polar radius of curvature a^2 / b
+  Extended e2() const { return ell_.e2; }  // first eccentricity squared
   Extended e() const { return ell_.e; }
   Extended es2() const { return ell_.es2; }  // second eccentricity squared
 

@@ -40,7 +40,8 @@ int32_t FirstPairNotBelow(const T2DArray& pairs, int32_t count, Extended x) {
 // First pair of the 20-pair window around pair i of count (count >= 20).
 int32_t LocalWindowStart(int32_t i, int32_t count) {
   if (i <= kLocalWindowBefore) return 1;
-  return count - i > kLocalWindowPairs - kLocalWindowBefore - 1 ? i - kLocalWindowBefore : count - kLocalWindowPairs + 1;
+  return count - i > kLocalWindowPairs - kLocalWindowBefore - 1 ? i - kLocalWindowBefore
+                                                                : count - kLocalWindowPairs + 1;
 }
 
 // A polynomial model of `count` pairs from slot `first` (1-based) of a pair array.

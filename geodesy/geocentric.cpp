@@ -56,9 +56,7 @@ THelmertTransform HelmertTransformFromCoeffs(const THelmertCoeffs& hc) {
   t.Scale = hc.Scale;
   // Coordinate frame: the rotation acts on the frame, so +RZ turns a point's X toward +Y.
   // (The position-vector convention would have the transposed signs.)
-  t.HM = {1.0L, hc.RZ, -hc.RY,
-          -hc.RZ, 1.0L, hc.RX,
-          hc.RY, -hc.RX, 1.0L};
+  t.HM = {1.0L, hc.RZ, -hc.RY, -hc.RZ, 1.0L, hc.RX, hc.RY, -hc.RX, 1.0L};
   return t;
 }
 
@@ -68,9 +66,8 @@ THelmertTransform InverseHelmertTransform(const THelmertCoeffs& hc) {
   THelmertTransform t;
   t.Scale = -hc.Scale / (1.0L + hc.Scale);
   // (I + K)^-1 = (I - K + w w^T) / (1 + |w|^2) for the antisymmetric part K of the forward matrix.
-  t.HM = {(1.0L + rx * rx) / g, (rx * ry - rz) / g, (rx * rz + ry) / g,
-          (rx * ry + rz) / g, (1.0L + ry * ry) / g, (ry * rz - rx) / g,
-          (rx * rz - ry) / g, (ry * rz + rx) / g, (1.0L + rz * rz) / g};
+  t.HM = {(1.0L + rx * rx) / g, (rx * ry - rz) / g, (rx * rz + ry) / g, (rx * ry + rz) / g,  (1.0L + ry * ry) / g,
+          (ry * rz - rx) / g,   (rx * rz - ry) / g, (ry * rz + rx) / g, (1.0L + rz * rz) / g};
   const Extended k = -(1.0L + t.Scale);
   t.SS = {k * (t.HM[0] * hc.DX + t.HM[1] * hc.DY + t.HM[2] * hc.DZ),
           k * (t.HM[3] * hc.DX + t.HM[4] * hc.DY + t.HM[5] * hc.DZ),
@@ -125,7 +122,9 @@ TLonLat TEllipsoid::CenterToGeodesia(const T3D& p, int& NZ) const {
   return r;
 }
 
-T3D TEllipsoid::GaussToCenter(const TNorthEast& p, int NZone) const { return GeodesiaToCenter(GaussToGeodesia(p, NZone)); }
+T3D TEllipsoid::GaussToCenter(const TNorthEast& p, int NZone) const {
+  return GeodesiaToCenter(GaussToGeodesia(p, NZone));
+}
 
 TLonLat TEllipsoid::ApplyDirectHelmert(const TLonLat& p) const { return ApplyDirectHelmert(p, fDH); }
 

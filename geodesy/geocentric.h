@@ -22,9 +22,9 @@ namespace pelorin {
 using THelmertMatrix = std::array<Extended, 9>;
 
 struct THelmertTransform {
-  T3D SS;                                     // shift added after rotation and scaling, metres
+  T3D SS;  // shift added after rotation and scaling, metres
   THelmertMatrix HM{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  Extended Scale = 0;                         // points are multiplied by 1 + Scale
+  Extended Scale = 0;  // points are multiplied by 1 + Scale
 };
 
 // The transformation of the set's own direction (datum -> WGS 84 for a catalogue set).

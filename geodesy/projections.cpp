@@ -53,9 +53,7 @@ Extended EccentricityFactor(Extended sinPhi, Extended e) {
 }
 
 // Isometric-latitude function t(phi) = tan(pi/4 - phi/2) / ((1 - e sin phi) / (1 + e sin phi))^(e/2).
-Extended IsometricT(Extended phi, Extended e) {
-  return Tan(kQuarterPi - phi / 2.0L) / EccentricityFactor(Sin(phi), e);
-}
+Extended IsometricT(Extended phi, Extended e) { return Tan(kQuarterPi - phi / 2.0L) / EccentricityFactor(Sin(phi), e); }
 
 // Conformal latitude chi = 2 atan(tan(pi/4 + phi/2) ((1 - e sin phi) / (1 + e sin phi))^(e/2)) - pi/2.
 Extended ConformalLatitude(Extended phi, Extended e) {
@@ -139,7 +137,8 @@ TLambertConicConstants LambertSphereConstants(Extended a, Extended phi0, Extende
 // symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
 std::string ConeFault(const TLambertConicConstants& k) {
   if (!std::isfinite(k.nLCCP) || k.nLCCP == 0) return "the standard parallels give a cone constant of 0";
-  if (!std::isfinite(k.FLCCP) || !std::isfinite(k.ro0)) return "the latitude of origin lies at the pole opposite the cone";
+  if (!std::isfinite(k.FLCCP) || !std::isfinite(k.ro0))
+    return "the latitude of origin lies at the pole opposite the cone";
   return {};
 }
 
@@ -153,15 +152,13 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
   const Extended e = std::sqrt(e2);
   const Extended phi0 = DegToRad(r.PP), phi1 = DegToRad(r.SP1), phi2 = DegToRad(r.SP2);
   switch (r.projection) {
-    case prWebMercator:
-      return {};
+    case prWebMercator: return {};
     case prLambertEllipsoid: {
       const std::string fault = ConeFault(LambertEllipsoidConstants(r.a, e, e2, phi0, phi1, phi2));
       if (fault.empty() && !(r.uC > 0)) return "the units coefficient is 0 or below";
       return fault;
     }
-    case prLambertSphere:
-      return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
+    case prLambertSphere: return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
     default:  // transverse Mercator and the stereographic projections divide by the scale
       if (!(r.Scale > 0)) return "the scale is 0 or below";
       return {};
@@ -170,8 +167,7 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
 
 std::string DomainFaultText(TDomainFault fault) {
   switch (fault) {
-    case pdBeyondPole:
-      return TranslateText("latitude beyond 90°~широта за пределами 90°~~широта за межами 90°");
+    case pdBeyondPole: return TranslateText("latitude beyond 90°~широта за пределами 90°~~широта за межами 90°");
     case pdBeyondQuarterTurn:
       return TranslateText("more than 90° from the central meridian~дальше 90° от осевого меридиана~~"
                            "далі 90° від осьового меридіана");
@@ -185,10 +181,10 @@ std::string DomainFaultText(TDomainFault fault) {
       return TranslateText("a zone the datum does not have in the easting~в координате Y номер зоны, которой нет "
                            "у датума~~у координаті Y номер зони, якої немає в датума");
     case pdBeyondSeries:
-      return TranslateText("beyond the reach of the transverse Mercator series~за пределами применимости рядов "
-                           "поперечной проекции Меркатора~~за межами застосовності рядів поперечної проекції Меркатора");
-    default:
-      return {};
+      return TranslateText(
+          "beyond the reach of the transverse Mercator series~за пределами применимости рядов "
+          "поперечной проекции Меркатора~~за межами застосовності рядів поперечної проекції Меркатора");
+    default: return {};
   }
 }
 
@@ -230,7 +226,7 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
   const Extended phi1 = org_.SP1R, phi2 = org_.SP2R, phi0 = org_.PrimeParallelR;
   if (projection() == prLambertEllipsoid || projection() == prLambertSphere) {
     lcc_ = projection() == prLambertEllipsoid ? LambertEllipsoidConstants(a(), ell_.e, ell_.e2, phi0, phi1, phi2)
-                                            : LambertSphereConstants(a(), phi0, phi1, phi2);
+                                              : LambertSphereConstants(a(), phi0, phi1, phi2);
   } else if (projection() == prStereographicEllipsoid) {
     sgp_.SinB0 = Sin(org_.B0R);
     sgp_.Xi0R = ConformalLatitude(org_.B0R, ell_.e);
@@ -327,7 +323,8 @@ TNorthEast TEllipsoid::StereographicEllipsoidForward(const TLonLat& p) const {
       y = A * sinChi;
     } else {
       const Extended sinChi1 = Sin(sgp_.Xi0R), cosChi1 = Cos(sgp_.Xi0R);
-      const Extended A = 2.0L * a() * org_.k0 * sgp_.m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
+      const Extended A =
+          2.0L * a() * org_.k0 * sgp_.m0SGP / (cosChi1 * (1.0L + sinChi1 * sinChi + cosChi1 * cosChi * Cos(dl)));
       x = A * cosChi * Sin(dl);
       y = A * (cosChi1 * sinChi - sinChi1 * cosChi * Cos(dl));
     }

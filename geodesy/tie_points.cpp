@@ -53,7 +53,7 @@ std::vector<TTieRow> Normalise(std::vector<TTieRow> rows) {
   std::sort(rows.begin(), rows.end(), LessByFields);
   std::vector<TTieRow> kept;
   std::multimap<Extended, size_t> near;  // easting -> index in kept, of the kept points in the window
-  size_t windowStart = 0;                 // first kept point that may still be within 0.1 m north
+  size_t windowStart = 0;                // first kept point that may still be within 0.1 m north
   for (const auto& r : rows) {
     for (; windowStart < kept.size() && !(r.v[0] - kept[windowStart].v[0] < kDuplicateDistance); ++windowStart) {
       auto [first, last] = near.equal_range(kept[windowStart].v[1]);

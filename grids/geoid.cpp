@@ -260,7 +260,8 @@ int TGeoid::LoadHeaderGrid(const std::string& first, const std::vector<std::stri
   int64_t cols, rows;
   // A north-west grid counts with the signs (a step against its corner gives a wrong count and is
   // refused); other corners count by magnitudes, whatever the sign of the steps.
-  const Extended colRatio = northWest ? (lastLong - longBeg) / longStep : std::fabs(lastLong - longBeg) / std::fabs(longStep);
+  const Extended colRatio =
+      northWest ? (lastLong - longBeg) / longStep : std::fabs(lastLong - longBeg) / std::fabs(longStep);
   const Extended rowRatio = northWest ? (latBeg - lastLat) / latStep : std::fabs(latBeg - lastLat) / std::fabs(latStep);
   if (!RoundedCount(colRatio + 1, cols) || cols != gCol) return kGeoidTextGrid;
   if (!RoundedCount(rowRatio + 1, rows) || rows != gRow) return kGeoidTextGrid;
@@ -359,7 +360,8 @@ bool TGeoid::SpansFullCircle() const {
 }
 
 float TGeoid::Node(int r, int c) const {
-  if (r < 0 || c < 0 || r >= gRow || c >= gCol || gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol))
+  if (r < 0 || c < 0 || r >= gRow || c >= gCol ||
+      gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol))
     return 0.0f;
   return gPoints[static_cast<size_t>(r) * static_cast<size_t>(gCol) + static_cast<size_t>(c)];
 }

@@ -21,17 +21,17 @@ namespace pelorin {
 enum : int {
   kGeoidOk = 0,
   kGeoidFileNotFound = 1,
-  kGeoidNoColumns = 2,          // binary grid: fewer than 1 column
-  kGeoidNoRows = 3,             // binary grid: fewer than 1 row
-  kGeoidLatitudeStep = 4,       // binary: step not positive; point list: last latitude; header: lat step
-  kGeoidLongitudeStep = 5,      // binary: step not positive; point list: last longitude; header: long step
-  kGeoidCannotOpen = 6,         // binary grid: the file cannot be opened
-  kGeoidWrongSize = 7,          // binary: file size; point list: number of lines
-  kGeoidShortRow = 8,           // binary: a row shorter than expected
-  kGeoidBadMethod = 9,          // the interpolation method is other than bilinear (InterpolationMode)
-  kGeoidFirstLatitude = 10,     // point list: first line's latitude; header: first latitude
-  kGeoidFirstLongitude = 11,    // point list: first line's longitude; header: first longitude
-  kGeoidTextGrid = 12,          // text grid: field count, number, header, counts, row overrun, empty
+  kGeoidNoColumns = 2,        // binary grid: fewer than 1 column
+  kGeoidNoRows = 3,           // binary grid: fewer than 1 row
+  kGeoidLatitudeStep = 4,     // binary: step not positive; point list: last latitude; header: lat step
+  kGeoidLongitudeStep = 5,    // binary: step not positive; point list: last longitude; header: long step
+  kGeoidCannotOpen = 6,       // binary grid: the file cannot be opened
+  kGeoidWrongSize = 7,        // binary: file size; point list: number of lines
+  kGeoidShortRow = 8,         // binary: a row shorter than expected
+  kGeoidBadMethod = 9,        // the interpolation method is other than bilinear (InterpolationMode)
+  kGeoidFirstLatitude = 10,   // point list: first line's latitude; header: first latitude
+  kGeoidFirstLongitude = 11,  // point list: first line's longitude; header: first longitude
+  kGeoidTextGrid = 12,        // text grid: field count, number, header, counts, row overrun, empty
 };
 
 // Kinds, storage, units and corners.
@@ -138,7 +138,7 @@ class TGeoid {
   int iMode = 0;
   std::string gfName;
   int gErr = 0;
-  std::vector<float> gPoints;  // gRow × gCol, row-major
+  std::vector<float> gPoints;                        // gRow × gCol, row-major
   uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever gPoints or the grid's shape may change
 };
 

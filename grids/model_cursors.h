@@ -22,8 +22,8 @@ inline uint64_t NewTableGeneration() {
 // the cell area, so the next point in the same cell reads nothing from the table. Every translator
 // (every worker of a threaded run) keeps its own cursors over the one shared model.
 struct TGeoidCursor {
-  uint64_t table = 0;           // the stamp of the table the cell was read from; 0: none yet
-  int64_t row = -1, col = -1;   // the cell's north-west node
+  uint64_t table = 0;                           // the stamp of the table the cell was read from; 0: none yet
+  int64_t row = -1, col = -1;                   // the cell's north-west node
   Extended n00 = 0, n10 = 0, n01 = 0, n11 = 0;  // north-west, south-west, north-east, south-east
 };
 

@@ -38,8 +38,8 @@
 namespace pelorin {
 namespace {
 
-using ntv2::kRecordsPerHeader;
 using ntv2::Kind;
+using ntv2::kRecordsPerHeader;
 constexpr int64_t kRecordBytes = 16;
 constexpr int64_t kNodeBytes = 16;
 constexpr int64_t kSubHeaderBytes = kRecordsPerHeader * kRecordBytes;
@@ -240,7 +240,8 @@ class BinaryReader {
 
   // One record against a key set: its index, or -1 with rc set.
   template <class Rec>
-  int Record(const ntv2::Field<Rec> (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
+  int Record(const ntv2::Field<Rec> (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real,
+             int& rc) {
     std::string keyword;
     if (!Bytes8(keyword)) return rc = kGridTruncated, -1;
     int index = FindKey(keys, keyword);
@@ -364,7 +365,8 @@ class AsciiReader {
 
   // One header record; the key index or -1 with rc set. NUM_FILE allocates the sub-grid table.
   template <class Rec>
-  int Record(const ntv2::Field<Rec> (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real, int& rc) {
+  int Record(const ntv2::Field<Rec> (&keys)[kRecordsPerHeader], int64_t& count, std::string& text, double& real,
+             int& rc) {
     rc = kGridBadContent;
     std::vector<std::string> f;
     if (!NextRecord(f) || f.empty()) return -1;

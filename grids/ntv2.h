@@ -60,10 +60,10 @@ enum : int { ggtBinary = 1, ggtASCII = 2 };
 // Result codes of loading.
 enum : int {
   kGridLoaded = 0,
-  kGridBadExtension = 1,   // not .gsb .gsu .gzu .gsa .gst (an empty path included)
-  kGridBadContent = 3,     // keyword, record count, unit, field count, count value, number
-  kGridCannotRead = 4,     // the file cannot be opened or read
-  kGridTruncated = 5,      // a binary file ends inside the record being read
+  kGridBadExtension = 1,  // not .gsb .gsu .gzu .gsa .gst (an empty path included)
+  kGridBadContent = 3,    // keyword, record count, unit, field count, count value, number
+  kGridCannotRead = 4,    // the file cannot be opened or read
+  kGridTruncated = 5,     // a binary file ends inside the record being read
 };
 // Result codes of writing.
 enum : int {

@@ -183,7 +183,8 @@ T2D TGeoGrid::getBLEdge(int64_t pInd) const {
   int64_t cols;
   if (!ntv2::ColumnCount(r, ggfEastPositive, cols) || cols < 1) return {};
   const int64_t k = pInd - 1;
-  return {(r.S_Lat + Extended(r.Lat_Inc) * (k / cols)) / 3600.0L, (r.W_Long + Extended(r.Long_Inc) * (k % cols)) / 3600.0L};
+  return {(r.S_Lat + Extended(r.Lat_Inc) * (k / cols)) / 3600.0L,
+          (r.W_Long + Extended(r.Long_Inc) * (k % cols)) / 3600.0L};
 }
 
 }  // namespace pelorin

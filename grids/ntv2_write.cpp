@@ -84,8 +84,8 @@ void AppendAccuracy(std::string& line, float v) {
 // One line a record: the keyword padded to 8 characters, a blank, the value; reals as realText
 // writes them.
 template <class Rec, class RealText>
-void AsciiRecords(std::vector<std::string>& L, const ntv2::Field<Rec> (&fields)[ntv2::kRecordsPerHeader],
-                  const Rec& r, RealText realText, int order = 0) {
+void AsciiRecords(std::vector<std::string>& L, const ntv2::Field<Rec> (&fields)[ntv2::kRecordsPerHeader], const Rec& r,
+                  RealText realText, int order = 0) {
   struct Value {
     RealText& realText;
     std::string operator()(int64_t v) const { return std::to_string(v); }

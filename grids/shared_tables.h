@@ -16,11 +16,11 @@ inline constexpr int kSharedGridCapacity = 10;
 inline constexpr const char* kGeoidsIniName = "Geoids.ini";
 
 struct TGeoidPointer {
-  std::string geoidName;           // the model name in upper case
-  std::unique_ptr<TGeoid> Geoid;   // owned by the table; datum objects only borrow it
+  std::string geoidName;          // the model name in upper case
+  std::unique_ptr<TGeoid> Geoid;  // owned by the table; datum objects only borrow it
 };
 struct TGeoGridPointer {
-  std::string gridName;            // the grid name in upper case
+  std::string gridName;  // the grid name in upper case
   std::unique_ptr<TGeoGrid> Grid;
 };
 

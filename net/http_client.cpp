@@ -19,8 +19,7 @@ namespace {
 constexpr std::chrono::milliseconds kCancelPollInterval{50};
 
 bool IsHostCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
 }
 
 bool ParsePort(std::string_view text, int& port) {
@@ -205,8 +204,9 @@ std::string THTTPClient::CheckHead(const THttpResponseParser& parser) {
 
 std::string THTTPClient::ReceivedText() const {
   const auto kb = [](int64_t bytes) { return std::to_string(std::llround(static_cast<double>(bytes) / 1024.0)); };
-  return TranslateText("Received ~Принято ") + kb(parser_->BodyBytes()) + "/" + kb(std::max<int64_t>(ContentLength, 0)) +
-         TranslateText(" kb of ~ кб из ") + LowerAscii(target_.hostHeader + URL);
+  return TranslateText("Received ~Принято ") + kb(parser_->BodyBytes()) + "/" +
+         kb(std::max<int64_t>(ContentLength, 0)) + TranslateText(" kb of ~ кб из ") +
+         LowerAscii(target_.hostHeader + URL);
 }
 
 void THTTPClient::OnConnected() {

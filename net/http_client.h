@@ -19,7 +19,7 @@ namespace pelorin {
 
 // An http:// URL taken apart. Only plain HTTP is spoken; the port is 80 unless the URL names one.
 struct THttpUrl {
-  std::string host;        // name or address to connect to (IPv6 without brackets)
+  std::string host;  // name or address to connect to (IPv6 without brackets)
   int port = 80;
   std::string hostHeader;  // as written in the URL, with the port when one is given
   std::string path;        // from the first "/" on; "/" when the URL has none
@@ -57,15 +57,15 @@ class THTTPClient : public QObject {
   // Why the last GET failed (English); empty after a success.
   const std::string& Error() const { return error_; }
 
-  std::string URL;        // the request URL, then the path sent in the request line
-  std::string Command;    // "GET"
-  int64_t Total = 0;      // bytes received in this request
+  std::string URL;      // the request URL, then the path sent in the request line
+  std::string Command;  // "GET"
+  int64_t Total = 0;    // bytes received in this request
   std::vector<std::string> Header;
-  std::string Body;       // the body when no sink is set
-  bool Cancel = false;    // a caller may set it to end the wait
-  std::string Status;     // last progress text
-  int64_t LastModified = 0;   // seconds since 1970 UTC; 0 when the answer gives none
-  int64_t ContentLength = -1; // -1 when the answer gives none
+  std::string Body;            // the body when no sink is set
+  bool Cancel = false;         // a caller may set it to end the wait
+  std::string Status;          // last progress text
+  int64_t LastModified = 0;    // seconds since 1970 UTC; 0 when the answer gives none
+  int64_t ContentLength = -1;  // -1 when the answer gives none
   int ResultCode = 0;
   std::string ResultString;
 

@@ -72,8 +72,8 @@ int64_t ParseHttpDate(std::string_view text) {
     if (EqualsNoCase(words[2], kMonths[k])) month = k + 1;
   const std::string_view time = words[4];
   if (month == 0 || !ParseDecimal(words[1], day) || !ParseDecimal(words[3], year) || time.size() != 8 ||
-      time[2] != ':' || time[5] != ':' || !ParseDecimal(time.substr(0, 2), h) ||
-      !ParseDecimal(time.substr(3, 2), m) || !ParseDecimal(time.substr(6, 2), s))
+      time[2] != ':' || time[5] != ':' || !ParseDecimal(time.substr(0, 2), h) || !ParseDecimal(time.substr(3, 2), m) ||
+      !ParseDecimal(time.substr(6, 2), s))
     return 0;
   if (day < 1 || day > 31 || year < 1970 || year > 9999 || h > 23 || m > 59 || s > 60) return 0;
   return DaysFromCivil(year, month, day) * 86400 + h * 3600 + m * 60 + s;
@@ -177,8 +177,8 @@ bool THttpResponseParser::ParseHeaderLine(const std::string& line) {
 void THttpResponseParser::StartBody() {
   // A chunked body is framed by its chunks, whatever Content-Length says.
   if (!chunked_ && contentLength_ > maxBodyBytes_) {
-    Fail("the file is " + std::to_string(contentLength_) + " bytes, over the cap of " +
-         std::to_string(maxBodyBytes_) + " bytes");
+    Fail("the file is " + std::to_string(contentLength_) + " bytes, over the cap of " + std::to_string(maxBodyBytes_) +
+         " bytes");
     return;
   }
   state_ = (!chunked_ && contentLength_ == 0) ? State::Done : State::Body;
@@ -278,8 +278,8 @@ void THttpResponseParser::FinishAtClose() {
   if (state_ == State::Head) return Fail("the connection closed before the response head was complete");
   if (chunked_) return Fail("the connection closed before the last chunk");
   if (contentLength_ >= 0)
-    return Fail("the connection closed after " + std::to_string(bodyBytes_) + " of " +
-                std::to_string(contentLength_) + " bytes");
+    return Fail("the connection closed after " + std::to_string(bodyBytes_) + " of " + std::to_string(contentLength_) +
+                " bytes");
   state_ = State::Done;
 }
 

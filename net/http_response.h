@@ -39,11 +39,11 @@ class THttpResponseParser {
   // Why the response failed (English, for logs and the command line).
   const std::string& Error() const { return error_; }
 
-  int ResultCode() const { return resultCode_; }             // 0 before a status line was read
+  int ResultCode() const { return resultCode_; }  // 0 before a status line was read
   const std::string& ResultString() const { return resultString_; }
-  int64_t ContentLength() const { return contentLength_; }   // -1 when the head gives none
+  int64_t ContentLength() const { return contentLength_; }  // -1 when the head gives none
   bool Chunked() const { return chunked_; }
-  int64_t LastModified() const { return lastModified_; }     // seconds since 1970 UTC; 0 when absent
+  int64_t LastModified() const { return lastModified_; }  // seconds since 1970 UTC; 0 when absent
   const std::vector<std::string>& Header() const { return header_; }
   int64_t BodyBytes() const { return bodyBytes_; }
 

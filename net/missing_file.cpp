@@ -120,8 +120,8 @@ bool DownloadToFolder(const std::string& url, const std::string& folder, const T
   return DownloadToFile(url, JoinPath(folder, name), settings, observer, error);
 }
 
-TFetchResult FetchMissingFileWithReport(const std::string& path, TFetchSource source,
-                                        const TDownloadSettings& settings, const TFetchObserver& observer) {
+TFetchResult FetchMissingFileWithReport(const std::string& path, TFetchSource source, const TDownloadSettings& settings,
+                                        const TFetchObserver& observer) {
   TFetchResult result;
   if (FileExists(path)) {
     result.exists = true;
@@ -133,8 +133,8 @@ TFetchResult FetchMissingFileWithReport(const std::string& path, TFetchSource so
   if (name.empty()) {
     result.failure = path + " names no file";
   } else if (endpoint.empty()) {
-    result.failure = path + " is missing and no " +
-                     (source == TFetchSource::Grid ? "grid" : "download") + " endpoint is set";
+    result.failure =
+        path + " is missing and no " + (source == TFetchSource::Grid ? "grid" : "download") + " endpoint is set";
   } else {
     std::vector<std::string> urls;
     if (source == TFetchSource::Grid) {

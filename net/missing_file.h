@@ -45,9 +45,9 @@ struct TFetchObserver {
 };
 
 struct TFetchResult {
-  bool exists = false;                // the file exists afterwards
-  std::vector<std::string> requested; // the URLs asked for, in order
-  std::string failure;                // why the file is still missing (English); empty when it exists
+  bool exists = false;                 // the file exists afterwards
+  std::vector<std::string> requested;  // the URLs asked for, in order
+  std::string failure;                 // why the file is still missing (English); empty when it exists
 };
 
 // Makes sure the file at `path` exists, downloading it into its folder when it is missing. Runs the
@@ -55,8 +55,8 @@ struct TFetchResult {
 bool FetchMissingFile(const std::string& path, TFetchSource source, const TDownloadSettings& settings);
 // The same, with progress, cancel and the reason of a failure. The download source picks
 // "update/rus/" or "update/eng/" by the interface language's RussianInterface.
-TFetchResult FetchMissingFileWithReport(const std::string& path, TFetchSource source,
-                                        const TDownloadSettings& settings, const TFetchObserver& observer = {});
+TFetchResult FetchMissingFileWithReport(const std::string& path, TFetchSource source, const TDownloadSettings& settings,
+                                        const TFetchObserver& observer = {});
 
 // Downloads one URL into targetPath. The body goes to a temporary file beside the target, which is
 // renamed over the target only when the body arrived complete with status 200 and is not empty;

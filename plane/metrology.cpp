@@ -81,7 +81,8 @@ bool SolveSurfacePair(const std::vector<T2D>& nodes, const std::vector<T2D>& res
   const bool ok = SolveSurface(nodes, ry, n, wy) && SolveSurface(nodes, rx, n, wx);
   for (auto& w : weights) w = T2D{};
   if (!ok) return false;
-  for (int i = 1; i <= n; ++i) weights[static_cast<size_t>(i)] = {wx[static_cast<size_t>(i)], wy[static_cast<size_t>(i)]};
+  for (int i = 1; i <= n; ++i)
+    weights[static_cast<size_t>(i)] = {wx[static_cast<size_t>(i)], wy[static_cast<size_t>(i)]};
   return true;
 }
 
@@ -131,8 +132,7 @@ void TMetrology::SetToBefore(const TParamTrans2D& T) {
   InvertParamTrans2D(T, APT);
 }
 
-T2D TMetrology::SurfaceOffset(const T2D& p, const std::vector<T2D>& nodes, const std::vector<T2D>& weights,
-                              int count) {
+T2D TMetrology::SurfaceOffset(const T2D& p, const std::vector<T2D>& nodes, const std::vector<T2D>& weights, int count) {
   T2D sum;
   for (int i = 1; i <= count; ++i) {
     const Extended r = Distance(p, nodes[static_cast<size_t>(i)]);

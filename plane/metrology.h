@@ -15,11 +15,11 @@ namespace pelorin {
 
 // Result codes of TMetrology::Execute.
 enum : int {
-  kMetrologyFitted = 0,             // shift (1 pair), similarity (2), affine (3 or more)
-  kMetrologyShiftSameMeasured = 1,  // 2 pairs whose measured points coincide: shift from pair 1
-  kMetrologySimilarityFallback = 2, // 3+ pairs, singular normal equations: similarity from two pairs
-  kMetrologyShiftAllSame = 3,       // 3+ pairs whose measured points all coincide: shift from pair 1
-  kMetrologyNothing = 255,          // Num <= 0 or above the capacity: nothing fitted
+  kMetrologyFitted = 0,              // shift (1 pair), similarity (2), affine (3 or more)
+  kMetrologyShiftSameMeasured = 1,   // 2 pairs whose measured points coincide: shift from pair 1
+  kMetrologySimilarityFallback = 2,  // 3+ pairs, singular normal equations: similarity from two pairs
+  kMetrologyShiftAllSame = 3,        // 3+ pairs whose measured points all coincide: shift from pair 1
+  kMetrologyNothing = 255,           // Num <= 0 or above the capacity: nothing fitted
 };
 
 // The largest pair count the residual surfaces accept; larger sets keep the affine part only.
@@ -87,8 +87,8 @@ class TMetrology {
   void BuildSurfaces(int n);
   static T2D SurfaceOffset(const T2D& p, const std::vector<T2D>& nodes, const std::vector<T2D>& weights, int count);
 
-  std::vector<T2D> PEt;    // reference points, index = slot
-  std::vector<T2D> PMeas;  // measured points
+  std::vector<T2D> PEt;                       // reference points, index = slot
+  std::vector<T2D> PMeas;                     // measured points
   std::vector<T2D> Polynoms, Points;          // forward surface: weights and nodes
   std::vector<T2D> BackPolynoms, BackPoints;  // reverse surface
   int32_t FNumMax = 0;

@@ -137,9 +137,9 @@ double DegreesOf(double radians) {
 // Parameters of a conversion by their EPSG codes, angles in degrees, lengths in metres, scales as
 // plain numbers. `raw` keeps the value as written with its unit's metres for lengths.
 struct TParameter {
-  double value = 0;      // converted
-  double written = 0;    // in its own unit
-  double unitToSi = 1;   // metres or radians per unit
+  double value = 0;     // converted
+  double written = 0;   // in its own unit
+  double unitToSi = 1;  // metres or radians per unit
   std::string unitCode;
 };
 using TParameters = std::vector<std::pair<std::string, TParameter>>;
@@ -234,18 +234,18 @@ int CoveredPercent(double fraction) { return static_cast<int>(std::floor(fractio
 struct THelmertChoice {
   std::string code, name;
   double accuracy = -1;
-  bool reversedByProj = false;  // PROJ reversed a set defined from WGS 84
-  std::string convention;        // "coordinate frame", "position vector", "translations"
+  bool reversedByProj = false;               // PROJ reversed a set defined from WGS 84
+  std::string convention;                    // "coordinate frame", "position vector", "translations"
   double values[7] = {0, 0, 0, 0, 0, 0, 0};  // metres, arc-seconds, ppm, coordinate frame
-  TArea area;                    // the set's area of use
-  int coveredPercent = 0;        // of the datum's area of use, whole percent rounded down
+  TArea area;                                // the set's area of use
+  int coveredPercent = 0;                    // of the datum's area of use, whole percent rounded down
 };
 
 // The Helmert method codes and their rotation sign in the coordinate-frame convention.
 int HelmertKind(const std::string& methodCode) {
-  if (methodCode == "9603" || methodCode == "1031" || methodCode == "1035") return 3;  // translations
-  if (methodCode == "9607" || methodCode == "1032" || methodCode == "1038") return 1;  // coordinate frame
-  if (methodCode == "9606" || methodCode == "1033" || methodCode == "1037") return -1; // position vector
+  if (methodCode == "9603" || methodCode == "1031" || methodCode == "1035") return 3;   // translations
+  if (methodCode == "9607" || methodCode == "1032" || methodCode == "1038") return 1;   // coordinate frame
+  if (methodCode == "9606" || methodCode == "1033" || methodCode == "1037") return -1;  // position vector
   return 0;
 }
 
@@ -264,8 +264,7 @@ bool ReadHelmert(PJ_CONTEXT* ctx, const PJ* op, THelmertChoice& h) {
     }
     double v = p->written;
     if (i < 3 && p->unitCode != "9001") v = p->value;
-    if (i >= 3 && i < 6 && p->unitCode != "9104")
-      v = p->written * p->unitToSi / (static_cast<double>(kPiL) / 648000.0);
+    if (i >= 3 && i < 6 && p->unitCode != "9104") v = p->written * p->unitToSi / (static_cast<double>(kPiL) / 648000.0);
     if (i == 6 && p->unitCode != "9202") v = p->written * p->unitToSi * 1e6;
     // Position-vector rotations turn the other way: negated into the coordinate frame.
     if (i >= 3 && i < 6 && kind == -1) v = -v;
@@ -304,7 +303,8 @@ std::vector<THelmertChoice> HelmertCandidates(PJ_CONTEXT* ctx, const PJ* geodeti
   TObject wgs84(proj_create_from_database(ctx, "EPSG", "4326", PJ_CATEGORY_CRS, 0, nullptr));
   std::vector<THelmertChoice> found;
   if (!wgs84) return found;
-  std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TFactoryDeleter> factory(proj_create_operation_factory_context(ctx, nullptr));
+  std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TFactoryDeleter> factory(
+      proj_create_operation_factory_context(ctx, nullptr));
   if (!factory) return found;
   proj_operation_factory_context_set_allow_use_intermediate_crs(ctx, factory.get(), PROJ_INTERMEDIATE_CRS_USE_NEVER);
   proj_operation_factory_context_set_allow_ballpark_transformations(ctx, factory.get(), 0);
@@ -333,7 +333,8 @@ std::vector<THelmertChoice> HelmertCandidates(PJ_CONTEXT* ctx, const PJ* geodeti
 
 // "covers 100 % of the area of use" for a geographic system; for a projected one the part of its
 // datum's area of use (the one the set was chosen on) and of the system's own.
-std::string CoverageText(const THelmertChoice& h, const TArea& datumArea, const TArea* systemArea, const PJ* geodeticCrs) {
+std::string CoverageText(const THelmertChoice& h, const TArea& datumArea, const TArea* systemArea,
+                         const PJ* geodeticCrs) {
   if (!datumArea.known) return "area of use not stated";
   std::string text = "covers " + std::to_string(h.coveredPercent) + " % of the area of use";
   if (!systemArea) return text;
@@ -450,7 +451,8 @@ bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error) 
     TObject crs(proj_create_from_database(ctx.get(), "EPSG", system.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
     TObject conversion(crs ? proj_crs_get_coordoperation(ctx.get(), crs.get()) : nullptr);
     const char *methodName = nullptr, *methodAuth = nullptr, *methodCode = nullptr;
-    if (conversion && proj_coordoperation_get_method_info(ctx.get(), conversion.get(), &methodName, &methodAuth, &methodCode))
+    if (conversion &&
+        proj_coordoperation_get_method_info(ctx.get(), conversion.get(), &methodName, &methodAuth, &methodCode))
       m.code = Text(methodCode);
     methods.push_back(std::move(m));
   }
@@ -458,11 +460,15 @@ bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error) 
   return true;
 }
 
-TRegistrySection SectionFromRegistry(const std::string& codeText, const std::string& givenName, const std::string& via) {
+TRegistrySection SectionFromRegistry(const std::string& codeText, const std::string& givenName,
+                                     const std::string& via) {
   TRegistrySection s;
   s.code = CodeDigits(codeText);
   if (s.code.empty())
-    return Refused(s, "\"" + codeText + TranslateText("\" is not an EPSG code (EPSG:CODE)~\" — не код EPSG (EPSG:КОД)~~\" — не код EPSG (EPSG:КОД)"));
+    return Refused(
+        s, "\"" + codeText +
+               TranslateText(
+                   "\" is not an EPSG code (EPSG:CODE)~\" — не код EPSG (EPSG:КОД)~~\" — не код EPSG (EPSG:КОД)"));
   std::string why;
   if (!RegistryAvailable(&why)) return Refused(s, why);
   std::string viaCode;
@@ -478,17 +484,18 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
   const std::string crsName = Text(proj_get_name(crs.get()));
   s.name = givenName.empty() ? crsName : givenName;
   if (!CleanName(s.name))
-    return Refused(s, TranslateText("the name \"~имя \"~~назва \"") + s.name +
-                          TranslateText("\" cannot be a section name (empty, blanks at an end, brackets or ; first)~\" не "
-                                        "может быть именем раздела (пустое, пробелы по краям, скобки или ; в начале)~~\" не "
-                                        "може бути назвою розділу (порожня, пробіли на краях, дужки або ; на початку)"));
+    return Refused(
+        s, TranslateText("the name \"~имя \"~~назва \"") + s.name +
+               TranslateText("\" cannot be a section name (empty, blanks at an end, brackets or ; first)~\" не "
+                             "может быть именем раздела (пустое, пробелы по краям, скобки или ; в начале)~~\" не "
+                             "може бути назвою розділу (порожня, пробіли на краях, дужки або ; на початку)"));
   const PJ_TYPE type = proj_get_type(crs.get());
   const bool projected = type == PJ_TYPE_PROJECTED_CRS;
   if (!projected && type != PJ_TYPE_GEOGRAPHIC_2D_CRS && type != PJ_TYPE_GEOGRAPHIC_3D_CRS)
-    return Refused(s, TranslateText(
-                          "not a projected or geographic system; the catalogue holds those~не проекционная и не "
-                          "географическая система; каталог хранит только такие~~не проекційна і не географічна "
-                          "система; каталог зберігає лише такі"));
+    return Refused(s,
+                   TranslateText("not a projected or geographic system; the catalogue holds those~не проекционная и не "
+                                 "географическая система; каталог хранит только такие~~не проекційна і не географічна "
+                                 "система; каталог зберігає лише такі"));
 
   TObject geodetic(projected ? proj_crs_get_geodetic_crs(c, crs.get()) : proj_clone(c, crs.get()));
   if (!geodetic) return Refused(s, NotBuiltInRegistry(s.code));
@@ -504,7 +511,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
   int computed = 0;
   TObject ellipsoid(proj_get_ellipsoid(c, geodetic.get()));
   if (!ellipsoid || !proj_ellipsoid_get_parameters(c, ellipsoid.get(), &a, &b, &computed, &invF) || !(a > 0))
-    return Refused(s, TranslateText("the registry gives no ellipsoid~в реестре нет эллипсоида~~у реєстрі немає еліпсоїда"));
+    return Refused(
+        s, TranslateText("the registry gives no ellipsoid~в реестре нет эллипсоида~~у реєстрі немає еліпсоїда"));
   const std::string ellipsoidName = Text(proj_get_name(ellipsoid.get()));
 
   const TArea systemArea = AreaOf(c, crs.get());
@@ -519,7 +527,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     TObject conversion(proj_crs_get_coordoperation(c, crs.get()));
     const char *methodName = nullptr, *methodAuth = nullptr, *methodCode = nullptr;
     if (!conversion || !proj_coordoperation_get_method_info(c, conversion.get(), &methodName, &methodAuth, &methodCode))
-      return Refused(s, TranslateText("the registry gives no projection~в реестре нет проекции~~у реєстрі немає проекції"));
+      return Refused(
+          s, TranslateText("the registry gives no projection~в реестре нет проекции~~у реєстрі немає проекції"));
     const std::string method = Text(methodCode);
     methodText = Text(methodName);
     if (std::string refusal = MethodRefusalByCode(method, methodText); !refusal.empty()) return Refused(s, refusal);
@@ -533,7 +542,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       const char *axisName = nullptr, *abbrev = nullptr, *direction = nullptr, *uName = nullptr, *uAuth = nullptr,
                  *uCode = nullptr;
       double conv = 1;
-      if (!proj_cs_get_axis_info(c, cs.get(), i, &axisName, &abbrev, &direction, &conv, &uName, &uAuth, &uCode)) continue;
+      if (!proj_cs_get_axis_info(c, cs.get(), i, &axisName, &abbrev, &direction, &conv, &uName, &uAuth, &uCode))
+        continue;
       const std::string d = Text(direction);
       if (d != "east" && d != "north") axesEastNorth = false;
       if (i == 0) {
@@ -544,8 +554,9 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     }
     const bool polar = method == "9810" || method == "9829";
     if (!axesEastNorth && !polar)
-      return Refused(s, TranslateText("the grid axes do not point east and north (a south-oriented or other grid)~оси "
-                                      "сетки не направлены на восток и север~~осі сітки не спрямовані на схід і північ"));
+      return Refused(s,
+                     TranslateText("the grid axes do not point east and north (a south-oriented or other grid)~оси "
+                                   "сетки не направлены на восток и север~~осі сітки не спрямовані на схід і північ"));
     if (!(unit > 0)) return Refused(s, "no linear unit");
 
     const TParameters params = ReadParameters(c, conversion.get());
@@ -553,11 +564,14 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     const std::string missing = TranslateText("the registry leaves out a parameter of the projection~в реестре нет "
                                               "параметра проекции~~у реєстрі немає параметра проекції");
     const bool metres = unit == 1.0;
-    const std::string unitNote = kGridUnitCommentLead + unitName + " (" + LongNumber(static_cast<long double>(unit)) + " m)";
+    const std::string unitNote =
+        kGridUnitCommentLead + unitName + " (" + LongNumber(static_cast<long double>(unit)) + " m)";
     if (method == "9807") {  // transverse Mercator
-      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"), *fn = need("8807");
+      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"),
+                       *fn = need("8807");
       if (!lat0 || !lon0 || !k0 || !fe || !fn) return Refused(s, missing);
-      keys.push_back(CatalogueKeyLine(K::Scale, metres ? Number(k0->value) : LongNumber(static_cast<long double>(k0->value) / unit)));
+      keys.push_back(CatalogueKeyLine(
+          K::Scale, metres ? Number(k0->value) : LongNumber(static_cast<long double>(k0->value) / unit)));
       if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit, k0 = " + Number(k0->value));
       keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
@@ -588,7 +602,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
           notes.push_back(unitNote);
         }
       } else {
-        const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"), *fn = need("8807");
+        const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"),
+                         *fn = need("8807");
         if (!lat0 || !lon0 || !k0 || !fe || !fn) return Refused(s, missing);
         if (lat0->value == 0 || !(k0->value > 0))
           return Refused(s, TranslateText("the cone has its origin on the equator~начало конуса на экваторе~~початок "
@@ -596,7 +611,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         // The tangent cone at the latitude of origin; k0 scales every offset, so it joins the unit.
         coneKeys(lon0->value, lat0->value, lat0->value, lat0->value, *fe, *fn);
         if (!metres || k0->value != 1.0) {
-          keys.push_back(CatalogueKeyLine(K::UCoeff, LongNumber(static_cast<long double>(unit) / static_cast<long double>(k0->value))));
+          keys.push_back(CatalogueKeyLine(
+              K::UCoeff, LongNumber(static_cast<long double>(unit) / static_cast<long double>(k0->value))));
           // The units coefficient holds k0 too, so it is not the grid unit a row counts in without GridUnit.
           if (metres) keys.push_back(CatalogueKeyLine(K::GridUnit, "m"));
         }
@@ -631,8 +647,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         const long double e = std::sqrt(e2);
         const long double phi = std::fabs(static_cast<long double>(latC->value)) * kPiL / 180.0L;
         const long double sinPhi = std::sin(phi);
-        const long double t = std::tan(kPiL / 4.0L - phi / 2.0L) /
-                              std::pow((1.0L - e * sinPhi) / (1.0L + e * sinPhi), e / 2.0L);
+        const long double t =
+            std::tan(kPiL / 4.0L - phi / 2.0L) / std::pow((1.0L - e * sinPhi) / (1.0L + e * sinPhi), e / 2.0L);
         const long double m = std::cos(phi) / std::sqrt(1.0L - e2 * sinPhi * sinPhi);
         k0 = m * std::sqrt(std::pow(1.0L + e, 1.0L + e) * std::pow(1.0L - e, 1.0L - e)) / (2.0L * t);
         latitudeOrigin = latC->value >= 0 ? 90 : -90;
@@ -642,7 +658,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back(CatalogueKeyLine(K::Projection, "4"));
       keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0)));
       keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, LongNumber(latitudeOrigin)));
-      keys.push_back(CatalogueKeyLine(K::Scale, metres && !k0Text.empty() ? k0Text : LongNumber(metres ? k0 : k0 / unit)));
+      keys.push_back(
+          CatalogueKeyLine(K::Scale, metres && !k0Text.empty() ? k0Text : LongNumber(metres ? k0 : k0 / unit)));
       if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit");
       keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
@@ -684,9 +701,10 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       for (const auto& h : candidates)
         if (h.code == viaCode) chosen = &h;
       if (!chosen)
-        return Refused(s, "EPSG:" + viaCode +
-                              TranslateText(" is no Helmert set from this datum to WGS 84~ — не набор Гельмерта от этого "
-                                            "датума к WGS 84~~ — не набір Гельмерта від цього датуму до WGS 84"));
+        return Refused(s,
+                       "EPSG:" + viaCode +
+                           TranslateText(" is no Helmert set from this datum to WGS 84~ — не набор Гельмерта от этого "
+                                         "датума к WGS 84~~ — не набір Гельмерта від цього датуму до WGS 84"));
     } else if (!candidates.empty()) {
       chosen = &candidates.front();
     }
@@ -696,14 +714,15 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
                             Text(proj_get_name(geodetic.get())) + TranslateText(" to WGS 84~ к WGS 84~~ до WGS 84"));
     // A projected system in a corner of its datum's area may lie partly or wholly outside the
     // datum's set: the set that covers more of the system's own area is named, for --via to take.
-    const int chosenPercent = systemArea.known && chosen->area.known ? CoveredPercent(CoveredFraction(systemArea, chosen->area)) : 0;
+    const int chosenPercent =
+        systemArea.known && chosen->area.known ? CoveredPercent(CoveredFraction(systemArea, chosen->area)) : 0;
     if (projected && viaCode.empty() && systemArea.known && chosenPercent < 100) {
       const THelmertChoice* own = nullptr;
       int ownPercent = -1;
       for (const auto& h : candidates) {
         const int percent = h.area.known ? CoveredPercent(CoveredFraction(systemArea, h.area)) : 0;
-        const bool better = percent > ownPercent ||
-                            (percent == ownPercent && h.accuracy >= 0 && (own->accuracy < 0 || h.accuracy < own->accuracy));
+        const bool better = percent > ownPercent || (percent == ownPercent && h.accuracy >= 0 &&
+                                                     (own->accuracy < 0 || h.accuracy < own->accuracy));
         if (better) {
           own = &h;
           ownPercent = percent;
@@ -711,15 +730,16 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       }
       if (own && ownPercent > chosenPercent && !own->code.empty())
         ownAreaNote = "; over this system's own area: EPSG:" + own->code + " " + own->name + ", " +
-                      AccuracyText(own->accuracy) + ", covers " + std::to_string(ownPercent) + " % of it (--via EPSG:" +
-                      own->code + " takes it)";
+                      AccuracyText(own->accuracy) + ", covers " + std::to_string(ownPercent) +
+                      " % of it (--via EPSG:" + own->code + " takes it)";
     }
     std::string values;
     for (int i = 0; i < 7; ++i) values += (i ? " " : "") + Number(chosen->values[i]);
     keys.push_back(CatalogueKeyLine(K::Helmert, values));
-    helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " + AccuracyText(chosen->accuracy) +
-                  ", " + CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) +
-                  " (" + chosen->convention + (chosen->convention == "position vector" ? ", rotations negated" : "") +
+    helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " +
+                  AccuracyText(chosen->accuracy) + ", " +
+                  CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) + " (" +
+                  chosen->convention + (chosen->convention == "position vector" ? ", rotations negated" : "") +
                   (chosen->reversedByProj ? "; defined from WGS 84, parameters negated" : "") + ")";
   }
   keys.push_back(CatalogueKeyLine(K::EPSG, s.code));
@@ -759,12 +779,15 @@ std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection
       return "EPSG:" + section.code + TranslateText(" cannot be added: ~ нельзя добавить: ~~ не можна додати: ") +
              section.refusal;
     case TRegistryAddResult::NameTaken:
-      return TranslateText("The catalogue already has a datum named \"~В каталоге уже есть датум \"~~У каталозі вже є датум \"") +
+      return TranslateText(
+                 "The catalogue already has a datum named \"~В каталоге уже есть датум \"~~У каталозі вже є датум \"") +
              section.name + "\"";
     case TRegistryAddResult::NotEncodable:
       return TranslateText("The name \"~Имя \"~~Назву \"") + section.name +
-             TranslateText("\" cannot be written in the encoding of ~\" нельзя записать в кодировке ~~\" не можна записати в "
-                           "кодуванні ") + path;
+             TranslateText(
+                 "\" cannot be written in the encoding of ~\" нельзя записать в кодировке ~~\" не можна записати в "
+                 "кодуванні ") +
+             path;
     case TRegistryAddResult::WriteFailed:
       return TranslateText("Cannot write ~Не удаётся записать ~~Не вдається записати ") + path + WriteFailureSuffix();
   }

@@ -53,8 +53,7 @@ TMethodVerdict MethodVerdictByName(const std::string& name) {
 
 std::string MethodRefusal(TMethodVerdict verdict, const std::string& name, const std::string& code) {
   switch (verdict) {
-    case TMethodVerdict::Computed:
-      return {};
+    case TMethodVerdict::Computed: return {};
     case TMethodVerdict::OtherStereographic:
       return TranslateText(
           "EPSG's oblique stereographic (9809) projects through a conformal sphere; the catalogue's "
@@ -62,8 +61,7 @@ std::string MethodRefusal(TMethodVerdict verdict, const std::string& name, const
           "через конформную сферу; стереографическая проекция каталога — другая формулировка~~стереографічна "
           "коса проекція EPSG (9809) проектує через конформну сферу; стереографічна проекція каталогу — "
           "інше формулювання");
-    case TMethodVerdict::NotComputed:
-      break;
+    case TMethodVerdict::NotComputed: break;
   }
   return TranslateText("the catalogue has no projection ~в каталоге нет проекции ~~у каталозі немає проекції ") + name +
          (code.empty() ? "" : " (" + code + ")");

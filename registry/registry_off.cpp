@@ -6,9 +6,8 @@ namespace pelorin::registry {
 namespace {
 
 std::string NotBuilt() {
-  return TranslateText(
-      "this build has no EPSG registry (built with PELORIN_REGISTRY=OFF)~эта сборка без реестра EPSG "
-      "(PELORIN_REGISTRY=OFF)~~ця збірка без реєстру EPSG (PELORIN_REGISTRY=OFF)");
+  return TranslateText("this build has no EPSG registry (built with PELORIN_REGISTRY=OFF)~эта сборка без реестра EPSG "
+                       "(PELORIN_REGISTRY=OFF)~~ця збірка без реєстру EPSG (PELORIN_REGISTRY=OFF)");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libminizip-dev libgtest-dev libgmock-dev libbenchmark-dev
           proj-data proj-bin libproj-dev geographiclib-tools time python3-gdal gdal-bin
           qt6-base-dev xvfb xauth imagemagick python3
-          clang libclang-rt-14-dev
+          clang libclang-rt-14-dev clang-format
           dpkg-dev file lintian appstream man-db)
 missing=()
 for p in "${packages[@]}"; do

@@ -12,18 +12,15 @@ TCodingResult CodeDatumSection(const std::string& path, const std::string& name)
 
 std::string CodingResultText(TCodingResult result, const std::string& path) {
   switch (result) {
-    case TCodingResult::Coded:
-      return TranslateText("Datum is coded~Датум закодирован~~Датум закодовано");
-    case TCodingResult::Empty:
-      return TranslateText("Datum is empty~Датум пустой~~Датум порожній");
+    case TCodingResult::Coded: return TranslateText("Datum is coded~Датум закодирован~~Датум закодовано");
+    case TCodingResult::Empty: return TranslateText("Datum is empty~Датум пустой~~Датум порожній");
     case TCodingResult::AlreadyCoded:
       return TranslateText("Datum is coded~Датум уже закодирован~~Датум вже закодовано");
     case TCodingResult::WriteFailed:
-      return TranslateText("File ~Файл ~~Файл ") + path +
-             TranslateText(" not written~ не записан~~ не записано") + WriteFailureSuffix();
+      return TranslateText("File ~Файл ~~Файл ") + path + TranslateText(" not written~ не записан~~ не записано") +
+             WriteFailureSuffix();
     case TCodingResult::NotFound:
-    case TCodingResult::Declined:
-      break;
+    case TCodingResult::Declined: break;
   }
   return {};
 }

@@ -14,9 +14,7 @@ const std::string kRule(48, '=');
 
 std::string Cell(Extended v) { return FormatFixedWidth(v, 10, 3); }
 
-T3D Root(const T3D& sum, int n) {
-  return {std::sqrt(sum.X / n), std::sqrt(sum.Y / n), std::sqrt(sum.Z / n)};
-}
+T3D Root(const T3D& sum, int n) { return {std::sqrt(sum.X / n), std::sqrt(sum.Y / n), std::sqrt(sum.Z / n)}; }
 
 THelmertRow ValueRow(const std::string& label, const T3D& v) { return {label, Cell(v.X), Cell(v.Y), Cell(v.Z), ""}; }
 

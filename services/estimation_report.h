@@ -32,8 +32,8 @@ using THelmertRow = std::array<std::string, 5>;
 
 // The residual table as the results window shows it, in the current interface language.
 struct THelmertTable {
-  THelmertRow header;              // "Point", "   DX, m", ..., "  On/Off"
-  std::vector<THelmertRow> points; // store order: points[i - 1] is point i
+  THelmertRow header;               // "Point", "   DX, m", ..., "  On/Off"
+  std::vector<THelmertRow> points;  // store order: points[i - 1] is point i
   THelmertRow rmsOn, rmsOff, rmsAll;
   THelmertResiduals stats;
 };

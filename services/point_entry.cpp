@@ -12,8 +12,8 @@ namespace pelorin {
 
 std::string TypedInputLine(bool dms, const TPointBoxes& b) {
   if (dms)
-    return "1\t" + Trim(b.latD) + " " + Trim(b.latM) + " " + Trim(b.latS) + "\t" + Trim(b.longD) + " " +
-           Trim(b.longM) + " " + Trim(b.longS) + "\t" + Trim(b.alt);
+    return "1\t" + Trim(b.latD) + " " + Trim(b.latM) + " " + Trim(b.latS) + "\t" + Trim(b.longD) + " " + Trim(b.longM) +
+           " " + Trim(b.longS) + "\t" + Trim(b.alt);
   return "1\t" + Trim(b.latS) + "\t" + Trim(b.longS) + "\t" + Trim(b.alt);
 }
 
@@ -61,7 +61,9 @@ size_t ScanNumberAt(std::string_view s, size_t i, char otherDecimal, std::string
   return i - start;
 }
 
-bool FiniteValue(const std::string& number, Extended& value) { return TryParseNumber(number, value) && std::isfinite(value); }
+bool FiniteValue(const std::string& number, Extended& value) {
+  return TryParseNumber(number, value) && std::isfinite(value);
+}
 
 bool IsWhole(Extended v) { return v == std::floor(v); }
 
@@ -81,9 +83,8 @@ struct TPastedAngle {
 
 // The level a sign at s[i] gives, with the sign's length; -1 when none stands there.
 int MarkAt(std::string_view s, size_t i, size_t& length) {
-  const std::pair<std::string_view, int> marks[] = {{"\xC2\xB0", 0},     {"\xC2\xBA", 0},     {"''", 2},
-                                                    {"\xE2\x80\xB3", 2}, {"\xE2\x80\xB2", 1}, {"'", 1},
-                                                    {"\"", 2}};
+  const std::pair<std::string_view, int> marks[] = {
+      {"\xC2\xB0", 0}, {"\xC2\xBA", 0}, {"''", 2}, {"\xE2\x80\xB3", 2}, {"\xE2\x80\xB2", 1}, {"'", 1}, {"\"", 2}};
   for (const auto& [mark, level] : marks)
     if (StartsAt(s, i, mark)) {
       length = mark.size();
@@ -120,7 +121,8 @@ bool SplitPastedText(std::string_view s, std::vector<TPastedAngle>& angles, bool
       bool startNew = !last || last->closed;
       if (!startNew && !last->parts.empty()) {
         const TPastedPart& previous = last->parts.back();
-        startNew = level >= 0 ? (!previous.marked || level <= previous.level) : (previous.marked || previous.level >= 2);
+        startNew =
+            level >= 0 ? (!previous.marked || level <= previous.level) : (previous.marked || previous.level >= 2);
       }
       if (startNew) {
         angles.emplace_back();
@@ -197,7 +199,9 @@ bool WriteAngle(const TPastedAngle& a, TPastedLayout layout, char decimal, std::
   bool negative = false;
   if (!AngleValue(a, degrees, negative)) return false;
   const std::string sign = negative ? "-" : "";
-  auto unsignedText = [&](const TPastedPart& p) { return UserText(p.number[0] == '-' ? p.number.substr(1) : p.number, decimal); };
+  auto unsignedText = [&](const TPastedPart& p) {
+    return UserText(p.number[0] == '-' ? p.number.substr(1) : p.number, decimal);
+  };
   if (layout == TPastedLayout::Degrees) {
     if (a.parts.size() == 1 && a.parts[0].level == 0) s = sign + unsignedText(a.parts[0]);
     else s = sign + UserText(FormatSignificant(degrees, 15), decimal);
@@ -262,11 +266,14 @@ bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal
     for (const TPastedAngle& a : angles)
       for (const TPastedPart& p : a.parts) numbers.push_back(&p);
     const size_t count = numbers.size();
-    const size_t perAngle = (count == 6 || count == 7) && layout != TPastedLayout::Plain ? 3 : count == 2 || count == 3 ? 1 : 0;
+    const size_t perAngle = (count == 6 || count == 7) && layout != TPastedLayout::Plain ? 3
+                            : count == 2 || count == 3                                   ? 1
+                                                                                         : 0;
     if (perAngle == 0) return false;
     for (size_t k = 0; k < 2; ++k) {
       TPastedAngle a;
-      for (size_t l = 0; l < perAngle; ++l) a.parts.push_back({numbers[k * perAngle + l]->number, static_cast<int>(l), false});
+      for (size_t l = 0; l < perAngle; ++l)
+        a.parts.push_back({numbers[k * perAngle + l]->number, static_cast<int>(l), false});
       point.push_back(a);
     }
     if (count == 2 * perAngle + 1) height = numbers.back();

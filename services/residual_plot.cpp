@@ -22,15 +22,15 @@
 namespace pelorin {
 namespace {
 
-constexpr Extended kArrowShare = 6;       // the longest arrow is 1/kArrowShare of the points' box
-constexpr Extended kClipFactor = 2;       // a switched-off arrow is cut at this many longest arrows
-constexpr Extended kMarginShare = 12;     // margin around the extent, 1/kMarginShare of the box
-constexpr Extended kPrintedZero = 0.0005L;  // a height residual that prints as 0.000 m
+constexpr Extended kArrowShare = 6;             // the longest arrow is 1/kArrowShare of the points' box
+constexpr Extended kClipFactor = 2;             // a switched-off arrow is cut at this many longest arrows
+constexpr Extended kMarginShare = 12;           // margin around the extent, 1/kMarginShare of the box
+constexpr Extended kPrintedZero = 0.0005L;      // a height residual that prints as 0.000 m
 constexpr Extended kSmallestResidual = 0.001L;  // scale of a set whose residuals are all zero
 
 // Diverging blue-white-red scale (seven classes).
 constexpr const char* kHeightColours[2 * kHeightClasses + 1] = {"#2166ac", "#67a9cf", "#d1e5f0", "#f7f7f7",
-                                                                 "#fddbc7", "#ef8a62", "#b2182b"};
+                                                                "#fddbc7", "#ef8a62", "#b2182b"};
 
 struct TUnitChoice {
   Extended metres;  // one unit in metres
@@ -324,8 +324,8 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
       const double x = frame.ViewX(p.x), y = frame.ViewY(p.y);
       l.push_back(R"(<g data-row=")" + std::to_string(p.row) + R"(">)");
       l.push_back(R"(<line class="arrow)" + off + R"(" x1=")" + N(x) + R"(" y1=")" + N(y) + R"(" x2=")" +
-                  N(frame.ViewX(p.arrowX)) + R"(" y2=")" + N(frame.ViewY(p.arrowY)) +
-                  R"(" marker-end="url(#)" + (p.on ? "head" : "headOff") + ")\"/>");
+                  N(frame.ViewX(p.arrowX)) + R"(" y2=")" + N(frame.ViewY(p.arrowY)) + R"(" marker-end="url(#)" +
+                  (p.on ? "head" : "headOff") + ")\"/>");
       l.push_back(R"(<circle class="point)" + off + R"(" cx=")" + N(x) + R"(" cy=")" + N(y) + R"(" r="5")" +
                   (p.on ? std::string(R"( fill=")") + HeightClassColour(p.heightClass) + "\"" : std::string()) +
                   "><title>" + Escape(p.name) + " dH=" + FormatFixed(p.dz, 3) + "</title></circle>");
@@ -363,8 +363,8 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
                 HeightClassColour(c) + R"("/>)");
   const std::string& limit = plot.heightLimitText;
   l.push_back(R"(<text x=")" + N(kLegendLeft) + R"(" y=")" + N(barY + 24) + R"(">-)" + Escape(limit) + "</text>");
-  l.push_back(R"(<text x=")" + N(kLegendLeft + 7 * kSwatch) + R"(" y=")" + N(barY + 24) +
-              R"(" text-anchor="end">+)" + Escape(limit) + "</text>");
+  l.push_back(R"(<text x=")" + N(kLegendLeft + 7 * kSwatch) + R"(" y=")" + N(barY + 24) + R"(" text-anchor="end">+)" +
+              Escape(limit) + "</text>");
   l.push_back("</svg>");
   std::string text;
   for (const auto& line : l) text += line + "\r\n";

@@ -47,22 +47,22 @@ struct TResidualPlotPoint {
 struct TResidualPlot {
   // Extent in plot units: every position and arrow end, with a margin.
   Extended minX = 0, minY = 0, maxX = 1, maxY = 1;
-  Extended arrowScale = 1;        // plot units per metre of residual
+  Extended arrowScale = 1;  // plot units per metre of residual
   // Scale bar: a round residual (1, 2 or 5 x 10^k metres, the largest not above the longest
   // horizontal residual) and its length in plot units.
   Extended scaleBarResidual = 0;  // metres
   Extended scaleBarLength = 0;    // plot units
   Extended scaleBarNumber = 0;    // in scaleBarUnit
   int scaleBarDecimals = 0;
-  std::string scaleBarUnit;       // "mm", "cm" or "m", translated
-  std::string scaleBarLabel;      // "5 mm" (a point as separator)
+  std::string scaleBarUnit;   // "mm", "cm" or "m", translated
+  std::string scaleBarLabel;  // "5 mm" (a point as separator)
   // Height scale: the largest height residual of the points switched on; classes are thirds of it.
-  Extended heightLimit = 0;       // metres
+  Extended heightLimit = 0;        // metres
   Extended heightLimitNumber = 0;  // heightLimit in heightLimitUnit
   int heightLimitDecimals = 1;
-  std::string heightLimitUnit;    // "mm", "cm" or "m", translated
-  std::string heightLimitText;    // "1.2 cm" (a point as separator)
-  std::string heightLabel;        // "±1.2 cm"
+  std::string heightLimitUnit;       // "mm", "cm" or "m", translated
+  std::string heightLimitText;       // "1.2 cm" (a point as separator)
+  std::string heightLabel;           // "±1.2 cm"
   bool geographicPositions = false;  // positions projected from latitude and longitude
   std::vector<TResidualPlotPoint> points;
 };

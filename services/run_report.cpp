@@ -110,8 +110,8 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
   for (const TNamedCount& e : beyond) texts.push_back(BeyondSeriesText(e.count, e.name, e.widest));
   for (size_t k = 0; k < outsideProjection.size(); ++k)
     for (const TNamedCount& e : outsideProjection[k])
-      texts.push_back(Filled(kOutsideProjectionText, {std::to_string(e.count), e.name,
-                                                      DomainFaultText(static_cast<TDomainFault>(k))}));
+      texts.push_back(Filled(kOutsideProjectionText,
+                             {std::to_string(e.count), e.name, DomainFaultText(static_cast<TDomainFault>(k))}));
   for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
   if (notes.linesWithExtraNumbers > 0)
     texts.push_back(Filled(kExtraNumbersText, {std::to_string(notes.linesWithExtraNumbers)}));

@@ -13,7 +13,8 @@ TStartupResult StartUp(const TStartupOptions& options) {
   auto done = [&options](const char* step) {
     if (options.stepDone) options.stepDone(step);
   };
-  const std::string programFolder = options.programFolder.empty() ? ProgramFolderOfExecutable(ExecutableFolder()) : options.programFolder;
+  const std::string programFolder =
+      options.programFolder.empty() ? ProgramFolderOfExecutable(ExecutableFolder()) : options.programFolder;
   // Language state (with the Russian-interface decision) and the language file.
   ResetLanguageState();
   InitLanguageState(options.locale, JoinPath(programFolder, options.languageFileName));

@@ -12,12 +12,12 @@
 namespace pelorin {
 
 struct TStartupOptions {
-  std::string programFolder;    // empty: the executable's folder
-  std::string catalogueFile;    // empty: the usual Datums.ini look-up
+  std::string programFolder;                     // empty: the executable's folder
+  std::string catalogueFile;                     // empty: the usual Datums.ini look-up
   std::function<std::string()> documentsFolder;  // empty: DefaultDocumentsFolder
-  TLocaleLanguages locale;      // the caller reads the environment (tests inject)
+  TLocaleLanguages locale;                       // the caller reads the environment (tests inject)
   std::string languageFileName = "pelorin.lng";
-  TSelfTestHook selfTestHook;   // tests: plant a wrong constant before a self-test check
+  TSelfTestHook selfTestHook;  // tests: plant a wrong constant before a self-test check
   // Called after each step with its name ("language file", "folders", "catalogue", "model tables",
   // "reference datums", "self-test", "general datum"), for a start-up timing; optional.
   std::function<void(const char* step)> stepDone;
@@ -26,7 +26,7 @@ struct TStartupOptions {
 struct TStartupResult {
   bool catalogueComplete = false;  // LoadDatumCatalogue read its file to the end
   bool selfTestPassed = true;
-  std::string selfTestMessage;     // the translated failure message (also shown through Show)
+  std::string selfTestMessage;  // the translated failure message (also shown through Show)
 };
 
 // A failing projection self-test is shown through the message sink and reported in the result;

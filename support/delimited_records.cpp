@@ -258,7 +258,8 @@ std::string_view CellText(std::string_view record, const TCellSpan& cell, std::s
 
 void AppendCell(std::string& out, std::string_view text, TTableDelimiter delimiter) {
   const char d = DelimiterChar(delimiter);
-  const bool quote = QuotesCells(delimiter) && text.find_first_of(std::string{d, '"', '\r', '\n'}) != std::string_view::npos;
+  const bool quote =
+      QuotesCells(delimiter) && text.find_first_of(std::string{d, '"', '\r', '\n'}) != std::string_view::npos;
   if (!quote) {
     out += text;
     return;

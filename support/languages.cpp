@@ -51,7 +51,8 @@ bool IsLanguage(const char* locale, const char* code) {
   if (!locale || !*locale) return false;
   std::string s = LowerAscii(locale);
   std::string c = code;
-  return s.compare(0, c.size(), c) == 0 && (s.size() == c.size() || s[c.size()] == '_' || s[c.size()] == '.' || s[c.size()] == '@');
+  return s.compare(0, c.size(), c) == 0 &&
+         (s.size() == c.size() || s[c.size()] == '_' || s[c.size()] == '.' || s[c.size()] == '@');
 }
 }  // namespace
 

@@ -9,9 +9,9 @@ namespace pelorin {
 
 struct TLanguageState {
   bool RussianInterface = false;
-  int LanguageIndex = 0;          // 0 English or Russian; 4 Ukrainian
-  bool UkrainianUser = false;     // the user's default language is Ukrainian
-  bool SystemRussian = false;     // the system's default language is Russian
+  int LanguageIndex = 0;       // 0 English or Russian; 4 Ukrainian
+  bool UkrainianUser = false;  // the user's default language is Ukrainian
+  bool SystemRussian = false;  // the system's default language is Russian
   int LanguageFileMode = 1;
   bool dictionaryLoaded = false;
   // Keys sorted case-insensitively, each linked to its entry in LanguageTexts.

@@ -55,12 +55,12 @@ char* PutDigit(char* p, uint64_t& n) {
 // expansion is many times slower and differs only when the scaled value lands exactly on a tie
 // after rounding to 64 bits. nullptr when the value needs printf.
 char* FormatFixedFast(long double value, int decimals, char* end) {
-  static const long double kPowers[19] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
+  static const long double kPowers[19] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L, 1e9L,
                                           1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
   if (decimals < 0 || decimals > 18 || !std::isfinite(value)) return nullptr;
   const long double scaled = std::fabs(value) * kPowers[decimals];
   if (!(scaled < 9.0e18L)) return nullptr;
-  uint64_t n = static_cast<uint64_t>(scaled + 0.5L);  // ties away from zero; truncation is cheap
+  uint64_t n = static_cast<uint64_t>(scaled + 0.5L);    // ties away from zero; truncation is cheap
   const bool negative = std::signbit(value) && n != 0;  // a value that rounds to zero has no minus
   char* p = end;
   int fraction = decimals;

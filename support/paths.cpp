@@ -61,7 +61,9 @@ void SetupFolders(const std::string& programFolder, const std::function<std::str
   TFolderSettings s = ReadFolderSettings(g_programFolder);
   switch (s.mode) {
     case 0:
-      g_userDataFolder = s.fileFound || (folderWritable ? folderWritable : FolderWritable)(g_programFolder) ? g_programFolder : PerUserDataFolder();
+      g_userDataFolder = s.fileFound || (folderWritable ? folderWritable : FolderWritable)(g_programFolder)
+                             ? g_programFolder
+                             : PerUserDataFolder();
       if (g_userDataFolder != g_programFolder) {
         std::error_code ec;
         std::filesystem::create_directories(g_userDataFolder, ec);
@@ -74,9 +76,7 @@ void SetupFolders(const std::string& programFolder, const std::function<std::str
       std::filesystem::create_directories(g_userDataFolder, ec);
       break;
     }
-    case 2:
-      g_userDataFolder = JoinPath(g_programFolder, "Users/" + NativePath(s.userName));
-      break;
+    case 2: g_userDataFolder = JoinPath(g_programFolder, "Users/" + NativePath(s.userName)); break;
     default:
       g_userDataFolder.clear();  // file names then start at the root
       break;
@@ -94,8 +94,7 @@ std::string ProgramFolderOfExecutable(const std::string& executableFolder) {
   if (FileExists(JoinPath(executableFolder, "Geoids.ini"))) return executableFolder;
   const std::string installed = JoinPath(executableFolder, "../share/pelorin");
   std::error_code ec;
-  if (std::filesystem::is_directory(installed, ec))
-    return std::filesystem::weakly_canonical(installed, ec).string();
+  if (std::filesystem::is_directory(installed, ec)) return std::filesystem::weakly_canonical(installed, ec).string();
   return executableFolder;
 }
 

@@ -21,17 +21,16 @@ namespace {
 
 // Windows-1251, bytes 0x80..0xFF. 0x98 is unassigned and maps to U+FFFD.
 constexpr char16_t kCp1251High[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
-    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
-    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
-    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
-    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
-    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
+    0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D,
+    0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A,
+    0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
+    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -80,18 +79,28 @@ bool IsValidUtf8(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra;
     char32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else return false;
     if (i + extra >= s.size()) return false;
     for (int k = 1; k <= extra; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
       if ((cc & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
       return false;
     i += extra + 1;
   }
@@ -116,16 +125,33 @@ std::string Utf8ToCp1251(std::string_view text) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp;
     int len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) { cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F); len = 2; }
-    else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) { cp = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F); len = 3; }
-    else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) { cp = 0xFFFD; len = 4; }
-    else { cp = 0xFFFD; len = 1; }
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+      cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) {
+      cp = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) {
+      cp = 0xFFFD;
+      len = 4;
+    } else {
+      cp = 0xFFFD;
+      len = 1;
+    }
     i += len;
-    if (cp < 0x80) { out += static_cast<char>(cp); continue; }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
     char mapped = '?';
     for (int k = 0; k < 128; ++k)
-      if (kCp1251High[k] == cp && cp != 0xFFFD) { mapped = static_cast<char>(0x80 + k); break; }
+      if (kCp1251High[k] == cp && cp != 0xFFFD) {
+        mapped = static_cast<char>(0x80 + k);
+        break;
+      }
     out += mapped;
   }
   return out;
@@ -208,10 +234,16 @@ void TextLineReader::DetectBom() {
   if (pos_ >= len_ && !FillBuffer()) return;
   // The first fill holds at least the first three bytes unless the file is shorter.
   auto at = [&](size_t k) -> int { return pos_ + k < len_ ? buffer_[pos_ + k] : -1; };
-  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) { encoding_ = Encoding::Utf8; pos_ += 3; }
-  else if (at(0) == 0xFF && at(1) == 0xFE) { encoding_ = Encoding::Utf16LE; pos_ += 2; }
-  else if (at(0) == 0xFE && at(1) == 0xFF) { encoding_ = Encoding::Utf16BE; pos_ += 2; }
-  else encoding_ = Utf16WithoutMark(buffer_.data() + pos_, len_ - pos_);
+  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+    encoding_ = Encoding::Utf8;
+    pos_ += 3;
+  } else if (at(0) == 0xFF && at(1) == 0xFE) {
+    encoding_ = Encoding::Utf16LE;
+    pos_ += 2;
+  } else if (at(0) == 0xFE && at(1) == 0xFF) {
+    encoding_ = Encoding::Utf16BE;
+    pos_ += 2;
+  } else encoding_ = Utf16WithoutMark(buffer_.data() + pos_, len_ - pos_);
 }
 
 // A text file holds no NUL bytes, but UTF-16 puts one beside every ASCII character: in the second
@@ -326,8 +358,15 @@ bool TextLineReader::ReadLine(std::string& line) {
         pendingCR_ = false;
         if (u == u'\n') continue;
       }
-      if (u == u'\r') { pendingCR_ = true; finish(); return true; }
-      if (u == u'\n') { finish(); return true; }
+      if (u == u'\r') {
+        pendingCR_ = true;
+        finish();
+        return true;
+      }
+      if (u == u'\n') {
+        finish();
+        return true;
+      }
       any = true;
       if (!full) {
         units += u;

@@ -123,7 +123,7 @@ class AtomicFileWriter {
   int error_ = 0;              // errno of the first failure
   std::string eol_ = "\r\n";
   bool failed_ = false;
-  std::vector<char> buffer_;      // what has not gone to the file yet
+  std::vector<char> buffer_;  // what has not gone to the file yet
   size_t buffered_ = 0;
   int64_t inFile_ = 0;            // bytes handed to the file
   int64_t writebackStarted_ = 0;  // bytes the system was asked to start writing to the disk

@@ -32,8 +32,8 @@ void AddDigit(TDecimalDigits& d, char c, bool fraction) {
 long double DecimalValue(const TDecimalDigits& digits, int exponent, bool negative, std::string_view text) {
   if (!digits.exact || exponent > 27 || exponent < -27) return std::strtold(std::string(text).c_str(), nullptr);
   static const long double kPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                       1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+                                          1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                          1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
   long double v = static_cast<long double>(digits.mantissa);
   v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
   return negative ? -v : v;
@@ -92,8 +92,7 @@ long double ParseNumber(std::string_view text, int& errorPos) {
   }
   // A decimal comma: one comma between two digits, read as the point. Any other character is no
   // part of a number, so the text is none.
-  if (text[bad] != ',' || bad == 0 || bad + 1 == size || !IsDigit(text[bad - 1]) || !IsDigit(text[bad + 1]))
-    return 0;
+  if (text[bad] != ',' || bad == 0 || bad + 1 == size || !IsDigit(text[bad - 1]) || !IsDigit(text[bad + 1])) return 0;
   char local[64];
   std::string heap;
   char* copy = local;

@@ -45,9 +45,7 @@ bool TryParseInteger(const std::string& text, int64_t& value);
 
 // Splits at separator characters and reads each piece with ParseNumber; at most max + 1 numbers
 // are stored; returns the count. The trailing piece is always read (empty -> 0) and counted.
-int SplitNumbersText(const std::string& text, const TCharSet& separators, int max,
-                     std::vector<long double>& numbers);
-int SplitTextPieces(const std::string& text, const TCharSet& separators, int max,
-                    std::vector<std::string>& pieces);
+int SplitNumbersText(const std::string& text, const TCharSet& separators, int max, std::vector<long double>& numbers);
+int SplitTextPieces(const std::string& text, const TCharSet& separators, int max, std::vector<std::string>& pieces);
 
 }  // namespace pelorin

@@ -33,7 +33,8 @@ std::string FormatNumber(long double value, int digits) {
   const bool negative = !intPart.empty() && intPart[0] == '-';
   if (negative) intPart.erase(0, 1);
   if (f.grouped)
-    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(static_cast<size_t>(i), 1, f.thousandSeparator);
+    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3)
+      intPart.insert(static_cast<size_t>(i), 1, f.thousandSeparator);
   // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "-" assigned to a string here
   // when built with the sanitizers.
   std::string out;

@@ -40,9 +40,7 @@ ZPOS64_T ZCALLBACK TellStream(voidpf, voidpf stream) {
 }
 
 long ZCALLBACK SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  TSeekOrigin o = origin == ZLIB_FILEFUNC_SEEK_SET   ? soBeginning
-                  : origin == ZLIB_FILEFUNC_SEEK_CUR ? soCurrent
-                                                     : soEnd;
+  TSeekOrigin o = origin == ZLIB_FILEFUNC_SEEK_SET ? soBeginning : origin == ZLIB_FILEFUNC_SEEK_CUR ? soCurrent : soEnd;
   if (offset > static_cast<ZPOS64_T>(INT64_MAX)) return -1;
   return AsStream(stream)->Seek(static_cast<int64_t>(offset), o) < 0 ? -1 : 0;
 }
@@ -165,8 +163,8 @@ bool TPKZIPStream::NewFileInZIP(const std::string& FileNameInZIP) {
   if (!IsWriter()) return false;
   std::string name = Replaced(FileNameInZIP, '\\', '/');
   zip_fileinfo info{};
-  FCurrentFileOpened = zipOpenNewFileInZip(static_cast<zipFile>(FZipFile), name.c_str(), &info, nullptr, 0, nullptr,
-                                           0, nullptr, Z_DEFLATED, FComprLevel) == ZIP_OK;
+  FCurrentFileOpened = zipOpenNewFileInZip(static_cast<zipFile>(FZipFile), name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                           nullptr, Z_DEFLATED, FComprLevel) == ZIP_OK;
   return FCurrentFileOpened;
 }
 

@@ -42,7 +42,6 @@ std::string TPointTranslator::PlaneOnlyUseFault(TSide from, TSide to, bool gridT
   return {};
 }
 
-
 std::unique_ptr<TPreparedConversion> TPointTranslator::PrepareConversion() const {
   const TEllipsoid* s = spParams.Datum.get();
   const TEllipsoid* d = dpParams.Datum.get();

@@ -13,7 +13,9 @@ constexpr const char* kNationalGrid = "UkrGrid.gzu";
 bool IsOld(const TEllipsoid& d) { return d.isCS63() || d.iscs42(); }
 bool IsNational(const TEllipsoid& d) { return d.isMSK() || d.isUCS2000() || d.IsUTM(); }
 // A national grid that did not load does not count as the datum's grid.
-bool HasGrid(const TEllipsoid& d) { return !d.GridName().empty() && (d.GridPresent() || d.GridName() != kNationalGrid); }
+bool HasGrid(const TEllipsoid& d) {
+  return !d.GridName().empty() && (d.GridPresent() || d.GridName() != kNationalGrid);
+}
 
 }  // namespace
 

@@ -112,8 +112,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
       p = {p.X * k, p.Y * k, p.Z * k};
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

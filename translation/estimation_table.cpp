@@ -38,8 +38,7 @@ void TPointTranslator::SetHelmPointsTable(const std::string& path, bool destinat
       row_point.error = readable ? errNone : errPointText;
       if (readable) {
         row_point.name = point.Name;
-        row_point.point =
-            side.cType == ctGeographic && side.fAngle == afDMS ? DmsPointToDegrees(point.dmsP) : point.P3;
+        row_point.point = side.cType == ctGeographic && side.fAngle == afDMS ? DmsPointToDegrees(point.dmsP) : point.P3;
       }
       return true;
     }

@@ -40,7 +40,10 @@ const std::string* TPointLineConverter::Convert(TConversionRun& run, std::string
     case errNoZone: ++counts.noZone; break;
     case errNoResult: ++counts.noResult; break;
     case errNoModel: ++counts.noModel; break;
-    default: ++counts.converted; failed = false; break;
+    default:
+      ++counts.converted;
+      failed = false;
+      break;
   }
   const std::string& out = point_.text;  // the result, or the source text of a failed line
   if (options_.names) return &out;
@@ -49,10 +52,8 @@ const std::string* TPointLineConverter::Convert(TConversionRun& run, std::string
   return &unnamed_;
 }
 
-TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const TLineSink& emit,
-                                        const TConversionProgress& progress,
-                                        const TPointLineOptions& options) {
+TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source, const TLineSink& emit,
+                                        const TConversionProgress& progress, const TPointLineOptions& options) {
   TFileConversionResult result;
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
   TConversionRun run = translator.NewRun();
@@ -120,8 +121,7 @@ TFileConversionResult WithSourceFile(const std::string& sourcePath,
 
 TFileConversionResult ConvertPointLinesToFile(TPointTranslator& translator, TextLineReader& source,
                                               const std::string& resultPath, const std::string& lineEnd,
-                                              const TConversionProgress& progress,
-                                              const TPointLineOptions& options) {
+                                              const TConversionProgress& progress, const TPointLineOptions& options) {
   return WriteResultFile(resultPath, lineEnd, [&](const TLineSink& sink) {
     return ConvertPointLines(translator, source, sink, progress, options);
   });

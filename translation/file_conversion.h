@@ -26,8 +26,8 @@ struct TFileConversionResult {
   bool sourceRead = true;  // false when the source could not be opened or read to its end
   bool resultWritten = true;
   std::string writeFailure;  // the system's reason when the result file could not be written
-  bool cancelled = false;  // the progress callback stopped the run (the result file is untouched)
-  int threads = 1;         // threads the lines were converted on
+  bool cancelled = false;    // the progress callback stopped the run (the result file is untouched)
+  int threads = 1;           // threads the lines were converted on
 };
 
 // Called every few thousand lines with the bytes of the source read so far; false stops the run.
@@ -53,7 +53,7 @@ class TPointLineConverter {
   const TPreparedConversion& conversion_;
   TPointLineOptions options_;
   char nameSeparator_ = '\0';
-  std::string unnamed_;  // a nameless line with the separator put in front, then its result without it
+  std::string unnamed_;    // a nameless line with the separator put in front, then its result without it
   TConvertedPoint point_;  // reused from line to line
 };
 
@@ -64,8 +64,7 @@ using TLineSink = std::function<bool(std::string_view)>;
 // the translator's prepared conversion (prepared once for the run) and its result line to `emit`
 // (which returns false when writing failed). The result holds the run's notes, and
 // a comma the run made a separator stays one of the source side's separators.
-TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source,
-                                        const TLineSink& emit,
+TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineReader& source, const TLineSink& emit,
                                         const TConversionProgress& progress = {},
                                         const TPointLineOptions& options = {});
 

@@ -49,12 +49,12 @@ struct TBlock {
   std::vector<std::string> lines;  // reused from block to block
   size_t count = 0;
   TCarriedState start, end;
-  std::string text;           // result lines back to back
-  std::vector<size_t> ends;   // end of each result line in `text`
+  std::string text;          // result lines back to back
+  std::vector<size_t> ends;  // end of each result line in `text`
   std::vector<LineKind> kinds;
-  TRunNotes notes;            // what the block's points are to say at the end of the run
-  bool holdsComma = false;    // a line of the block reads differently with the comma a run carries
-  int64_t bytesEnd = 0;       // source bytes read up to the block's end
+  TRunNotes notes;          // what the block's points are to say at the end of the run
+  bool holdsComma = false;  // a line of the block reads differently with the comma a run carries
+  int64_t bytesEnd = 0;     // source bytes read up to the block's end
   bool done = false;
 };
 
@@ -241,8 +241,7 @@ int FileRunThreads(int requested) {
 }
 
 TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, TextLineReader& source,
-                                                const TLineSink& emit,
-                                                const TParallelRunOptions& options) {
+                                                const TLineSink& emit, const TParallelRunOptions& options) {
   const int workers = FileRunThreads(options.threads);
   if (workers < 2) return ConvertPointLines(translator, source, emit, options.progress, options.lines);
   source.LimitLineBytes(kPointLineReadBytes);

@@ -15,8 +15,8 @@ namespace pelorin {
 class TextLineReader;
 
 struct TParallelRunOptions {
-  int threads = 0;              // workers; 0: one per processor core
-  size_t blockLines = 4096;     // source lines per block
+  int threads = 0;               // workers; 0: one per processor core
+  size_t blockLines = 4096;      // source lines per block
   TConversionProgress progress;  // optional: after every written block, with the source bytes behind it
   TPointLineOptions lines;
 };
@@ -29,8 +29,7 @@ int FileRunThreads(int requested);
 // geoid models and shift grids, each through its own cursors. With one worker this is
 // ConvertPointLines on `translator` itself.
 TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, TextLineReader& source,
-                                                const TLineSink& emit,
-                                                const TParallelRunOptions& options = {});
+                                                const TLineSink& emit, const TParallelRunOptions& options = {});
 
 // Source lines to a result file written atomically (the target survives a failed or cancelled run).
 TFileConversionResult ConvertPointLinesToFileParallel(TPointTranslator& translator, TextLineReader& source,

@@ -78,9 +78,9 @@ bool ReadNumberCell(std::string_view text, Extended& value, bool& comma) {
 // The level a mark at s[i] gives an angle's part (0 degrees, 1 minutes, 2 seconds), its length in
 // `length`; -1 when none stands there.
 int DmsMarkAt(std::string_view s, size_t i, size_t& length) {
-  static const std::pair<std::string_view, int> kMarks[] = {
-      {"\xC2\xB0", 0}, {"\xC2\xBA", 0}, {"\xB0", 0}, {"''", 2}, {"\xE2\x80\xB3", 2}, {"\xE2\x80\xB2", 1},
-      {"'", 1},        {"\"", 2},       {":", -2}};
+  static const std::pair<std::string_view, int> kMarks[] = {{"\xC2\xB0", 0}, {"\xC2\xBA", 0},     {"\xB0", 0},
+                                                            {"''", 2},       {"\xE2\x80\xB3", 2}, {"\xE2\x80\xB2", 1},
+                                                            {"'", 1},        {"\"", 2},           {":", -2}};
   for (const auto& [mark, level] : kMarks)
     if (s.substr(i, mark.size()) == mark) {
       length = mark.size();
@@ -380,7 +380,8 @@ bool ReadBlock(TDelimitedRecordReader& source, TBlock& b, size_t size) {
 // block's result is what one thread writes.
 class TTableBlockRun {
  public:
-  TTableBlockRun(const TPointTranslator& translator, const TPreparedConversion& conversion, const TTableOptions& options)
+  TTableBlockRun(const TPointTranslator& translator, const TPreparedConversion& conversion,
+                 const TTableOptions& options)
       : options_(options) {
     const int workers = options.threads < 1 ? 1 : options.threads;
     for (int i = 0; i < workers; ++i)
@@ -484,7 +485,7 @@ bool NoCoordinateCells(const TPreparedSide& side, const TTableOptions& options, 
     Extended v = 0;
     TDMSFormat a;
     if (side.cType == ctGeographic && side.fAngle == afDMS && c < 2 ? ReadDmsCell(text, c == 0, a, comma)
-                                                                     : ReadAngleCell(text, c == 0, v, comma))
+                                                                    : ReadAngleCell(text, c == 0, v, comma))
       return false;
   }
   return true;
@@ -500,10 +501,12 @@ bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& 
     bool description;
   };
   using C = TTableColumn;
-  static const TPreset kPresets[] = {
-      {"PNEZD", {C::Name, C::First, C::Second, C::Third}, true}, {"PENZD", {C::Name, C::Second, C::First, C::Third}, true},
-      {"PNEZ", {C::Name, C::First, C::Second, C::Third}, false}, {"PENZ", {C::Name, C::Second, C::First, C::Third}, false},
-      {"NEZ", {C::First, C::Second, C::Third}, false},           {"ENZ", {C::Second, C::First, C::Third}, false}};
+  static const TPreset kPresets[] = {{"PNEZD", {C::Name, C::First, C::Second, C::Third}, true},
+                                     {"PENZD", {C::Name, C::Second, C::First, C::Third}, true},
+                                     {"PNEZ", {C::Name, C::First, C::Second, C::Third}, false},
+                                     {"PENZ", {C::Name, C::Second, C::First, C::Third}, false},
+                                     {"NEZ", {C::First, C::Second, C::Third}, false},
+                                     {"ENZ", {C::Second, C::First, C::Third}, false}};
   for (const TPreset& p : kPresets)
     if (spec == p.name) {
       layout.columns = p.columns;
@@ -513,7 +516,8 @@ bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& 
     size_t from = 0;
     while (true) {
       const size_t comma = spec.find(',', from);
-      const std::string name = Lower(TrimBlanks(spec.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+      const std::string name =
+          Lower(TrimBlanks(spec.substr(from, comma == std::string_view::npos ? comma : comma - from)));
       char letters = 0;
       if (name == "name") layout.columns.push_back(C::Name);
       else if (name == "-") layout.columns.push_back(C::Keep);
@@ -523,7 +527,8 @@ bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& 
       else if (name == "y") layout.columns.push_back(C::Second), letters = 'x';
       else if (name == "z") layout.columns.push_back(C::Third);
       else {
-        error = "--columns: \"" + name + "\" is no column (name, n, e, z, x, y, -, or a preset PNEZD PENZD PNEZ PENZ NEZ ENZ)";
+        error = "--columns: \"" + name +
+                "\" is no column (name, n, e, z, x, y, -, or a preset PNEZD PENZD PNEZ PENZ NEZ ENZ)";
         return false;
       }
       if (letters != 0) {
@@ -539,11 +544,11 @@ bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& 
   }
   for (size_t k = 0; k < layout.columns.size(); ++k) {
     const C c = layout.columns[k];
-    int* slot = c == C::Name ? &layout.nameColumn
-                             : c == C::First ? &layout.column[0]
-                             : c == C::Second ? &layout.column[1]
-                             : c == C::Third ? &layout.column[2]
-                             : nullptr;
+    int* slot = c == C::Name     ? &layout.nameColumn
+                : c == C::First  ? &layout.column[0]
+                : c == C::Second ? &layout.column[1]
+                : c == C::Third  ? &layout.column[2]
+                                 : nullptr;
     if (!slot) continue;
     if (*slot >= 0) {
       error = "--columns names a column twice";
@@ -574,8 +579,8 @@ bool TableLayoutFitsSide(const TTableLayout& layout, uint8_t cType, bool heightN
   return true;
 }
 
-bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, const std::vector<std::string_view>& cells,
-                       TGeoPoint& point, bool& decimalComma) {
+bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout,
+                       const std::vector<std::string_view>& cells, TGeoPoint& point, bool& decimalComma) {
   point = TGeoPoint{};
   point.cType = side.cType;
   if (layout.nameColumn >= 0) point.Name.assign(TrimBlanks(cells[static_cast<size_t>(layout.nameColumn)]));
@@ -583,7 +588,8 @@ bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, co
   Extended v[3] = {0, 0, 0};
   const bool geographic = side.cType == ctGeographic;
   if (geographic && side.fAngle == afDMS) {
-    if (!ReadDmsCell(cell(0), true, point.dmsP.B, decimalComma) || !ReadDmsCell(cell(1), false, point.dmsP.L, decimalComma))
+    if (!ReadDmsCell(cell(0), true, point.dmsP.B, decimalComma) ||
+        !ReadDmsCell(cell(1), false, point.dmsP.L, decimalComma))
       return false;
     if (layout.column[2] >= 0 && !ReadNumberCell(cell(2), point.dmsP.H, decimalComma)) return false;
     return true;
@@ -603,8 +609,7 @@ bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, co
 bool ReadTableRecordPoint(const TPreparedSide& side, const TTableOptions& options, const TDelimitedRecord& record,
                           bool& row, TGeoPoint& point) {
   const std::string_view bytes = record.bytes;
-  row = !TrimBlanks(bytes).empty() &&
-        !(options.delimiter != TTableDelimiter::Semicolon && TrimBlanks(bytes)[0] == ';');
+  row = !TrimBlanks(bytes).empty() && !(options.delimiter != TTableDelimiter::Semicolon && TrimBlanks(bytes)[0] == ';');
   if (!row || record.unclosedQuote) return false;
   std::vector<TCellSpan> cells;
   SplitRecordCells(bytes, options.delimiter, cells);
@@ -714,9 +719,8 @@ TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecor
 TFileConversionResult ConvertTableToFile(TPointTranslator& translator, TDelimitedRecordReader& source,
                                          const std::string& resultPath, const TTableOptions& options,
                                          TTableRunInfo& info) {
-  return WriteResultFile(resultPath, "", [&](const TLineSink& sink) {
-    return ConvertTable(translator, source, sink, options, info);
-  });
+  return WriteResultFile(resultPath, "",
+                         [&](const TLineSink& sink) { return ConvertTable(translator, source, sink, options, info); });
 }
 
 }  // namespace pelorin

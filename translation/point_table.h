@@ -40,9 +40,9 @@ bool TableLayoutFitsSide(const TTableLayout& layout, uint8_t cType, bool heightN
 struct TTableOptions {
   TTableLayout layout;
   TTableDelimiter delimiter = TTableDelimiter::Comma;
-  bool header = false;    // the first record is a header
-  std::string lineEnd;    // every record's line end made this; empty: each record keeps its own
-  int threads = 1;        // workers (1: this thread)
+  bool header = false;  // the first record is a header
+  std::string lineEnd;  // every record's line end made this; empty: each record keeps its own
+  int threads = 1;      // workers (1: this thread)
   size_t blockRecords = 4096;
   // Optional: now and then with the source bytes read so far; false stops the run (cancelled, the
   // result file untouched).
@@ -75,8 +75,8 @@ TFileConversionResult ConvertTableToFile(TPointTranslator& translator, TDelimite
 // One table row's coordinates read by the side's rules (cells as text): false when a coordinate
 // cell is no number (or no angle) of that side. decimalComma: a cell was written with one. Used by
 // the table runs and by the common-point files of an estimation.
-bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout, const std::vector<std::string_view>& cells,
-                       TGeoPoint& point, bool& decimalComma);
+bool ReadTableRowPoint(const TPreparedSide& side, const TTableLayout& layout,
+                       const std::vector<std::string_view>& cells, TGeoPoint& point, bool& decimalComma);
 
 // A record's point by the side's rules, for the common-point files of an estimation. A blank line
 // or a ";" comment (where ";" is not the delimiter) is no row: `row` false. Else false when the

@@ -59,9 +59,9 @@ bool Follows(std::string_view text, size_t i, std::string_view bytes) { return t
 
 // The length of the mark that starts at text[i] (a character outside ASCII), 0 when there is none.
 size_t HighMarkLength(std::string_view text, size_t i) {
-  static constexpr std::string_view kMarks[] = {
-      "\u00B0", "\u00BA", "\u00B4", "\u00A0", "\u02DA", "\u02B9", "\u02BA", "\u2018",
-      "\u2019", "\u201C", "\u201D", "\u2032", "\u2033", "\u2009", "\u202F", "\u3000"};
+  static constexpr std::string_view kMarks[] = {"\u00B0", "\u00BA", "\u00B4", "\u00A0", "\u02DA", "\u02B9",
+                                                "\u02BA", "\u2018", "\u2019", "\u201C", "\u201D", "\u2032",
+                                                "\u2033", "\u2009", "\u202F", "\u3000"};
   for (std::string_view mark : kMarks)
     if (Follows(text, i, mark)) return mark.size();
   return 0;
@@ -309,7 +309,7 @@ int ScanNumbers(std::string_view text, int max, int reads, bool commaSeparates, 
   size_t lastNumberEnd = 0;
   // A word passed over since the last number: a hemisphere letter after it names no angle.
   bool wordSinceNumber = false;
-  size_t letterAfterLast = 0;  // the end of a letter apart after the last number so far
+  size_t letterAfterLast = 0;    // the end of a letter apart after the last number so far
   THemisphereLetters afterWord;  // letters apart after such a word, waiting for a number
   size_t i = 0;
   while (i < n) {
@@ -333,7 +333,8 @@ int ScanNumbers(std::string_view text, int max, int reads, bool commaSeparates, 
       }
       numberBefore = true;
       commaInGap = false;
-      for (int k = 0; k < afterWord.count; ++k) letters.Add(afterWord.marks[static_cast<size_t>(k)].letter, TLetterPlace::apart, count);
+      for (int k = 0; k < afterWord.count; ++k)
+        letters.Add(afterWord.marks[static_cast<size_t>(k)].letter, TLetterPlace::apart, count);
       if (afterWord.tooMany) letters.tooMany = true;
       afterWord = THemisphereLetters{};
       letterAfterLast = 0;
@@ -454,7 +455,8 @@ bool AxesFromLetters(const THemisphereLetters& letters, const TReadingLayout& la
     const TLetterMark& m = letters.marks[static_cast<size_t>(k)];
     const size_t at = static_cast<size_t>(k);
     before[at] = m.place == TLetterPlace::behind ? -1 : startingAt(m.number);
-    after[at] = m.place == TLetterPlace::front ? -1 : endingAt(m.place == TLetterPlace::behind ? m.number : m.number - 1);
+    after[at] =
+        m.place == TLetterPlace::front ? -1 : endingAt(m.place == TLetterPlace::behind ? m.number : m.number - 1);
     if (before[at] < 0 && after[at] < 0) return false;
     if (after[at] < 0) lettersInFront = true;
     if (before[at] < 0) lettersBehind = true;
@@ -526,8 +528,8 @@ bool IsNegative(int letterSign, bool numberSign) { return letterSign != 0 ? lett
 
 // The DMS point whose seven numbers start at n[first]; the letters' axes say which angle is the
 // latitude. False when an angle's parts are not one angle as written.
-bool DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>& sign, size_t first,
-                    const TPointAxes& axes, TDMSPoint& p) {
+bool DmsFromNumbers(const std::vector<Extended>& n, const std::vector<bool>& sign, size_t first, const TPointAxes& axes,
+                    TDMSPoint& p) {
   const size_t lat = first + (axes.swapped ? 3 : 0), lon = first + (axes.swapped ? 0 : 3);
   p = TDMSPoint{};
   p.H = n[first + 6];
@@ -679,7 +681,8 @@ bool ReadPointLine(bool geographic, bool dms, const TCharSet& nameSeparators, st
 
 }  // namespace
 
-bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConversionRun& run, TConvertedPoint& point) {
+bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConversionRun& run,
+                         TConvertedPoint& point) {
   point.source = T3D{};
   point.sourceDms = TDMSPoint{};
   point.extraNumbers = false;

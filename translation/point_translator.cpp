@@ -123,6 +123,8 @@ TGeoPointParams& TPointTranslator::Side(TSide side) {
   }
 }
 
-const TGeoPointParams& TPointTranslator::Side(TSide side) const { return const_cast<TPointTranslator&>(*this).Side(side); }
+const TGeoPointParams& TPointTranslator::Side(TSide side) const {
+  return const_cast<TPointTranslator&>(*this).Side(side);
+}
 
 }  // namespace pelorin

@@ -135,7 +135,13 @@ int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone);
 bool ProjectionUsesZones(const TEllipsoid& d);
 
 // Estimation modes.
-enum : int32_t { modeConversion = 0, modeHelmertFiles = 1, modeHelmertList = 2, modeAffineFiles = 4, modeAffineList = 8 };
+enum : int32_t {
+  modeConversion = 0,
+  modeHelmertFiles = 1,
+  modeHelmertList = 2,
+  modeAffineFiles = 4,
+  modeAffineList = 8
+};
 
 inline constexpr int kCommonPointSlots = 1000;
 inline constexpr int kMaxCommonPoints = 999;
@@ -294,7 +300,7 @@ class TPointTranslator {
  private:
   const TConvertedPoint& Keep(TConvertedPoint&& point, const TConversionRun& run);
   std::unique_ptr<TConvertedPoint> last_;  // never null
-  std::string lastSourceText_;  // the last text SetSourcePointText took
+  std::string lastSourceText_;             // the last text SetSourcePointText took
   bool pairPrepared_ = false;
   const TEllipsoid* pairSource_ = nullptr;
   const TEllipsoid* pairDest_ = nullptr;

@@ -99,8 +99,7 @@ TUnitFactors UnitFactors(const TPreparedSide& side) {
       return {LengthConversion(plane, side.datum ? side.datum->GridUnit() : 1.0L), LengthUnitFactor(side.ZUnits)};
     case ctGeocentric:  // X, Y and Z are lengths of one kind: all three in the side's plane unit
       return {plane, plane};
-    default:
-      return {1, LengthUnitFactor(side.ZUnits)};
+    default: return {1, LengthUnitFactor(side.ZUnits)};
   }
 }
 
@@ -308,14 +307,9 @@ namespace {
 bool GridBackward(const TGeoGrid& grid, T3D& p, TGridCursor& cursor, TSideNotes& notes) {
   TLonLat source;
   switch (grid.ShiftBackward(LonLatOf(p), cursor, source)) {
-    case TBackwardShift::kShifted:
-      StoreWorkingPoint(p, source);
-      return true;
-    case TBackwardShift::kOutside:
-      ++notes.outsideGrid;
-      return true;
-    case TBackwardShift::kNotConverged:
-      break;
+    case TBackwardShift::kShifted: StoreWorkingPoint(p, source); return true;
+    case TBackwardShift::kOutside: ++notes.outsideGrid; return true;
+    case TBackwardShift::kNotConverged: break;
   }
   return false;
 }
@@ -456,17 +450,12 @@ void TPreparedConversion::GridDestination(TWork& w) const {
 // Destination output from a geodetic dP3 (radians, longitude first).
 void TPreparedConversion::GeodeticToDestination(TWork& w) const {
   switch (dest_.cType) {
-    case ctGeographic:
-      DegreesFromGeodetic(w);
-      break;
+    case ctGeographic: DegreesFromGeodetic(w); break;
     case ctGeocentric:
       if (Usable(dest_.datum)) w.point.dest = dest_.datum->GeodesiaToCenter(LonLatOf(w.dP3));
       break;
-    case ctGrid:
-      GridDestination(w);
-      break;
-    default:
-      break;
+    case ctGrid: GridDestination(w); break;
+    default: break;
   }
 }
 
@@ -544,8 +533,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
       if (dest_.cOrder == coNorthEast) out = SwapXY(out);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -563,14 +551,9 @@ void TPreparedConversion::ConvertChain(TWork& w) const {
     case ctGeographic:
       if (DatumShiftCore(w)) GeodeticToDestination(w);
       break;
-    case ctGeocentric:
-      ConvertGeocentricSource(w);
-      break;
-    case ctGrid:
-      ConvertGridSource(w);
-      break;
-    default:
-      break;
+    case ctGeocentric: ConvertGeocentricSource(w); break;
+    case ctGrid: ConvertGridSource(w); break;
+    default: break;
   }
   if (point.error != errNone) {
     RefusePoint(w, point.error);

@@ -79,8 +79,9 @@ std::string KeptCellsText(const TTableOptions& options, const TTableRunInfo& inf
   for (size_t k = 0; k < layout.columns.size(); ++k)
     if (layout.columns[k] == TTableColumn::Keep)
       parts.push_back(TranslateText("column ~столбец ~~стовпець ") + std::to_string(k + 1));
-  parts.push_back(TranslateText("every cell after column ~каждая ячейка после столбца ~~кожна клітинка після стовпця ") +
-                  std::to_string(layout.columns.size()));
+  parts.push_back(
+      TranslateText("every cell after column ~каждая ячейка после столбца ~~кожна клітинка після стовпця ") +
+      std::to_string(layout.columns.size()));
   std::string text = TranslateText("Kept as they stood: ~Сохранены без изменений: ~~Збережено без змін: ");
   for (size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? ", " : "") + parts[i];
   return text + ".";
@@ -91,13 +92,9 @@ std::string KeptCellsText(const TTableOptions& options, const TTableRunInfo& inf
 void TfPelorin::spbExecClick() {
   if (runActive_) return;
   switch (pageCtrl_->currentIndex()) {
-    case tabCoding:
-      return;
-    case tabHelmert:
-      helmertTab_->Run();
-      return;
-    default:
-      RunConversion();
+    case tabCoding: return;
+    case tabHelmert: helmertTab_->Run(); return;
+    default: RunConversion();
   }
 }
 
@@ -155,11 +152,8 @@ TRunNotes TfPelorin::RunTypedConversion() {
   }
   const TConvertedPoint& point = gpTrans->SetSourcePointText(line);
   switch (point.error) {
-    case errNone:
-      break;
-    case errNoZone:
-      Show(texts::kZoneNotDefined);
-      return point.notes;
+    case errNone: break;
+    case errNoZone: Show(texts::kZoneNotDefined); return point.notes;
     case errNoModel:            // the run's notices name the model
     case errOutsideProjection:  // and the projection and why the point lies outside it
       return point.notes;
@@ -167,9 +161,7 @@ TRunNotes TfPelorin::RunTypedConversion() {
       Show("The point has no result in the destination system.~Точка не имеет результата в системе "
            "результата.~~Точка не має результату в системі результату.");
       return point.notes;
-    default:
-      Show(texts::kFormatError);
-      return point.notes;
+    default: Show(texts::kFormatError); return point.notes;
   }
   dst_->ShowResult(point);
   dst_->ShowZoneUsed(point.destZone);
@@ -269,7 +261,8 @@ void TfPelorin::RunFileConversion() {
   }
   // The command line's closing report, each entry a message in the interface language; a table's
   // first message says what the run kept as it stood.
-  std::vector<std::string> report = FileRunReport(result, *gpTrans, S(sourceName), S(resultName), TRunReportFor::Window);
+  std::vector<std::string> report =
+      FileRunReport(result, *gpTrans, S(sourceName), S(resultName), TRunReportFor::Window);
   if (layout.table && result.resultWritten && !report.empty()) report.front() += "\n" + KeptCellsText(table, info);
   if (layout.table && info.utf16)
     report.push_back(S(sourceName) + TranslateText(": UTF-16 - tables are read in UTF-8 or Windows-1251.~: UTF-16 - "

@@ -327,8 +327,8 @@ void TConversionSideTab::UpdateModeControls() {
   if (cbxLayout_) {
     cbxLayout_->setEnabled(file);
     const bool table = file && cbxLayout_->currentIndex() == 1;
-    for (QWidget* w : {static_cast<QWidget*>(cbxColumns_), static_cast<QWidget*>(cbxDelimiter_),
-                       static_cast<QWidget*>(chbHeader_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cbxColumns_), static_cast<QWidget*>(cbxDelimiter_), static_cast<QWidget*>(chbHeader_)})
       w->setEnabled(table);
   }
   for (QWidget* w : {static_cast<QWidget*>(labLat_), static_cast<QWidget*>(labLong_), static_cast<QWidget*>(labAlt_),
@@ -452,10 +452,10 @@ void TConversionSideTab::DataChange() {
 void TConversionSideTab::SpreadPastedPoint(const QString& text) {
   const bool geographic = picker_->TypePosition() == posGeographic;
   const int angle = picker_->AnglePosition();
-  const TPastedLayout layout = !geographic ? TPastedLayout::Plain
-                               : angle == posDms ? TPastedLayout::Dms
+  const TPastedLayout layout = !geographic           ? TPastedLayout::Plain
+                               : angle == posDms     ? TPastedLayout::Dms
                                : angle == posDegrees ? TPastedLayout::Degrees
-                                            : TPastedLayout::Plain;
+                                                     : TPastedLayout::Plain;
   std::vector<QLineEdit*> boxes = CoordinateBoxes();
   TPointBoxes values{S(boxes[0]->text()), S(boxes[1]->text()), S(boxes[2]->text()), S(boxes[3]->text()),
                      S(boxes[4]->text()), S(boxes[5]->text()), S(boxes[6]->text())};
@@ -466,7 +466,7 @@ void TConversionSideTab::SpreadPastedPoint(const QString& text) {
                  text.left(80));
     return;
   }
-  const std::string* spread[] = {&values.latD, &values.latM, &values.latS, &values.longD,
+  const std::string* spread[] = {&values.latD,  &values.latM,  &values.latS, &values.longD,
                                  &values.longM, &values.longS, &values.alt};
   for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(Q(*spread[i]));
 }

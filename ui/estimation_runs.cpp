@@ -98,7 +98,8 @@ bool THelmertTab::ReadPointFile(const QString& name, bool destination) {
   if (destination) t.SetHelmDPointsFileName(S(name));
   else t.SetHelmSPointsFileName(S(name));
   StoreReplaced();
-  const std::string noZone = NoZonePointsText(TranslateText(et::kFile) + S(name), destination ? t.dNoZoneCount : t.sNoZoneCount);
+  const std::string noZone =
+      NoZonePointsText(TranslateText(et::kFile) + S(name), destination ? t.dNoZoneCount : t.sNoZoneCount);
   if (!noZone.empty()) ShowComposed(Q(noZone));
   return ConfirmErrors(Tr(et::kFile) + name, t.PointsCount, destination ? t.dErrCount : t.sErrCount);
 }

@@ -108,9 +108,9 @@ void TfHelmRes::BuildWindow() {
   label1_ = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", top);
   label1_->setObjectName("Label1");
   label2_ = new QLabel("DX, m   DY, m   DZ, m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale, ppm~"
-                      "DX, м   DY, м   DZ, м   RX, угл. сек   RY, угл. сек   RZ, угл. сек   Масштаб, ppm~~"
-                      "DX, м   DY, м   DZ, м   RX, кут. сек   RY, кут. сек   RZ, кут. сек   Масштаб, ppm",
-                      top);
+                       "DX, м   DY, м   DZ, м   RX, угл. сек   RY, угл. сек   RZ, угл. сек   Масштаб, ppm~~"
+                       "DX, м   DY, м   DZ, м   RX, кут. сек   RY, кут. сек   RZ, кут. сек   Масштаб, ppm",
+                       top);
   label2_->setObjectName("Label2");
   ediHelm_ = new QLineEdit(top);
   ediHelm_->setObjectName("ediHelm");
@@ -118,8 +118,9 @@ void TfHelmRes::BuildWindow() {
   ediHelm_->setReadOnly(true);  // still selectable and copyable: the line goes into a catalogue
   ediHelm_->setMinimumWidth(531);
   ediHelm_->setFont(FixedPitchFont("Arial"));
-  ediHelm_->setToolTip("Select and copy the line into a catalogue section~Выделите и скопируйте строку в раздел каталога~~"
-                      "Виділіть і скопіюйте рядок у розділ каталогу");
+  ediHelm_->setToolTip(
+      "Select and copy the line into a catalogue section~Выделите и скопируйте строку в раздел каталога~~"
+      "Виділіть і скопіюйте рядок у розділ каталогу");
   auto* counts = new QHBoxLayout;
   auto* label9 = new QLabel("Points~Точек", top);
   label9->setObjectName("Label9");
@@ -238,7 +239,8 @@ void TfHelmRes::SetNameColumnWidth() {
   stgResid_->setColumnWidth(0, nameColumnWidth_);
   // Every column stays in view beside the plot: the splitter gives the grid its columns' width.
   const int columns = nameColumnWidth_ + 4 * stgResid_->horizontalHeader()->defaultSectionSize();
-  stgResid_->setMinimumWidth(columns + stgResid_->verticalScrollBar()->sizeHint().width() + 2 * stgResid_->frameWidth());
+  stgResid_->setMinimumWidth(columns + stgResid_->verticalScrollBar()->sizeHint().width() +
+                             2 * stgResid_->frameWidth());
 }
 
 void TfHelmRes::FillHelmertLine() {

@@ -45,16 +45,16 @@ THelmertTab::THelmertTab(TPointTranslator& translator, IFileDialogs& dialogs, QW
   layout->addLayout(sides, 1);
   auto* define = new QGroupBox("Define~Определить~~Визначити", this);
   auto* defineRow = new QHBoxLayout(define);
-  chbHelmert_ = Named(new QCheckBox("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", define),
-                      "chbHelmert");
-  spbShowHCoeffs_ = NewToolButton("spbShowHCoeffs", QStyle::SP_FileDialogInfoView,
-                                  "Show the Helmert coefficients~Показать коэффициенты Хельмерта~~Показати коефіцієнти Гельмерта",
-                                  define);
-  chbAffine_ = Named(new QCheckBox("Affine transformation~Аффинное преобразование~~Афінне перетворення", define),
-                     "chbAffine");
-  spbShowACoeffs_ = NewToolButton("spbShowACoeffs", QStyle::SP_FileDialogInfoView,
-                                  "Show the affine coefficients~Показать аффинные коэффициенты~~Показати афінні коефіцієнти",
-                                  define);
+  chbHelmert_ =
+      Named(new QCheckBox("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", define), "chbHelmert");
+  spbShowHCoeffs_ = NewToolButton(
+      "spbShowHCoeffs", QStyle::SP_FileDialogInfoView,
+      "Show the Helmert coefficients~Показать коэффициенты Хельмерта~~Показати коефіцієнти Гельмерта", define);
+  chbAffine_ =
+      Named(new QCheckBox("Affine transformation~Аффинное преобразование~~Афінне перетворення", define), "chbAffine");
+  spbShowACoeffs_ =
+      NewToolButton("spbShowACoeffs", QStyle::SP_FileDialogInfoView,
+                    "Show the affine coefficients~Показать аффинные коэффициенты~~Показати афінні коефіцієнти", define);
   defineRow->addWidget(chbHelmert_);
   defineRow->addWidget(spbShowHCoeffs_);
   defineRow->addSpacing(24);

@@ -36,8 +36,8 @@ class TStringParams;
 // Where the window keeps its files and what it asks of a person; the program passes the real
 // ones, tests their own.
 struct TWindowEnvironment {
-  IFileDialogs* fileDialogs = nullptr;  // not owned
-  std::string settingsFile;             // empty: user data folder + "/pelorin.ini"
+  IFileDialogs* fileDialogs = nullptr;       // not owned
+  std::string settingsFile;                  // empty: user data folder + "/pelorin.ini"
   std::function<bool(const QUrl&)> openUrl;  // opens the help page; empty: the desktop's handler
 };
 

@@ -57,7 +57,8 @@ void TfPelorin::FormShow() {
     const std::string ukrainianHelp = JoinPath(ProgramFolder(), "Pelorin_UA.html");
     if (FetchMissingFile(ukrainianHelp, TFetchSource::Download, downloadSettings_)) helpFile_ = Q(ukrainianHelp);
   }
-  if (helpFile_.isEmpty() || !QFileInfo::exists(helpFile_)) helpFile_ = Q(JoinPath(ProgramFolder(), "Docs/Pelorin.html"));
+  if (helpFile_.isEmpty() || !QFileInfo::exists(helpFile_))
+    helpFile_ = Q(JoinPath(ProgramFolder(), "Docs/Pelorin.html"));
 }
 
 void TfPelorin::RestoreControls() {
@@ -122,7 +123,8 @@ void TfPelorin::BrowseSourceFile() {
 // which replaces the file only when it went through (choosing a name deletes nothing).
 bool TfPelorin::ChooseResultFile() {
   dfnDefined_ = false;
-  const QString name = fileDialogs_->SaveFileName(this, Tr(texts::kSaveTitle), dst_->FileName(), texts::kFileFilter, "txt");
+  const QString name =
+      fileDialogs_->SaveFileName(this, Tr(texts::kSaveTitle), dst_->FileName(), texts::kFileFilter, "txt");
   if (name.isEmpty()) return false;
   dst_->SetFileName(name);
   confirmedResultName_ = name;

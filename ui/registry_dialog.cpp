@@ -25,14 +25,16 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgRegistry");
   setWindowTitle(Tr("Datum from the EPSG registry~Датум из реестра EPSG~~Датум з реєстру EPSG"));
   auto* layout = new QVBoxLayout(this);
-  auto* hint = new QLabel(Tr("EPSG code or words of the name:~Код EPSG или слова названия:~~Код EPSG або слова назви:"), this);
+  auto* hint =
+      new QLabel(Tr("EPSG code or words of the name:~Код EPSG или слова названия:~~Код EPSG або слова назви:"), this);
   ediRegistrySearch = new QLineEdit(this);
   ediRegistrySearch->setObjectName("ediRegistrySearch");
   hint->setBuddy(ediRegistrySearch);
   lvwRegistry = new QTreeWidget(this);
   lvwRegistry->setObjectName("lvwRegistry");
   lvwRegistry->setRootIsDecorated(false);
-  lvwRegistry->setHeaderLabels({Tr("Code~Код~~Код"), Tr("Name~Название~~Назва"), Tr("Area of use~Область применения~~Область застосування"),
+  lvwRegistry->setHeaderLabels({Tr("Code~Код~~Код"), Tr("Name~Название~~Назва"),
+                                Tr("Area of use~Область применения~~Область застосування"),
                                 Tr("Catalogue~Каталог~~Каталог")});
   lvwRegistry->header()->setStretchLastSection(true);
   lvwRegistry->setColumnWidth(colCode, 70);
@@ -97,10 +99,10 @@ void TRegistryDialog::Search(const QString& text) {
     }
   }
   labRegistryStatus->setText(found.empty() ? Tr("Nothing found~Ничего не найдено~~Нічого не знайдено")
-                                           : found.size() >= kListedSystems
-                                                 ? Tr("The first systems found; more words narrow the list~Первые найденные "
-                                                      "системы; уточните словами~~Перші знайдені системи; уточніть словами")
-                                                 : QString());
+                             : found.size() >= kListedSystems
+                                 ? Tr("The first systems found; more words narrow the list~Первые найденные "
+                                      "системы; уточните словами~~Перші знайдені системи; уточніть словами")
+                                 : QString());
   UpdateAddButton();
 }
 

@@ -16,9 +16,9 @@ namespace pelorin {
 namespace {
 
 constexpr double kPointRadius = 5;
-constexpr double kHitRadius = 9;      // a click this close to a point picks it
+constexpr double kHitRadius = 9;  // a click this close to a point picks it
 constexpr double kHeadLength = 9, kHeadHalfWidth = 3.5;
-constexpr int kSide = 10;             // room around the plan for the names beside the points
+constexpr int kSide = 10;  // room around the plan for the names beside the points
 const QColor kOffGrey(0x8c, 0x8c, 0x8c);
 
 // An arrow from `from` to `to` with a filled head; a residual shorter than the head gets only its
@@ -73,7 +73,8 @@ void TResidualPlotView::SetPointOn(int row, bool on) {
 void TResidualPlotView::UpdateDescription() {
   // In the language of the moment: the window outlives a change of the interface language.
   setAccessibleName(Tr("Residual plot~График рассогласований~~Графік відхилень"));
-  setToolTip(Tr("Click a point to select its row~Щелчок по точке выделяет её строку~~Клацання по точці виділяє її рядок"));
+  setToolTip(
+      Tr("Click a point to select its row~Щелчок по точке выделяет её строку~~Клацання по точці виділяє її рядок"));
   setAccessibleDescription(title_ + ". " + Tr("Scale bar~Масштаб~~Масштаб") + " " +
                            LocalNumber(plot_.scaleBarNumber, plot_.scaleBarDecimals) + " " + Q(plot_.scaleBarUnit) +
                            "; " + Tr("Height residual~Рассогласование по высоте~~Відхилення за висотою") + " \u00b1" +
@@ -152,9 +153,9 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
       // The name goes on the side away from the arrow.
       const QString name = Q(q.name);
       const bool left = end.x() > at.x() + 0.5, below = end.y() < at.y() - 0.5;
-      p.drawText(at + QPointF(left ? -7 - fontMetrics().horizontalAdvance(name) : 7,
-                              below ? 7 + fontMetrics().ascent() : -7),
-                 name);
+      p.drawText(
+          at + QPointF(left ? -7 - fontMetrics().horizontalAdvance(name) : 7, below ? 7 + fontMetrics().ascent() : -7),
+          name);
     }
   }
 
@@ -176,8 +177,7 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(x + kPointRadius, y), kPointRadius, kPointRadius);
     p.setPen(kOffGrey);
-    p.drawText(QPointF(x + 2 * kPointRadius + 6, y + fm.ascent() / 2.0 - 1),
-               Tr("Switched off~Исключена~~Виключена"));
+    p.drawText(QPointF(x + 2 * kPointRadius + 6, y + fm.ascent() / 2.0 - 1), Tr("Switched off~Исключена~~Виключена"));
   }
 
   y += line;
@@ -185,7 +185,8 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
   p.drawText(QPointF(kSide + 2, y + fm.ascent() / 2.0 - 1),
              Tr("Height residual~Рассогласование по высоте~~Відхилення за висотою"));
   y += line;
-  const QString limit = LocalNumber(plot_.heightLimitNumber, plot_.heightLimitDecimals) + " " + Q(plot_.heightLimitUnit);
+  const QString limit =
+      LocalNumber(plot_.heightLimitNumber, plot_.heightLimitDecimals) + " " + Q(plot_.heightLimitUnit);
   x = kSide + 2;
   p.drawText(QPointF(x, y + fm.ascent() / 2.0 - 1), "-" + limit);
   x += fm.horizontalAdvance("-" + limit) + 6;

@@ -15,11 +15,11 @@ namespace pelorin {
 class IFileDialogs {
  public:
   virtual ~IFileDialogs() = default;
-  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& start,
-                               const QString& filter, const QString& defaultSuffix) = 0;
+  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                               const QString& defaultSuffix) = 0;
   // The dialog itself asks before a name of an existing file is accepted.
-  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& start,
-                               const QString& filter, const QString& defaultSuffix) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                               const QString& defaultSuffix) = 0;
 };
 
 // The platform's file dialogs.

@@ -63,11 +63,12 @@ QGroupBox* TSidePicker::BuildDatumGroup(QWidget* parent) {
   cbxDatum_ = Named(new QComboBox(datumGroup), SideName("cbx", s, "Datum"));
   cbxDatum_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbxDatum_->setMinimumContentsLength(24);
-  spbShowDatum_ = NewToolButton(SideName("spbShow", s, "Datum"), QStyle::SP_FileDialogDetailedView, kCatalogueHint,
-                                datumGroup);
+  spbShowDatum_ =
+      NewToolButton(SideName("spbShow", s, "Datum"), QStyle::SP_FileDialogDetailedView, kCatalogueHint, datumGroup);
   datumGrid->addWidget(cbxDatum_, 0, 0, 1, 4);
   datumGrid->addWidget(spbShowDatum_, 0, 4);
-  spbFromRegistry_ = NewToolButton(SideName("spb", s, "FromRegistry"), QStyle::SP_CustomBase, kRegistryHint, datumGroup);
+  spbFromRegistry_ =
+      NewToolButton(SideName("spb", s, "FromRegistry"), QStyle::SP_CustomBase, kRegistryHint, datumGroup);
   spbFromRegistry_->setText("EPSG");
   datumGrid->addWidget(spbFromRegistry_, 0, 5);
   ediZone_ = SizedBox(Named(new QLineEdit(datumGroup), SideName("edi", s, "Zone")), "0000", false);
@@ -120,7 +121,8 @@ void TSidePicker::BuildDatumRows(QWidget* group, QGridLayout* grid) {
   cbxDatum_ = Named(new QComboBox(group), SideName("cbx", s, "Ell"));
   cbxDatum_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbxDatum_->setMinimumContentsLength(16);
-  spbShowDatum_ = NewToolButton(SideName("spbShow", s, "Ell"), QStyle::SP_FileDialogDetailedView, kCatalogueHint, group);
+  spbShowDatum_ =
+      NewToolButton(SideName("spbShow", s, "Ell"), QStyle::SP_FileDialogDetailedView, kCatalogueHint, group);
   grid->addWidget(cbxDatum_, 0, 0, 1, 3);
   grid->addWidget(spbShowDatum_, 0, 3);
   spbFromRegistry_ = NewToolButton(SideName("spb", s, "EllFromRegistry"), QStyle::SP_CustomBase, kRegistryHint, group);
@@ -145,11 +147,12 @@ int TSidePicker::BuildListRows(QWidget* group, QGridLayout* grid, int row) {
   cbxAngle_ = NewList(SideName("cbx", s, "EllAngle"), kAngleItems.mid(0, 2), group);
   cbxPlane_ = NewList(SideName("cbx", s, "EllPlane"), kUnitItems, group);
   cbxVertical_ = NewList(SideName("cbx", s, "EllVertical"), kUnitItems, group);
-  const std::pair<const char*, QComboBox*> rows[] = {{"Coordinate type~Тип координат~~Тип координат", cbxType_},
-                                                     {"Coordinate order~Порядок координат~~Порядок координат", cbxOrder_},
-                                                     {"Angle~Угловые~~Кутові", cbxAngle_},
-                                                     {"Horizontal~Плановые~~Планові", cbxPlane_},
-                                                     {"Vertical~Высотные~~Висотні", cbxVertical_}};
+  const std::pair<const char*, QComboBox*> rows[] = {
+      {"Coordinate type~Тип координат~~Тип координат", cbxType_},
+      {"Coordinate order~Порядок координат~~Порядок координат", cbxOrder_},
+      {"Angle~Угловые~~Кутові", cbxAngle_},
+      {"Horizontal~Плановые~~Планові", cbxPlane_},
+      {"Vertical~Высотные~~Висотні", cbxVertical_}};
   for (const auto& [caption, list] : rows) {
     grid->addWidget(NewLabel(caption, list, group), row, 0);
     grid->addWidget(list, row++, 1, 1, 3);

@@ -31,8 +31,7 @@ const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Ф
 
 const char* const kBrowseHint = "Browse~Обзор~~Огляд";
 const char* const kViewHint = "View and edit the file~Просмотр и правка файла~~Перегляд і редагування файлу";
-const char* const kCatalogueHint =
-    "Edit the datum catalogue~Правка каталога датумов~~Редагування каталогу датумів";
+const char* const kCatalogueHint = "Edit the datum catalogue~Правка каталога датумов~~Редагування каталогу датумів";
 const char* const kRegistryHint =
     "Add a datum from the EPSG registry~Добавить датум из реестра EPSG~~Додати датум з реєстру EPSG";
 const char* const kCentralMeridianCaption = "Central meridian = ~Осевой меридиан = ~~Осьовий меридіан = ";

@@ -78,12 +78,8 @@ void TfPelorin::ApplyLanguageChoice() {
     st.RussianInterface = st.LanguageFileMode == 2;
   };
   switch (Language) {
-    case langEnglish:
-      st.RussianInterface = false;
-      break;
-    case langRussian:
-      st.RussianInterface = true;
-      break;
+    case langEnglish: st.RussianInterface = false; break;
+    case langRussian: st.RussianInterface = true; break;
     case langSpanish:  // Spanish variants are never shown: English, saved as Automatic
       st.RussianInterface = false;
       Language = langAutomatic;

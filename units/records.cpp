@@ -163,21 +163,47 @@ T3D SwapXY(const T3D& p) { return {p.Y, p.X, p.Z}; }
 
 namespace {
 template <typename F>
-T3D MapXY(const T3D& p, F f) { return {f(p.X), f(p.Y), p.Z}; }
+T3D MapXY(const T3D& p, F f) {
+  return {f(p.X), f(p.Y), p.Z};
+}
 }  // namespace
 
-T3D DegToRad(const T3D& p) { return MapXY(p, [](Extended v) { return DegToRad(v); }); }
-T3D RadToDeg(const T3D& p) { return MapXY(p, [](Extended v) { return RadToDeg(v); }); }
-T3D GonToRad(const T3D& p) { return MapXY(p, [](Extended v) { return GonToRad(v); }); }
-T3D RadToGon(const T3D& p) { return MapXY(p, [](Extended v) { return RadToGon(v); }); }
-T3D GonToDeg(const T3D& p) { return MapXY(p, [](Extended v) { return GonToDeg(v); }); }
-T3D DegToGon(const T3D& p) { return MapXY(p, [](Extended v) { return DegToGon(v); }); }
-T3D ReduceDegrees(const T3D& p) { return MapXY(p, [](Extended v) { return ReduceDegrees(v); }); }
-T3D ReduceRadians(const T3D& p) { return MapXY(p, [](Extended v) { return ReduceRadians(v); }); }
-T3D FeetToMetres(const T3D& p) { return MapXY(p, [](Extended v) { return FeetToMetres(v); }); }
-T3D MetresToFeet(const T3D& p) { return MapXY(p, [](Extended v) { return MetresToFeet(v); }); }
-T3D SurveyFeetToMetres(const T3D& p) { return MapXY(p, [](Extended v) { return SurveyFeetToMetres(v); }); }
-T3D MetresToSurveyFeet(const T3D& p) { return MapXY(p, [](Extended v) { return MetresToSurveyFeet(v); }); }
+T3D DegToRad(const T3D& p) {
+  return MapXY(p, [](Extended v) { return DegToRad(v); });
+}
+T3D RadToDeg(const T3D& p) {
+  return MapXY(p, [](Extended v) { return RadToDeg(v); });
+}
+T3D GonToRad(const T3D& p) {
+  return MapXY(p, [](Extended v) { return GonToRad(v); });
+}
+T3D RadToGon(const T3D& p) {
+  return MapXY(p, [](Extended v) { return RadToGon(v); });
+}
+T3D GonToDeg(const T3D& p) {
+  return MapXY(p, [](Extended v) { return GonToDeg(v); });
+}
+T3D DegToGon(const T3D& p) {
+  return MapXY(p, [](Extended v) { return DegToGon(v); });
+}
+T3D ReduceDegrees(const T3D& p) {
+  return MapXY(p, [](Extended v) { return ReduceDegrees(v); });
+}
+T3D ReduceRadians(const T3D& p) {
+  return MapXY(p, [](Extended v) { return ReduceRadians(v); });
+}
+T3D FeetToMetres(const T3D& p) {
+  return MapXY(p, [](Extended v) { return FeetToMetres(v); });
+}
+T3D MetresToFeet(const T3D& p) {
+  return MapXY(p, [](Extended v) { return MetresToFeet(v); });
+}
+T3D SurveyFeetToMetres(const T3D& p) {
+  return MapXY(p, [](Extended v) { return SurveyFeetToMetres(v); });
+}
+T3D MetresToSurveyFeet(const T3D& p) {
+  return MapXY(p, [](Extended v) { return MetresToSurveyFeet(v); });
+}
 
 T3D DmsPointToDegrees(const TDMSPoint& p) { return {DmsToDegrees(p.B), DmsToDegrees(p.L), p.H}; }
 TDMSPoint DegreesToDmsPoint(const T3D& p) { return {DegreesToDms(p.X), DegreesToDms(p.Y), p.Z}; }

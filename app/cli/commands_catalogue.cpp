@@ -15,24 +15,63 @@ std::string Real(long double v) { return FormatLongDouble("%.17Lg", v); }
 std::string Bool(bool b) { return b ? "1" : "0"; }
 
 constexpr const char* kDatumColumns[] = {
-    "row", "Name", "a", "inverse_f", "projection", "Scale", "FE", "FN", "PM", "CM", "PP", "SP1", "SP2", "AZ", "KZ",
-    "ZoneSizeD", "CurZone", "DX", "DY", "DZ", "RX", "RY", "RZ", "HelmertScale", "H2000", "GeoidName", "GridName",
-    "GridReverse", "TieTrans", "TransType", "Polynomial", "TieCount", "revTieCount", "ShiftZ", "X0", "Y0", "A11",
-    "A12", "A21", "A22", "ResInd", "MaxRes", "ShiftsUse", "uC", "EPSGCode"};
+    "row",         "Name",      "a",         "inverse_f",   "projection", "Scale",     "FE",         "FN",
+    "PM",          "CM",        "PP",        "SP1",         "SP2",        "AZ",        "KZ",         "ZoneSizeD",
+    "CurZone",     "DX",        "DY",        "DZ",          "RX",         "RY",        "RZ",         "HelmertScale",
+    "H2000",       "GeoidName", "GridName",  "GridReverse", "TieTrans",   "TransType", "Polynomial", "TieCount",
+    "revTieCount", "ShiftZ",    "X0",        "Y0",          "A11",        "A12",       "A21",        "A22",
+    "ResInd",      "MaxRes",    "ShiftsUse", "uC",          "EPSGCode"};
 
 // Rotations back to arc-seconds and the scale to ppm, as the file gives them.
 long double ToArcSec(long double rad) { return rad * 3600.0L * 180.0L / 3.141592653589793238462643383279502884L; }
 
 std::vector<std::string> DatumFields(int index, const TEllipsoidParams& r) {
   const auto& t = r.TieToAfter;
-  return {std::to_string(index), r.Name, Real(r.a), Real(r.inverse_f), std::to_string(r.projection), Real(r.Scale),
-          Real(r.FE), Real(r.FN), Real(r.PM), Real(r.CM), Real(r.PP), Real(r.SP1), Real(r.SP2), Bool(r.AZ), Bool(r.KZ),
-          Real(r.ZoneSizeD), std::to_string(r.CurZone), Real(r.HC.DX), Real(r.HC.DY), Real(r.HC.DZ),
-          Real(ToArcSec(r.HC.RX)), Real(ToArcSec(r.HC.RY)), Real(ToArcSec(r.HC.RZ)), Real(r.HC.Scale * 1000000.0L),
-          Bool(r.H2000), r.GeoidName, r.GridName, Bool(r.GridReverse), Bool(r.TieTrans), std::to_string(r.TransType),
-          Bool(r.Polynomial), std::to_string(r.TieCount), std::to_string(r.revTieCount), Real(r.ShiftZ), Real(t.X0),
-          Real(t.Y0), Real(t.A11), Real(t.A12), Real(t.A21), Real(t.A22), std::to_string(r.ResInd), Real(r.MaxRes),
-          Bool(r.ShiftsUse), Real(r.uC), r.EPSGCode};
+  return {std::to_string(index),
+          r.Name,
+          Real(r.a),
+          Real(r.inverse_f),
+          std::to_string(r.projection),
+          Real(r.Scale),
+          Real(r.FE),
+          Real(r.FN),
+          Real(r.PM),
+          Real(r.CM),
+          Real(r.PP),
+          Real(r.SP1),
+          Real(r.SP2),
+          Bool(r.AZ),
+          Bool(r.KZ),
+          Real(r.ZoneSizeD),
+          std::to_string(r.CurZone),
+          Real(r.HC.DX),
+          Real(r.HC.DY),
+          Real(r.HC.DZ),
+          Real(ToArcSec(r.HC.RX)),
+          Real(ToArcSec(r.HC.RY)),
+          Real(ToArcSec(r.HC.RZ)),
+          Real(r.HC.Scale * 1000000.0L),
+          Bool(r.H2000),
+          r.GeoidName,
+          r.GridName,
+          Bool(r.GridReverse),
+          Bool(r.TieTrans),
+          std::to_string(r.TransType),
+          Bool(r.Polynomial),
+          std::to_string(r.TieCount),
+          std::to_string(r.revTieCount),
+          Real(r.ShiftZ),
+          Real(t.X0),
+          Real(t.Y0),
+          Real(t.A11),
+          Real(t.A12),
+          Real(t.A21),
+          Real(t.A22),
+          std::to_string(r.ResInd),
+          Real(r.MaxRes),
+          Bool(r.ShiftsUse),
+          Real(r.uC),
+          r.EPSGCode};
 }
 
 void PrintJoined(const std::vector<std::string>& fields) {
@@ -72,7 +111,8 @@ int RunRegional(Args& args) {
   int row = FindOrCreateRegionalDatum(pos[0]);
   if (row == 0) {
     // A catalogue that could not be written is named with the system's reason.
-    const std::string written = LastWriteFailure().empty() ? std::string() : ": " + CannotWriteText(CatalogueWriteTarget(CatalogueFilePath()));
+    const std::string written =
+        LastWriteFailure().empty() ? std::string() : ": " + CannotWriteText(CatalogueWriteTarget(CatalogueFilePath()));
     std::fprintf(stderr, "%s%s\n", TranslateText("Datum not created~Датум не создан~~Датум не створено").c_str(),
                  written.c_str());
     return kExitFailure;

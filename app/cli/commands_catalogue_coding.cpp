@@ -26,8 +26,9 @@ void PrintLines(const std::vector<std::string>& lines) {
 // The catalogue file must exist; its absence is the coding tab's "File … not found".
 bool RequireCatalogueFile(const std::string& path) {
   if (FileExists(path)) return true;
-  std::fprintf(stderr, "%s\n",
-               (TranslateText("File ~Файл ~~Файл ") + path + TranslateText(" not found~ не найден~~ не знайдено")).c_str());
+  std::fprintf(
+      stderr, "%s\n",
+      (TranslateText("File ~Файл ~~Файл ") + path + TranslateText(" not found~ не найден~~ не знайдено")).c_str());
   return false;
 }
 
@@ -49,17 +50,12 @@ int RunCode(const std::string& path, const std::string& name, bool yes) {
   ClearLastWriteFailure();
   const TCodingResult result = CodeDatumSection(path, name);
   switch (result) {
-    case TCodingResult::Coded:
-      std::printf("%s\n", CodingResultText(result, path).c_str());
-      return kExitOk;
-    case TCodingResult::NotFound:
-      return NoSection(name, path);
+    case TCodingResult::Coded: std::printf("%s\n", CodingResultText(result, path).c_str()); return kExitOk;
+    case TCodingResult::NotFound: return NoSection(name, path);
     case TCodingResult::Declined:
       std::fprintf(stderr, "pelorin-cli: not coded (answer the confirmation with --yes)\n");
       return kExitFailure;
-    default:
-      std::fprintf(stderr, "%s\n", CodingResultText(result, path).c_str());
-      return kExitFailure;
+    default: std::fprintf(stderr, "%s\n", CodingResultText(result, path).c_str()); return kExitFailure;
   }
 }
 
@@ -76,13 +72,15 @@ int RunDecode(const std::string& path, const std::string& name) {
 }
 
 int RunCatalogue(Args& args) {
-  if (!args.Empty() && (args.Remaining()[0] == "add" || args.Remaining()[0] == "search")) return RunCatalogueRegistry(args);
+  if (!args.Empty() && (args.Remaining()[0] == "add" || args.Remaining()[0] == "search"))
+    return RunCatalogueRegistry(args);
   const bool yes = args.Flag("--yes");
   auto pos = args.Positionals();
   if (pos.size() != 2) throw UsageError{"catalogue needs show|code|decode and a datum NAME"};
   const std::string& action = pos[0];
   const std::string& name = pos[1];
-  if (action != "show" && action != "code" && action != "decode") throw UsageError{"unknown catalogue action \"" + action + "\""};
+  if (action != "show" && action != "code" && action != "decode")
+    throw UsageError{"unknown catalogue action \"" + action + "\""};
   if (yes && action != "code") throw UsageError{"--yes belongs to catalogue code"};
   const std::string path = CatalogueFilePath();
   if (!RequireCatalogueFile(path)) return kExitFailure;
@@ -91,12 +89,14 @@ int RunCatalogue(Args& args) {
   return RunDecode(path, name);
 }
 
-Registrar catalogue({"catalogue",
-                     "catalogue show|code|decode NAME [--yes] | catalogue add EPSG:CODE [--name NAME] [--via EPSG:OPCODE] | "
-                     "catalogue search TEXT [--limit N]",
-                     "on the catalogue file: show a section, code it (--yes confirms), show a coded one decoded; add a "
-                     "section from the EPSG registry, search the registry",
-                     RunCatalogue}, CatalogueRegistryHelp());
+Registrar catalogue(
+    {"catalogue",
+     "catalogue show|code|decode NAME [--yes] | catalogue add EPSG:CODE [--name NAME] [--via EPSG:OPCODE] | "
+     "catalogue search TEXT [--limit N]",
+     "on the catalogue file: show a section, code it (--yes confirms), show a coded one decoded; add a "
+     "section from the EPSG registry, search the registry",
+     RunCatalogue},
+    CatalogueRegistryHelp());
 
 }  // namespace
 }  // namespace pelorin::cli

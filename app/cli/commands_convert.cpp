@@ -179,7 +179,8 @@ int RunConvert(Args& args) {
         run);
     if (std::fflush(stdout) != 0) result.resultWritten = false;
   } else {
-    result = ConvertPointLinesToFileParallel(translator, reader, output, (eolGiven && eol == "lf") ? "\n" : "\r\n", run);
+    result =
+        ConvertPointLinesToFileParallel(translator, reader, output, (eolGiven && eol == "lf") ? "\n" : "\r\n", run);
   }
   ReportRun(result, translator, input, output);
   return (result.Failed() > 0 || !result.sourceRead || !result.resultWritten) ? kExitFailure : kExitOk;
@@ -255,10 +256,12 @@ const std::string kConvertHelp =
     "                           describes the table whole (default: a comma, no header)\n" +
     SideOptionsHelp(kConvertDefaults);
 
-Registrar convert({"convert",
-                   "convert [INPUT [OUTPUT]] [--no-names] [--columns SPEC [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
-                   "[side options]",
-                   "convert a point file between coordinate systems (options: convert --help)", RunConvert}, kConvertHelp);
+Registrar convert(
+    {"convert",
+     "convert [INPUT [OUTPUT]] [--no-names] [--columns SPEC [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+     "[side options]",
+     "convert a point file between coordinate systems (options: convert --help)", RunConvert},
+    kConvertHelp);
 
 }  // namespace
 }  // namespace pelorin::cli

@@ -252,11 +252,12 @@ const std::string kEstimateHelp =
     "                           the points are read (other sections kept; default: not written)\n" +
     SideOptionsHelp(kEstimateDefaults);
 
-Registrar estimate({"estimate",
-                    "estimate helmert|affine (SRC DST [--columns SPEC [--delimiter D] [--header]] | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
-                    "[--save-settings FILE] [side options] [--report FILE] [--plot FILE.svg] [--language en|ru|uk]",
-                    "estimate Helmert or affine parameters from common points (options: estimate --help)",
-                    RunEstimate}, kEstimateHelp);
+Registrar estimate(
+    {"estimate",
+     "estimate helmert|affine (SRC DST [--columns SPEC [--delimiter D] [--header]] | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
+     "[--save-settings FILE] [side options] [--report FILE] [--plot FILE.svg] [--language en|ru|uk]",
+     "estimate Helmert or affine parameters from common points (options: estimate --help)", RunEstimate},
+    kEstimateHelp);
 
 }  // namespace
 }  // namespace pelorin::cli

@@ -43,8 +43,10 @@ int RunFetch(Args& args) {
 
 #ifndef PELORIN_WITH_NET
   if (FileExists(pos[0])) return kExitOk;
-  std::fprintf(stderr, "%s is missing and this build cannot download it: it has no network layer (built with "
-               "PELORIN_GUI=OFF)\n", pos[0].c_str());
+  std::fprintf(stderr,
+               "%s is missing and this build cannot download it: it has no network layer (built with "
+               "PELORIN_GUI=OFF)\n",
+               pos[0].c_str());
   return kExitFailure;
 #else
   // The socket's events need a Qt event loop; the command line has no other use for one.

@@ -147,11 +147,11 @@ int RunGeoid(Args& args) {
 
 Registrar grid({"grid", "grid info FILE | grid shift FILE [--inverse] | grid convert IN OUT",
                 "NTv2 grid: headers; lat lon shifted (degrees); rewrite as .gsb .gsu .gsa .gst", RunGrid},
-              "grid shift reads lat lon in degrees and prints them shifted; a point outside every\n"
-              "sub-grid is printed unchanged and counted. --inverse finds the point the grid shifts\n"
-              "onto the given one, iterating until the correction is below 1e-12 radian (at most 10\n"
-              "corrections); a point where it does not settle is named on standard error, not\n"
-              "printed, and the exit status is 1.\n");
+               "grid shift reads lat lon in degrees and prints them shifted; a point outside every\n"
+               "sub-grid is printed unchanged and counted. --inverse finds the point the grid shifts\n"
+               "onto the given one, iterating until the correction is below 1e-12 radian (at most 10\n"
+               "corrections); a point where it does not settle is named on standard error, not\n"
+               "printed, and the exit status is 1.\n");
 Registrar geoid({"geoid", "geoid NAME", "lat lon (degrees) -> geoid undulation N (m) of a Geoids.ini model", RunGeoid});
 
 }  // namespace

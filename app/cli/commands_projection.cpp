@@ -207,7 +207,8 @@ int RunHelmert(Args& args) {
   TResultPrinter out;
   return out.Status(ForEachNumberLine(stdin, 2, 3, [&](const std::vector<long double>& v) {
     TLonLat p;
-    if (out.Geodetic(v, p)) out.Print(v, inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p), PrintGeodetic);
+    if (out.Geodetic(v, p))
+      out.Print(v, inverse ? datum.ApplyDirectHelmert(p) : datum.ApplyBackHelmert(p), PrintGeodetic);
   }));
 }
 

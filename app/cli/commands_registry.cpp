@@ -13,31 +13,29 @@
 namespace pelorin::cli {
 
 std::string CatalogueRegistryHelp() {
-  return
-    "  catalogue add EPSG:CODE  append a section for that reference system, made from PROJ's EPSG\n"
-    "                           registry (proj.db of proj-data), to the catalogue in use and print it:\n"
-    "                           ellipsoid, projection, grid unit, EPSG key and a Helmert set to WGS 84\n"
-    "                           (coordinate frame): the datum's set whose area of use covers the\n"
-    "                           largest part of the datum's, then the best stated accuracy, so every\n"
-    "                           row of one datum gets the same set; a comment line names it and the\n"
-    "                           part of the area it covers.\n"
-    "                           Systems the catalogue's formulas cannot compute are refused with\n"
-    "                           the reason; nothing is written then, nor for a name already present\n"
-    "    --name NAME            section name (default: the registry's name)\n"
-    "    --via EPSG:OPCODE      the transformation to WGS 84 to take (a Helmert set)\n"
-    "  catalogue search TEXT    reference systems whose code is TEXT or whose name holds all its\n"
-    "                           words: code, name, area of use, and whether the catalogue can hold it\n"
-    "    --limit N              at most N systems (default 20; 0: all)\n";
+  return "  catalogue add EPSG:CODE  append a section for that reference system, made from PROJ's EPSG\n"
+         "                           registry (proj.db of proj-data), to the catalogue in use and print it:\n"
+         "                           ellipsoid, projection, grid unit, EPSG key and a Helmert set to WGS 84\n"
+         "                           (coordinate frame): the datum's set whose area of use covers the\n"
+         "                           largest part of the datum's, then the best stated accuracy, so every\n"
+         "                           row of one datum gets the same set; a comment line names it and the\n"
+         "                           part of the area it covers.\n"
+         "                           Systems the catalogue's formulas cannot compute are refused with\n"
+         "                           the reason; nothing is written then, nor for a name already present\n"
+         "    --name NAME            section name (default: the registry's name)\n"
+         "    --via EPSG:OPCODE      the transformation to WGS 84 to take (a Helmert set)\n"
+         "  catalogue search TEXT    reference systems whose code is TEXT or whose name holds all its\n"
+         "                           words: code, name, area of use, and whether the catalogue can hold it\n"
+         "    --limit N              at most N systems (default 20; 0: all)\n";
 }
 
 std::string DatumsProjHelp() {
-  return
-    "  --proj                   for each row, the PROJ pipeline that gives what the row gives: grid\n"
-    "                           coordinates (easting first, in the row's units) to WGS 84 longitude\n"
-    "                           and latitude in degrees, e.g. for cct; rows with a shift grid or a\n"
-    "                           plane correction have none (the reason is printed instead); a\n"
-    "                           transverse Mercator pipeline names its zone in a fourth field\n"
-    "  --zone N                 zone of the rows whose zone follows the point (default 1)\n";
+  return "  --proj                   for each row, the PROJ pipeline that gives what the row gives: grid\n"
+         "                           coordinates (easting first, in the row's units) to WGS 84 longitude\n"
+         "                           and latitude in degrees, e.g. for cct; rows with a shift grid or a\n"
+         "                           plane correction have none (the reason is printed instead); a\n"
+         "                           transverse Mercator pipeline names its zone in a fourth field\n"
+         "  --zone N                 zone of the rows whose zone follows the point (default 1)\n";
 }
 
 namespace {
@@ -60,7 +58,8 @@ int RunAdd(Args& args) {
   for (const auto& line : section.lines) std::printf("%s\n", line.c_str());
   const std::string refusal = RefusedDatumMessage(row);
   if (row == 0 || !refusal.empty()) {
-    std::fprintf(stderr, "pelorin-cli: %s\n", refusal.empty() ? "the added section was not found on reloading" : refusal.c_str());
+    std::fprintf(stderr, "pelorin-cli: %s\n",
+                 refusal.empty() ? "the added section was not found on reloading" : refusal.c_str());
     return kExitFailure;
   }
   std::fprintf(stderr, "pelorin-cli: added as row %d of %s\n", row, CatalogueFilePath().c_str());
@@ -119,8 +118,8 @@ int RunDatumsProj(Args& args) {
       if (Datum(k).CurZone > 0) zoneField += " (the row's own)";
       else if (!zoneGiven) zoneField += " (the zone follows the point; --zone N for another)";
     }
-    std::printf("%d\t%s\t%s%s\n", k, Datum(k).Name.c_str(), pipeline.empty() ? ("; no pipeline: " + why).c_str() : pipeline.c_str(),
-                zoneField.c_str());
+    std::printf("%d\t%s\t%s%s\n", k, Datum(k).Name.c_str(),
+                pipeline.empty() ? ("; no pipeline: " + why).c_str() : pipeline.c_str(), zoneField.c_str());
   }
   return RefusedDatumCount() > 0 ? kExitFailure : kExitOk;
 }

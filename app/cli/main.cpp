@@ -15,22 +15,20 @@ using namespace pelorin::cli;
 namespace {
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: pelorin-cli [--catalogue FILE] [--data-dir DIR] COMMAND [ARGS...]\n"
-               "Transforms survey coordinates between reference systems.\n\n"
-               "Global options:\n"
-               "  --catalogue FILE  use this datum catalogue instead of the Datums.ini look-up; a FILE that\n"
-               "                    is missing, unreadable or without sections stops the command (status 2)\n"
-               "  --data-dir DIR    stands in for the program folder (Geoids.ini, grids, language file, dat.ini)\n"
-               "  --help            show this text\n"
-               "  --version         print the version: pelorin-cli VERSION\n\n"
-               "Commands:\n");
+  std::fprintf(out, "Usage: pelorin-cli [--catalogue FILE] [--data-dir DIR] COMMAND [ARGS...]\n"
+                    "Transforms survey coordinates between reference systems.\n\n"
+                    "Global options:\n"
+                    "  --catalogue FILE  use this datum catalogue instead of the Datums.ini look-up; a FILE that\n"
+                    "                    is missing, unreadable or without sections stops the command (status 2)\n"
+                    "  --data-dir DIR    stands in for the program folder (Geoids.ini, grids, language file, dat.ini)\n"
+                    "  --help            show this text\n"
+                    "  --version         print the version: pelorin-cli VERSION\n\n"
+                    "Commands:\n");
   for (const auto& [name, c] : Registry()) std::fprintf(out, "  %-60s %s\n", c.usage.c_str(), c.summary.c_str());
-  std::fprintf(out,
-               "\nPoint commands read lines of whitespace-separated numbers from standard input; empty lines\n"
-               "and lines beginning with \";\" are skipped. Exit status: 0 success, 1 the command reported a\n"
-               "failure, 2 usage error, 130 or 143 stopped by Ctrl-C (SIGINT) or kill (SIGTERM): a file being\n"
-               "written is left as it was.\n");
+  std::fprintf(out, "\nPoint commands read lines of whitespace-separated numbers from standard input; empty lines\n"
+                    "and lines beginning with \";\" are skipped. Exit status: 0 success, 1 the command reported a\n"
+                    "failure, 2 usage error, 130 or 143 stopped by Ctrl-C (SIGINT) or kill (SIGTERM): a file being\n"
+                    "written is left as it was.\n");
 }
 
 // Why the catalogue named with --catalogue did not load; nullptr when it did or none was named.
@@ -69,8 +67,14 @@ int main(int argc, char** argv) {
         (a == "--catalogue" ? options.catalogueFile : options.programFolder) = args[++i];
         continue;
       }
-      if (a.rfind("--catalogue=", 0) == 0) { options.catalogueFile = a.substr(12); continue; }
-      if (a.rfind("--data-dir=", 0) == 0) { options.programFolder = a.substr(11); continue; }
+      if (a.rfind("--catalogue=", 0) == 0) {
+        options.catalogueFile = a.substr(12);
+        continue;
+      }
+      if (a.rfind("--data-dir=", 0) == 0) {
+        options.programFolder = a.substr(11);
+        continue;
+      }
       if (a.rfind("--", 0) == 0) throw UsageError{"unknown option " + a};
       break;
     }

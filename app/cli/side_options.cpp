@@ -26,7 +26,8 @@ TCharSet SeparatorSet(const std::string& option, const std::string& text) {
   bool any = false;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == 't' || text[i + 1] == '\\')) c = text[++i] == 't' ? '\t' : '\\';
+    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == 't' || text[i + 1] == '\\'))
+      c = text[++i] == 't' ? '\t' : '\\';
     const bool numberChar = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
     const bool control = c < 0x20 && c != '\t';
     if (c >= 0x80 || control || numberChar)
@@ -53,9 +54,11 @@ TGivenSideOptions ApplySide(Args& args, const std::string& prefix, TGeoPointPara
   if (args.Option(prefix, v)) side.SetDatumNumber(ResolveDatum(prefix, v));
   if (args.Option(prefix + "-type", v))
     side.SetCoordType(Code(prefix + "-type", v, {{"geo", ctGeographic}, {"grid", ctGrid}, {"ecef", ctGeocentric}}));
-  if (args.Option(prefix + "-order", v)) side.SetCoordOrder(Code(prefix + "-order", v, {{"ne", coNorthEast}, {"en", coEastNorth}}));
+  if (args.Option(prefix + "-order", v))
+    side.SetCoordOrder(Code(prefix + "-order", v, {{"ne", coNorthEast}, {"en", coEastNorth}}));
   if (args.Option(prefix + "-angle", v))
-    side.SetAngleFormat(Code(prefix + "-angle", v, {{"dms", afDMS}, {"deg", afDegrees}, {"rad", afRadians}, {"gon", afGon}}));
+    side.SetAngleFormat(
+        Code(prefix + "-angle", v, {{"dms", afDMS}, {"deg", afDegrees}, {"rad", afRadians}, {"gon", afGon}}));
   const std::map<std::string, uint8_t> units{{"m", luMetre}, {"ft", luFoot}, {"usft", luSurveyFoot}};
   if (args.Option(prefix + "-units", v)) side.SetXYUnits(Code(prefix + "-units", v, units));
   if (args.Option(prefix + "-zunits", v)) {
@@ -86,7 +89,8 @@ TGivenSideOptions ApplySide(Args& args, const std::string& prefix, TGeoPointPara
 }
 
 // Geocentric X, Y and Z are lengths of one kind, in the unit of --…-units; they have no height type.
-void RequireGeocentricSideOptions(const std::string& prefix, const TGeoPointParams& side, const TGivenSideOptions& given) {
+void RequireGeocentricSideOptions(const std::string& prefix, const TGeoPointParams& side,
+                                  const TGivenSideOptions& given) {
   if (side.cType != ctGeocentric) return;
   if (given.orthometric)
     throw UsageError{prefix + "-height orth: geocentric X, Y and Z have no height type (" + prefix + "-type ecef)"};
@@ -150,18 +154,18 @@ void ApplyEstimationSides(Args& args, TPointTranslator& t) {
   RequireGeocentricSideOptions("--to", t.Side(sideHelmDest), to);
   for (const auto& [prefix, given] : {std::pair{"--from", from}, std::pair{"--to", to}})
     if (given.orthometric)
-      throw UsageError{std::string(prefix) + "-height orth: an estimation takes ellipsoidal heights (no geoid enters it)"};
+      throw UsageError{std::string(prefix) +
+                       "-height orth: an estimation takes ellipsoidal heights (no geoid enters it)"};
   t.Side(sideHelmSource).SetHMode(htEllipsoidal);
   t.Side(sideHelmDest).SetHMode(htEllipsoidal);
 }
 
 std::string SideOptionsHelp(const TSideDefaultsHelp& d) {
-  return std::string(
-             "\nSide options: each --from-... has a --to-... twin. Without them the values of --settings FILE\n"
-             "apply, or the defaults named here; an option given overrides the file.\n"
-             "  --settings FILE          settings file to start from (default: none, the defaults below)\n"
-             "  --from DATUM, --to DATUM catalogue name (letter case free when it fits one row), row number,\n"
-             "                           or EPSG:CODE (default: ") +
+  return std::string("\nSide options: each --from-... has a --to-... twin. Without them the values of --settings FILE\n"
+                     "apply, or the defaults named here; an option given overrides the file.\n"
+                     "  --settings FILE          settings file to start from (default: none, the defaults below)\n"
+                     "  --from DATUM, --to DATUM catalogue name (letter case free when it fits one row), row number,\n"
+                     "                           or EPSG:CODE (default: ") +
          d.datum +
          ")\n"
          "  --from-type geo|grid|ecef  geographic, grid (projected) or geocentric (default geo)\n"
@@ -175,8 +179,7 @@ std::string SideOptionsHelp(const TSideDefaultsHelp& d) {
          "                           row its own numbers\n"
          "  --from-zunits m|ft|usft  unit of the heights of geographic and grid coordinates (default m);\n"
          "                           geocentric Z is in the unit of --from-units\n" +
-         d.height + "\n" +
-         d.fromZone + "\n" + d.toZone + "\n" +
+         d.height + "\n" + d.fromZone + "\n" + d.toZone + "\n" +
          "  --from-sep CHARS         characters that end a point name (default: tab, blank, ; and =);\n"
          "                           \\t is a tab, \\\\ a backslash; digits and + - . E e are refused\n"
          "  --to-sep CHARS           " +

@@ -20,8 +20,8 @@ struct TSideDefaultsHelp {
   const char* datum;     // "row 2 (both sides)"
   const char* fromZone;  // the help lines of --from-zone and --to-zone
   const char* toZone;
-  const char* toSep;     // what --to-sep does in this command
-  const char* height;    // the help lines of --from-height
+  const char* toSep;   // what --to-sep does in this command
+  const char* height;  // the help lines of --from-height
 };
 std::string SideOptionsHelp(const TSideDefaultsHelp& defaults);
 

@@ -30,15 +30,14 @@ using namespace pelorin;
 namespace {
 
 void PrintUsage() {
-  std::printf(
-      "Usage: pelorin [--quit-after-start] [Qt options]\n"
-      "Opens the window that transforms survey coordinates between reference systems.\n\n"
-      "  --quit-after-start  open the window, then close it as soon as it is shown (settings are\n"
-      "                      saved as at any close); for checking an installation\n"
-      "  --help              show this text\n"
-      "  --version           print the version: pelorin VERSION\n\n"
-      "Qt's own options (-platform NAME, -style NAME, ...) are passed to Qt. The data files are\n"
-      "looked for beside the program, else in ../share/pelorin beside its folder.\n");
+  std::printf("Usage: pelorin [--quit-after-start] [Qt options]\n"
+              "Opens the window that transforms survey coordinates between reference systems.\n\n"
+              "  --quit-after-start  open the window, then close it as soon as it is shown (settings are\n"
+              "                      saved as at any close); for checking an installation\n"
+              "  --help              show this text\n"
+              "  --version           print the version: pelorin VERSION\n\n"
+              "Qt's own options (-platform NAME, -style NAME, ...) are passed to Qt. The data files are\n"
+              "looked for beside the program, else in ../share/pelorin beside its folder.\n");
 }
 
 bool HasArgument(int argc, char** argv, const char* name) {
@@ -170,7 +169,9 @@ int main(int argc, char** argv) {
 
   TStartupOptions options;
   options.locale = DetectLocaleLanguagesFromEnvironment();
-  options.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(); };
+  options.documentsFolder = [] {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  };
   if (times.on()) options.stepDone = [&times](const char* step) { times.Step(step); };
   const TStartupResult startup = StartUp(options);
   if (!startup.selfTestPassed) {  // the failure has been shown

@@ -48,10 +48,10 @@ inline void ExpectGridForward(const std::string& catalogue, const std::string& r
   for (const auto& p : points) input += p.lat + " " + p.lon + " 0\n";
   for (const char* threads : {"1", "2"}) {
     SCOPED_TRACE(std::string("--to-units ") + unit + ", threads " + threads);
-    const CliResult r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--threads", threads, "--from", row,
-                                "--from-angle", "deg", "--to", row, "--to-type", "grid", "--to-order", "en",
-                                "--to-units", unit},
-                               input);
+    const CliResult r =
+        RunCli({"--catalogue", catalogue, "convert", "--no-names", "--threads", threads, "--from", row, "--from-angle",
+                "deg", "--to", row, "--to-type", "grid", "--to-order", "en", "--to-units", unit},
+               input);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = NumberLines(r.out);
     ASSERT_EQ(lines.size(), points.size()) << r.out;
@@ -60,8 +60,10 @@ inline void ExpectGridForward(const std::string& catalogue, const std::string& r
       ASSERT_EQ(lines[i].size(), 3u) << r.out;
       const long double east = unit == ownUnit ? points[i].east : points[i].eastMetres / k;
       const long double north = unit == ownUnit ? points[i].north : points[i].northMetres / k;
-      EXPECT_LT(std::fabs(lines[i][0] - east) * k, 0.001L) << points[i].lat << " " << points[i].lon << ": " << lines[i][0];
-      EXPECT_LT(std::fabs(lines[i][1] - north) * k, 0.001L) << points[i].lat << " " << points[i].lon << ": " << lines[i][1];
+      EXPECT_LT(std::fabs(lines[i][0] - east) * k, 0.001L)
+          << points[i].lat << " " << points[i].lon << ": " << lines[i][0];
+      EXPECT_LT(std::fabs(lines[i][1] - north) * k, 0.001L)
+          << points[i].lat << " " << points[i].lon << ": " << lines[i][1];
     }
   }
 }

@@ -29,9 +29,9 @@ TEST(CatalogueCli, DatumsListsEveryRowAndNamesTheRefusedOnes) {
   for (const auto& l : lines) EXPECT_EQ(SplitAll(l, '\t').size(), 45u) << l;
   auto fixed = SplitAll(lines[2], '\t');
   EXPECT_EQ(fixed[1], "Fixed zone");
-  EXPECT_EQ(fixed[8], "25.5");   // PM
-  EXPECT_EQ(fixed[13], "0");     // AZ
-  EXPECT_EQ(fixed[16], "1");     // CurZone
+  EXPECT_EQ(fixed[8], "25.5");  // PM
+  EXPECT_EQ(fixed[13], "0");    // AZ
+  EXPECT_EQ(fixed[16], "1");    // CurZone
   auto helmert = SplitAll(lines[6], '\t');
   EXPECT_EQ(helmert[22], "-0.736") << "RZ back in arc-seconds";
   // A refused row keeps its number and name; its values are no datum and stay empty.
@@ -57,8 +57,7 @@ TEST(CatalogueCli, ANamedCatalogueThatDoesNotLoadStopsTheCommand) {
       {dir.File("comments.ini"), "holds no datum section"},
   };
   for (const auto& c : cases) {
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"datums"}, {"project", "--datum", "1"}}) {
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"datums"}, {"project", "--datum", "1"}}) {
       std::vector<std::string> args = {"--catalogue", c.file};
       args.insert(args.end(), command.begin(), command.end());
       const CliResult r = RunCli(args, "50 27\n");
@@ -91,15 +90,14 @@ TEST(CatalogueCli, ARefusedRowKeepsItsNumberAndSaysWhyWhenChosen) {
                                 "P -33.9 18.4 0\n");
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
     EXPECT_NE(ok.out.find(" 6245888.04"), std::string::npos) << ok.out << ": row 3 (cs2cs: 6245888.045)";
-    const CliResult byNumber = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--settings",
-                                       settings(3), "--to", "2"},
-                                      "P -33.9 18.4 0\n");
+    const CliResult byNumber =
+        RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--settings", settings(3), "--to", "2"},
+               "P -33.9 18.4 0\n");
     EXPECT_EQ(byNumber.exitCode, 2);
     EXPECT_EQ(byNumber.out, "");
     EXPECT_NE(byNumber.err.find("--to: " + why), std::string::npos) << byNumber.err;
-    const CliResult bySettings = RunCli({"--catalogue", catalogue, "convert", "--threads", threads, "--settings",
-                                         settings(2)},
-                                        "P -33.9 18.4 0\n");
+    const CliResult bySettings = RunCli(
+        {"--catalogue", catalogue, "convert", "--threads", threads, "--settings", settings(2)}, "P -33.9 18.4 0\n");
     EXPECT_EQ(bySettings.exitCode, 2);
     EXPECT_EQ(bySettings.out, "");
     EXPECT_NE(bySettings.err.find("destination datum: " + why), std::string::npos) << bySettings.err;
@@ -168,7 +166,8 @@ TEST(CatalogueCli, ChangesGoToACopyInTheUserDataFolder) {
     DocumentsFolder documents(dir.File("blocked"));
     CliResult r = RunCli({"--data-dir", program, "regional", "MSK-07"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("The catalogue could not be copied to " + dir.File("blocked/Morvane/Datums.ini")), std::string::npos)
+    EXPECT_NE(r.err.find("The catalogue could not be copied to " + dir.File("blocked/Morvane/Datums.ini")),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(bytes(program + "/Datums.ini"), shipped);
   }
@@ -185,9 +184,10 @@ TEST(CatalogueCli, ANameOfSeveralRowsIsRefusedAndAKeyGivenTwiceIsNamed) {
                               "[Zone A]\na=6378137\nf=298.257223563\nScale=0.9996\nAddZone=0\nPrimeMeridian=-180\n";
   const std::string named = "Datum 1 [Zone A]: FalseNorth is given more than once (lines 4, 6)\n";
   for (const std::string name : {"Zone A", "zone a"}) {
-    for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"project", "--datum", name}, {"convert", "--no-names", "--from", name},
-          {"convert", "--no-names", "--to", name}, {"estimate", "helmert", "s.txt", "d.txt", "--from", name}}) {
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"project", "--datum", name},
+                                                    {"convert", "--no-names", "--from", name},
+                                                    {"convert", "--no-names", "--to", name},
+                                                    {"estimate", "helmert", "s.txt", "d.txt", "--from", name}}) {
       std::vector<std::string> args = {"--catalogue", catalogue};
       args.insert(args.end(), command.begin(), command.end());
       const CliResult r = RunCli(args, "50 27\n");
@@ -210,7 +210,8 @@ TEST(CatalogueCli, ANameOfSeveralRowsIsRefusedAndAKeyGivenTwiceIsNamed) {
     long double north, east;
   } rows[] = {{"1", "5", 5540951.467603L, 5500000}, {"3", "35", 5538630.702867L, 500000}};
   for (const auto& row : rows) {
-    const CliResult r = RunCli({"--catalogue", catalogue, "project", "--datum", row.row, "--zone", row.zone}, "50 27\n");
+    const CliResult r =
+        RunCli({"--catalogue", catalogue, "project", "--datum", row.row, "--zone", row.zone}, "50 27\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, named);
     const auto fields = SplitAll(Trim(r.out), ' ');

@@ -124,13 +124,26 @@ TEST(CatalogueCoding, CodingKeepsTheFilesOwnLineEndsAndEveryOtherByte) {
     bool lastLineEnded;
     bool utf16;
   };
-  const TLayout layouts[] = {{"LF", "\n", true, false},         {"CR LF", "\r\n", true, false},
-                             {"CR", "\r", true, false},         {"LF, no last line end", "\n", false, false},
-                             {"UTF-16 CR LF", "\r\n", true, true}, {"UTF-16 LF, no last line end", "\n", false, true}};
+  const TLayout layouts[] = {{"LF", "\n", true, false},
+                             {"CR LF", "\r\n", true, false},
+                             {"CR", "\r", true, false},
+                             {"LF, no last line end", "\n", false, false},
+                             {"UTF-16 CR LF", "\r\n", true, true},
+                             {"UTF-16 LF, no last line end", "\n", false, true}};
   // "Каталог" in Windows-1251 in the first comment: a single-byte file keeps it as it is.
-  const std::vector<std::string> lines = {"; \xCA\xE0\xF2\xE0\xEB\xEE\xE3", "[A]", "a=6378245", "f=298.3", "",
-                                          "[B]", "; a note", "a=6378137", "f=298.257223563", "Scale=0.9996",
-                                          "[C]", "a=6378137", "f=298.257223563"};
+  const std::vector<std::string> lines = {"; \xCA\xE0\xF2\xE0\xEB\xEE\xE3",
+                                          "[A]",
+                                          "a=6378245",
+                                          "f=298.3",
+                                          "",
+                                          "[B]",
+                                          "; a note",
+                                          "a=6378137",
+                                          "f=298.257223563",
+                                          "Scale=0.9996",
+                                          "[C]",
+                                          "a=6378137",
+                                          "f=298.257223563"};
   const auto units = [](const std::string& text, bool utf16) {
     if (!utf16) return text;
     std::string out;
@@ -157,7 +170,8 @@ TEST(CatalogueCoding, CodingKeepsTheFilesOwnLineEndsAndEveryOtherByte) {
       // What must stay: everything up to the end of the header line, and everything from the next
       // section on; between them the coded line and the header's line end.
       const std::string header = std::string("[") + name + "]" + layout.eol;
-      const std::string head = (layout.utf16 ? "\xFF\xFE" : "") + units(text.substr(0, text.find(header) + header.size()), layout.utf16);
+      const std::string head =
+          (layout.utf16 ? "\xFF\xFE" : "") + units(text.substr(0, text.find(header) + header.size()), layout.utf16);
       const std::string tail = name == std::string("B") ? units(text.substr(text.find("[C]")), layout.utf16) : "";
       ASSERT_EQ(after.compare(0, head.size(), head), 0);
       ASSERT_GE(after.size(), head.size() + tail.size());

@@ -24,7 +24,8 @@ class CatalogueKeys : public ::testing::Test {
 
 std::vector<TCatalogueKey> AllKeys() {
   std::vector<TCatalogueKey> keys;
-  for (size_t k = 0; k <= static_cast<size_t>(TCatalogueKey::Encrypted); ++k) keys.push_back(static_cast<TCatalogueKey>(k));
+  for (size_t k = 0; k <= static_cast<size_t>(TCatalogueKey::Encrypted); ++k)
+    keys.push_back(static_cast<TCatalogueKey>(k));
   return keys;
 }
 
@@ -44,7 +45,8 @@ TEST_F(CatalogueKeys, EveryKeyIsFoundByItsNameInAnyCase) {
   for (const char* written : {"TiePoint1", "TIEPOINT12", "tiepointsx"})
     EXPECT_EQ(FindCatalogueKey(written)->key, TCatalogueKey::TiePoint) << written;
   EXPECT_EQ(FindCatalogueKey("TiePoints")->key, TCatalogueKey::TiePoints);
-  for (const char* written : {"NewKey", "Scal", "Scale2", "", "Tie"}) EXPECT_EQ(FindCatalogueKey(written), nullptr) << written;
+  for (const char* written : {"NewKey", "Scal", "Scale2", "", "Tie"})
+    EXPECT_EQ(FindCatalogueKey(written), nullptr) << written;
 }
 
 std::string Num(long double v) {
@@ -95,7 +97,8 @@ TEST_F(CatalogueKeys, EachKeyFillsItsField) {
   ScopedMessageSink scope(&sink);
   for (const Case& c : cases) {
     SCOPED_TRACE(CatalogueKeyName(c.key));
-    ASSERT_TRUE(LoadDatumCatalogueFromLines({"[Row]", "a=6378245", "f=298.3", "AddZone=1", CatalogueKeyLine(c.key, c.value)}));
+    ASSERT_TRUE(
+        LoadDatumCatalogueFromLines({"[Row]", "a=6378245", "f=298.3", "AddZone=1", CatalogueKeyLine(c.key, c.value)}));
     EXPECT_EQ(c.field(Datum(1)), c.expected);
   }
 }
@@ -113,8 +116,8 @@ TEST_F(CatalogueKeys, KeysGivenTwiceAreNamedExceptGridUnit) {
     if (key == TCatalogueKey::F) value = "298.3";
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
-    LoadDatumCatalogueFromLines({"[Row]", "a=6378245", "f=298.3", CatalogueKeyLine(key, value),
-                                 UpperAscii(e.name) + "=" + value});
+    LoadDatumCatalogueFromLines(
+        {"[Row]", "a=6378245", "f=298.3", CatalogueKeyLine(key, value), UpperAscii(e.name) + "=" + value});
     ASSERT_EQ(Datum(1).Refusal, "");
     const bool aOrF = key == TCatalogueKey::A || key == TCatalogueKey::F;
     const std::string named = std::string("Datum 1 [Row]: ") + e.name + " is given more than once (lines " +

@@ -32,9 +32,14 @@ TEST_F(CatalogueValues, AValueWithAnInnerBlankIsAnAngleText) {
     long double degrees;
   };
   const Case cases[] = {
-      {"27 50", 27 + 50 / 60.0L}, {"-27 30", -27.5L},      {"27 50 30", 27 + 50 / 60.0L + 30 / 3600.0L},
-      {"27.5 ", 27.5L},           {"27°50'", 27 + 50 / 60.0L}, {"30 15 20.5", 30 + 15 / 60.0L + 20.5L / 3600},
-      {" 28\t23 ", 28 + 23 / 60.0L}, {"28.25", 28.25L},
+      {"27 50", 27 + 50 / 60.0L},
+      {"-27 30", -27.5L},
+      {"27 50 30", 27 + 50 / 60.0L + 30 / 3600.0L},
+      {"27.5 ", 27.5L},
+      {"27°50'", 27 + 50 / 60.0L},
+      {"30 15 20.5", 30 + 15 / 60.0L + 20.5L / 3600},
+      {" 28\t23 ", 28 + 23 / 60.0L},
+      {"28.25", 28.25L},
   };
   for (const auto& c : cases) {
     for (const char* key : {"LatitudeOrigin", "StandardParallel_1", "StandardParallel_2", "CentralMeridian"}) {
@@ -49,17 +54,18 @@ TEST_F(CatalogueValues, AValueWithAnInnerBlankIsAnAngleText) {
 
 // NAD83 / Texas South Central written with blank-separated angles, against PROJ's EPSG:32140.
 TEST_F(CatalogueValues, TexasSouthCentralMatchesProj) {
-  ASSERT_TRUE(LoadDatumCatalogueFromLines({"[NAD83 / Texas South Central]", "a=6378137", "f=298.257222101",
-                                           "Projection=2", "StandardParallel_1=30 17", "StandardParallel_2=28 23",
-                                           "LatitudeOrigin=27 50", "CentralMeridian=-99", "FalseEast=600000",
-                                           "FalseNorth=4000000"}));
+  ASSERT_TRUE(
+      LoadDatumCatalogueFromLines({"[NAD83 / Texas South Central]", "a=6378137", "f=298.257222101", "Projection=2",
+                                   "StandardParallel_1=30 17", "StandardParallel_2=28 23", "LatitudeOrigin=27 50",
+                                   "CentralMeridian=-99", "FalseEast=600000", "FalseNorth=4000000"}));
   const auto table = testing::ReadFixtureTable(testing::ReferencePath("lcc_texas_south_central.csv"));
   ASSERT_TRUE(table.ok);
   CreateReferenceDatums();
   TEllipsoid datum;
   datum.SetFromRow(Datum(1), 1);
   for (const auto& r : table.rows) {
-    const TNorthEast grid = datum.GeodesiaToGauss({DegToRad(r[table.Column("lon")]), DegToRad(r[table.Column("lat")]), 0}, 0);
+    const TNorthEast grid =
+        datum.GeodesiaToGauss({DegToRad(r[table.Column("lon")]), DegToRad(r[table.Column("lat")]), 0}, 0);
     EXPECT_NEAR(grid.North, r[table.Column("northing")], 0.001L) << static_cast<double>(r[table.Column("lat")]);
     EXPECT_NEAR(grid.East, r[table.Column("easting")], 0.001L) << static_cast<double>(r[table.Column("lon")]);
   }
@@ -125,8 +131,8 @@ TEST_F(CatalogueValues, AnUnreadableValueRefusesItsRowAndTheNextSectionLoads) {
     ASSERT_EQ(sink.shown.size(), 1u) << c.line;
     EXPECT_EQ(sink.shown[0].rfind("Datum 2 [B] is refused: line 7: ", 0), 0u) << sink.shown[0];
   }
-  ASSERT_TRUE(LoadDatumCatalogueFromLines({"[A]", "CurrentZone=2147483647", "a=1", "f=2", "[B]",
-                                           "CurrentZone=-2147483648", "a=1", "f=2"}));
+  ASSERT_TRUE(LoadDatumCatalogueFromLines(
+      {"[A]", "CurrentZone=2147483647", "a=1", "f=2", "[B]", "CurrentZone=-2147483648", "a=1", "f=2"}));
   EXPECT_EQ(Datum(1).CurZone, 2147483647);
   EXPECT_EQ(Datum(2).CurZone, -2147483648LL);
 }
@@ -163,7 +169,8 @@ TEST_F(CatalogueValues, ADecimalCommaReadsAsThePointInEveryNumber) {
     const std::string line = c.line, key = line.substr(0, line.find('=') + 1);
     std::vector<std::string> lines = {"[Row]"};
     std::vector<std::string> base = {"a=6378245", "f=298.3", "ZoneSize=3"};
-    if (key.rfind("Standard", 0) == 0) base = {"a=6378245", "f=298.3", "Projection=2", "StandardParallel_1=45", "StandardParallel_2=47"};
+    if (key.rfind("Standard", 0) == 0)
+      base = {"a=6378245", "f=298.3", "Projection=2", "StandardParallel_1=45", "StandardParallel_2=47"};
     for (const std::string& b : base)
       if (b.rfind(key, 0) != 0) lines.push_back(b);
     lines.push_back(line);
@@ -180,8 +187,9 @@ TEST_F(CatalogueValues, ADecimalCommaReadsAsThePointInEveryNumber) {
   EXPECT_EQ(Datum(1).HC.Scale, 0.25L / 1000000);
   EXPECT_EQ(Datum(1).TieToAfter.X0, 10.5L);
   EXPECT_NEAR(Datum(1).TieToAfter.A11, std::cos(DegToRad(0.001L)) * 1.00001L, 1e-18L);
-  ASSERT_TRUE(LoadDatumCatalogueFromLines({"[T]", "a=6378245", "f=298.3", "TiePoints", "0 0 10,5 20", "1000,5 0 1011 20",
-                                           "0 1000 10,5 1020", "TiePoint4=1000,5 1000 1011 1020,25"}));
+  ASSERT_TRUE(
+      LoadDatumCatalogueFromLines({"[T]", "a=6378245", "f=298.3", "TiePoints", "0 0 10,5 20", "1000,5 0 1011 20",
+                                   "0 1000 10,5 1020", "TiePoint4=1000,5 1000 1011 1020,25"}));
   EXPECT_NEAR(Datum(1).TieToAfter.X0, 10.5L, 1e-9L);
   EXPECT_NEAR(Datum(1).TieToAfter.A11, 1, 1e-12L);
 }
@@ -216,15 +224,23 @@ TEST_F(CatalogueValues, LinesAfterACodedSectionAreNamedByTheirFileLines) {
   };
   const Case cases[] = {
       {{"[Coded]", "Encrypted=" + EncodeDatumText(plain), "", "[Next]", "a=6378245", "f=298.3", "FalseNorth=1O"},
-       2, "line 7: FalseNorth=1O (", {}},
+       2,
+       "line 7: FalseNorth=1O (",
+       {}},
       {{"; two coded sections", "[One]", "Encrypted=" + EncodeDatumText(plain), "[Two]",
         "Encrypted=" + EncodeDatumText(plain + "KeepZ=1\r\n"), "[Next]", "a=6378245", "f=298.3", "FalseNorth=5",
         "Scale=1", "FalseNorth=6", "TiePoints", "0 0 10 20 30"},
-       3, "line 13: 0 0 10 20 30 (a tie-point row", {}},
+       3,
+       "line 13: 0 0 10 20 30 (a tie-point row",
+       {}},
       {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "[Inner]\r\na=1\r\nf=2\r\n"), "[Next]", "a=6378245",
         "f=298.3", "FalseNorth=5", "FalseNorth=6"},
-       0, "", {"Datum 3 [Next]: FalseNorth is given more than once (lines 6, 7)"}},
-      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "FalseNorth=7\r\n"), "a=6378245"}, 0, "",
+       0,
+       "",
+       {"Datum 3 [Next]: FalseNorth is given more than once (lines 6, 7)"}},
+      {{"[Coded]", "Encrypted=" + EncodeDatumText(plain + "FalseNorth=7\r\n"), "a=6378245"},
+       0,
+       "",
        {"Datum 1 [Coded]: FalseNorth is given more than once (line 2)",
         "Datum 1 [Coded]: a is given more than once (lines 2, 3)"}},
   };
@@ -303,8 +319,8 @@ TEST_F(CatalogueValues, ImpossibleEllipsoidAndProjectionValuesRefuseTheRow) {
 // A datum object set to a refused row holds WGS 84's constants and the reason; a conversion with
 // it gives no result.
 TEST_F(CatalogueValues, ADatumObjectOnARefusedRowGivesNoResult) {
-  LoadDatumCatalogueFromLines({"[Bad]", "a=6378245", "f=298.3", "FalseNorth=10,000,000", "[Good]", "a=6378245",
-                               "f=298.3"});
+  LoadDatumCatalogueFromLines(
+      {"[Bad]", "a=6378245", "f=298.3", "FalseNorth=10,000,000", "[Good]", "a=6378245", "f=298.3"});
   CreateReferenceDatums();
   {
     TEllipsoid d;
@@ -351,8 +367,8 @@ TEST_F(CatalogueValues, AGivenSetOfZerosChangesTheEllipsoid) {
       {"Helmert=", false, 4427547.1804L, 0},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> lines = {"[WGS 84]", "a=6378137", "f=298.257223563", "[Clarke 1866 / UTM]",
-                                      "a=6378206.4", "f=294.978698213898", "Scale=0.9996", "PrimeMeridian=-180",
+    std::vector<std::string> lines = {"[WGS 84]",    "a=6378137",          "f=298.257223563", "[Clarke 1866 / UTM]",
+                                      "a=6378206.4", "f=294.978698213898", "Scale=0.9996",    "PrimeMeridian=-180",
                                       "AddZone=0"};
     if (c.helmert) lines.push_back(c.helmert);
     ASSERT_TRUE(LoadDatumCatalogueFromLines(lines));

@@ -40,10 +40,10 @@ TEST(DatumCoding, DecodingRules) {
     std::string plain;
   };
   const Case cases[] = {
-      {"x6a%6b 6c", "jkl"},      // any filler, lowercase digits
-      {"Z41Z42Z", "ABZ"},        // 3n + 1: the last character stays
-      {"Z41Z42%", "AB%"},        // also a '%'
-      {"Z41Z4", "AZ4"},          // 3n + 2: both stay
+      {"x6a%6b 6c", "jkl"},                    // any filler, lowercase digits
+      {"Z41Z42Z", "ABZ"},                      // 3n + 1: the last character stays
+      {"Z41Z42%", "AB%"},                      // also a '%'
+      {"Z41Z4", "AZ4"},                        // 3n + 2: both stay
       {"Zg4Z4g", std::string("\x04\x04", 2)},  // a non-digit adds nothing and keeps the weight
       {"", ""},
   };
@@ -95,7 +95,8 @@ TEST(DatumCoding, FillersOutsideAsciiSurviveEitherEncodingOfTheFile) {
 }
 
 TEST(DatumCoding, CatalogueExpandsCodedLinesInPlace) {
-  const std::string code = EncodeDatumText("a=6378245\r\nf=298.3\r\nEncrypted=Z41\r\n[Inner]\r\na=6378137\r\nf=298.257223563\r\n");
+  const std::string code =
+      EncodeDatumText("a=6378245\r\nf=298.3\r\nEncrypted=Z41\r\n[Inner]\r\na=6378137\r\nf=298.257223563\r\n");
   ASSERT_TRUE(LoadDatumCatalogueFromLines({"[Outer]", "eNcRyPtEd=" + code, "Scale=0.5", "[Last]", "a=1", "f=2"}));
   ASSERT_EQ(DatumCount(), 3);
   EXPECT_EQ(Datum(1).Name, "Outer");

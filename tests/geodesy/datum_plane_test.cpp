@@ -94,10 +94,10 @@ TEST_F(DatumPlane, PolynomialSetsBelowThirtyPairsGetOneGlobalModelExactBothWays)
 }
 
 TEST_F(DatumPlane, AffineRowsCarryTheirParametersAndHeightShift) {
-  LoadDatumCatalogueFromLines({"[H]", "a=6378245", "f=298.3", "TiePoints", "0 0 10 5 5 12.5",
-                               "1000 0 20 1005 5 22.5", "0 1000 30 5 1005 32.5", "[Plane]", "a=6378245",
-                               "f=298.3", "TiePoints", "0 0 5 5", "1000 0 1005 5", "[None]", "a=6378245",
-                               "f=298.3", "[Correction only]", "TiePoints", "0 0 5 5"});
+  LoadDatumCatalogueFromLines({"[H]", "a=6378245", "f=298.3", "TiePoints", "0 0 10 5 5 12.5", "1000 0 20 1005 5 22.5",
+                               "0 1000 30 5 1005 32.5", "[Plane]", "a=6378245", "f=298.3", "TiePoints", "0 0 5 5",
+                               "1000 0 1005 5", "[None]", "a=6378245", "f=298.3", "[Correction only]", "TiePoints",
+                               "0 0 5 5"});
   TEllipsoid d;
   d.SetCurrent(1);
   EXPECT_NEAR(d.ShiftZ(), 2.5L, 1e-15L);

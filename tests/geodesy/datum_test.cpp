@@ -111,9 +111,9 @@ TEST_F(DatumObject, KindComesFromTheNameUnlessTheDatumIsWgs84) {
     int numMSK;
   };
   const Case cases[] = {
-      {"USK2000", 6378245, 298.3L, 2, 0},     {"MSK-05", 6378245, 298.3L, 5, 5},
+      {"USK2000", 6378245, 298.3L, 2, 0},      {"MSK-05", 6378245, 298.3L, 5, 5},
       {"SK-63 zone C", 6378245, 298.3L, 3, 0}, {"Pulkovo 1942", 6378245, 298.3L, 4, 0},
-      {"MSK-xx 42", 6378245, 298.3L, 4, 0},   {"WGS 84 2000", 6378137, 298.257223563L, 1, 0},
+      {"MSK-xx 42", 6378245, 298.3L, 4, 0},    {"WGS 84 2000", 6378137, 298.257223563L, 1, 0},
       {"Other", 6378388, 297, 0, 0},
   };
   for (const auto& c : cases) {
@@ -145,8 +145,7 @@ TEST_F(DatumObject, ReferenceDatumsComeFromTheBuiltInRows) {
 }
 
 TEST_F(DatumObject, Wgs84EllipsoidIsRecognisedWhateverTheProjection) {
-  Load({"[Web]", "a=6378137", "f=298.257223563", "projection=EPSG3857", "[Near]", "a=6378137.001",
-        "f=298.257223563"});
+  Load({"[Web]", "a=6378137", "f=298.257223563", "projection=EPSG3857", "[Near]", "a=6378137.001", "f=298.257223563"});
   TEllipsoid d;
   d.SetCurrent(1);
   EXPECT_TRUE(d.IsUTM());
@@ -249,7 +248,8 @@ TEST_F(DatumObject, AbsurdZoneWidthsDoNotOverflow) {
     int count;
     std::vector<Extended> longitudes;  // whose zones must lie in 1 … max(count, 1)
   };
-  const Case cases[] = {{1e-300L, 1000000, {27, 359.5L, -0.5L}}, {1e300L, 0, {27, 359.5L, -0.5L}},
+  const Case cases[] = {{1e-300L, 1000000, {27, 359.5L, -0.5L}},
+                        {1e300L, 0, {27, 359.5L, -0.5L}},
                         {0.001L, 360000, {27, 359.5L, -0.5L}},
                         {7, 51, {27, 359.5L, -0.5L}}};
   for (const auto& c : cases) {

@@ -22,7 +22,8 @@ TLonLat Geodetic(Extended latDeg, Extended lonDeg, Extended h) { return {DegToRa
 // Ground distance in metres between two geodetic points (small differences), heights included.
 Extended Distance(const TLonLat& p, const TLonLat& q) {
   const Extended dL = WrapLongitude(p.Lon - q.Lon) * std::cos(q.Lat);
-  return std::sqrt(kEarthRadius * kEarthRadius * ((p.Lat - q.Lat) * (p.Lat - q.Lat) + dL * dL) + (p.H - q.H) * (p.H - q.H));
+  return std::sqrt(kEarthRadius * kEarthRadius * ((p.Lat - q.Lat) * (p.Lat - q.Lat) + dL * dL) +
+                   (p.H - q.H) * (p.H - q.H));
 }
 
 Extended Distance3(const T3D& p, const T3D& q) { return std::hypot(p.X - q.X, std::hypot(p.Y - q.Y, p.Z - q.Z)); }
@@ -32,7 +33,7 @@ const THelmertCoeffs kFixtureSet{23.57L, -140.95L, -79.8L, 0.1L, -0.35L, -0.79L,
 
 TEllipsoidParams KrassovskyWithHelmert(const THelmertCoeffs& fileUnits) {
   TEllipsoidParams r = BuiltInKrassovskyRow();
-  const Extended v[7] = {fileUnits.DX, fileUnits.DY, fileUnits.DZ, fileUnits.RX,
+  const Extended v[7] = {fileUnits.DX, fileUnits.DY, fileUnits.DZ,   fileUnits.RX,
                          fileUnits.RY, fileUnits.RZ, fileUnits.Scale};
   r.HC = HelmertFromFileUnits(v);
   return r;

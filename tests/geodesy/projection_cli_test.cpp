@@ -76,7 +76,8 @@ TEST_F(ProjectionCli, FieldThatIsNotOneNumberIsAnUnreadableLine) {
       {"geocentric", "--datum", "1", "--inverse"},
       {"helmert", "--datum", "1"},
       {"helmert", "--datum", "1", "--inverse"}};
-  const char* fields[] = {"50d30", "0x10", "12a5", "5-3", "--5", "1_000", "50,5", "1e5000", "-1e400", "nan", "inf", "50."};
+  const char* fields[] = {"50d30", "0x10",   "12a5",   "5-3", "--5", "1_000",
+                          "50,5",  "1e5000", "-1e400", "nan", "inf", "50."};
   for (const auto& command : commands) {
     for (const char* field : fields) {
       const std::string line = std::string(field) + " 30 0\n";
@@ -103,7 +104,8 @@ TEST_F(ProjectionCli, GeocentricBothWays) {
   const CliResult forward = Run({"geocentric", "--datum", "1"}, "50 27 100\n");
   EXPECT_EQ(forward.exitCode, 0);
   EXPECT_EQ(forward.out, "3660251.9217 1864991.5057 4862951.3020\n");
-  const CliResult inverse = Run({"geocentric", "--datum", "1", "--inverse"}, "3660251.921721 1864991.505678 4862951.302009\n");
+  const CliResult inverse =
+      Run({"geocentric", "--datum", "1", "--inverse"}, "3660251.921721 1864991.505678 4862951.302009\n");
   EXPECT_EQ(inverse.out, "50.00000000000 27.00000000000 100.0000\n");
 }
 

@@ -29,8 +29,8 @@ TEllipsoidParams Row(Extended a, Extended inverseF, int32_t projection) {
   return r;
 }
 
-TEllipsoidParams TransverseMercator(Extended a, Extended inverseF, Extended k0, Extended fe, Extended fn,
-                                    Extended pm, Extended zoneSize, bool addZone, int fixedZone) {
+TEllipsoidParams TransverseMercator(Extended a, Extended inverseF, Extended k0, Extended fe, Extended fn, Extended pm,
+                                    Extended zoneSize, bool addZone, int fixedZone) {
   TEllipsoidParams r = Row(a, inverseF, prTransverseMercator);
   r.Scale = k0;
   r.FE = fe;
@@ -55,8 +55,8 @@ TEllipsoidParams Lambert(Extended a, Extended inverseF, int32_t projection, Exte
   return r;
 }
 
-TEllipsoidParams Stereographic(Extended a, Extended inverseF, int32_t projection, Extended pp, Extended cm,
-                               Extended k0, Extended fe, Extended fn) {
+TEllipsoidParams Stereographic(Extended a, Extended inverseF, int32_t projection, Extended pp, Extended cm, Extended k0,
+                               Extended fe, Extended fn) {
   TEllipsoidParams r = Row(a, inverseF, projection);
   r.PP = pp;
   r.CM = cm;
@@ -100,8 +100,8 @@ std::vector<TReferenceCase> Cases() {
        Lambert(6378137, kGrs80F, prLambertEllipsoid, 33.883333333333L, 32.783333333333L, 32.166666666667L, -116.25L,
                2000000, 500000, 0.3048L),
        0.0001L, 0.0001L, false},
-      {"lcc_tangent.csv", Lambert(6378137, kGrs80F, prLambertEllipsoid, 45, 45, 45, 10, 500000, 0, 1), 0.0001L,
-       0.0001L, false},
+      {"lcc_tangent.csv", Lambert(6378137, kGrs80F, prLambertEllipsoid, 45, 45, 45, 10, 500000, 0, 1), 0.0001L, 0.0001L,
+       false},
       {"lcc_sphere.csv", Lambert(kEarthRadius, kWgs84F, prLambertSphere, 60, 30, 40, -96, 1000000, 200000, 1), 0.0001L,
        0.0001L, false},
       {"stere_north_ellipsoid.csv",
@@ -110,14 +110,14 @@ std::vector<TReferenceCase> Cases() {
       {"stere_south_ellipsoid.csv",
        Stereographic(6378137, kWgs84F, prStereographicEllipsoid, -90, 20, 0.994L, 2000000, 2000000), 0.0001L, 0.0001L,
        false},
-      {"stere_equatorial_ellipsoid.csv",
-       Stereographic(6378137, kWgs84F, prStereographicEllipsoid, 0, 30, 1, 500000, 0), 0.0001L, 0.0001L, false},
+      {"stere_equatorial_ellipsoid.csv", Stereographic(6378137, kWgs84F, prStereographicEllipsoid, 0, 30, 1, 500000, 0),
+       0.0001L, 0.0001L, false},
       {"stere_oblique_ellipsoid.csv",
        Stereographic(kBesselA, kBesselF, prStereographicEllipsoid, 52.156160556L, 5.387638889L, 0.9999079L, 155000,
                      463000),
        0.0001L, 0.0001L, false},
-      {"stere_north_sphere.csv", Stereographic(kEarthRadius, kWgs84F, prStereographicSphere, 90, -45, 1, 0, 0),
-       0.0001L, 0.0001L, false},
+      {"stere_north_sphere.csv", Stereographic(kEarthRadius, kWgs84F, prStereographicSphere, 90, -45, 1, 0, 0), 0.0001L,
+       0.0001L, false},
       {"stere_south_sphere.csv", Stereographic(kEarthRadius, kWgs84F, prStereographicSphere, -90, 0, 0.97L, 1000, 2000),
        0.0001L, 0.0001L, false},
       {"stere_equatorial_sphere.csv", Stereographic(kEarthRadius, kWgs84F, prStereographicSphere, 0, 30, 1, 500000, 0),

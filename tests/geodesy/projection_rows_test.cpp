@@ -60,7 +60,7 @@ TEST_F(ProjectionRows, RowsThatCannotProjectAreRefusedInPlaceByName) {
       {"LCC", {"Projection=2", "StandardParallel_1=45", "StandardParallel_2=55"}, false},
       {"LCC tangent", {"Projection=3", "StandardParallel_1=40", "StandardParallel_2=40"}, false},
       {"TM", {}, false},
-      {"Web Mercator scale 0", {"Projection=1", "Scale=0"}, false},  // the scale is not used there
+      {"Web Mercator scale 0", {"Projection=1", "Scale=0"}, false},          // the scale is not used there
       {"Plane correction only", {"a=0", "Scale=0", "AffTransN=10"}, false},  // never projected
   };
   std::vector<std::string> lines;
@@ -77,7 +77,8 @@ TEST_F(ProjectionRows, RowsThatCannotProjectAreRefusedInPlaceByName) {
     EXPECT_EQ(Datum(row).Refusal.empty(), !cases[k].refused) << cases[k].name;
     if (!cases[k].refused) continue;
     ASSERT_LT(shown, sink_.shown.size());
-    EXPECT_EQ(sink_.shown[shown++].rfind("Datum " + std::to_string(row) + " [" + cases[k].name + "] is refused: ", 0), 0u);
+    EXPECT_EQ(sink_.shown[shown++].rfind("Datum " + std::to_string(row) + " [" + cases[k].name + "] is refused: ", 0),
+              0u);
   }
   EXPECT_EQ(shown, sink_.shown.size());
   EXPECT_NE(Datum(1).Refusal.find("cone constant of 0"), std::string::npos) << Datum(1).Refusal;
@@ -120,9 +121,9 @@ TEST(ProjectionRowsCli, ARefusedRowIsNamedAndNoPointPrintsNan) {
   EXPECT_NE(datums.err.find("--datum: Datum 1 [Cone without parallels] is refused: the standard parallels"),
             std::string::npos)
       << datums.err;
-  const CliResult gauss = run({"convert", "--from", "2", "--from-type", "geo", "--from-angle", "deg", "--to", "2",
-                               "--to-type", "grid"},
-                              "P 50 27 0\n");
+  const CliResult gauss =
+      run({"convert", "--from", "2", "--from-type", "geo", "--from-angle", "deg", "--to", "2", "--to-type", "grid"},
+          "P 50 27 0\n");
   EXPECT_EQ(gauss.exitCode, 0) << gauss.err;
   EXPECT_EQ(gauss.out.find("nan"), std::string::npos) << gauss.out;
   // The far pole of a cone: reported, not printed as NaN or infinity.

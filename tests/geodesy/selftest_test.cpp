@@ -39,10 +39,14 @@ TEST_F(SelfTest, AWrongCoefficientFailsItsCheck) {
     void (*plant)(TEllipsoid&);
   };
   const Case cases[] = {
-      {"inverse q^3 term on the UTM reference", 1, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fGS.B30 = -1.0L / 3.1L; }},
-      {"forward l^4 term on the Gauss-Krüger reference", 2, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fSG.a42 = 0.5L; }},
-      {"meridian arc on test row A", 3, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fArc.asc *= 1.0001L; }},
-      {"footpoint latitude on test row B", 4, [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fBx.a2 *= 1.01L; }},
+      {"inverse q^3 term on the UTM reference", 1,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fGS.B30 = -1.0L / 3.1L; }},
+      {"forward l^4 term on the Gauss-Krüger reference", 2,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fSG.a42 = 0.5L; }},
+      {"meridian arc on test row A", 3,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fArc.asc *= 1.0001L; }},
+      {"footpoint latitude on test row B", 4,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fBx.a2 *= 1.01L; }},
   };
   for (const auto& c : cases) {
     CreateReferenceDatums();  // a planted reference coefficient stays in the object

@@ -175,7 +175,9 @@ TEST_F(CatalogueTiePointsApi, SixColumnsGiveTheMeanHeightDifference) {
 // Every TIEPOINT… line adds its row, also one after other keys of the section.
 TEST_F(CatalogueTiePointsApi, EveryTiePointLineOfTheSectionAddsItsRow) {
   std::vector<std::string> lines = {"[L]", "a=6378245", "f=298.3", "Polynom=1"};
-  for (int k = 0; k < 4; ++k) lines.push_back("TIEPOINT" + std::to_string(k) + "=" + TiePointRow(1000.0L * k, 7 * k * k, 1000.0L * k + 1, 7 * k * k + 2));
+  for (int k = 0; k < 4; ++k)
+    lines.push_back("TIEPOINT" + std::to_string(k) + "=" +
+                    TiePointRow(1000.0L * k, 7 * k * k, 1000.0L * k + 1, 7 * k * k + 2));
   lines.push_back("KeepZ=1");
   lines.push_back("TiePoint9=" + TiePointRow(9000, 5, 9001, 7));
   const TLoaded loaded = Load(lines);
@@ -197,9 +199,9 @@ TEST_F(CatalogueTiePointsApi, ABadTieRowRefusesTheRowWithItsLine) {
       {{"TiePoints", "x 2 3 4"}, 5, "the value of TiePoints cannot be read"},
       {{"TiePoints", "1 2 x 4"}, 5, "the value of TiePoints cannot be read"},
       {{"TiePoints", "1 2 3 4,5,6"}, 5, "the value of TiePoints cannot be read"},
-      {{"TiePoints", "0 0 10 20", "100 0 110 20 5", "0 100 10 120", "100 100 110 120", "50 50 60 70",
-        "70 50 80 70"},
-       6, "a tie-point row holds 4 or 6 numbers"},
+      {{"TiePoints", "0 0 10 20", "100 0 110 20 5", "0 100 10 120", "100 100 110 120", "50 50 60 70", "70 50 80 70"},
+       6,
+       "a tie-point row holds 4 or 6 numbers"},
       {{"TiePoints", "1 2 3"}, 5, "a tie-point row holds 4 or 6 numbers"},
       {{"TiePoints", "0 0 10 20", "; a comment", "", "1 2 3 4 5 6 7"}, 8, "a tie-point row holds 4 or 6 numbers"},
       {{"TiePoints", "0 0 10 20", "100 0 110 20 1 1"}, 6, "the tie-point rows before it hold 4 numbers"},
@@ -249,8 +251,11 @@ TEST_F(CatalogueTiePointsApi, OnlyPointsCloserThanOneDecimetreAreOnePoint) {
     Extended n2, e2;  // the second point; the others are far apart
     int32_t kept;
   };
-  const Case cases[] = {{5500000, 300000.05L, 4}, {5500000.07L, 300000.07L, 4}, {5500000.09L, 300000, 4},
-                        {5500000.11L, 300000, 5}, {5499945.364L, 301000, 5}};
+  const Case cases[] = {{5500000, 300000.05L, 4},
+                        {5500000.07L, 300000.07L, 4},
+                        {5500000.09L, 300000, 4},
+                        {5500000.11L, 300000, 5},
+                        {5499945.364L, 301000, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.e2));
     Load({"[D]", "a=6378245", "f=298.3", "Polynom=1", "TiePoints", TiePointRow(5500000, 300000, 5500010, 299990),

@@ -58,7 +58,7 @@ TEST_F(TransverseMercator, CentralMeridianAndEquator) {
   EXPECT_EQ(origin.East, 5500000.0L);
   const TNorthEast onMeridian = utm.GeodesiaToGauss(Geodetic(47.5L, 3, 12.5L), 0);
   EXPECT_NEAR(onMeridian.East, 500000.0L, 1e-9L);  // zone 31 has l = 0 (to the rounding of 3 deg)
-  EXPECT_EQ(onMeridian.H, 12.5L);      // the height passes through
+  EXPECT_EQ(onMeridian.H, 12.5L);                  // the height passes through
 }
 
 TEST_F(TransverseMercator, UtmZoneSixtyAcrossTheAntimeridian) {

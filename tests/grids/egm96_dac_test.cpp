@@ -56,17 +56,17 @@ TEST(Egm96Dac, RoundsHalfAwayFromZeroAndTurnsRowsAndColumns) {
   auto setNode = [&](int row, int col, float v) { putBE(40 + 4 * (size_t(row) * 1440 + col), &v, 4); };
   for (int r = 0; r < 721; ++r)
     for (int c = 0; c < 1440; ++c) setNode(r, c, -0.125f);
-  setNode(0, 720, 12.375f);   // GTX south row, 0 degrees east
-  setNode(720, 0, -0.375f);   // GTX north row, 180 degrees west
+  setNode(0, 720, 12.375f);  // GTX south row, 0 degrees east
+  setNode(720, 0, -0.375f);  // GTX north row, 180 degrees west
   std::string dac, reason;
   ASSERT_TRUE(ConvertGtxToDac(gtx, dac, reason)) << reason;
   auto at = [&](int row, int col) {
     const size_t k = 2 * (size_t(row) * 1440 + col);
     return static_cast<int16_t>((static_cast<unsigned char>(dac[k]) << 8) | static_cast<unsigned char>(dac[k + 1]));
   };
-  EXPECT_EQ(at(720, 0), 1238);    // 90 S, 0 E: 1237.5 cm rounds away from zero
-  EXPECT_EQ(at(0, 720), -38);     // 90 N, 180 E
-  EXPECT_EQ(at(5, 5), -13);       // -12.5 cm rounds away from zero
+  EXPECT_EQ(at(720, 0), 1238);  // 90 S, 0 E: 1237.5 cm rounds away from zero
+  EXPECT_EQ(at(0, 720), -38);   // 90 N, 180 E
+  EXPECT_EQ(at(5, 5), -13);     // -12.5 cm rounds away from zero
 
   std::string shortFile = gtx.substr(0, 1000);
   EXPECT_FALSE(ConvertGtxToDac(shortFile, dac, reason));

@@ -25,8 +25,8 @@ using testing::WriteBytes;
 // EGM96 as shipped beside the executables, through its Geoids.ini section.
 TGeoid& ShippedEgm96() {
   static TGeoid geoid;
-  static bool loaded = ConfigureGeoidFromIni(geoid, std::string(PELORIN_BIN_DIR) + "/Geoids.ini", "EGM96",
-                                             PELORIN_BIN_DIR);
+  static bool loaded =
+      ConfigureGeoidFromIni(geoid, std::string(PELORIN_BIN_DIR) + "/Geoids.ini", "EGM96", PELORIN_BIN_DIR);
   EXPECT_TRUE(loaded) << "WW15MGH.DAC beside the executables (needs proj-data at build time)";
   return geoid;
 }
@@ -193,7 +193,7 @@ TEST(GeoidInterpolation, RegionalEdgesExtrapolateOneStepOnly) {
   // Less than a step south of the last row: extrapolated from the last cell (linear here).
   EXPECT_NEAR(NAt(g, 48.75, 10), 3.5, 1e-6);
   EXPECT_NEAR(NAt(g, 50, 11.75), 1.35, 1e-6);
-  EXPECT_EQ(NAt(g, 48.4, 10), 0);   // more than a step out
+  EXPECT_EQ(NAt(g, 48.4, 10), 0);    // more than a step out
   EXPECT_EQ(NAt(g, 50.1, 10.5), 0);  // north of the first row
   EXPECT_EQ(NAt(g, 49.5, 9.9), 0);   // west of the first column
 }
@@ -249,7 +249,8 @@ std::vector<std::string> PointList() {
   std::vector<std::string> L;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
-      L.push_back(std::to_string(50 - 0.5 * r) + "\t" + std::to_string(10 + 0.5 * c) + "  " + std::to_string(CmAt(r, c)));
+      L.push_back(std::to_string(50 - 0.5 * r) + "\t" + std::to_string(10 + 0.5 * c) + "  " +
+                  std::to_string(CmAt(r, c)));
   return L;
 }
 
@@ -325,8 +326,18 @@ TEST(GeoidText, HeaderGridRules) {
   ScratchDir dir;
   const std::vector<TTextCase> cases = {
       {"as written", [](auto&) {}, kGeoidOk},
-      {"a row over two lines", [](auto& L) { L[2] = "200 210"; L.insert(L.begin() + 3, "\t220  230"); }, kGeoidOk},
-      {"blank lines and later lines", [](auto& L) { L.insert(L.begin() + 2, ""); L.push_back("junk"); }, kGeoidOk},
+      {"a row over two lines",
+       [](auto& L) {
+         L[2] = "200 210";
+         L.insert(L.begin() + 3, "\t220  230");
+       },
+       kGeoidOk},
+      {"blank lines and later lines",
+       [](auto& L) {
+         L.insert(L.begin() + 2, "");
+         L.push_back("junk");
+       },
+       kGeoidOk},
       {"first longitude differs", [](auto& L) { L[0] = "10.5 11.5 50 49 0.5 0.5"; }, kGeoidFirstLongitude},
       {"first latitude differs", [](auto& L) { L[0] = "10 11.5 50.5 49 0.5 0.5"; }, kGeoidFirstLatitude},
       {"longitude step differs", [](auto& L) { L[0] = "10 11.5 50 49 0.25 0.5"; }, kGeoidLongitudeStep},

@@ -38,7 +38,7 @@ TEST(GridCommands, InfoShiftAndInverse) {
   // PROJ: cct +proj=hgridshift +grids=BETA2007.gsb gives 51.998628927695 9.998786383378.
   const CliResult shift = Cli({"grid", "shift", beta}, "52 10\n; a comment\n\n40 10\n");
   ASSERT_EQ(shift.exitCode, 0) << shift.err;
-  EXPECT_EQ(shift.out.substr(0, 29), "51.99862892773 9.99878638334\n");  // 11 decimals
+  EXPECT_EQ(shift.out.substr(0, 29), "51.99862892773 9.99878638334\n");             // 11 decimals
   EXPECT_NE(shift.out.find("40.00000000000 10.00000000000\n"), std::string::npos);  // outside: unchanged
 
   const CliResult back = Cli({"grid", "shift", beta, "--inverse"}, "51.99862892773 9.99878638334\n");
@@ -163,9 +163,9 @@ TEST(GridCommands, PointsOnBothSidesOfTheAntimeridianAreShifted) {
   for (const char* threads : {"1", "2"}) {
     SCOPED_TRACE(std::string("convert, threads ") + threads);
     const std::string result = dir / (std::string("shifted") + threads + ".txt");
-    const CliResult r = RunCli({"--data-dir", dir.path(), "--catalogue", dir / "Datums.ini", "convert", dir / "points.txt",
-                                result, "--threads", threads, "--from", "Across", "--to", "WGS 84", "--from-angle", "deg",
-                                "--to-angle", "deg"});
+    const CliResult r = RunCli({"--data-dir", dir.path(), "--catalogue", dir / "Datums.ini", "convert",
+                                dir / "points.txt", result, "--threads", threads, "--from", "Across", "--to", "WGS 84",
+                                "--from-angle", "deg", "--to-angle", "deg"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, std::to_string(inside.size()) + " points converted, 0 lines unreadable\n");
     std::ifstream in(result, std::ios::binary);
@@ -190,7 +190,8 @@ TEST(GridCommands, BackwardShiftIteratesAndRefusesPointsThatDoNotSettle) {
   std::vector<std::string> refusedLines;
   for (const auto& row : table.cells) {
     points += row[0] + " " + row[1] + "\n";
-    const std::string line = "P" + std::to_string(settled.size() + refusedLines.size() + 1) + " " + row[0] + " " + row[1] + " 0";
+    const std::string line =
+        "P" + std::to_string(settled.size() + refusedLines.size() + 1) + " " + row[0] + " " + row[1] + " 0";
     named += line + "\n";
     if (row[2] == "none") refusedLines.push_back(line);
     else settled.push_back(row);
@@ -207,8 +208,8 @@ TEST(GridCommands, BackwardShiftIteratesAndRefusesPointsThatDoNotSettle) {
     EXPECT_NEAR(shifted[k][0], std::stod(settled[k][2]), 1e-10);  // 11 decimals printed
     EXPECT_NEAR(shifted[k][1], std::stod(settled[k][3]), 1e-10);
   }
-  for (const char* point : {"50.70000000000 20.30000000000", "50.31000000000 20.77000000000",
-                            "50.92000000000 20.50000000000"})
+  for (const char* point :
+       {"50.70000000000 20.30000000000", "50.31000000000 20.77000000000", "50.92000000000 20.50000000000"})
     EXPECT_NE(r.err.find(std::string("no inverse shift for the point ") + point + ": the iteration did not converge\n"),
               std::string::npos)
         << r.err;
@@ -220,13 +221,15 @@ TEST(GridCommands, BackwardShiftIteratesAndRefusesPointsThatDoNotSettle) {
   for (const char* threads : {"1", "2"}) {
     SCOPED_TRACE(std::string("convert, threads ") + threads);
     const std::string result = dir / (std::string("shifted") + threads + ".txt");
-    const CliResult run = RunCli({"--data-dir", dir.path(), "--catalogue", dir / "Datums.ini", "convert", dir / "points.txt",
-                                  result, "--threads", threads, "--from", "Steep reverse", "--to", "WGS 84", "--from-angle",
-                                  "deg", "--to-angle", "deg"});
+    const CliResult run = RunCli({"--data-dir", dir.path(), "--catalogue", dir / "Datums.ini", "convert",
+                                  dir / "points.txt", result, "--threads", threads, "--from", "Steep reverse", "--to",
+                                  "WGS 84", "--from-angle", "deg", "--to-angle", "deg"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find(std::to_string(settled.size()) + " points converted, 0 lines unreadable\n"), std::string::npos)
+    EXPECT_NE(run.err.find(std::to_string(settled.size()) + " points converted, 0 lines unreadable\n"),
+              std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("3 points have no finite result in the destination system: copied unchanged"), std::string::npos)
+    EXPECT_NE(run.err.find("3 points have no finite result in the destination system: copied unchanged"),
+              std::string::npos)
         << run.err;
     std::ifstream in(result, std::ios::binary);
     std::stringstream text;

@@ -60,11 +60,11 @@ class ScratchProgramFolderTest : public ::testing::Test {
 };
 
 // A file of Debian's proj-data. Missing: the test fails under CI, else it is skipped.
-#define PELORIN_REQUIRE_PROJ_FILE(var, name)                                                    \
-  const std::string var = std::string("/usr/share/proj/") + (name);                            \
-  if (!std::filesystem::exists(var)) {                                                          \
-    if (std::getenv("CI")) FAIL() << var << " is missing (install proj-data)";                 \
-    GTEST_SKIP() << var << " is missing (install proj-data)";                                  \
+#define PELORIN_REQUIRE_PROJ_FILE(var, name)                                   \
+  const std::string var = std::string("/usr/share/proj/") + (name);            \
+  if (!std::filesystem::exists(var)) {                                         \
+    if (std::getenv("CI")) FAIL() << var << " is missing (install proj-data)"; \
+    GTEST_SKIP() << var << " is missing (install proj-data)";                  \
   }
 
 inline long double ToLD(const std::string& s) { return std::strtold(s.c_str(), nullptr); }

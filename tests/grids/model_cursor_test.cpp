@@ -112,7 +112,8 @@ void BuildGrid(TGeoGrid& g, const std::vector<TSubSpec>& subs) {
     r.W_Long = s.west * 3600;
     r.E_Long = s.east * 3600;
     r.Lat_Inc = r.Long_Inc = s.inc * 3600;
-    const int64_t rows = std::llround((s.north - s.south) / s.inc) + 1, cols = std::llround((s.east - s.west) / s.inc) + 1;
+    const int64_t rows = std::llround((s.north - s.south) / s.inc) + 1,
+                  cols = std::llround((s.east - s.west) / s.inc) + 1;
     r.GS_Count = rows * cols;
     g.CreateSubFile(static_cast<int64_t>(k) + 1, r);
     TNTSubFile* sub = g.getSubFile(static_cast<int64_t>(k) + 1);

@@ -24,8 +24,8 @@ TEST(ModelMessagesCli, AMissingModelOfRowTwoIsReportedOnce) {
     EXPECT_EQ(CountIn(r.err, "Geoid Nowhere not loaded"), 1u) << command << r.err;
     EXPECT_EQ(CountIn(r.err, "Missing.gsb not loaded"), 1u) << command << r.err;
   }
-  const CliResult convert = RunCli({"--data-dir", dir.Path(), "--catalogue", dir.File("c.ini"), "convert", "--from", "2",
-                                    "--to", "2", "--from-angle", "deg", "--to-angle", "deg"},
+  const CliResult convert = RunCli({"--data-dir", dir.Path(), "--catalogue", dir.File("c.ini"), "convert", "--from",
+                                    "2", "--to", "2", "--from-angle", "deg", "--to-angle", "deg"},
                                    "P 50 27 0\n");
   EXPECT_EQ(CountIn(convert.err, "Geoid Nowhere not loaded"), 1u) << convert.err;
 }

@@ -16,13 +16,29 @@ namespace {
 // a field left out or two fields swapped by a writer or a reader shows as a changed value.
 TGeoGrid GridWithDistinctHeader() {
   TGeoGrid g;
-  g.SetGridParams({.Num_ORec = 0, .Num_SRec = 0, .Num_File = 1, .GS_TYPE = "", .Version = "VERSION1",
-                   .System_F = "FROMSYS ", .System_T = "TOSYS   ", .Major_F = 6378137.5, .Minor_F = 6356752.25,
-                   .Major_T = 6378245.75, .Minor_T = 6356863.125});
+  g.SetGridParams({.Num_ORec = 0,
+                   .Num_SRec = 0,
+                   .Num_File = 1,
+                   .GS_TYPE = "",
+                   .Version = "VERSION1",
+                   .System_F = "FROMSYS ",
+                   .System_T = "TOSYS   ",
+                   .Major_F = 6378137.5,
+                   .Minor_F = 6356752.25,
+                   .Major_T = 6378245.75,
+                   .Minor_T = 6356863.125});
   g.CreateSubFiles();
-  g.CreateSubFile(1, {.Sub_Name = "SUBNAME ", .Parent = "PARENTNM", .Created = "20240101", .Updated = "20250202",
-                      .S_Lat = 180000, .N_Lat = 180030, .E_Long = 36060, .W_Long = 36000, .Lat_Inc = 30,
-                      .Long_Inc = 60, .GS_Count = 4});
+  g.CreateSubFile(1, {.Sub_Name = "SUBNAME ",
+                      .Parent = "PARENTNM",
+                      .Created = "20240101",
+                      .Updated = "20250202",
+                      .S_Lat = 180000,
+                      .N_Lat = 180030,
+                      .E_Long = 36060,
+                      .W_Long = 36000,
+                      .Lat_Inc = 30,
+                      .Long_Inc = 60,
+                      .GS_Count = 4});
   return g;
 }
 
@@ -71,15 +87,18 @@ TEST(NTv2Header, EachKeywordIsWrittenWithItsOwnValue) {
   ASSERT_EQ(g.SaveToASCII(path), kGridSaved);
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextFileLines(path, lines));
-  const std::vector<std::string> expected = {
-      "NUM_OREC 11",         "NUM_SREC 11",         "NUM_FILE 1",         "GS_TYPE  SECONDS ",
-      "VERSION  VERSION1",   "SYSTEM_F FROMSYS ",   "SYSTEM_T TOSYS   ",  "MAJOR_F  6378137.500",
-      "MINOR_F  6356752.250", "MAJOR_T  6378245.750", "MINOR_T  6356863.125", "SUB_NAME SUBNAME ",
-      "PARENT   PARENTNM",   "CREATED  20240101",   "UPDATED  20250202",  "S_LAT    180000.0",
-      "N_LAT    180030.0",   "W_LONG   36000.0",    "E_LONG   36060.0",   "LAT_INC  30.0",
-      "LONG_INC 60.0",       "GS_COUNT 4"};
-  for (const auto& line : expected)
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  const std::vector<std::string> expected = {"NUM_OREC 11",          "NUM_SREC 11",
+                                             "NUM_FILE 1",           "GS_TYPE  SECONDS ",
+                                             "VERSION  VERSION1",    "SYSTEM_F FROMSYS ",
+                                             "SYSTEM_T TOSYS   ",    "MAJOR_F  6378137.500",
+                                             "MINOR_F  6356752.250", "MAJOR_T  6378245.750",
+                                             "MINOR_T  6356863.125", "SUB_NAME SUBNAME ",
+                                             "PARENT   PARENTNM",    "CREATED  20240101",
+                                             "UPDATED  20250202",    "S_LAT    180000.0",
+                                             "N_LAT    180030.0",    "W_LONG   36000.0",
+                                             "E_LONG   36060.0",     "LAT_INC  30.0",
+                                             "LONG_INC 60.0",        "GS_COUNT 4"};
+  for (const auto& line : expected) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(NTv2Interpolation, ReproducesNodesInteriorAndFarEdges) {
   const struct {
     const char* what;
     double lat, lon;
-  } cases[] = {{"node", 50.5, 11.0},          {"south-west corner", 50, 10},   {"interior", 50.3141, 10.2718},
+  } cases[] = {{"node", 50.5, 11.0},          {"south-west corner", 50, 10}, {"interior", 50.3141, 10.2718},
                {"northern limit", 51, 10.77}, {"eastern limit", 50.2, 12.0}, {"north-east corner", 51, 12}};
   for (const auto& c : cases) {
     const TGridShift found = LookupAt(g, c.lat, c.lon);
@@ -168,10 +168,10 @@ TEST(NTv2Interpolation, DensestCoveringSubGridWinsAndTiesGoToTheFirst) {
   const SubSpec childB{"CHILDB", 50.25, 50.75, 10.75, 11.25, 0.25, 0.25, {9, 0, 0}, {9, 0, 0}};
   const SubSpec flat{"FLAT", 50, 51, 10, 12, 0, 0.1, {5, 0, 0}, {5, 0, 0}};
   TGeoGrid g = BuildEastPositive({flat, kParent, childA, childB});
-  EXPECT_EQ(SelectedAt(g, 50.5, 10.6), 3);   // child A only
-  EXPECT_EQ(SelectedAt(g, 50.5, 10.9), 3);   // A and B equal: the first
-  EXPECT_EQ(SelectedAt(g, 50.5, 11.2), 4);   // child B only
-  EXPECT_EQ(SelectedAt(g, 50.1, 10.6), 2);   // parent only (Lat_Inc 0 never)
+  EXPECT_EQ(SelectedAt(g, 50.5, 10.6), 3);  // child A only
+  EXPECT_EQ(SelectedAt(g, 50.5, 10.9), 3);  // A and B equal: the first
+  EXPECT_EQ(SelectedAt(g, 50.5, 11.2), 4);  // child B only
+  EXPECT_EQ(SelectedAt(g, 50.1, 10.6), 2);  // parent only (Lat_Inc 0 never)
   EXPECT_NEAR(ShiftsAt(g, 50.5, 10.9).X, 7, 1e-6);
 }
 
@@ -261,9 +261,10 @@ struct RawGrid {
 // One sub-grid of 2 x 3 nodes from 50N to 51N and (west-positive) 10E to 12E.
 RawGrid SmallRawGrid(const std::string& unit = "SECONDS ", double scale = 1) {
   RawGrid g;
-  g.overview = {Count("NUM_OREC", 11), Count("NUM_SREC", 11), Count("NUM_FILE", 1), Text("GS_TYPE ", unit),
-                Text("VERSION ", "NTv2.0"), Text("SYSTEM_F", "A"), Text("SYSTEM_T", "B"), Real("MAJOR_F ", 6378137),
-                Real("MINOR_F ", 6356752.3), Real("MAJOR_T ", 6378137), Real("MINOR_T ", 6356752.3)};
+  g.overview = {Count("NUM_OREC", 11),     Count("NUM_SREC", 11),      Count("NUM_FILE", 1),
+                Text("GS_TYPE ", unit),    Text("VERSION ", "NTv2.0"), Text("SYSTEM_F", "A"),
+                Text("SYSTEM_T", "B"),     Real("MAJOR_F ", 6378137),  Real("MINOR_F ", 6356752.3),
+                Real("MAJOR_T ", 6378137), Real("MINOR_T ", 6356752.3)};
   g.headers = {{Text("SUB_NAME", "ONE"), Text("PARENT  ", "NONE"), Text("CREATED ", "X"), Text("UPDATED ", "Y"),
                 Real("S_LAT   ", 180000 / scale), Real("N_LAT   ", 183600 / scale), Real("E_LONG  ", -43200 / scale),
                 Real("W_LONG  ", -36000 / scale), Real("LAT_INC ", 3600 / scale), Real("LONG_INC", 3600 / scale),
@@ -343,9 +344,12 @@ TEST(NTv2Reading, BinaryOverviewRules) {
     int code;
   };
   const Case cases[] = {
-      {"lower-case keywords load", [](RawGrid& g) { for (auto& r : g.overview) r.key = LowerAscii(r.key); }, 0},
-      {"records in another order load",
-       [](RawGrid& g) { std::swap(g.overview[0], g.overview[9]); }, 0},
+      {"lower-case keywords load",
+       [](RawGrid& g) {
+         for (auto& r : g.overview) r.key = LowerAscii(r.key);
+       },
+       0},
+      {"records in another order load", [](RawGrid& g) { std::swap(g.overview[0], g.overview[9]); }, 0},
       {"MINOR_T too early", [](RawGrid& g) { std::swap(g.overview[9], g.overview[10]); }, 3},
       {"a twelfth record", [](RawGrid& g) { g.overview.insert(g.overview.begin(), Count("NUM_OREC", 11)); }, 3},
       {"unknown keyword", [](RawGrid& g) { g.overview[4].key = "VERSIONX"; }, 3},
@@ -441,7 +445,12 @@ TEST(NTv2Reading, AsciiRecordRules) {
   const Case cases[] = {
       {"ten-character name keeps eight", [&](auto& L) { L[find(L, "SUB_NAME")] = "SUB_NAME LONGNAME12"; }, 0},
       {"value, second word and comment", [&](auto& L) { L[find(L, "PARENT")] = "parent root of all # remark"; }, 0},
-      {"more than four fields use four", [&](auto& L) { L.back() = "END"; L[L.size() - 2] += " 9 9 9"; }, 0},
+      {"more than four fields use four",
+       [&](auto& L) {
+         L.back() = "END";
+         L[L.size() - 2] += " 9 9 9";
+       },
+       0},
       {"a line of blanks", [&](auto& L) { L.insert(L.begin() + 5, "   "); }, 3},
       {"tab does not separate", [&](auto& L) { L[find(L, "NUM_OREC")] = "NUM_OREC\t11"; }, 3},
       {"comment line skipped", [&](auto& L) { L.insert(L.begin() + 5, "# only a remark"); }, 0},
@@ -610,7 +619,8 @@ TEST(NTv2Damage, ScrambledBytesNeverCrash) {
     const TLonLat there = g.ShiftForward(p, cursor);
     TLonLat back;
     const TBackwardShift outcome = g.ShiftBackward(p, cursor, back);
-    EXPECT_TRUE(std::isfinite(there.Lon) && std::isfinite(there.Lat) && std::isfinite(back.Lon) && std::isfinite(back.Lat))
+    EXPECT_TRUE(std::isfinite(there.Lon) && std::isfinite(there.Lat) && std::isfinite(back.Lon) &&
+                std::isfinite(back.Lat))
         << "round " << round << " load code " << g.LoadResult();
     if (g.LoadResult() != 0) {
       EXPECT_NEAR(there.Lon, p.Lon, 1e-18) << round;
@@ -909,11 +919,12 @@ TEST(NTv2RealGrids, EveryVariantReadsBackTheSameShifts) {
 // reals and node floats byte-swapped, keywords and texts as they are.
 std::string BigEndianCopy(const std::string& le) {
   std::string b = le;
-  auto swap = [&](size_t at, size_t n) { std::reverse(b.begin() + static_cast<std::ptrdiff_t>(at),
-                                                      b.begin() + static_cast<std::ptrdiff_t>(at + n)); };
+  auto swap = [&](size_t at, size_t n) {
+    std::reverse(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
+  };
   const std::vector<std::string> counts = {"NUM_OREC", "NUM_SREC", "NUM_FILE", "GS_COUNT"};
-  const std::vector<std::string> texts = {"GS_TYPE ", "VERSION ", "SYSTEM_F", "SYSTEM_T",
-                                          "SUB_NAME", "PARENT  ", "CREATED ", "UPDATED ", "END     "};
+  const std::vector<std::string> texts = {"GS_TYPE ", "VERSION ", "SYSTEM_F", "SYSTEM_T", "SUB_NAME",
+                                          "PARENT  ", "CREATED ", "UPDATED ", "END     "};
   size_t at = 0;
   while (at + 16 <= b.size()) {
     const std::string key = UpperAscii(b.substr(at, 8));
@@ -997,7 +1008,7 @@ TEST(NTv2Antimeridian, ASubGridPast180ShiftsPointsOnBothSides) {
   const struct {
     double lat, lon, lonInGrid;  // degrees, positive east
   } cases[] = {{52.2, 179.0, -181.0}, {52.2, 180.0, -180.0}, {52.2, -180.0, -180.0}, {51.3, -179.25, -179.25},
-               {53.9, 176.0, -184.0}, {50.1, 176.5, -183.5}, {51.7, 539.0, -181.0}, {51.7, -541.0, -181.0}};
+               {53.9, 176.0, -184.0}, {50.1, 176.5, -183.5}, {51.7, 539.0, -181.0},  {51.7, -541.0, -181.0}};
   for (TGeoGrid* g : {&east, &west}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << (g == &east ? "east-positive " : ".gsb ") << c.lat << " " << c.lon);

@@ -38,38 +38,61 @@ const DownloadCase kCases[] = {
     {"length", Ok("hello world"), true, "hello world", ""},
     {"no_length_closed_after_several_writes",
      {Send("HTTP/1.0 200 OK\r\n\r\npart1-"), Pause(60), Send("part2-"), Pause(60), Send("part3"), Close()},
-     true, "part1-part2-part3", ""},
+     true,
+     "part1-part2-part3",
+     ""},
     {"chunked",
      {Send(kChunked + "5\r\nhello\r\n"), Pause(60), Send("6;x=y\r\n world\r\n"), Pause(60), Send("0\r\n\r\n")},
-     true, "hello world", ""},
+     true,
+     "hello world",
+     ""},
     {"head_split_across_two_reads",
-     {Send("HTTP/1.1 200 OK\r\nContent-Le"), Pause(100), Send("ngth: 5\r\n\r\nhello")}, true, "hello", ""},
+     {Send("HTTP/1.1 200 OK\r\nContent-Le"), Pause(100), Send("ngth: 5\r\n\r\nhello")},
+     true,
+     "hello",
+     ""},
     {"not_found", {Send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone"), Close()}, false, "", "404"},
     {"not_http", {Send("<html>no grid here</html>"), Close()}, false, "", "not an HTTP/1"},
     {"body_shorter_than_length",
-     {Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this"), Pause(60), Close()}, false, "",
+     {Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this"), Pause(60), Close()},
+     false,
+     "",
      "closed after 9 of 100"},
     {"accepts_and_never_answers", {}, false, "", "no complete answer within 1 s", 1},
     {"announced_over_cap", Ok("0123456789ABCDEF"), false, "", "over the cap", 5, 10},
     {"unannounced_over_cap",
-     {Send("HTTP/1.0 200 OK\r\n\r\n01234567"), Pause(60), Send("89ABCDEF"), Close()}, false, "", "cap", 5, 10},
-    {"chunked_closed_before_last_chunk", {Send(kChunked + "5\r\nhello\r\n"), Pause(60), Close()}, false, "",
+     {Send("HTTP/1.0 200 OK\r\n\r\n01234567"), Pause(60), Send("89ABCDEF"), Close()},
+     false,
+     "",
+     "cap",
+     5,
+     10},
+    {"chunked_closed_before_last_chunk",
+     {Send(kChunked + "5\r\nhello\r\n"), Pause(60), Close()},
+     false,
+     "",
      "last chunk"},
     {"empty_body", Ok(""), false, "", "empty file"},
     {"moved_permanently",
      {Send("HTTP/1.1 301 Moved Permanently\r\nLocation: http://127.0.0.1:1/UkrGrid.gzu\r\nContent-Length: 14\r\n\r\n"
            "<html>m</html>"),
       Close()},
-     false, "", "301"},
+     false,
+     "",
+     "301"},
     {"found_with_an_html_page",
      {Send("HTTP/1.1 302 Found\r\nLocation: /login\r\nContent-Type: text/html\r\nContent-Length: 26\r\n\r\n"
            "<html>please log in</html>"),
       Close()},
-     false, "", "302"},
+     false,
+     "",
+     "302"},
     {"temporary_redirect_chunked",
      {Send("HTTP/1.1 307 Temporary Redirect\r\nLocation: /mirror/UkrGrid.gzu\r\nTransfer-Encoding: chunked\r\n\r\n"
            "6\r\nmoved!\r\n0\r\n\r\n")},
-     false, "", "307"},
+     false,
+     "",
+     "307"},
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
@@ -127,7 +150,8 @@ TEST(Download, AnHttpsAddressIsRefusedByNameWithoutConnecting) {
 
 TEST(Download, ACancelDuringTheBodyLeavesNothingAndReportsTheCancel) {
   TScriptServer server;
-  server.Serve(kPath, {Send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nfirst half"), Pause(3000), Send("second half")});
+  server.Serve(kPath,
+               {Send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nfirst half"), Pause(3000), Send("second half")});
   TempDir dir;
   ResetLanguageState();
   std::vector<std::string> statuses;

@@ -61,8 +61,8 @@ TEST(FetchCommand, TheRussianFlagPicksTheRussianFolder) {
 TEST(FetchCommand, AFailureExitsOneWithTheReasonAndLeavesNothing) {
   TScriptServer server;
   server.Serve("/big.gzu", Ok(std::string(100, 'x')));
-  server.Serve("/moved.gzu", {Send("HTTP/1.1 302 Found\r\nLocation: /login\r\nContent-Length: 13\r\n\r\n<html></html>"),
-                              Close()});
+  server.Serve("/moved.gzu",
+               {Send("HTTP/1.1 302 Found\r\nLocation: /login\r\nContent-Length: 13\r\n\r\n<html></html>"), Close()});
   TempDir dir;
   struct Case {
     std::vector<std::string> args;

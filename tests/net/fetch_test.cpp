@@ -20,9 +20,9 @@ constexpr char kLanguageFile[] = "pelorin.lng";
 struct FolderCase {
   const char* name;
   bool russian;
-  Paths served;     // under /base/update/
-  Paths requested;  // expected, under /base/update/
-  const char* body; // of the file that arrives; nullptr when none does
+  Paths served;      // under /base/update/
+  Paths requested;   // expected, under /base/update/
+  const char* body;  // of the file that arrives; nullptr when none does
 };
 
 const FolderCase kFolderCases[] = {

@@ -76,8 +76,9 @@ class TScriptServer : public QObject {
     requests_.push_back(c->head.toStdString());
     const std::string path = Paths().back();
     const auto it = scripts_.find(path);
-    c->script = it != scripts_.end() ? it->second
-                                     : TScript{Send("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot here\n"), Close()};
+    c->script = it != scripts_.end()
+                    ? it->second
+                    : TScript{Send("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot here\n"), Close()};
     Play(c);
   }
 

@@ -78,16 +78,20 @@ TEST(TMetrology, ResultCodesOfTheFallbacks) {
   const Case cases[] = {
       {"one pair: shift", {{{1, 2}, {4, 8}}}, kMetrologyFitted, {3, 6, 1, 0, 0, 1}},
       {"two pairs, same measured point: shift from pair 1",
-       {{{5, 5}, {6, 7}}, {{5, 5}, {100, 100}}}, kMetrologyShiftSameMeasured, {1, 2, 1, 0, 0, 1}},
+       {{{5, 5}, {6, 7}}, {{5, 5}, {100, 100}}},
+       kMetrologyShiftSameMeasured,
+       {1, 2, 1, 0, 0, 1}},
       // Rotation by 90 degrees and scale 2 through the origin, measured points on one easting (dxm = 0).
       {"two pairs: similarity", {{{0, 1}, {-2, 0}}, {{0, 3}, {-6, 0}}}, kMetrologyFitted, {0, 0, 0, -2, 2, 0}},
       // (0,0) .. (3,3) make the normal determinant exactly 0: the similarity through pairs 1 and 2.
       {"collinear: similarity",
-       {{{0, 0}, {1, 1}}, {{1, 1}, {1, 3}}, {{2, 2}, {5, 5}}, {{3, 3}, {0, 9}}}, kMetrologySimilarityFallback,
+       {{{0, 0}, {1, 1}}, {{1, 1}, {1, 3}}, {{2, 2}, {5, 5}}, {{3, 3}, {0, 9}}},
+       kMetrologySimilarityFallback,
        {1, 1, 1, -1, 1, 1}},
       {"all measured points the same: shift from pair 1",
        {{{2, 3}, {2.5, 3.5}}, {{2, 3}, {9, 9}}, {{2, 3}, {1, 1}}, {{2, 3}, {0, 0}}, {{2, 3}, {4, 4}}},
-       kMetrologyShiftAllSame, {0.5, 0.5, 1, 0, 0, 1}},
+       kMetrologyShiftAllSame,
+       {0.5, 0.5, 1, 0, 0, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -82,7 +82,8 @@ TEST(DatumsProj, EveryShippedRowsPipelineAgreesWithPelorinThroughCct) {
 
     // Grid points of the row (northing, easting) from its own projection.
     std::string geodetic;
-    for (const auto& [lat, lon] : place->second.points) geodetic += std::to_string(lat) + " " + std::to_string(lon) + "\n";
+    for (const auto& [lat, lon] : place->second.points)
+      geodetic += std::to_string(lat) + " " + std::to_string(lon) + "\n";
     const CliResult grid = RunCli({"project", "--datum", row, "--zone", std::to_string(place->second.zone)}, geodetic);
     ASSERT_EQ(grid.exitCode, 0) << grid.err;
     std::string gridLines, cctInput;
@@ -93,8 +94,8 @@ TEST(DatumsProj, EveryShippedRowsPipelineAgreesWithPelorinThroughCct) {
       gridLines += w[0] + " " + w[1] + "\n";
       cctInput += w[1] + " " + w[0] + " 0\n";
     }
-    std::vector<std::string> convert = {"convert", "--no-names", "--from", row, "--from-type", "grid",
-                                        "--to", "WGS 84", "--to-type", "geo", "--to-angle", "dms"};
+    std::vector<std::string> convert = {"convert", "--no-names", "--from",    row,   "--from-type", "grid",
+                                        "--to",    "WGS 84",     "--to-type", "geo", "--to-angle",  "dms"};
     if (!Places().at(name).points.empty() && name.find("Gauss-Kruger") == std::string::npos &&
         (name.find("UTM") != std::string::npos || name == "WGS 84"))
       convert.insert(convert.end(), {"--from-zone", std::to_string(place->second.zone)});
@@ -120,7 +121,8 @@ TEST(DatumsProj, EveryShippedRowsPipelineAgreesWithPelorinThroughCct) {
       ASSERT_GE(wb.size(), 2u) << lb;
       const long double lat = Dms(wa[0], wa[1], wa[2]), lon = Dms(wa[3], wa[4], wa[5]);
       const long double north = (lat - std::stold(wb[1])) * kMetresPerDegree;
-      const long double east = (lon - std::stold(wb[0])) * kMetresPerDegree * std::cos(lat * 3.14159265358979L / 180.0L);
+      const long double east =
+          (lon - std::stold(wb[0])) * kMetresPerDegree * std::cos(lat * 3.14159265358979L / 180.0L);
       EXPECT_LT(std::hypot(north, east), 0.001L) << la << " | " << lb;
       ++points;
     }
@@ -137,13 +139,14 @@ TEST(DatumsProj, RowsBeyondProjectionEllipsoidAndHelmertSayWhyTheyHaveNone) {
                               "[Plain]\r\na=6378245\r\nf=298.3\r\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\r\n";
   const CliResult r = RunCli({"--catalogue", catalogue, "datums", "--proj"});
   EXPECT_NE(r.out.find("1\tGrid row\t; no pipeline: the row shifts by a grid\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("2\tPlain\t+proj=pipeline +step +inv +proj=tmerc +lat_0=0 +lon_0=3 +k=1 +x_0=1500000 +y_0=0 "
-                       "+a=6378245 +rf=298.3 +step +proj=cart +a=6378245 +rf=298.3 "
-                       "+step +proj=helmert +x=25 +y=-141 +z=-78.5 +rx=0 +ry=-0.35 +rz=-0.736 +s=0 "
-                       "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 "
-                       "+step +proj=unitconvert +xy_in=rad +xy_out=deg\tzone 1 (the zone follows the point; --zone N for "
-                       "another)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("2\tPlain\t+proj=pipeline +step +inv +proj=tmerc +lat_0=0 +lon_0=3 +k=1 +x_0=1500000 +y_0=0 "
+                 "+a=6378245 +rf=298.3 +step +proj=cart +a=6378245 +rf=298.3 "
+                 "+step +proj=helmert +x=25 +y=-141 +z=-78.5 +rx=0 +ry=-0.35 +rz=-0.736 +s=0 "
+                 "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84 "
+                 "+step +proj=unitconvert +xy_in=rad +xy_out=deg\tzone 1 (the zone follows the point; --zone N for "
+                 "another)\n"),
+      std::string::npos)
       << r.out;
 }
 
@@ -213,8 +216,8 @@ TEST(DatumsProj, ZeroSetsKeepTheirEllipsoidChangeAndZonedRowsNameTheirZone) {
   EXPECT_EQ(ProjLine(zoned.out, 3).at(3), "zone 1 (the row's own)");
 
   // Grid points of the zero-set row in zone 5, to WGS 84 by pelorin and by cct.
-  const CliResult grid = RunCli({"--catalogue", catalogue, "project", "--datum", "2", "--zone", "5"},
-                                "50.1 28.3\n47.4 25.2\n");
+  const CliResult grid =
+      RunCli({"--catalogue", catalogue, "project", "--datum", "2", "--zone", "5"}, "50.1 28.3\n47.4 25.2\n");
   ASSERT_EQ(grid.exitCode, 0) << grid.err;
   std::string gridLines, cctInput, line;
   std::stringstream projected(grid.out);
@@ -224,8 +227,8 @@ TEST(DatumsProj, ZeroSetsKeepTheirEllipsoidChangeAndZonedRowsNameTheirZone) {
     gridLines += w[0] + " " + w[1] + "\n";
     cctInput += w[1] + " " + w[0] + " 0\n";  // the pipeline's false easting holds the zone's millions
   }
-  const CliResult ours = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "2", "--from-type", "grid",
-                                 "--to", "1", "--to-type", "geo", "--to-angle", "deg"},
+  const CliResult ours = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "2", "--from-type",
+                                 "grid", "--to", "1", "--to-type", "geo", "--to-angle", "deg"},
                                 gridLines);
   ASSERT_EQ(ours.exitCode, 0) << ours.err;
   const std::string theirs = CctOutput(five[2], cctInput);

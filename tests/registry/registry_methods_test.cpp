@@ -11,7 +11,9 @@
 namespace pelorin::registry {
 
 void PrintTo(TMethodVerdict v, std::ostream* os) {
-  *os << (v == TMethodVerdict::Computed ? "Computed" : v == TMethodVerdict::OtherStereographic ? "OtherStereographic" : "NotComputed");
+  *os << (v == TMethodVerdict::Computed             ? "Computed"
+          : v == TMethodVerdict::OtherStereographic ? "OtherStereographic"
+                                                    : "NotComputed");
 }
 
 namespace {
@@ -50,7 +52,7 @@ TEST(RegistryMethods, TheSearchListOffersOnlyComputedMethods) {
                {"22289", false},  // Cape / Lo29: the same
                {"32600", false},  // WGS 84 / UTM grid system (northern hemisphere): zoned grid system
                {"28992", false},  // Amersfoort / RD New: oblique stereographic
-               {"32635", true},   {"2154", true},   {"3857", true},   {"3031", true}};
+               {"32635", true},  {"2154", true}, {"3857", true}, {"3031", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     std::vector<TRegistryEntry> found;

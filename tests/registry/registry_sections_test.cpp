@@ -28,9 +28,7 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-void Copy(const std::string& from, const std::string& to) {
-  std::ofstream(to, std::ios::binary) << ReadAll(from);
-}
+void Copy(const std::string& from, const std::string& to) { std::ofstream(to, std::ios::binary) << ReadAll(from); }
 
 // "-33 52 10.123456" read as degrees.
 long double Dms(const std::string& d, const std::string& m, const std::string& s) {
@@ -60,7 +58,8 @@ struct TReferencePoint {
 };
 
 TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
-  const testing::TFixtureTable table = testing::ReadFixtureTable(std::string(PELORIN_TEST_DATA) + "/registry_references.csv");
+  const testing::TFixtureTable table =
+      testing::ReadFixtureTable(std::string(PELORIN_TEST_DATA) + "/registry_references.csv");
   ASSERT_TRUE(table.ok);
   std::map<std::string, std::vector<TReferencePoint>> byCode;
   std::map<std::string, std::string> transformation;
@@ -84,14 +83,13 @@ TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
     const std::string name = added.out.substr(1, added.out.find("]\n") - 1);
     if (transformation[code] == "none")
       EXPECT_NE(added.out.find("; datum WGS 84: no shift"), std::string::npos) << added.out;
-    else
-      EXPECT_NE(added.out.find(" " + transformation[code] + ", accuracy"), std::string::npos) << added.out;
+    else EXPECT_NE(added.out.find(" " + transformation[code] + ", accuracy"), std::string::npos) << added.out;
 
     const bool geographic = code == "4284" || code == "4230" || code == "4277";
     std::string input;
     for (const auto& p : points) input += geographic ? p.y + " " + p.x + "\n" : p.x + " " + p.y + "\n";
-    std::vector<std::string> convert = {"--catalogue", catalogue, "convert", "--no-names", "--from", name,
-                                        "--to", "WGS 84", "--to-type", "geo", "--to-angle", "dms"};
+    std::vector<std::string> convert = {"--catalogue", catalogue, "convert",   "--no-names", "--from",     name,
+                                        "--to",        "WGS 84",  "--to-type", "geo",        "--to-angle", "dms"};
     if (geographic) convert.insert(convert.end(), {"--from-type", "geo", "--from-angle", "deg"});
     else convert.insert(convert.end(), {"--from-type", "grid", "--from-order", "en"});
     // The state planes' points are in US survey feet, as their grids count.
@@ -102,9 +100,10 @@ TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
     ASSERT_EQ(result.size(), points.size()) << run.out;
     for (size_t k = 0; k < points.size(); ++k) {
       const long double north = (result[k].second - points[k].lat) * kMetresPerDegree;
-      const long double east = (result[k].first - points[k].lon) * kMetresPerDegree * std::cos(points[k].lat * 3.14159265358979L / 180.0L);
-      EXPECT_LT(std::hypot(north, east), 0.001L) << "point " << points[k].x << " " << points[k].y << ": "
-                                                   << north << " m north, " << east << " m east";
+      const long double east =
+          (result[k].first - points[k].lon) * kMetresPerDegree * std::cos(points[k].lat * 3.14159265358979L / 180.0L);
+      EXPECT_LT(std::hypot(north, east), 0.001L)
+          << "point " << points[k].x << " " << points[k].y << ": " << north << " m north, " << east << " m east";
     }
   }
 }
@@ -118,23 +117,23 @@ TEST(RegistrySections, ConvertLikeProjOnTheTransformationTheirCommentNames) {
 TEST(RegistrySections, EveryRowOfADatumGetsTheSetThatCoversMostOfTheDatum) {
   struct TChoice {
     const char* code;
-    const char* set;        // EPSG code of the Helmert set expected
-    const char* coverage;   // the comment's words on the area, after the accuracy
+    const char* set;       // EPSG code of the Helmert set expected
+    const char* coverage;  // the comment's words on the area, after the accuracy
   };
   const TChoice choices[] = {
-      {"4230", "1133", "covers 42 % of the area of use ("},                                      // ED50
+      {"4230", "1133", "covers 42 % of the area of use ("},  // ED50
       {"23031", "1133", "covers 42 % of the area of use of ED50 (EPSG:4230) and 87 % of this system's ("},
       {"23032", "1133", "covers 42 % of the area of use of ED50 (EPSG:4230) and "},
       {"23035", "1133", "covers 42 % of the area of use of ED50 (EPSG:4230) and "},
-      {"4267", "1172", "covers 26 % of the area of use ("},                                      // NAD27
+      {"4267", "1172", "covers 26 % of the area of use ("},  // NAD27
       {"26717", "1172", "covers 26 % of the area of use of NAD27 (EPSG:4267) and "},
       {"32036", "1172", "covers 26 % of the area of use of NAD27 (EPSG:4267) and 0 % of this system's ("},
       {"2085", "1172", "covers 26 % of the area of use of NAD27 (EPSG:4267) and 0 % of this system's ("},
-      {"4202", "15980", "covers 81 % of the area of use ("},                                     // AGD66
+      {"4202", "15980", "covers 81 % of the area of use ("},  // AGD66
       {"20255", "15980", "covers 81 % of the area of use of AGD66 (EPSG:4202) and "},
-      {"4152", "1580", "covers 100 % of the area of use ("},                                     // NAD83(HARN)
+      {"4152", "1580", "covers 100 % of the area of use ("},  // NAD83(HARN)
       {"2921", "1580", "covers 100 % of the area of use of NAD83(HARN) (EPSG:4152) and 100 % of this system's ("},
-      {"4284", "15865", "covers 100 % of the area of use ("},                                    // Pulkovo 1942
+      {"4284", "15865", "covers 100 % of the area of use ("},  // Pulkovo 1942
       {"28404", "15865", "covers 100 % of the area of use of Pulkovo 1942 (EPSG:4284) and 100 % of this system's ("},
       {"28407", "15865", "covers 100 % of the area of use of Pulkovo 1942 (EPSG:4284) and "},
       {"28412", "15865", "covers 100 % of the area of use of Pulkovo 1942 (EPSG:4284) and "},
@@ -192,12 +191,13 @@ TEST(RegistrySections, RowsOfOneDatumConvertByTheirProjectionsAlone) {
     Copy(ShippedCatalogue(), catalogue);
     std::string names[2];
     for (int k = 0; k < 2; ++k) {
-      const CliResult r = RunCli({"--catalogue", catalogue, "catalogue", "add", std::string("EPSG:") + (k ? p.projected : p.geographic)});
+      const CliResult r = RunCli(
+          {"--catalogue", catalogue, "catalogue", "add", std::string("EPSG:") + (k ? p.projected : p.geographic)});
       ASSERT_EQ(r.exitCode, 0) << r.err;
       names[k] = r.out.substr(1, r.out.find("]\n") - 1);
     }
-    const CliResult run = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", names[0], "--from-angle", "deg",
-                                  "--to", names[1], "--to-type", "grid", "--to-units", p.units},
+    const CliResult run = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", names[0], "--from-angle",
+                                  "deg", "--to", names[1], "--to-type", "grid", "--to-units", p.units},
                                  std::string(p.point) + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::stringstream words(run.out);
@@ -219,11 +219,11 @@ TEST(RegistrySections, RefuseWhatTheCatalogueCannotComputeAndWriteNothing) {
   const TCase cases[] = {
       {"28992", "oblique stereographic (9809)"},  // Amersfoort / RD New: a double projection
       {"5514", "Krovak"},
-      {"3068", "Cassini-Soldner"},                // DHDN / Soldner Berlin
-      {"2056", "Hotine Oblique Mercator"},        // CH1903+ / LV95
-      {"3375", "Hotine Oblique Mercator"},        // GDM2000 / Peninsula RSO
+      {"3068", "Cassini-Soldner"},          // DHDN / Soldner Berlin
+      {"2056", "Hotine Oblique Mercator"},  // CH1903+ / LV95
+      {"3375", "Hotine Oblique Mercator"},  // GDM2000 / Peninsula RSO
       {"3035", "Lambert Azimuthal Equal Area"},
-      {"3395", "Mercator (variant A)"},           // the ellipsoidal Mercator is not the web Mercator
+      {"3395", "Mercator (variant A)"},  // the ellipsoidal Mercator is not the web Mercator
       {"27572", "prime meridian is not Greenwich"},
       {"2000", "no Helmert set from Anguilla 1957"},
       {"4978", "not a projected or geographic system"},  // geocentric WGS 84
@@ -259,9 +259,11 @@ TEST(RegistrySections, ANameAlreadyPresentIsRefusedAndViaPicksTheTransformation)
   EXPECT_EQ(ReadAll(catalogue), before);
 
   // Pulkovo 1942 to WGS 84 (1) (EPSG:1254), three parameters, instead of the best one.
-  r = RunCli({"--catalogue", catalogue, "catalogue", "add", "EPSG:28404", "--via", "EPSG:1254", "--name", "GK4 via 1254"});
+  r = RunCli(
+      {"--catalogue", catalogue, "catalogue", "add", "EPSG:28404", "--via", "EPSG:1254", "--name", "GK4 via 1254"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("; Helmert to WGS 84: EPSG:1254 Pulkovo 1942 to WGS 84 (1), accuracy"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; Helmert to WGS 84: EPSG:1254 Pulkovo 1942 to WGS 84 (1), accuracy"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("\nHelmert=28 -130 -95 0 0 0 0\n"), std::string::npos) << r.out;
   // The file keeps its bytes and gains the section at its end, in its CR LF line ends.
   const std::string after = ReadAll(catalogue);
@@ -301,7 +303,9 @@ TEST(RegistrySections, ASectionIsWrittenInTheCataloguesEncoding) {
   const std::string after = ReadAll(cp1251);
   EXPECT_EQ(after.rfind(header + "[A]\r\na=6378245\r\nf=298.3\r\n", 0), 0u);
   EXPECT_NE(after.find("\r\n[\xC3\xCA-4]\r\n"), std::string::npos);
-  EXPECT_NE(after.find("west of 24\xB0" "E"), std::string::npos);  // the degree sign in Windows-1251
+  EXPECT_NE(after.find("west of 24\xB0"
+                       "E"),
+            std::string::npos);  // the degree sign in Windows-1251
 
   const std::string utf16 = dir.File("utf16.ini");
   const auto le = [](const std::u16string& text) {
@@ -350,8 +354,8 @@ TEST(RegistrySections, LeadingZerosOfACodeAreDropped) {
   // cs2cs -f %.4f EPSG:4326 EPSG:2180 <<< "52 19 0" gives 459309.2094 500000.0000 (northing first).
   for (const char* code : {"EPSG:2180", "EPSG:02180"}) {
     SCOPED_TRACE(code);
-    r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "WGS 84", "--from-angle", "deg", "--to", code,
-                "--to-type", "grid"},
+    r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "WGS 84", "--from-angle", "deg", "--to",
+                code, "--to-type", "grid"},
                "P 52 19 0\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::stringstream words(r.out);
@@ -360,7 +364,8 @@ TEST(RegistrySections, LeadingZerosOfACodeAreDropped) {
     EXPECT_NEAR(north, 459309.2094, 0.001);
     EXPECT_NEAR(east, 500000.0, 0.001);
   }
-  std::ofstream(catalogue, std::ios::binary | std::ios::app) << "\n[Older row]\na=6378137\nf=298.257222101\nEPSG=0028404\n";
+  std::ofstream(catalogue, std::ios::binary | std::ios::app)
+      << "\n[Older row]\na=6378137\nf=298.257222101\nEPSG=0028404\n";
   r = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "EPSG:28404", "--from-angle", "deg", "--to",
               "WGS 84", "--to-angle", "deg"},
              "P 52 19 0\n");

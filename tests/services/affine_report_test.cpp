@@ -68,8 +68,8 @@ TEST(AffineReport, EveryKeyOfATransformWithTwoScalesAndTwoRotationsReadsBack) {
 
     std::map<std::string, Extended> keys = ReportedKeys(lines);
     const std::map<std::string, std::pair<Extended, Extended>> expected = {
-        {"AffTransN", {known.shiftN, 1e-3L}},           {"AffTransE", {known.shiftE, 1e-3L}},
-        {"AffTransH", {known.shiftH, 1e-3L}},           {"AffRotationX", {known.rotationXDeg, 1e-9L}},
+        {"AffTransN", {known.shiftN, 1e-3L}},          {"AffTransE", {known.shiftE, 1e-3L}},
+        {"AffTransH", {known.shiftH, 1e-3L}},          {"AffRotationX", {known.rotationXDeg, 1e-9L}},
         {"AffRotationY", {known.rotationYDeg, 1e-9L}}, {"AffScaleX", {known.scaleX, 1e-11L}},
         {"AffScaleY", {known.scaleY, 1e-11L}},
     };

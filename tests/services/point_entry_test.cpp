@@ -89,8 +89,7 @@ TEST(PointEntry, PastedPointFillsTheBoxesAsItReads) {
   } cases[] = {
       {dms, L::Dms, '.', {"50", "27", "01.5", "30", "31", "22.7", ""}},
       {dms + " 180.25", L::Dms, ',', {"50", "27", "01,5", "30", "31", "22,7", "180,25"}},
-      {"50°27′01.5″S 30°31′22.7″W", L::Dms, '.',
-       {"-50", "27", "01.5", "-30", "31", "22.7", ""}},
+      {"50°27′01.5″S 30°31′22.7″W", L::Dms, '.', {"-50", "27", "01.5", "-30", "31", "22.7", ""}},
       {"30°31'22.7\"E 50°27'01.5\"N", L::Dms, '.', {"50", "27", "01.5", "30", "31", "22.7", ""}},
       {"S50 27 1.5 W30 31 22.7 100", L::Dms, '.', {"-50", "27", "1.5", "-30", "31", "22.7", "100"}},
       {"N50 E30 100", L::Dms, '.', {"50", "0", "0", "30", "0", "0", "100"}},
@@ -117,7 +116,8 @@ TEST(PointEntry, PastedPointFillsTheBoxesAsItReads) {
   for (const Case& c : cases) {
     TPointBoxes boxes{"a", "b", "c", "d", "e", "f", "g"};
     ASSERT_TRUE(ReadPastedPoint(c.text, c.layout, c.decimal, boxes)) << c.text;
-    const std::vector<std::string> got{boxes.latD, boxes.latM, boxes.latS, boxes.longD, boxes.longM, boxes.longS, boxes.alt};
+    const std::vector<std::string> got{boxes.latD,  boxes.latM,  boxes.latS, boxes.longD,
+                                       boxes.longM, boxes.longS, boxes.alt};
     const std::vector<std::string> want{c.boxes.latD,  c.boxes.latM,  c.boxes.latS, c.boxes.longD,
                                         c.boxes.longM, c.boxes.longS, c.boxes.alt};
     EXPECT_EQ(got, want) << c.text;
@@ -131,24 +131,24 @@ TEST(PointEntry, PastedTextThatIsNoPointChangesNoBox) {
     L layout;
   } cases[] = {
       {"", L::Dms},
-      {"P1 50 27 1.5 30 31 22.7", L::Dms},            // a name
-      {"1 50 27 1.5 30 31 22.7 100", L::Dms},         // eight numbers
-      {"50 27 1.5 30 31", L::Dms},                    // five
-      {"50°N 30°N", L::Dms},            // two latitudes
-      {"50°75'N 30°E", L::Dms},      // 75 minutes
-      {"50.5°27'N 30°E", L::Dms},    // a fraction before minutes
-      {"50 27.5 1 30 31 0", L::Dms},  // a fraction before seconds that are not 0
-      {"30.5E 50.5", L::Degrees},     // a letter naming the other place's axis
+      {"P1 50 27 1.5 30 31 22.7", L::Dms},     // a name
+      {"1 50 27 1.5 30 31 22.7 100", L::Dms},  // eight numbers
+      {"50 27 1.5 30 31", L::Dms},             // five
+      {"50°N 30°N", L::Dms},                   // two latitudes
+      {"50°75'N 30°E", L::Dms},                // 75 minutes
+      {"50.5°27'N 30°E", L::Dms},              // a fraction before minutes
+      {"50 27.5 1 30 31 0", L::Dms},           // a fraction before seconds that are not 0
+      {"30.5E 50.5", L::Degrees},              // a letter naming the other place's axis
       {"50.5 30.5N", L::Degrees},
-      {"50.5W 30.5E", L::Degrees},    // two longitudes
-      {"-50°S 30°E", L::Dms},           // a minus and a letter
-      {"50 -27 1.5 30 31 22.7", L::Dms},              // a minus on minutes
+      {"50.5W 30.5E", L::Degrees},        // two longitudes
+      {"-50°S 30°E", L::Dms},             // a minus and a letter
+      {"50 -27 1.5 30 31 22.7", L::Dms},  // a minus on minutes
       {"NE 50 30", L::Dms},
       {"50°N 30°E x", L::Degrees},
-      {"50°N 30°E", L::Plain},          // signs and letters are for angles
+      {"50°N 30°E", L::Plain},  // signs and letters are for angles
       {"5540944.468 5500000 100 7", L::Plain},
       {"5540944.O68 5500000", L::Plain},
-      {"５０ 30", L::Degrees},    // full-width digits
+      {"５０ 30", L::Degrees},  // full-width digits
   };
   for (const Case& c : cases) {
     TPointBoxes boxes{"a", "b", "c", "d", "e", "f", "g"};
@@ -165,7 +165,7 @@ TEST(PointEntry, StripPointNameKeepsTheCoordinates) {
 }
 
 TEST(PointEntry, RoundDecimalsNudgesOnlyShortRoundings) {
-  EXPECT_NEAR(RoundDecimals(2.0004999999999L, 3), 2.001L, 1e-15L);        // nudged up
+  EXPECT_NEAR(RoundDecimals(2.0004999999999L, 3), 2.001L, 1e-15L);         // nudged up
   EXPECT_NEAR(RoundDecimals(1.234567894999999L, 8), 1.23456789L, 1e-15L);  // 8 decimals: no nudge
   EXPECT_NEAR(RoundDecimals(-12.3456L, 2), -12.35L, 1e-15L);
 }

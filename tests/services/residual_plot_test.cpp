@@ -91,8 +91,8 @@ TEST(ResidualPlot, ScaleBarIsARoundValue) {
     double longest;
     const char* label;
     double barResidual;
-  } cases[] = {{0.0007, "0.5 mm", 0.0005}, {0.001, "1 mm", 0.001},  {0.00999, "5 mm", 0.005}, {0.01, "1 cm", 0.01},
-               {0.034, "2 cm", 0.02},      {0.7, "50 cm", 0.5},     {2.5, "2 m", 2},           {0, "1 mm", 0.001}};
+  } cases[] = {{0.0007, "0.5 mm", 0.0005}, {0.001, "1 mm", 0.001}, {0.00999, "5 mm", 0.005}, {0.01, "1 cm", 0.01},
+               {0.034, "2 cm", 0.02},      {0.7, "50 cm", 0.5},    {2.5, "2 m", 2},          {0, "1 mm", 0.001}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const TResidualPlot plot =
@@ -172,10 +172,10 @@ TEST_F(HelmertPlot, GridSourceKeepsItsGridAndTurnsByTheConvergence) {
 // residuals the affine report prints: its DX is the northing's, its DY the easting's.
 TEST(AffinePlot, PointsCarryTheReportedResiduals) {
   TPointTranslator t;
-  const Extended source[5][3] = {{1000, 5302000, 10}, {1500, 5302100, 11}, {1200, 5302600, 12}, {1300, 5302300, 12},
-                                 {900, 5302450, 11}};
-  const Extended error[5][3] = {{0.004L, 0, 0}, {0, -0.009L, 0.012L}, {0.006L, 0.003L, 0}, {-0.004L, 0.002L, -0.01L},
-                                {-0.002L, 0.004L, -0.002L}};
+  const Extended source[5][3] = {
+      {1000, 5302000, 10}, {1500, 5302100, 11}, {1200, 5302600, 12}, {1300, 5302300, 12}, {900, 5302450, 11}};
+  const Extended error[5][3] = {
+      {0.004L, 0, 0}, {0, -0.009L, 0.012L}, {0.006L, 0.003L, 0}, {-0.004L, 0.002L, -0.01L}, {-0.002L, 0.004L, -0.002L}};
   t.PointsCount = 5;
   for (int i = 1; i <= 5; ++i) {
     const auto& s = source[i - 1];
@@ -348,14 +348,16 @@ TEST(ResidualPlotSvg, ScaleBarMeasuresLikeTheArrowsAndStaysOnThePage) {
   };
   const Case cases[] = {
       {"hand set", HandSet()},
-      {"wide strip", {{"P", 1, 0, 0, 0.012L, -0.005L, 0, true}, {"Q", 2, 5000, 10, -0.003L, 0.002L, 0, true},
-                      {"R", 3, 2500, 0, 0, 0.001L, 0, true}}},
+      {"wide strip",
+       {{"P", 1, 0, 0, 0.012L, -0.005L, 0, true},
+        {"Q", 2, 5000, 10, -0.003L, 0.002L, 0, true},
+        {"R", 3, 2500, 0, 0, 0.001L, 0, true}}},
       {"tall strip", {{"P", 1, 0, 0, 0.0007L, 0.0002L, 0, true}, {"Q", 2, 3, 900, 0, -0.0004L, 0, true}}},
       {"one point", {{"P", 1, 300, 400, 0.004L, 0.003L, 0.001L, true}}},
       {"metre residuals", {{"P", 1, 0, 0, 2.7L, 0.4L, 0, true}, {"Q", 2, 40000, 30000, -1, 0.5L, 0, true}}},
       {"residuals all zero", {{"P", 1, 0, 0, 0, 0, 0, true}, {"Q", 2, 30, 40, 0, 0, 0, true}}},
-      {"blunder switched off", {{"P", 1, 0, 0, 0.003L, 0, 0, true}, {"Q", 2, 100, 0, 0, 0.002L, 0, true},
-                                {"R", 3, 50, 80, 4, 3, 0, false}}},
+      {"blunder switched off",
+       {{"P", 1, 0, 0, 0.003L, 0, 0, true}, {"Q", 2, 100, 0, 0, 0.002L, 0, true}, {"R", 3, 50, 80, 4, 3, 0, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,7 +384,8 @@ TEST(ResidualPlotSvg, ScaleBarMeasuresLikeTheArrowsAndStaysOnThePage) {
       const double metres = std::hypot(static_cast<double>(p.dx), static_cast<double>(p.dy));
       if (!p.on || metres <= longest) continue;
       longest = metres;
-      pagePerMetre = std::hypot(Attribute(e, "x2") - Attribute(e, "x1"), Attribute(e, "y2") - Attribute(e, "y1")) / metres;
+      pagePerMetre =
+          std::hypot(Attribute(e, "x2") - Attribute(e, "x1"), Attribute(e, "y2") - Attribute(e, "y1")) / metres;
     }
     ASSERT_EQ(arrow, c.points.size());
     if (longest == 0) {
@@ -431,7 +434,8 @@ TEST(EstimateCli, PlotFileForHelmertAndAffine) {
     std::ofstream pairs(dir.File("pairs.txt"));
     const Extended offsets[5][2] = {{0, 0}, {0.6L, 0.1L}, {0.1L, 0.5L}, {0.7L, 0.6L}, {0.3L, 0.25L}};
     for (int i = 0; i < 5; ++i) {
-      const T3D s = GeodeticToGeocentric({DegToRad(30 + offsets[i][0]), DegToRad(50 + offsets[i][1]), 100.0L + 40 * i}, a, e2);
+      const T3D s =
+          GeodeticToGeocentric({DegToRad(30 + offsets[i][0]), DegToRad(50 + offsets[i][1]), 100.0L + 40 * i}, a, e2);
       const Extended noise = (i % 2 ? 1 : -1) * 0.004L * (i + 1);
       pairs << "Q" << i + 1 << " " << FormatFixed(s.X, 4) << " " << FormatFixed(s.Y, 4) << " " << FormatFixed(s.Z, 4)
             << " " << FormatFixed(s.X + 25 + noise, 4) << " " << FormatFixed(s.Y - 120, 4) << " "
@@ -451,8 +455,10 @@ TEST(EstimateCli, PlotFileForHelmertAndAffine) {
   r = RunCli({"--catalogue", catalogue, "estimate", "helmert", "--from", "1", "--to", "2", "--from-type", "ecef",
               "--to-type", "ecef", "--pairs", dir.File("pairs.txt"), "--plot", dir.File("no/such/folder/p.svg")});
   EXPECT_EQ(r.exitCode, 1) << "a plot that cannot be written fails the run";
-  EXPECT_NE(r.err.find("plot file could not be written: " + dir.File("no/such/folder/p.svg") + ": No such file or directory\n"),
-            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("plot file could not be written: " + dir.File("no/such/folder/p.svg") +
+                       ": No such file or directory\n"),
+            std::string::npos)
+      << r.err;
 
   r = RunCli({"estimate", "--help"});
   EXPECT_NE(r.out.find("--plot FILE"), std::string::npos) << r.out;

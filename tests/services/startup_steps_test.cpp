@@ -21,8 +21,8 @@ TEST(StartUpSteps, ReportedInTheSystemsOrderAndNoneAfterAFailedSelfTest) {
   options.catalogueFile = ::testing::TempDir() + "/no-such-Datums.ini";
   options.stepDone = [&steps](const char* step) { steps.push_back(step); };
   ASSERT_TRUE(StartUp(options).selfTestPassed);
-  EXPECT_EQ(steps, (std::vector<std::string>{"language file", "folders", "catalogue", "model tables", "reference datums",
-                                              "self-test", "general datum"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"language file", "folders", "catalogue", "model tables",
+                                             "reference datums", "self-test", "general datum"}));
   ShutDown();
 
   steps.clear();

@@ -17,14 +17,24 @@ struct RecordCase {
 
 TEST(DelimitedRecords, RecordsAndTheirLineEnds) {
   const std::vector<RecordCase> cases = {
-      {"line ends of every kind", TTableDelimiter::Comma, "a,b\r\nc,d\ne\rf", {{"a,b", "\r\n"}, {"c,d", "\n"}, {"e", "\r"}, {"f", ""}}},
-      {"a quoted line end keeps the record together", TTableDelimiter::Comma, "P1,\"two\r\nlines\",x\nP2\n",
+      {"line ends of every kind",
+       TTableDelimiter::Comma,
+       "a,b\r\nc,d\ne\rf",
+       {{"a,b", "\r\n"}, {"c,d", "\n"}, {"e", "\r"}, {"f", ""}}},
+      {"a quoted line end keeps the record together",
+       TTableDelimiter::Comma,
+       "P1,\"two\r\nlines\",x\nP2\n",
        {{"P1,\"two\r\nlines\",x", "\n"}, {"P2", "\n"}}},
       {"doubled quotes do not close", TTableDelimiter::Semicolon, "a;\"b\"\"\n\";c\n", {{"a;\"b\"\"\n\";c", "\n"}}},
-      {"a quote inside a cell is a character", TTableDelimiter::Comma, "50\u00b027'01\"5,x\ny\n", {{"50\u00b027'01\"5,x", "\n"}, {"y", "\n"}}},
+      {"a quote inside a cell is a character",
+       TTableDelimiter::Comma,
+       "50\u00b027'01\"5,x\ny\n",
+       {{"50\u00b027'01\"5,x", "\n"}, {"y", "\n"}}},
       {"tabs do not quote", TTableDelimiter::Tab, "\"a\tb\nc\n", {{"\"a\tb", "\n"}, {"c", "\n"}}},
-      {"an unclosed quote at the end: its first line, the rest read again", TTableDelimiter::Comma,
-       "P1,\"open\nP2,1\nP3,2", {{"P1,\"open", "\n"}, {"P2,1", "\n"}, {"P3,2", ""}}},
+      {"an unclosed quote at the end: its first line, the rest read again",
+       TTableDelimiter::Comma,
+       "P1,\"open\nP2,1\nP3,2",
+       {{"P1,\"open", "\n"}, {"P2,1", "\n"}, {"P3,2", ""}}},
       {"empty lines are records", TTableDelimiter::Comma, "\n\r\n", {{"", "\n"}, {"", "\r\n"}}},
   };
   for (const RecordCase& c : cases) {
@@ -69,7 +79,8 @@ TEST(DelimitedRecords, BoundKeptAgainstAnUnclosedQuoteAndALongLine) {
 
 TEST(DelimitedRecords, ByteOrderMarksAndCells) {
   TDelimitedRecordReader reader(TTableDelimiter::Comma);
-  reader.AttachBytes("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\",,d\n");
+  reader.AttachBytes("\xEF\xBB\xBF"
+                     "a,\"b,\"\"c\"\"\",,d\n");
   TDelimitedRecord r;
   ASSERT_TRUE(reader.Read(r));
   EXPECT_EQ(reader.ByteOrderMark(), "\xEF\xBB\xBF");
@@ -82,7 +93,9 @@ TEST(DelimitedRecords, ByteOrderMarksAndCells) {
   SplitRecordCells("  a  b\t c ", TTableDelimiter::Blank, cells);
   EXPECT_EQ(cells.size(), 3u);
   TDelimitedRecordReader utf16(TTableDelimiter::Comma);
-  utf16.AttachBytes(std::string("\xFF\xFE" "a\0,\0", 6));
+  utf16.AttachBytes(std::string("\xFF\xFE"
+                                "a\0,\0",
+                                6));
   EXPECT_FALSE(utf16.Read(r));
   EXPECT_TRUE(utf16.Utf16());
   std::string out;

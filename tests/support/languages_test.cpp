@@ -104,7 +104,7 @@ TEST(LocaleDetection, UkrainianUserOrRussianSystemMeansRussianInterface) {
     bool russian;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "en_US.UTF-8", false}, {nullptr, nullptr, "ru_RU.UTF-8", true},
+      {nullptr, nullptr, "en_US.UTF-8", false},      {nullptr, nullptr, "ru_RU.UTF-8", true},
       {nullptr, "uk_UA.UTF-8", "en_US.UTF-8", true}, {"uk_UA", nullptr, "C", true},
       {nullptr, nullptr, "rue_UA", false},
   };

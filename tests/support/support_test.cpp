@@ -16,9 +16,7 @@
 namespace pelorin {
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A file's bytes and the lines a reader gives back.
 struct TLinesCase {
@@ -44,7 +42,11 @@ TEST(TextFile, EncodingsAndLineEnds) {
           {"utf8 with mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
           {"utf8 bom", "\xEF\xBB\xBF\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2\r\n", {"Київ"}},
           {"windows-1251 fallback", "\xCA\xE8\xBF\xE2\r\n", {"Київ"}},
-          {"utf16le bom", std::string("\xFF\xFE" "a\0\r\0\n\0\x1A\x04", 10), {"a", "К"}},
+          {"utf16le bom",
+           std::string("\xFF\xFE"
+                       "a\0\r\0\n\0\x1A\x04",
+                       10),
+           {"a", "К"}},
           {"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
       },
       [](const std::string& path) {
@@ -79,7 +81,8 @@ TEST(TextFile, Utf16WithoutByteOrderMarkIsToldByItsNulBytes) {
           {"utf16be", utf16(points, true), {"P1 50.5 30.25 100", "P2 51.5 31.25 101"}},
           {"utf16le cyrillic name", utf16(cyrillic, false), {"\u041A\u0438\u0457\u0432 50.5 30.25 100"}},
           {"utf16be cyrillic name", utf16(cyrillic, true), {"\u041A\u0438\u0457\u0432 50.5 30.25 100"}},
-          {"a stray nul stays", std::string("P1 50.5\0 30.25 100\nP2 51.5 31.25 101\n", 37),
+          {"a stray nul stays",
+           std::string("P1 50.5\0 30.25 100\nP2 51.5 31.25 101\n", 37),
            {std::string("P1 50.5\0 30.25 100", 18), "P2 51.5 31.25 101"}},
       },
       [](const std::string& path) {
@@ -99,7 +102,11 @@ TEST(TextFile, LineLimitKeepsTheBeginningOfEachLine) {
           {"leading blanks dropped", std::string(20, ' ') + "\t\t   ab\n", {"ab"}},
           {"short lines untouched", "  ab  \n\nabcdefgh\n", {"  ab  ", "", "abcdefgh"}},
           {"character across the cut", "abcdefg\xD0\x96xyz\n", {"abcdefg"}},
-          {"utf16le", std::string("\xFF\xFE" "a\0b\0c\0d\0e\0f\0g\0h\0i\0\n\0z\0", 24), {"abcdefgh", "z"}},
+          {"utf16le",
+           std::string("\xFF\xFE"
+                       "a\0b\0c\0d\0e\0f\0g\0h\0i\0\n\0z\0",
+                       24),
+           {"abcdefgh", "z"}},
       },
       [](const std::string& path) {
         TextLineReader reader;
@@ -157,7 +164,8 @@ TEST(TextFile, AtomicWriterKeepsEveryPieceInOrder) {
     ASSERT_TRUE(w.Commit());
     std::string bytes;
     ASSERT_TRUE(ReadBinaryFile(path, bytes));
-    EXPECT_TRUE(bytes == expected) << "case " << i << ": " << bytes.size() << " bytes, " << expected.size() << " written";
+    EXPECT_TRUE(bytes == expected) << "case " << i << ": " << bytes.size() << " bytes, " << expected.size()
+                                   << " written";
   }
 }
 
@@ -176,8 +184,9 @@ TEST(IniFile, CaseInsensitiveAndKeepsOtherContent) {
   ASSERT_TRUE(ini.Save());
   std::string bytes;
   ReadBinaryFile(path, bytes);
-  EXPECT_EQ(bytes,
-            "; comment\r\n[Main]\r\nLanguage=4\r\nScale=1.5\r\nNew=v\r\n\r\n[Other]\r\nKeep=me\r\n[Third]\r\nX=0.1\r\n\r\n");
+  EXPECT_EQ(
+      bytes,
+      "; comment\r\n[Main]\r\nLanguage=4\r\nScale=1.5\r\nNew=v\r\n\r\n[Other]\r\nKeep=me\r\n[Third]\r\nX=0.1\r\n\r\n");
   TIniFile again;
   again.Load(path);
   EXPECT_EQ(again.ReadFloat("third", "x", 0), 0.1L);
@@ -196,7 +205,8 @@ TEST(Paths, InstalledProgramKeepsUserDataInThePerUserFolder) {
   std::filesystem::create_directories(dir.File("usr/bin"));
   EXPECT_EQ(ProgramFolderOfExecutable(dir.File("usr/bin")), program) << "installed: data beside bin";
   WriteBytes(dir.File("usr/bin") + "/Geoids.ini", "");
-  EXPECT_EQ(ProgramFolderOfExecutable(dir.File("usr/bin")), dir.File("usr/bin")) << "build tree: data beside the program";
+  EXPECT_EQ(ProgramFolderOfExecutable(dir.File("usr/bin")), dir.File("usr/bin"))
+      << "build tree: data beside the program";
 
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string saved = savedXdg ? savedXdg : "", savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -270,8 +280,17 @@ namespace pelorin {
 namespace {
 
 TEST(NumberFormat, FixedTextAgreesWithPrintf) {
-  const long double values[] = {0, -0.0L, 5575575.0L, 621222.0004999L, -0.0001L, 1234.5678L, 0.125L,
-                                -98765.4321L, 1e17L, 3.14159265358979L, 299792458.123456789L};
+  const long double values[] = {0,
+                                -0.0L,
+                                5575575.0L,
+                                621222.0004999L,
+                                -0.0001L,
+                                1234.5678L,
+                                0.125L,
+                                -98765.4321L,
+                                1e17L,
+                                3.14159265358979L,
+                                299792458.123456789L};
   for (long double v : values)
     for (int d : {0, 3, 6, 8, 11}) {
       std::string expected = FormatLongDouble(("%." + std::to_string(d) + "Lf").c_str(), v);
@@ -296,9 +315,14 @@ TEST(NumberFormat, ZeroHasNoMinus) {
     int decimals;
     const char* text;
   };
-  const Case cases[] = {{-0.0L, 3, "0.000"},     {-0.0004L, 3, "0.000"},     {-0.0006L, 3, "-0.001"},
-                        {-1e-7L, 7, "-0.0000001"}, {-4e-8L, 7, "0.0000000"}, {-0.4L, 0, "0"},
-                        {-1e-30L, 20, "0.00000000000000000000"}, {-2e-20L, 20, "-0.00000000000000000002"}};
+  const Case cases[] = {{-0.0L, 3, "0.000"},
+                        {-0.0004L, 3, "0.000"},
+                        {-0.0006L, 3, "-0.001"},
+                        {-1e-7L, 7, "-0.0000001"},
+                        {-4e-8L, 7, "0.0000000"},
+                        {-0.4L, 0, "0"},
+                        {-1e-30L, 20, "0.00000000000000000000"},
+                        {-2e-20L, 20, "-0.00000000000000000002"}};
   for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.text;
   EXPECT_EQ(FormatFixedWidth(-0.0001L, 13, 3), "        0.000");
 }
@@ -310,9 +334,9 @@ TEST(Strings, CutToCharactersNeverSplitsACharacter) {
     size_t max;
     std::string cut;
   };
-  const std::string cyrillic = "\xD0\x9A";             // К, 2 bytes
-  const std::string cjk = "\xE6\x96\x87";            // 文, 3 bytes
-  const std::string emoji = "\xF0\x9F\x97\xBA";      // 4 bytes
+  const std::string cyrillic = "\xD0\x9A";       // К, 2 bytes
+  const std::string cjk = "\xE6\x96\x87";        // 文, 3 bytes
+  const std::string emoji = "\xF0\x9F\x97\xBA";  // 4 bytes
   auto times = [](const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;

@@ -173,26 +173,26 @@ TEST_F(WriteFaults, EveryWriterSucceedsWithoutAFault) {
 // the failure is reported with the system's reason.
 TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
   for (const bool named : {false, true})
-  for (Fault f : kSeamFaults) {
-    f.faults.noUnnamedFile = named;
-    for (const Writer& w : Writers(dir_.Path())) {
-      SCOPED_TRACE(std::string(w.name) + ": " + f.name + (named ? ", named temporary file" : ""));
-      const std::string target = dir_.File(w.file);
-      PutFile(target, OldContent(w));
-      std::set<std::string> before = FolderNames(dir_.Path());
-      {
-        const TScopedWriteFaults seam(f.faults);
-        ClearLastWriteFailure();
-        EXPECT_FALSE(w.write(target));
-        EXPECT_EQ(LastWriteFailure(), f.reason);
+    for (Fault f : kSeamFaults) {
+      f.faults.noUnnamedFile = named;
+      for (const Writer& w : Writers(dir_.Path())) {
+        SCOPED_TRACE(std::string(w.name) + ": " + f.name + (named ? ", named temporary file" : ""));
+        const std::string target = dir_.File(w.file);
+        PutFile(target, OldContent(w));
+        std::set<std::string> before = FolderNames(dir_.Path());
+        {
+          const TScopedWriteFaults seam(f.faults);
+          ClearLastWriteFailure();
+          EXPECT_FALSE(w.write(target));
+          EXPECT_EQ(LastWriteFailure(), f.reason);
+        }
+        EXPECT_EQ(FileBytes(target), OldContent(w));
+        std::set<std::string> after = FolderNames(dir_.Path());
+        for (auto* names : {&before, &after}) names->erase("source.txt");  // the result writer's input
+        EXPECT_EQ(after, before) << "no temporary file stays behind";
+        LoadDatumCatalogue();
       }
-      EXPECT_EQ(FileBytes(target), OldContent(w));
-      std::set<std::string> after = FolderNames(dir_.Path());
-      for (auto* names : {&before, &after}) names->erase("source.txt");  // the result writer's input
-      EXPECT_EQ(after, before) << "no temporary file stays behind";
-      LoadDatumCatalogue();
     }
-  }
 }
 
 // The seam is installed for a scope: an inner scope's faults stand while it lasts, the outer ones
@@ -257,7 +257,8 @@ TEST_F(WriteFaults, ATargetFolderThatIsAFileOrATargetThatIsAFolderFails) {
 // The command line reports a failed write with exit status 1, under a real full disk (a file-size
 // limit the shell sets) as well as with an impossible target.
 // Its standard error goes to errFile when one is named.
-int RunCliInShell(const std::string& shellPrefix, const std::vector<std::string>& args, const std::string& errFile = "") {
+int RunCliInShell(const std::string& shellPrefix, const std::vector<std::string>& args,
+                  const std::string& errFile = "") {
   std::string command = shellPrefix + " exec '" + std::string(PELORIN_CLI) + "'";
   for (const auto& a : args) command += " '" + a + "'";
   const std::string err = errFile.empty() ? "/dev/null" : "'" + errFile + "'";
@@ -272,8 +273,9 @@ TEST_F(WriteFaults, CommandLineWritersExitWithStatusOne) {
   PutFile(source, points);
   const std::string oldResult(2000, 'r');
   const std::string result = dir_.File("result.txt");
-  const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from", "1", "--from-type",
-                                            "grid", "--to", "1", "--to-type", "grid", source};
+  const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from",
+                                            "1",           "--from-type",     "grid",    "--to",
+                                            "1",           "--to-type",       "grid",    source};
   auto with = [](std::vector<std::string> args, const std::string& out) {
     args.push_back(out);
     return args;
@@ -290,7 +292,9 @@ TEST_F(WriteFaults, CommandLineWritersExitWithStatusOne) {
   const std::string catalogue = dir_.File("Datums.ini");
   PutFile(catalogue, FileBytes(kShippedCatalogue));
   EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"--catalogue", catalogue, "regional", "MSK-01"}), 1);
-  EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"}), 1);
+  EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;",
+                          {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"}),
+            1);
   EXPECT_EQ(FileBytes(catalogue), FileBytes(kShippedCatalogue));
 
   const std::string grid = dir_.File("grid.gsu");
@@ -318,8 +322,9 @@ TEST_F(WriteFaults, CommandLineWritersNameTheSystemsReason) {
   ASSERT_EQ(SmallGrid().SaveToBinary(grid), kGridSaved);
   PutFile(dir_.File("old.gst"), std::string(5000, 'g'));
   PutFile(dir_.File("settings.ini"), "[Source parameters]\r\nDatumNumber=1\r\n" + std::string(2000, ';') + "\r\n");
-  const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from", "1", "--from-type",
-                                            "grid", "--to", "1", "--to-type", "grid", source};
+  const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from",
+                                            "1",           "--from-type",     "grid",    "--to",
+                                            "1",           "--to-type",       "grid",    source};
   auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
     args.insert(args.end(), more);
     return args;
@@ -338,11 +343,17 @@ TEST_F(WriteFaults, CommandLineWritersNameTheSystemsReason) {
        "cannot write " + dir_.File("none/result.txt") + ": No such file or directory\n"},
       {"settings file", limited, with(convert, {"--save-settings", dir_.File("settings.ini"), dir_.File("fresh.txt")}),
        "cannot write settings file " + dir_.File("settings.ini") + ": File too large\n"},
-      {"catalogue, regional section", limited, {"--catalogue", catalogue, "regional", "MSK-01"},
+      {"catalogue, regional section",
+       limited,
+       {"--catalogue", catalogue, "regional", "MSK-01"},
        "Datum not created: cannot write " + catalogue + ": File too large\n"},
-      {"catalogue, coded section", limited, {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"},
+      {"catalogue, coded section",
+       limited,
+       {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"},
        "File " + catalogue + " not written: File too large\n"},
-      {"grid", limited, {"grid", "convert", grid, dir_.File("old.gst")},
+      {"grid",
+       limited,
+       {"grid", "convert", grid, dir_.File("old.gst")},
        "cannot write " + dir_.File("old.gst") + ": code 7 writing the file failed: File too large\n"},
   };
   for (const Case& c : cases) {

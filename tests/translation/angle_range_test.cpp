@@ -21,8 +21,13 @@ namespace {
 // Row 1: WGS 84 (transverse Mercator in 6 deg zones from Greenwich); row 2: Krassovsky with the
 // catalogue's SK-42 Helmert set.
 const std::vector<std::string> kCatalogue = {
-    "[WGS 84]", "a=6378137", "f=298.257223563",
-    "[SK-42]",  "a=6378245", "f=298.3", "Helmert=25 -141 -78.5 0 -0.35 -0.736 0",
+    "[WGS 84]",
+    "a=6378137",
+    "f=298.257223563",
+    "[SK-42]",
+    "a=6378245",
+    "f=298.3",
+    "Helmert=25 -141 -78.5 0 -0.35 -0.736 0",
 };
 
 struct TAngleCase {
@@ -91,9 +96,9 @@ class AngleRangeCli : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(AngleRangeCli, ConvertRefusesALatitudeBeyondNinetyDegrees) {
-  const CliResult r = Run({"convert", "--threads", GetParam(), "--from", "1", "--from-angle", "deg", "--to", "1",
-                           "--to-angle", "deg"},
-                          "A 95 30 0\nB 50 190 0\nC 50 -180 0\n");
+  const CliResult r =
+      Run({"convert", "--threads", GetParam(), "--from", "1", "--from-angle", "deg", "--to", "1", "--to-angle", "deg"},
+          "A 95 30 0\nB 50 190 0\nC 50 -180 0\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("2 points converted, 1 lines unreadable"), std::string::npos) << r.err;
   std::istringstream out(r.out);
@@ -119,9 +124,11 @@ TEST_F(AngleRange, ProjectionCommandsDoTheSame) {
     std::ofstream f(dir.File("c.ini"), std::ios::binary);
     for (const auto& l : kCatalogue) f << l << "\n";
   }
-  for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"project", "--datum", "1"}, {"project", "--datum", "1", "--zone", "32"},
-        {"geocentric", "--datum", "2"}, {"helmert", "--datum", "2"}, {"helmert", "--datum", "2", "--inverse"}}) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"project", "--datum", "1"},
+                                                  {"project", "--datum", "1", "--zone", "32"},
+                                                  {"geocentric", "--datum", "2"},
+                                                  {"helmert", "--datum", "2"},
+                                                  {"helmert", "--datum", "2", "--inverse"}}) {
     std::vector<std::string> args = {"--catalogue", dir.File("c.ini")};
     args.insert(args.end(), command.begin(), command.end());
     SCOPED_TRACE(command[0] + " " + command.back());

@@ -26,18 +26,51 @@ constexpr int kSk42Gk6 = 1, kUtm = 2, kWgs84 = 7;
 // Rows for the pipelines that the shipped catalogue does not hold: geoid and shift grids on either
 // side, a grid applied the other way round, and an explicit affine correction with two rotations
 // and two scales (the values of tests/reference/make_chain.sh).
-const std::vector<std::string> kModelCatalogue = {
-    "[WGS 84]", "a=6378137", "f=298.257223563",
-    "[WGS 84 EGM96]", "a=6378137", "f=298.257223563", "Geoid=EGM96",
-    "[UTM]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
-    "[UTM reverse BETA2007]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
-    "GridName=BETA2007.gsb", "GridReverse=yes",
-    "[DHDN BETA2007]", "a=6377397.155", "f=299.1528128", "GridName=BETA2007.gsb",
-    "[ETRS89 reverse BETA2007]", "a=6378137", "f=298.257222101", "GridName=BETA2007.gsb", "GridReverse=1",
-    "[GK 6]", "a=6378245", "f=298.3",
-    "[GK 6 affine]", "a=6378245", "f=298.3", "AddZone=0", "CurrentZone=5", "AffRotationX=0.002",
-    "AffRotationY=-0.0015", "AffScaleX=1.00002", "AffScaleY=0.99997", "AffTransN=-120.5", "AffTransE=35.25",
-    "AffTransH=2.5"};
+const std::vector<std::string> kModelCatalogue = {"[WGS 84]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "[WGS 84 EGM96]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "Geoid=EGM96",
+                                                  "[UTM]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "Scale=0.9996",
+                                                  "PrimeMeridian=-180",
+                                                  "AddZone=0",
+                                                  "[UTM reverse BETA2007]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "Scale=0.9996",
+                                                  "PrimeMeridian=-180",
+                                                  "AddZone=0",
+                                                  "GridName=BETA2007.gsb",
+                                                  "GridReverse=yes",
+                                                  "[DHDN BETA2007]",
+                                                  "a=6377397.155",
+                                                  "f=299.1528128",
+                                                  "GridName=BETA2007.gsb",
+                                                  "[ETRS89 reverse BETA2007]",
+                                                  "a=6378137",
+                                                  "f=298.257222101",
+                                                  "GridName=BETA2007.gsb",
+                                                  "GridReverse=1",
+                                                  "[GK 6]",
+                                                  "a=6378245",
+                                                  "f=298.3",
+                                                  "[GK 6 affine]",
+                                                  "a=6378245",
+                                                  "f=298.3",
+                                                  "AddZone=0",
+                                                  "CurrentZone=5",
+                                                  "AffRotationX=0.002",
+                                                  "AffRotationY=-0.0015",
+                                                  "AffScaleX=1.00002",
+                                                  "AffScaleY=0.99997",
+                                                  "AffTransN=-120.5",
+                                                  "AffTransE=35.25",
+                                                  "AffTransH=2.5"};
 
 // One side of a conversion; lengths in metres.
 struct TSide {
@@ -72,53 +105,110 @@ void PrintTo(const TChainCase& c, std::ostream* os) { *os << c.name; }
 const Extended kMm = 0.001L, kTenthMm = 0.0001L, kMmInDegrees = 1e-8L;
 
 std::vector<TChainCase> ChainCases() {
-  const TSide sk42Grid{"SK-42 Gauss-Kruger 6", ctGrid}, sk42GridEN{"SK-42 Gauss-Kruger 6", ctGrid, afDegrees, coEastNorth};
+  const TSide sk42Grid{"SK-42 Gauss-Kruger 6", ctGrid},
+      sk42GridEN{"SK-42 Gauss-Kruger 6", ctGrid, afDegrees, coEastNorth};
   const TSide wgs84Geo{"WGS 84", ctGeographic}, gk{"GK 6", ctGrid, afDegrees, coEastNorth};
   const TSide utm32{"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 32};
   const std::vector<TExpected> toUtm32 = {{"utm_easting", outX, kMm}, {"utm_northing", outY, kMm}};
   const std::vector<TExpected> toDhdn = {
       {"lat_dhdn", outX, kMmInDegrees}, {"lon_dhdn", outY, kMmInDegrees}, {"h_dhdn", outZ, 1e-9L}};
-  const std::vector<TExpected> toAffine = {{"aff_easting", outX, kMm}, {"aff_northing", outY, kMm}, {"aff_h", outZ, kMm}};
+  const std::vector<TExpected> toAffine = {
+      {"aff_easting", outX, kMm}, {"aff_northing", outY, kMm}, {"aff_h", outZ, kMm}};
   const std::vector<TExpected> toGk = {{"gk_easting", outX, kMm}, {"gk_northing", outY, kMm}, {"h", outZ, kMm}};
   return {
-      {"GaussKrugerWithHelmertToUtm", true, sk42Grid, {"UTM (WGS 84)", ctGrid, afDegrees, coNorthEast, htEllipsoidal, 35},
-       "chain_gk5_to_utm35.csv", {"gk_northing", "gk_easting", "h"},
+      {"GaussKrugerWithHelmertToUtm",
+       true,
+       sk42Grid,
+       {"UTM (WGS 84)", ctGrid, afDegrees, coNorthEast, htEllipsoidal, 35},
+       "chain_gk5_to_utm35.csv",
+       {"gk_northing", "gk_easting", "h"},
        {{"utm_northing", outX, kMm}, {"utm_easting", outY, kMm}, {"h_wgs84", outZ, kMm}}},
-      {"GeographicDmsToGeocentric", true, {"SK-42 Gauss-Kruger 6", ctGeographic, afDMS}, {"WGS 84", ctGeocentric},
-       "chain_sk42_geo_to_ecef.csv", {"lat", "lon", "h"}, {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
-      {"UtmToGeographicThroughTheInverseHelmert", true,
-       {"UTM (WGS 84)", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35}, {"SK-42 Gauss-Kruger 6", ctGeographic},
-       "chain_utm35_to_sk42_geo.csv", {"utm_easting", "utm_northing", "h"},
+      {"GeographicDmsToGeocentric",
+       true,
+       {"SK-42 Gauss-Kruger 6", ctGeographic, afDMS},
+       {"WGS 84", ctGeocentric},
+       "chain_sk42_geo_to_ecef.csv",
+       {"lat", "lon", "h"},
+       {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
+      {"UtmToGeographicThroughTheInverseHelmert",
+       true,
+       {"UTM (WGS 84)", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35},
+       {"SK-42 Gauss-Kruger 6", ctGeographic},
+       "chain_utm35_to_sk42_geo.csv",
+       {"utm_easting", "utm_northing", "h"},
        {{"lat", outX, kMmInDegrees}, {"lon", outY, kMmInDegrees}, {"h_sk42", outZ, kMm}}},
-      {"GaussKrugerToGeocentric", true, sk42GridEN, {"WGS 84", ctGeocentric}, "chain_gk5_to_ecef.csv",
-       {"gk_easting", "gk_northing", "h"}, {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
+      {"GaussKrugerToGeocentric",
+       true,
+       sk42GridEN,
+       {"WGS 84", ctGeocentric},
+       "chain_gk5_to_ecef.csv",
+       {"gk_easting", "gk_northing", "h"},
+       {{"X", outX, kMm}, {"Y", outY, kMm}, {"Z", outZ, kMm}}},
       // Both sides interpolate the same centimetre geoid grid bilinearly: 0.1 mm in height.
-      {"SourceOrthometricHeightsThroughEgm96", false,
+      {"SourceOrthometricHeightsThroughEgm96",
+       false,
        {"WGS 84 EGM96", ctGeographic, afDegrees, coNorthEast, htOrthometric},
-       {"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35}, "chain_egm96_to_utm35.csv",
-       {"lat", "lon", "H_orthometric"},
-       {{"utm_easting", outX, kMm}, {"utm_northing", outY, kMm}, {"h_ellipsoidal", outZ, kTenthMm},
-        {"h_ellipsoidal", outEllipsH, kTenthMm}}},
-      {"DestinationOrthometricHeightsThroughEgm96", false,
        {"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35},
-       {"WGS 84 EGM96", ctGeographic, afDegrees, coNorthEast, htOrthometric}, "chain_utm35_to_egm96.csv",
+       "chain_egm96_to_utm35.csv",
+       {"lat", "lon", "H_orthometric"},
+       {{"utm_easting", outX, kMm},
+        {"utm_northing", outY, kMm},
+        {"h_ellipsoidal", outZ, kTenthMm},
+        {"h_ellipsoidal", outEllipsH, kTenthMm}}},
+      {"DestinationOrthometricHeightsThroughEgm96",
+       false,
+       {"UTM", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 35},
+       {"WGS 84 EGM96", ctGeographic, afDegrees, coNorthEast, htOrthometric},
+       "chain_utm35_to_egm96.csv",
        {"utm_easting", "utm_northing", "h_ellipsoidal"},
-       {{"lat", outX, kMmInDegrees}, {"lon", outY, kMmInDegrees}, {"H_orthometric", outZ, kTenthMm},
+       {{"lat", outX, kMmInDegrees},
+        {"lon", outY, kMmInDegrees},
+        {"H_orthometric", outZ, kTenthMm},
         {"H_orthometric", outOrthoH, kTenthMm}}},
-      {"SourceNtv2Grid", false, {"DHDN BETA2007", ctGeographic}, utm32, "chain_beta2007_to_utm32.csv",
-       {"lat", "lon", "h"}, toUtm32},
+      {"SourceNtv2Grid",
+       false,
+       {"DHDN BETA2007", ctGeographic},
+       utm32,
+       "chain_beta2007_to_utm32.csv",
+       {"lat", "lon", "h"},
+       toUtm32},
       // A reversed grid on the destination applies the grid forward.
-      {"ReversedDestinationNtv2Grid", false, wgs84Geo, {"UTM reverse BETA2007", ctGrid, afDegrees, coEastNorth,
-       htEllipsoidal, 32}, "chain_beta2007_to_utm32.csv", {"lat", "lon", "h"}, toUtm32},
-      {"DestinationNtv2Grid", false, wgs84Geo, {"DHDN BETA2007", ctGeographic}, "chain_etrs89_to_dhdn_beta2007.csv",
-       {"lat", "lon", "h"}, toDhdn},
+      {"ReversedDestinationNtv2Grid",
+       false,
+       wgs84Geo,
+       {"UTM reverse BETA2007", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 32},
+       "chain_beta2007_to_utm32.csv",
+       {"lat", "lon", "h"},
+       toUtm32},
+      {"DestinationNtv2Grid",
+       false,
+       wgs84Geo,
+       {"DHDN BETA2007", ctGeographic},
+       "chain_etrs89_to_dhdn_beta2007.csv",
+       {"lat", "lon", "h"},
+       toDhdn},
       // A reversed grid on the source applies the grid backward.
-      {"ReversedSourceNtv2Grid", false, {"ETRS89 reverse BETA2007", ctGeographic}, wgs84Geo,
-       "chain_etrs89_to_dhdn_beta2007.csv", {"lat", "lon", "h"}, toDhdn},
-      {"DestinationAffineCorrection", false, gk, {"GK 6 affine", ctGrid, afDegrees, coEastNorth}, "chain_gk5_affine.csv",
-       {"gk_easting", "gk_northing", "h"}, toAffine},
-      {"SourceAffineCorrection", false, {"GK 6 affine", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 5}, gk,
-       "chain_gk5_affine.csv", {"aff_easting", "aff_northing", "aff_h"}, toGk},
+      {"ReversedSourceNtv2Grid",
+       false,
+       {"ETRS89 reverse BETA2007", ctGeographic},
+       wgs84Geo,
+       "chain_etrs89_to_dhdn_beta2007.csv",
+       {"lat", "lon", "h"},
+       toDhdn},
+      {"DestinationAffineCorrection",
+       false,
+       gk,
+       {"GK 6 affine", ctGrid, afDegrees, coEastNorth},
+       "chain_gk5_affine.csv",
+       {"gk_easting", "gk_northing", "h"},
+       toAffine},
+      {"SourceAffineCorrection",
+       false,
+       {"GK 6 affine", ctGrid, afDegrees, coEastNorth, htEllipsoidal, 5},
+       gk,
+       "chain_gk5_affine.csv",
+       {"aff_easting", "aff_northing", "aff_h"},
+       toGk},
   };
 }
 
@@ -193,7 +283,8 @@ class ChainReference : public ::testing::TestWithParam<TChainCase> {
 
 TEST_P(ChainReference, AgreesWithProj) {
   const TChainCase& c = GetParam();
-  if (std::string(c.fixture).find("beta2007") != std::string::npos && !std::filesystem::exists(dir.File("BETA2007.gsb"))) {
+  if (std::string(c.fixture).find("beta2007") != std::string::npos &&
+      !std::filesystem::exists(dir.File("BETA2007.gsb"))) {
     ASSERT_EQ(std::getenv("CI"), nullptr) << "Debian proj-data is missing";
     GTEST_SKIP() << "BETA2007.gsb not installed";
   }
@@ -280,9 +371,9 @@ TEST_F(Chain, ZonesUnitsAndOrders) {
 }
 
 TEST_F(Chain, KeepZLeavesTheHeightThroughTheHelmertShift) {
-  const std::vector<std::string> lines = {"[Keep]", "a=6378245", "f=298.3", "KeepZ=1",
-                                          "Helmert=25 -141 -78.5 0 -0.35 -0.736 0", "[WGS]", "a=6378137",
-                                          "f=298.257223563"};
+  const std::vector<std::string> lines = {
+      "[Keep]", "a=6378245", "f=298.3",        "KeepZ=1", "Helmert=25 -141 -78.5 0 -0.35 -0.736 0",
+      "[WGS]",  "a=6378137", "f=298.257223563"};
   LoadDatumCatalogueFromLines(lines);
   Side(true, 1, ctGeographic);
   Side(false, 2, ctGeographic);
@@ -294,8 +385,8 @@ TEST_F(Chain, KeepZLeavesTheHeightThroughTheHelmertShift) {
 // A source row with no ellipsoid but a plane correction only moves grid points onto the
 // destination's grid; the destination zone goes into the easting when the destination adds zones.
 TEST(ChainPlaneCorrection, TiePointOnlySourceConvertsOntoTheDestinationGrid) {
-  LoadDatumCatalogueFromLines({"[Local plane]", "AffTransN=10", "AffTransE=-20.5", "AffTransH=1.5", "[GK]", "a=6378245",
-                               "f=298.3"});
+  LoadDatumCatalogueFromLines(
+      {"[Local plane]", "AffTransN=10", "AffTransE=-20.5", "AffTransH=1.5", "[GK]", "a=6378245", "f=298.3"});
   TPointTranslator t;
   t.Side(sideSource).SetDatumNumber(1);
   ASSERT_TRUE(t.Side(sideSource).Datum->Disabled());

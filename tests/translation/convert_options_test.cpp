@@ -21,7 +21,8 @@ CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // SK-42 Gauss-Kruger zone 5 to UTM zone 35, the pair of the README example (cs2cs reference).
-const std::vector<std::string> kGkToUtm{"--from", "1", "--from-type", "grid", "--to", "2", "--to-type", "grid", "--to-zone", "35"};
+const std::vector<std::string> kGkToUtm{"--from", "1",         "--from-type", "grid",      "--to",
+                                        "2",      "--to-type", "grid",        "--to-zone", "35"};
 const std::string kUtmFields = "  5538605.268\t\t   499873.983\t\t      122.591";
 
 TEST(ConvertOptions, SettingsValuesGoThroughTheSettersAndReplacementsAreNamed) {
@@ -52,7 +53,8 @@ TEST(ConvertOptions, SettingsValuesGoThroughTheSettersAndReplacementsAreNamed) {
 TEST(ConvertOptions, SavedSettingsReadBackAndKeepOtherSections) {
   TempDir dir;
   const std::string ini = dir.File("pelorin.ini");
-  std::ofstream(ini) << "[Common parameters]\nLeft=7\n\n[MSK parameters]\nMSKItemIndex=5\n\n[Source parameters]\nDatumNumber=3\n";
+  std::ofstream(ini)
+      << "[Common parameters]\nLeft=7\n\n[MSK parameters]\nMSKItemIndex=5\n\n[Source parameters]\nDatumNumber=3\n";
   std::vector<std::string> save = kGkToUtm;
   save.insert(save.end(), {"--to-units", "ft", "--to-height", "orth", "--save-settings", ini});
   save.insert(save.begin(), "convert");
@@ -90,9 +92,9 @@ TEST(ConvertOptions, EstimateSavesItsSides) {
   ASSERT_NE(section, lines.end());
   for (const char* kept : {"DatumNumber=1", "CoordinateType=20", "Zone=7"})
     EXPECT_NE(std::find(section, lines.end(), kept), lines.end()) << kept;
-  EXPECT_EQ(Cli({"estimate", "affine", "--pairs", dir.File("pairs.txt"), "--save-settings", dir.File("no/x.ini")})
-                .exitCode,
-            1);
+  EXPECT_EQ(
+      Cli({"estimate", "affine", "--pairs", dir.File("pairs.txt"), "--save-settings", dir.File("no/x.ini")}).exitCode,
+      1);
 }
 
 TEST(ConvertOptions, LinesWithoutNamesAndNamesWithBlanks) {
@@ -103,7 +105,9 @@ TEST(ConvertOptions, LinesWithoutNamesAndNamesWithBlanks) {
   const Case cases[] = {
       {{"--no-names"}, "5540944.467603 5500000 100\n", kUtmFields + "\n"},
       {{"--no-names"}, "  5540944.467603\t5500000 100  \nnothing\n", kUtmFields + "\nnothing\n"},
-      {{"--from-sep", "\\t"}, "Point with blanks\t5540944.467603 5500000 100\n", "Point with blanks\t\t" + kUtmFields + "\n"},
+      {{"--from-sep", "\\t"},
+       "Point with blanks\t5540944.467603 5500000 100\n",
+       "Point with blanks\t\t" + kUtmFields + "\n"},
       {{"--from-sep", "|"}, "A 1|5540944.467603 5500000 100\n", "A 1\t\t" + kUtmFields + "\n"},
   };
   for (const Case& c : cases) {
@@ -113,8 +117,7 @@ TEST(ConvertOptions, LinesWithoutNamesAndNamesWithBlanks) {
     const CliResult r = Cli(args, c.input);
     EXPECT_EQ(r.out, c.output) << c.input;
   }
-  for (const char* bad : {"", "1", "-", "\xc3\xa9"})
-    EXPECT_EQ(Cli({"convert", "--from-sep", bad}).exitCode, 2) << bad;
+  for (const char* bad : {"", "1", "-", "\xc3\xa9"}) EXPECT_EQ(Cli({"convert", "--from-sep", bad}).exitCode, 2) << bad;
   EXPECT_EQ(Cli({"convert", "--to-sep", ";"}).exitCode, 2) << "result lines are written with tabs";
 }
 
@@ -128,13 +131,19 @@ TEST(ConvertOptions, DatumNamesRowsAndEpsgCodes) {
     std::string row;  // the row selected, or a part of the message
   };
   const Case cases[] = {
-      {"Alpha", 0, "1"}, {"ALPHA", 0, "2"}, {"beta", 0, "3"}, {"EPSG:4284", 0, "3"}, {"epsg:4284", 0, "3"},
-      {"alpha", 2, "fits rows 1 \"Alpha\", 2 \"ALPHA\""}, {"EPSG:4326", 2, "fits rows 1"},
-      {"EPSG:28405", 2, "no catalogue row has EPSG code 28405"}, {"Gamma", 2, "unknown datum \"Gamma\"; pelorin-cli datums"},
+      {"Alpha", 0, "1"},
+      {"ALPHA", 0, "2"},
+      {"beta", 0, "3"},
+      {"EPSG:4284", 0, "3"},
+      {"epsg:4284", 0, "3"},
+      {"alpha", 2, "fits rows 1 \"Alpha\", 2 \"ALPHA\""},
+      {"EPSG:4326", 2, "fits rows 1"},
+      {"EPSG:28405", 2, "no catalogue row has EPSG code 28405"},
+      {"Gamma", 2, "unknown datum \"Gamma\"; pelorin-cli datums"},
   };
   for (const Case& c : cases) {
-    const CliResult r = RunCli({"--catalogue", dir.File("c.ini"), "convert", "--from", c.datum, "--save-settings",
-                                dir.File("s.ini")});
+    const CliResult r =
+        RunCli({"--catalogue", dir.File("c.ini"), "convert", "--from", c.datum, "--save-settings", dir.File("s.ini")});
     EXPECT_EQ(r.exitCode, c.exitCode) << c.datum << r.err;
     if (c.exitCode != 0) {
       EXPECT_TRUE(Has(r.err, c.row)) << c.datum << r.err;
@@ -149,9 +158,9 @@ TEST(ConvertOptions, DatumNamesRowsAndEpsgCodes) {
 }
 
 TEST(ConvertOptions, HelpListsEveryOption) {
-  const std::vector<std::string> sides{"--settings", "--from", "--to", "--from-type", "--from-angle", "--from-order",
-                                       "--from-units", "--from-zunits", "--from-height", "--from-zone", "--to-zone",
-                                       "--from-sep", "--to-sep"};
+  const std::vector<std::string> sides{"--settings",   "--from",       "--to",          "--from-type",   "--from-angle",
+                                       "--from-order", "--from-units", "--from-zunits", "--from-height", "--from-zone",
+                                       "--to-zone",    "--from-sep",   "--to-sep"};
   const CliResult convert = Cli({"convert", "--help"});
   const CliResult estimate = Cli({"estimate", "--help"});
   for (const auto& option : sides) {

@@ -46,8 +46,8 @@ TEST(EstimateTableCli, TablesGiveTheReportOfPointLines) {
        "Name,E,N,Z\nA,30" + dms + "06'00\",50" + dms + "06'00\",100\nB,30" + dms + "12',50" + dms +
            "18',120\nC,30.5,50.2,90\nD,30 24 0,50 3 0,140\n",
        "A,30" + dms + "05'59.56\",50" + dms + "06'00.04\",112.5\nB,30" + dms + "11'59.54\",50" + dms +
-           "18'00.05\",132.1\nC,30" + dms + "29'59.57\",50" + dms + "12'00.04\",102.2\nD,30" + dms +
-           "23'59.56\",50" + dms + "03'00.04\",152.4\nshort,50\n",
+           "18'00.05\",132.1\nC,30" + dms + "29'59.57\",50" + dms + "12'00.04\",102.2\nD,30" + dms + "23'59.56\",50" +
+           dms + "03'00.04\",152.4\nshort,50\n",
        {"--columns", "PENZ"}},
       {"affine, tabs, a kept column",
        {"affine", "--from", "1", "--to", "2"},
@@ -81,8 +81,8 @@ TEST(EstimateTableCli, TablesGiveTheReportOfPointLines) {
     EXPECT_EQ(fromTables.out, fromLines.out);
     // The same questions about the refused records; a guessed header is said.
     std::string err = Replaced(fromTables.err, dir.File("t/"), dir.File("l/"));
-    const std::string guessed = dir.File("l/s.txt") +
-                                ": the first line holds no number in its coordinate columns: taken as the header\n";
+    const std::string guessed =
+        dir.File("l/s.txt") + ": the first line holds no number in its coordinate columns: taken as the header\n";
     if (c.tableOptions.size() == 2) {
       ASSERT_EQ(err.find(guessed), 0u) << err;
       err.erase(0, guessed.size());

@@ -119,10 +119,9 @@ THelmertCoeffs AnalyticLeastSquares(const std::vector<T3D>& s, const std::vector
       const T3D& p = s[i];
       const T3D image = ModelImage(c, p);
       const Extended m = 1 + c.Scale;
-      const Extended rows[3][7] = {
-          {1, 0, 0, 0, -m * p.Z, m * p.Y, p.X + c.RZ * p.Y - c.RY * p.Z},
-          {0, 1, 0, m * p.Z, 0, -m * p.X, -c.RZ * p.X + p.Y + c.RX * p.Z},
-          {0, 0, 1, -m * p.Y, m * p.X, 0, c.RY * p.X - c.RX * p.Y + p.Z}};
+      const Extended rows[3][7] = {{1, 0, 0, 0, -m * p.Z, m * p.Y, p.X + c.RZ * p.Y - c.RY * p.Z},
+                                   {0, 1, 0, m * p.Z, 0, -m * p.X, -c.RZ * p.X + p.Y + c.RX * p.Z},
+                                   {0, 0, 1, -m * p.Y, m * p.X, 0, c.RY * p.X - c.RX * p.Y + p.Z}};
       const Extended v[3] = {d[i].X - image.X, d[i].Y - image.Y, d[i].Z - image.Z};
       for (int r = 0; r < 3; ++r)
         for (int j = 0; j < 7; ++j) {
@@ -248,8 +247,8 @@ TEST_F(Estimation, PairingRules) {
     std::ofstream s(dir.File("s.txt"));
     for (int i = 0; i < 10; ++i) s << "P" << i + 1 << " " << FormatFixed(source[i].X, 3) << " 2 3\n";
     std::ofstream d(dir.File("d.txt"));
-    d << "P1 9 9 9\n"          // replaced by the later P1
-      << "p2 1 2 3\n"          // letter case matters: no partner, an error
+    d << "P1 9 9 9\n"  // replaced by the later P1
+      << "p2 1 2 3\n"  // letter case matters: no partner, an error
       << "P1 1 1 1\n";
     for (int i = 3; i <= 10; ++i) d << "P" << i << " 4 5 6\n";
     d << "P11 4 5 6\nP12 4 5 6\n";  // the 11th and 12th records exceed the 10 source points
@@ -404,7 +403,8 @@ TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
     return d;
   };
   const T3D a = SourcePoints(1)[0];
-  const T3D b = GeodeticToGeocentric({DegToRad(31.0L), DegToRad(49.5L), 150}, 6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2));
+  const T3D b =
+      GeodeticToGeocentric({DegToRad(31.0L), DegToRad(49.5L), 150}, 6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2));
   std::vector<T3D> line;
   for (int i = 0; i < 6; ++i) {
     const Extended f = i / 5.0L;
@@ -420,12 +420,9 @@ TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
   const struct {
     const char* name;
     std::vector<T3D> source;
-  } degenerate[] = {{"four identical points", std::vector<T3D>(4, a)},
-                    {"collinear points", line},
-                    {"two places repeated", {a, b, a, b, a}},
-                    {"points bunched within 5 cm", bunch(0.05L)},
-                    {"points bunched within 20 cm", bunch(0.2L)},
-                    {"points bunched within 50 cm", bunch(0.5L)}};
+  } degenerate[] = {{"four identical points", std::vector<T3D>(4, a)}, {"collinear points", line},
+                    {"two places repeated", {a, b, a, b, a}},          {"points bunched within 5 cm", bunch(0.05L)},
+                    {"points bunched within 20 cm", bunch(0.2L)},      {"points bunched within 50 cm", bunch(0.5L)}};
   for (const auto& c : degenerate) {
     Read(c.source, images(c.source));
     EXPECT_EQ(t.DefineHelmertCoeffs(), 1) << c.name;
@@ -438,9 +435,11 @@ TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
   }
 
   std::vector<T3D> small;
-  for (const T2D& offset : std::vector<T2D>{{0, 0}, {0.01L, 0.005L}, {-0.007L, 0.012L}, {0.012L, -0.01L}, {-0.01L, -0.008L}})
-    small.push_back(GeodeticToGeocentric({DegToRad(30.5L + offset.Y), DegToRad(50.4L + offset.X), 120 + 1000 * offset.X},
-                                         6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2)));
+  for (const T2D& offset :
+       std::vector<T2D>{{0, 0}, {0.01L, 0.005L}, {-0.007L, 0.012L}, {0.012L, -0.01L}, {-0.01L, -0.008L}})
+    small.push_back(
+        GeodeticToGeocentric({DegToRad(30.5L + offset.Y), DegToRad(50.4L + offset.X), 120 + 1000 * offset.X},
+                             6378245.0L, 1 - std::pow(1 - 1 / 298.3L, 2)));
   Read(small, images(small));
   ASSERT_EQ(t.DefineHelmertCoeffs(), 0);
   for (int i = 1; i <= t.PointsCount; ++i) EXPECT_LE(std::fabs(t.hrPoints[i].X) + std::fabs(t.hrPoints[i].Z), 1e-3L);
@@ -508,8 +507,12 @@ TEST(EstimateCli, AffineReportFile) {
   std::ifstream in(dir.File("affine.txt"), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str().rfind("Coefficients: \r\n" + std::string(48, '=') + "\r\nAffTransN=10.000\r\nAffTransE=5.000\r\n"
-                              "AffTransH=0.500\r\n", 0), 0u) << bytes.str();
+  EXPECT_EQ(bytes.str().rfind("Coefficients: \r\n" + std::string(48, '=') +
+                                  "\r\nAffTransN=10.000\r\nAffTransE=5.000\r\n"
+                                  "AffTransH=0.500\r\n",
+                              0),
+            0u)
+      << bytes.str();
 }
 
 TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
@@ -528,8 +531,9 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
     }
     pairs << "broken line\n";
   }
-  const std::vector<std::string> base = {"--catalogue", catalogue, "estimate", "helmert", "--from", "1", "--to", "2",
-                                         "--from-type", "ecef", "--to-type", "ecef", "--pairs", dir.File("pairs.txt")};
+  const std::vector<std::string> base = {
+      "--catalogue", catalogue,     "estimate", "helmert",   "--from", "1",       "--to",
+      "2",           "--from-type", "ecef",     "--to-type", "ecef",   "--pairs", dir.File("pairs.txt")};
   CliResult r = RunCli(base);
   EXPECT_EQ(r.exitCode, 1) << "an error line asks whether to go on; the default answer is No";
   EXPECT_NE(r.err.find("File " + dir.File("pairs.txt") + ". Points count: 6 Errors count: 1. Continue?"),
@@ -581,8 +585,10 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
   unwritable.insert(unwritable.end(), {"--report", dir.File("no-such-folder/report.txt")});
   r = RunCli(unwritable);
   EXPECT_EQ(r.exitCode, 1) << "a report that could not be written is a failure";
-  EXPECT_NE(r.err.find("could not be written: " + dir.File("no-such-folder/report.txt") + ": No such file or directory\n"),
-            std::string::npos) << r.err;
+  EXPECT_NE(
+      r.err.find("could not be written: " + dir.File("no-such-folder/report.txt") + ": No such file or directory\n"),
+      std::string::npos)
+      << r.err;
   auto badLanguage = withYes;
   badLanguage.insert(badLanguage.end(), {"--language", "de"});
   EXPECT_EQ(RunCli(badLanguage).exitCode, 2);
@@ -592,7 +598,8 @@ TEST(EstimateCli, HelmertReportFromPairsAndRefusals) {
     missing.back() = dir.File("missing.txt");
     missing.insert(missing.end(), {"--language", language});
     r = RunCli(missing);
-    EXPECT_NE((r.out + r.err).find(std::string(word) + dir.File("missing.txt")), std::string::npos) << language << r.err;
+    EXPECT_NE((r.out + r.err).find(std::string(word) + dir.File("missing.txt")), std::string::npos)
+        << language << r.err;
   }
 
   std::ofstream(dir.File("three.txt")) << "A 1 2 3 1 2 3\nB 4 5 6 4 5 6\nC 7 8 9 7 8 9\n";
@@ -610,13 +617,16 @@ TEST(EstimateCli, DegenerateAndEmptySetsFail) {
   const std::string catalogue = dir.File("Datums.ini");
   std::ofstream(catalogue) << "[GK]\na=6378245\nf=298.3\nScale=1\nFalseEast=500000\nZoneSize=6\nAddZone=1\n";
   {
-    std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt")), spread(dir.File("spread_s.txt")), shifted(dir.File("spread_d.txt"));
-    const T3D places[] = {{5500000, 5300000, 100}, {5502000, 5301500, 120}, {5499000, 5303000, 90}, {5503000, 5298000, 110}};
+    std::ofstream s(dir.File("s.txt")), d(dir.File("d.txt")), spread(dir.File("spread_s.txt")),
+        shifted(dir.File("spread_d.txt"));
+    const T3D places[] = {
+        {5500000, 5300000, 100}, {5502000, 5301500, 120}, {5499000, 5303000, 90}, {5503000, 5298000, 110}};
     for (int i = 0; i < 4; ++i) {
       s << "P" << i << " 5500000 5300000 100\n";
       d << "P" << i << " 5500100 5300050 110\n";
       const T3D& p = places[i];
-      spread << "P" << i << " " << FormatFixed(p.X, 3) << " " << FormatFixed(p.Y, 3) << " " << FormatFixed(p.Z, 3) << "\n";
+      spread << "P" << i << " " << FormatFixed(p.X, 3) << " " << FormatFixed(p.Y, 3) << " " << FormatFixed(p.Z, 3)
+             << "\n";
       shifted << "P" << i << " " << FormatFixed(p.X + 100, 3) << " " << FormatFixed(p.Y + 50, 3) << " "
               << FormatFixed(p.Z + 10, 3) << "\n";
     }
@@ -678,7 +688,8 @@ TEST(EstimateCli, GridPointsTakeTheirZoneAsAConversionDoes) {
   // The destination file once more, with one easting without its zone.
   std::ofstream(dir.File("d5.txt")) << "P0 " << gk[0] << "\nP1 " << gk[1] << "\nP2 " << gk[2] << "\nP3 " << gk[3]
                                     << "\nP4 5607799.4833 535525.0113 95.7310\nP5 " << gk[5] << "\n";
-  const std::string noZone = ". Points without a zone (none in the easting's millions, none given for the side), refused: ";
+  const std::string noZone =
+      ". Points without a zone (none in the easting's millions, none given for the side), refused: ";
   auto estimate = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"--catalogue", catalogue, "estimate", "helmert"});
     args.insert(args.end(), {"--from", "1", "--from-type", "grid", "--to", "2", "--to-type", "grid"});
@@ -700,8 +711,8 @@ TEST(EstimateCli, GridPointsTakeTheirZoneAsAConversionDoes) {
 
   for (const bool pairs : {false, true}) {
     SCOPED_TRACE(pairs ? "pairs" : "files");
-    const std::vector<std::string> points =
-        pairs ? std::vector<std::string>{"--pairs", dir.File("pairs.txt")} : std::vector<std::string>{dir.File("s.txt"), dir.File("d.txt")};
+    const std::vector<std::string> points = pairs ? std::vector<std::string>{"--pairs", dir.File("pairs.txt")}
+                                                  : std::vector<std::string>{dir.File("s.txt"), dir.File("d.txt")};
     const std::string named = "File " + dir.File(pairs ? "pairs.txt" : "s.txt");
     CliResult r = estimate(points);
     EXPECT_EQ(r.exitCode, 1);
@@ -721,7 +732,8 @@ TEST(EstimateCli, GridPointsTakeTheirZoneAsAConversionDoes) {
   CliResult r = estimate({dir.File("s.txt"), dir.File("d5.txt"), "--from-zone", "37", "--yes"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("File " + dir.File("d5.txt") + noZone + "1\n"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("File " + dir.File("d5.txt") + ". Points count: 5 Errors count: 2. Continue?"), std::string::npos)
+  EXPECT_NE(r.err.find("File " + dir.File("d5.txt") + ". Points count: 5 Errors count: 2. Continue?"),
+            std::string::npos)
       << "the refused point and its source partner left without one: " << r.err;
   expectKnownShift(r);
   // Its zone given for the side reads it.

@@ -41,28 +41,42 @@ struct TSectionCase {
 
 const std::vector<TSectionCase>& SectionCases() {
   static const std::vector<TSectionCase> cases = {
-      {"a Lambert row in US survey feet by its UCoeff", "ucoeff", "usft", "ft",
+      {"a Lambert row in US survey feet by its UCoeff",
+       "ucoeff",
+       "usft",
+       "ft",
        {"[Texas North Central by hand]", "a=6378137", "f=298.257222101", "Projection=2", "CentralMeridian=-98.5",
-        "LatitudeOrigin=31.6666666666667", "StandardParallel_1=33.9666666666667",
-        "StandardParallel_2=32.1333333333333", "FalseEast=1968500", "FalseNorth=6561666.666666667",
-        "UCoeff=0.3048006096012192", "AddZone=0"}},
-      {"an older transverse Mercator section in US survey feet", "2236", "usft", "ft",
+        "LatitudeOrigin=31.6666666666667", "StandardParallel_1=33.9666666666667", "StandardParallel_2=32.1333333333333",
+        "FalseEast=1968500", "FalseNorth=6561666.666666667", "UCoeff=0.3048006096012192", "AddZone=0"}},
+      {"an older transverse Mercator section in US survey feet",
+       "2236",
+       "usft",
+       "ft",
        {"[NAD83 / Florida East (ftUS)]",
         "; EPSG:2236 NAD83 / Florida East (ftUS) from PROJ's EPSG registry: Transverse Mercator, GRS 1980",
         "; grid unit: US survey foot (0.304800609601219241185 m); the scale holds k0 / unit, k0 = 0.999941177",
         "; Helmert to WGS 84: EPSG:1188 NAD83 to WGS 84 (1), accuracy 4 m (geocentric translations)", "a=6378137",
         "f=298.257222101", "Scale=3.28064034487416611463", "FalseEast=656166.667", "FalseNorth=0",
         "CentralMeridian=-81", "LatitudeOrigin=24.333333333333332", "ZoneSize=6", "AddZone=0", "EPSG=2236"}},
-      {"a transverse Mercator row naming its unit in metres", "2236", "usft", "ft",
+      {"a transverse Mercator row naming its unit in metres",
+       "2236",
+       "usft",
+       "ft",
        {"[Florida East by hand]", "a=6378137", "f=298.257222101", "Scale=3.28064034487416611463",
         "FalseEast=656166.667", "FalseNorth=0", "CentralMeridian=-81", "LatitudeOrigin=24.333333333333332",
         "ZoneSize=6", "AddZone=0", "GridUnit=0.30480060960121924"}},
-      {"an older Lambert section in feet, false origin from US survey feet", "3359", "ft", "usft",
+      {"an older Lambert section in feet, false origin from US survey feet",
+       "3359",
+       "ft",
+       "usft",
        {"[NAD83(HARN) / North Carolina (ftUS)]", "; grid unit: foot (0.304800000000000015365 m)", "a=6378137",
         "f=298.257222101", "Projection=2", "CentralMeridian=-79", "LatitudeOrigin=33.75",
         "StandardParallel_1=36.166666666666664", "StandardParallel_2=34.333333333333336",
         "FalseEast=2000004.0000080003", "FalseNorth=0", "UCoeff=0.304800000000000015365", "AddZone=0"}},
-      {"an older metre cone with one standard parallel", "2085", "m", "usft",
+      {"an older metre cone with one standard parallel",
+       "2085",
+       "m",
+       "usft",
        {"[NAD27 / Cuba Norte]",
         "; grid unit: metre; one standard parallel, k0 = 0.99993602: the tangent cone, and the units coefficient "
         "holds unit / k0",
@@ -102,7 +116,7 @@ TEST_F(GridUnitKey, NamesTheRowsUnitAndRowsWithoutOneKeepTheirs) {
   struct TCase {
     const char* what;
     std::vector<std::string> base, keys;
-    Extended gridUnit;      // 0: the row is refused
+    Extended gridUnit;  // 0: the row is refused
     const char* refusal = "";
   };
   const TCase cases[] = {
@@ -113,11 +127,14 @@ TEST_F(GridUnitKey, NamesTheRowsUnitAndRowsWithoutOneKeepTheirs) {
       {"ft is the international foot", tm, {"gridunit=ft"}, kFootMetres},
       {"a written US survey foot is the exact one", tm, {"GridUnit=0.30480060960121924"}, kSurveyFootMetres},
       {"any other unit in metres", tm, {"GridUnit=0.201168"}, 0.201168L},
-      {"an older section's comment", tm,
+      {"an older section's comment",
+       tm,
        {"; grid unit: US survey foot (0.304800609601219241185 m); the scale holds k0 / unit, k0 = 0.9999"},
        kSurveyFootMetres},
-      {"an older metre cone's comment over its UCoeff", cone,
-       {"; grid unit: metre; one standard parallel, k0 = 0.9999: the tangent cone", "UCoeff=1.0001"}, 1},
+      {"an older metre cone's comment over its UCoeff",
+       cone,
+       {"; grid unit: metre; one standard parallel, k0 = 0.9999: the tangent cone", "UCoeff=1.0001"},
+       1},
       {"the key over a comment", tm, {"; grid unit: foot (0.3048 m)", "GridUnit=m"}, 1},
       {"a comment of another form is a comment", tm, {"; grid unit in feet, see (0.3048 m)"}, 1},
       {"a unit of 0", tm, {"GridUnit=0"}, 0, "the grid unit is 0 or below"},
@@ -169,10 +186,11 @@ TEST(GridUnits, EstimationSidesConvertTheRowsUnitLikeConversionSides) {
   }
   feet.close();
   metres.close();
-  const CliResult r = RunCli({"--catalogue", catalogue, "estimate", "helmert", dir.File("feet.txt"),
-                              dir.File("metres.txt"), "--from", "1", "--from-type", "grid", "--from-order", "en",
-                              "--from-units", "usft", "--to", "2", "--to-type", "grid", "--to-order", "en",
-                              "--to-units", "m"});
+  const CliResult r =
+      RunCli({"--catalogue",  catalogue, "estimate",    "helmert", dir.File("feet.txt"), dir.File("metres.txt"),
+              "--from",       "1",       "--from-type", "grid",    "--from-order",       "en",
+              "--from-units", "usft",    "--to",        "2",       "--to-type",          "grid",
+              "--to-order",   "en",      "--to-units",  "m"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const size_t at = r.out.find("Helmert=");
   ASSERT_NE(at, std::string::npos) << r.out;
@@ -224,9 +242,10 @@ TEST(GeocentricUnits, XYAndZShareTheSidesPlaneUnitBothWays) {
       back += text;
     }
     for (const char* threads : {"1", "2"}) {
-      const CliResult geo = RunCli({"--catalogue", kCatalogue, "convert", "--no-names", "--threads", threads,
-                                    "--from-type", "ecef", "--from-units", unit, "--to-angle", "dms", "--to-zunits", "ft"},
-                                   back);
+      const CliResult geo =
+          RunCli({"--catalogue", kCatalogue, "convert", "--no-names", "--threads", threads, "--from-type", "ecef",
+                  "--from-units", unit, "--to-angle", "dms", "--to-zunits", "ft"},
+                 back);
       ASSERT_EQ(geo.exitCode, 0) << geo.err;
       const auto result = DmsLines(geo.out);
       ASSERT_EQ(result.size(), points.size()) << geo.out;
@@ -250,21 +269,29 @@ TEST(HeightTypes, OrthometricWithoutAGeoidOrOnAGeocentricSideStopsTheCommand) {
     const char* message;
   };
   const TCase cases[] = {
-      {"destination row without a geoid", {"convert", "--to", "1", "--to-height", "orth"},
+      {"destination row without a geoid",
+       {"convert", "--to", "1", "--to-height", "orth"},
        "--to-height orth: SK-42 Gauss-Kruger 6 has no geoid model"},
-      {"source row without a geoid", {"convert", "--from", "3", "--from-height", "orth", "--to", "2"},
+      {"source row without a geoid",
+       {"convert", "--from", "3", "--from-height", "orth", "--to", "2"},
        "--from-height orth: SK-42 Gauss-Kruger 3 has no geoid model"},
-      {"grid destination without a geoid", {"convert", "--to", "ETRS89 / LCC Europe", "--to-type", "grid", "--to-height", "orth"},
+      {"grid destination without a geoid",
+       {"convert", "--to", "ETRS89 / LCC Europe", "--to-type", "grid", "--to-height", "orth"},
        "ETRS89 / LCC Europe has no geoid model"},
-      {"orthometric from a settings file", {"convert", "--settings", settings},
+      {"orthometric from a settings file",
+       {"convert", "--settings", settings},
        "SK-42 Gauss-Kruger 6 has no geoid model; give --to-height ell"},
-      {"geocentric destination", {"convert", "--to", "2", "--to-type", "ecef", "--to-height", "orth"},
+      {"geocentric destination",
+       {"convert", "--to", "2", "--to-type", "ecef", "--to-height", "orth"},
        "--to-height orth: geocentric X, Y and Z have no height type"},
-      {"geocentric source", {"convert", "--from", "2", "--from-type", "ecef", "--from-height", "orth"},
+      {"geocentric source",
+       {"convert", "--from", "2", "--from-type", "ecef", "--from-height", "orth"},
        "--from-height orth: geocentric X, Y and Z have no height type"},
-      {"geocentric Z in another unit", {"convert", "--to-type", "ecef", "--to-units", "ft", "--to-zunits", "m"},
+      {"geocentric Z in another unit",
+       {"convert", "--to-type", "ecef", "--to-units", "ft", "--to-zunits", "m"},
        "--to-zunits: geocentric X, Y and Z are all in the unit of --to-units"},
-      {"an estimation", {"estimate", "helmert", "a.txt", "b.txt", "--to-height", "orth"},
+      {"an estimation",
+       {"estimate", "helmert", "a.txt", "b.txt", "--to-height", "orth"},
        "--to-height orth: an estimation takes ellipsoidal heights"},
   };
   for (const TCase& c : cases) {
@@ -277,9 +304,10 @@ TEST(HeightTypes, OrthometricWithoutAGeoidOrOnAGeocentricSideStopsTheCommand) {
     EXPECT_EQ(r.out, "");
   }
   // The same rows with ellipsoidal heights, and a row with its geoid, convert.
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--to", "1", "--to-height", "ell"}, {"--settings", settings, "--to-height", "ell"},
-        {"--to", "2", "--to-height", "orth"}, {"--to-type", "ecef", "--to-units", "ft", "--to-zunits", "ft"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--to", "1", "--to-height", "ell"},
+                                               {"--settings", settings, "--to-height", "ell"},
+                                               {"--to", "2", "--to-height", "orth"},
+                                               {"--to-type", "ecef", "--to-units", "ft", "--to-zunits", "ft"}}) {
     std::vector<std::string> full = {"--catalogue", kCatalogue, "convert", "--from-angle", "deg"};
     full.insert(full.end(), args.begin(), args.end());
     const CliResult r = RunCli(full, "P 50 30 100\n");
@@ -293,13 +321,16 @@ TEST(HeightTypes, OrthometricWithoutAGeoidOrOnAGeocentricSideStopsTheCommand) {
 TEST(HeightTypes, AGeocentricSideTakesNoHeightTypeFromASettingsFile) {
   TempDir dir;
   const std::string to = dir.File("to.ini"), from = dir.File("from.ini");
-  std::ofstream(to, std::ios::binary) << "[Destination parameters]\r\nDatumNumber=2\r\nCoordinateType=30\r\nHeightType=2\r\n";
-  std::ofstream(from, std::ios::binary) << "[Source parameters]\r\nDatumNumber=2\r\nCoordinateType=30\r\nHeightType=2\r\n";
+  std::ofstream(to, std::ios::binary)
+      << "[Destination parameters]\r\nDatumNumber=2\r\nCoordinateType=30\r\nHeightType=2\r\n";
+  std::ofstream(from, std::ios::binary)
+      << "[Source parameters]\r\nDatumNumber=2\r\nCoordinateType=30\r\nHeightType=2\r\n";
   const auto points = GeocentricPoints();
   ASSERT_FALSE(points.empty());
   const TGeocentricPoint& p = points[0];
-  const CliResult ecef = RunCli({"--catalogue", kCatalogue, "convert", "--no-names", "--settings", to, "--from-angle", "deg"},
-                                p.lat + " " + p.lon + " " + p.h + "\n");
+  const CliResult ecef =
+      RunCli({"--catalogue", kCatalogue, "convert", "--no-names", "--settings", to, "--from-angle", "deg"},
+             p.lat + " " + p.lon + " " + p.h + "\n");
   ASSERT_EQ(ecef.exitCode, 0) << ecef.err;
   const auto xyz = NumberLines(ecef.out);
   ASSERT_EQ(xyz.size(), 1u);
@@ -308,7 +339,8 @@ TEST(HeightTypes, AGeocentricSideTakesNoHeightTypeFromASettingsFile) {
 
   char text[160];
   std::snprintf(text, sizeof text, "%.6Lf %.6Lf %.6Lf\n", p.x, p.y, p.z);
-  const CliResult geo = RunCli({"--catalogue", kCatalogue, "convert", "--no-names", "--settings", from, "--to-angle", "dms"}, text);
+  const CliResult geo =
+      RunCli({"--catalogue", kCatalogue, "convert", "--no-names", "--settings", from, "--to-angle", "dms"}, text);
   ASSERT_EQ(geo.exitCode, 0) << geo.err;
   const auto result = DmsLines(geo.out);
   ASSERT_EQ(result.size(), 1u) << geo.out;

@@ -147,13 +147,13 @@ TEST_F(NationalGridRoute, APairThatNoLongerNeedsTheGridGivesItUp) {
 
 TEST_F(NationalGridRoute, ConvertCommandBothWays) {
   auto args = [&](const std::vector<std::string>& types) {
-    std::vector<std::string> a = {"--data-dir", dir_.Path(), "--catalogue", kShippedCatalogue,
-                                  "convert",    "--from",    "1",           "--to",           "4"};
+    std::vector<std::string> a = {"--data-dir", dir_.Path(), "--catalogue", kShippedCatalogue, "convert", "--from", "1",
+                                  "--to",       "4"};
     a.insert(a.end(), types.begin(), types.end());
     return a;
   };
-  const CliResult missing =
-      RunCli(args({"--from-type", "grid", "--to-type", "grid"}), "P1 5540944.468 5500000 100\nP2 5540944.468 5500000 100\n");
+  const CliResult missing = RunCli(args({"--from-type", "grid", "--to-type", "grid"}),
+                                   "P1 5540944.468 5500000 100\nP2 5540944.468 5500000 100\n");
   EXPECT_EQ(missing.exitCode, 1) << missing.err;
   EXPECT_EQ(CountIn(missing.err, "2 points need model UkrGrid.gzu, which did not load"), 1u) << missing.err;
   EXPECT_EQ(missing.out, "P1 5540944.468 5500000 100\nP2 5540944.468 5500000 100\n");

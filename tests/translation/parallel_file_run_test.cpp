@@ -107,42 +107,43 @@ class ParallelFileRun : public ::testing::Test {
 
 TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
   for (const TSides sides : {TSides{35}, TSides{0}, TSides{0, 4}}) {
-   for (const bool names : {true, false}) {
-    TPointLineOptions lines;
-    lines.names = names;
-    const std::string& from = names ? source : unnamed;
-    const TRun oneRun = OneThreadRun(sides, from, dir.File("one.txt"), lines);
-    const TFileConversionResult& one = oneRun.counts;
-    ASSERT_TRUE(one.resultWritten);
-    ASSERT_GT(one.unreadable, 0);
-    if (sides.sourceZone == 0) ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
-    else ASSERT_EQ(one.noZone, 0) << "the zone given holds the points without one";
-    // Zone 4's points are 6 degrees from zone 35's central meridian.
-    if (sides.destZone == 35) {
-      ASSERT_GT(one.notes.dest.beyondSeries, 0);
-    }
-    const std::string expected = ReadBytes(dir.File("one.txt"));
-    for (int threads : {1, 2, 4}) {
-      for (size_t blockLines : {size_t{1}, size_t{3}, size_t{4096}}) {
-        SCOPED_TRACE(::testing::Message() << "source zone " << sides.sourceZone << ", dest zone " << sides.destZone << (names ? "" : ", no names") << ", "
-                                        << threads << " threads, blocks of " << blockLines);
-        TParallelRunOptions options;
-        options.threads = threads;
-        options.blockLines = blockLines;
-        options.lines = lines;
-        const TRun run = ParallelRun(sides, from, dir.File("many.txt"), options);
-        const TFileConversionResult& r = run.counts;
-        EXPECT_EQ(run.after, oneRun.after) << "the translator is left as a one-thread run leaves it";
-        EXPECT_TRUE(r.resultWritten);
-        EXPECT_EQ(ReadBytes(dir.File("many.txt")), expected);
-        EXPECT_EQ(r.converted, one.converted);
-        EXPECT_EQ(r.unreadable, one.unreadable);
-        EXPECT_EQ(r.noZone, one.noZone);
-        EXPECT_EQ(r.noResult, one.noResult);
-        EXPECT_TRUE(r.notes == one.notes) << "what the run says at its end";
+    for (const bool names : {true, false}) {
+      TPointLineOptions lines;
+      lines.names = names;
+      const std::string& from = names ? source : unnamed;
+      const TRun oneRun = OneThreadRun(sides, from, dir.File("one.txt"), lines);
+      const TFileConversionResult& one = oneRun.counts;
+      ASSERT_TRUE(one.resultWritten);
+      ASSERT_GT(one.unreadable, 0);
+      if (sides.sourceZone == 0) ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
+      else ASSERT_EQ(one.noZone, 0) << "the zone given holds the points without one";
+      // Zone 4's points are 6 degrees from zone 35's central meridian.
+      if (sides.destZone == 35) {
+        ASSERT_GT(one.notes.dest.beyondSeries, 0);
+      }
+      const std::string expected = ReadBytes(dir.File("one.txt"));
+      for (int threads : {1, 2, 4}) {
+        for (size_t blockLines : {size_t{1}, size_t{3}, size_t{4096}}) {
+          SCOPED_TRACE(::testing::Message()
+                       << "source zone " << sides.sourceZone << ", dest zone " << sides.destZone
+                       << (names ? "" : ", no names") << ", " << threads << " threads, blocks of " << blockLines);
+          TParallelRunOptions options;
+          options.threads = threads;
+          options.blockLines = blockLines;
+          options.lines = lines;
+          const TRun run = ParallelRun(sides, from, dir.File("many.txt"), options);
+          const TFileConversionResult& r = run.counts;
+          EXPECT_EQ(run.after, oneRun.after) << "the translator is left as a one-thread run leaves it";
+          EXPECT_TRUE(r.resultWritten);
+          EXPECT_EQ(ReadBytes(dir.File("many.txt")), expected);
+          EXPECT_EQ(r.converted, one.converted);
+          EXPECT_EQ(r.unreadable, one.unreadable);
+          EXPECT_EQ(r.noZone, one.noZone);
+          EXPECT_EQ(r.noResult, one.noResult);
+          EXPECT_TRUE(r.notes == one.notes) << "what the run says at its end";
+        }
       }
     }
-   }
   }
 }
 

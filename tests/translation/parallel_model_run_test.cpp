@@ -24,14 +24,35 @@ namespace {
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const std::vector<std::string> kModelCatalogue = {
-    "[WGS 84]", "a=6378137", "f=298.257223563",
-    "[WGS 84 EGM96]", "a=6378137", "f=298.257223563", "Geoid=EGM96",
-    "[UTM]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
-    "[DHDN BETA2007]", "a=6377397.155", "f=299.1528128", "GridName=BETA2007.gsb",
-    "[UTM reverse BETA2007]", "a=6378137", "f=298.257223563", "Scale=0.9996", "PrimeMeridian=-180", "AddZone=0",
-    "GridName=BETA2007.gsb", "GridReverse=yes",
-    "[NTF]", "a=6378249.2", "f=293.4660212936269", "GridName=ntf_r93.gsb"};
+const std::vector<std::string> kModelCatalogue = {"[WGS 84]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "[WGS 84 EGM96]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "Geoid=EGM96",
+                                                  "[UTM]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "Scale=0.9996",
+                                                  "PrimeMeridian=-180",
+                                                  "AddZone=0",
+                                                  "[DHDN BETA2007]",
+                                                  "a=6377397.155",
+                                                  "f=299.1528128",
+                                                  "GridName=BETA2007.gsb",
+                                                  "[UTM reverse BETA2007]",
+                                                  "a=6378137",
+                                                  "f=298.257223563",
+                                                  "Scale=0.9996",
+                                                  "PrimeMeridian=-180",
+                                                  "AddZone=0",
+                                                  "GridName=BETA2007.gsb",
+                                                  "GridReverse=yes",
+                                                  "[NTF]",
+                                                  "a=6378249.2",
+                                                  "f=293.4660212936269",
+                                                  "GridName=ntf_r93.gsb"};
 
 struct TModelSide {
   const char* datum;
@@ -159,7 +180,8 @@ TEST_P(ParallelModelRun, ThreadedRunsWriteTheBytesOfTheOneThreadRun) {
       TextLineReader reader;
       ASSERT_TRUE(reader.Open(source));
       auto t = Translator();
-      const TFileConversionResult r = ConvertPointLinesToFileParallel(*t, reader, dir.File("many.txt"), "\r\n", options);
+      const TFileConversionResult r =
+          ConvertPointLinesToFileParallel(*t, reader, dir.File("many.txt"), "\r\n", options);
       EXPECT_EQ(r.threads, threads) << "a run through a shared model converts on the threads asked for";
       EXPECT_EQ(ReadBytes(dir.File("many.txt")), expected);
       EXPECT_EQ(r.converted, one.converted);

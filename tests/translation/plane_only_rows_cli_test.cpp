@@ -50,8 +50,9 @@ TEST_P(PlaneOnlyRowCli, GridPointsGoOntoTheOtherGridWithoutAZone) {
       {{"--from", "1", "--to", "2"}, {{5540010, 299979.5L, 100}, {5540010, 5299979.5L, 100}, {6000010, 298980, 0}}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"convert", dir_.File("in.txt"), dir_.File("out.txt"), "--threads", GetParam(),
-                                     "--from-type", "grid", "--to-type", "grid"};
+    std::vector<std::string> args = {"convert",   dir_.File("in.txt"), dir_.File("out.txt"),
+                                     "--threads", GetParam(),          "--from-type",
+                                     "grid",      "--to-type",         "grid"};
     args.insert(args.end(), c.sides.begin(), c.sides.end());
     const CliResult r = Run(args);
     std::string joined;
@@ -78,7 +79,8 @@ TEST_P(PlaneOnlyRowCli, EveryOtherUseStopsTheCommandNamingTheRow) {
       {"convert", "--from", "2", "--from-angle", "deg", "--to", "1", "--to-type", "grid"},
       {"convert", "--from", "2", "--from-type", "grid", "--to", "3", "--to-type", "geo"},
       {"convert", "--from", "2", "--from-type", "ecef", "--to", "2", "--to-type", "ecef"},
-      {"estimate", "helmert", "in.txt", "in.txt", "--from", "2", "--from-type", "grid", "--to", "1", "--to-type", "grid"},
+      {"estimate", "helmert", "in.txt", "in.txt", "--from", "2", "--from-type", "grid", "--to", "1", "--to-type",
+       "grid"},
       {"estimate", "helmert", "in.txt", "in.txt", "--from", "1", "--to", "2"},
   };
   for (auto args : cases) {
@@ -86,7 +88,8 @@ TEST_P(PlaneOnlyRowCli, EveryOtherUseStopsTheCommandNamingTheRow) {
     for (const auto& a : args) joined += a + " ";
     for (auto& a : args)
       if (a == "in.txt") a = dir_.File("in.txt");
-    if (args[0] == "convert") args.insert(args.begin() + 1, {dir_.File("in.txt"), dir_.File("out.txt"), "--threads", GetParam()});
+    if (args[0] == "convert")
+      args.insert(args.begin() + 1, {dir_.File("in.txt"), dir_.File("out.txt"), "--threads", GetParam()});
     const CliResult r = Run(args);
     EXPECT_EQ(r.exitCode, 2) << joined << r.err;
     EXPECT_EQ(r.out, "") << joined;

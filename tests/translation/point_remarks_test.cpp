@@ -16,9 +16,9 @@ namespace pelorin {
 namespace {
 
 struct RemarkCase {
-  std::string line;   // the point line as a file holds it
-  std::string plain;  // the same point without its remark
-  std::string kept;   // what its result line carries after one tab ("" for nothing)
+  std::string line;          // the point line as a file holds it
+  std::string plain;         // the same point without its remark
+  std::string kept;          // what its result line carries after one tab ("" for nothing)
   bool moreNumbers = false;  // the remark holds a plain number
 };
 
@@ -67,9 +67,10 @@ void ExpectRemarksKept(const std::vector<RemarkCase>& cases, const std::vector<s
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(p.exitCode, 0) << p.err;
     const std::string counts = std::to_string(kRepeats * cases.size()) + " points converted, 0 lines unreadable\n";
-    EXPECT_EQ(r.err, counts + (withNumbers ? std::to_string(withNumbers) +
-                                                 " lines carry more numbers than the side reads: kept after the result\n"
-                                           : ""));
+    EXPECT_EQ(r.err,
+              counts + (withNumbers ? std::to_string(withNumbers) +
+                                          " lines carry more numbers than the side reads: kept after the result\n"
+                                    : ""));
     const std::vector<std::string> out = Lines(r.out), plainOut = Lines(p.out);
     ASSERT_EQ(out.size(), kRepeats * cases.size());
     ASSERT_EQ(plainOut.size(), out.size());
@@ -81,8 +82,9 @@ void ExpectRemarksKept(const std::vector<RemarkCase>& cases, const std::vector<s
     if (oneThread.empty()) oneThread = r.out;
     else EXPECT_EQ(r.out, oneThread) << "the threaded run writes what the one-thread run writes";
 
-    std::vector<std::string> fileArgs = {"--catalogue", catalogue, "convert", dir.File("in.txt"), dir.File("out.txt"),
-                                         "--eol", "lf", "--threads", threads};
+    std::vector<std::string> fileArgs = {
+        "--catalogue", catalogue,   "convert", dir.File("in.txt"), dir.File("out.txt"), "--eol",
+        "lf",          "--threads", threads};
     fileArgs.insert(fileArgs.end(), side.begin(), side.end());
     const CliResult f = RunCli(fileArgs);
     EXPECT_EQ(f.exitCode, 0) << f.err;
@@ -142,12 +144,16 @@ TEST(PointRemarks, WhatStaysUnreadable) {
   TPointTranslator t;
   t.Side(sideSource).SetDatumNumber(2);
   t.Side(sideDest).SetDatumNumber(2);
-  const TSideCodes codes{.type = ctGeographic, .order = coNorthEast, .angle = afDegrees, .xyUnits = luMetre,
-                         .zUnits = luMetre, .height = htEllipsoidal};
+  const TSideCodes codes{.type = ctGeographic,
+                         .order = coNorthEast,
+                         .angle = afDegrees,
+                         .xyUnits = luMetre,
+                         .zUnits = luMetre,
+                         .height = htEllipsoidal};
   t.Side(sideSource).SetCodes(codes);
   t.Side(sideDest).SetCodes(codes);
-  for (const char* line : {"P 50.45 30.52 1O0 gate", "P 50.45 30.52 2.5m", "P 50.45 30.52 150 S", "P 50.45 30.52 150 nan",
-                           "P 50.45 gate", "P 50.45 30.52 150 . 5"}) {
+  for (const char* line : {"P 50.45 30.52 1O0 gate", "P 50.45 30.52 2.5m", "P 50.45 30.52 150 S",
+                           "P 50.45 30.52 150 nan", "P 50.45 gate", "P 50.45 30.52 150 . 5"}) {
     t.SetSourcePointText(line);
     EXPECT_EQ(t.LastPoint().error, errPointText) << line;
     EXPECT_EQ(t.LastPoint().text, line) << "copied unchanged";
@@ -168,8 +174,8 @@ TEST(PointRemarks, ALongRowKeepsItsWholeDescription) {
   description += "end";
   std::ofstream(dir.File("in.txt"), std::ios::binary) << "P1 5540944.468 5500000 100 " << description << "\n";
   const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
-  const std::vector<std::string> side = {"--from", "1", "--from-type", "grid", "--to", "2", "--to-type", "grid",
-                                         "--to-zone", "35"};
+  const std::vector<std::string> side = {"--from", "1",         "--from-type", "grid",      "--to",
+                                         "2",      "--to-type", "grid",        "--to-zone", "35"};
   std::vector<std::string> args = {"--catalogue", catalogue, "convert", dir.File("in.txt"), "-", "--eol", "lf"};
   args.insert(args.end(), side.begin(), side.end());
   const CliResult r = RunCli(args);

@@ -14,10 +14,14 @@ namespace {
 
 TEST(PointTableCli, DescriptionsKeptAtOneAndTwoThreads) {
   const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
-  const std::vector<std::string> descriptions = {
-      "FENCE post A", "\"fence, post  B\"", "\"the \"\"old\"\" well\"", "\"two\r\nlines\"",
-      "\xD0\xB4\xD1\x83\xD0\xB1 2.5m", ""};
-  std::string table = "\xEF\xBB\xBFName,N,E,Z,Description\r\n", lines, expected = "\xEF\xBB\xBFName,N,E,Z,Description\r\n";
+  const std::vector<std::string> descriptions = {"FENCE post A",
+                                                 "\"fence, post  B\"",
+                                                 "\"the \"\"old\"\" well\"",
+                                                 "\"two\r\nlines\"",
+                                                 "\xD0\xB4\xD1\x83\xD0\xB1 2.5m",
+                                                 ""};
+  std::string table = "\xEF\xBB\xBFName,N,E,Z,Description\r\n", lines,
+              expected = "\xEF\xBB\xBFName,N,E,Z,Description\r\n";
   // The result of the points as point lines gives the expected coordinates.
   constexpr int kRows = 9000;  // past two blocks of 4096
   for (int i = 0; i < kRows; ++i) {
@@ -25,7 +29,8 @@ TEST(PointTableCli, DescriptionsKeptAtOneAndTwoThreads) {
     table += "P" + std::to_string(i) + "," + n + "," + e + ",100," + descriptions[i % descriptions.size()] + "\r\n";
     lines += "P" + std::to_string(i) + " " + n + " " + e + " 100\n";
   }
-  const std::vector<std::string> side = {"--from", "1", "--from-type", "grid", "--to", "2", "--to-type", "grid", "--to-zone", "35"};
+  const std::vector<std::string> side = {"--from", "1",         "--from-type", "grid",      "--to",
+                                         "2",      "--to-type", "grid",        "--to-zone", "35"};
   std::vector<std::string> plainArgs = {"--catalogue", catalogue, "convert", "--threads", "1"};
   plainArgs.insert(plainArgs.end(), side.begin(), side.end());
   const CliResult plain = RunCli(plainArgs, lines);
@@ -44,20 +49,22 @@ TEST(PointTableCli, DescriptionsKeptAtOneAndTwoThreads) {
       cells[c].erase(0, cells[c].find_first_not_of(' '));
       p = q == std::string::npos ? line.size() : q + 2;
     }
-    expected += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "," + descriptions[i % descriptions.size()] + "\r\n";
+    expected += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "," +
+                descriptions[i % descriptions.size()] + "\r\n";
   }
   TempDir dir;
   std::ofstream(dir.File("in.csv"), std::ios::binary) << table;
   for (const char* threads : {"1", "2"}) {
     SCOPED_TRACE(threads);
-    std::vector<std::string> args = {"--catalogue", catalogue, "convert", "--columns", "PNEZD", "--header", "--threads", threads};
+    std::vector<std::string> args = {"--catalogue", catalogue,  "convert",   "--columns",
+                                     "PNEZD",       "--header", "--threads", threads};
     args.insert(args.end(), side.begin(), side.end());
     const CliResult r = RunCli(args, table);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, std::to_string(kRows) + " points converted, 0 lines unreadable\n");
     EXPECT_TRUE(r.out == expected) << "the table's bytes with the coordinates of the point lines";
-    std::vector<std::string> fileArgs = {"--catalogue", catalogue, "convert", dir.File("in.csv"), dir.File("out.csv"),
-                                         "--columns", "PNEZD", "--header", "--threads", threads};
+    std::vector<std::string> fileArgs = {"--catalogue", catalogue, "convert",  dir.File("in.csv"), dir.File("out.csv"),
+                                         "--columns",   "PNEZD",   "--header", "--threads",        threads};
     fileArgs.insert(fileArgs.end(), side.begin(), side.end());
     ASSERT_EQ(RunCli(fileArgs).exitCode, 0);
     std::string written;
@@ -70,7 +77,8 @@ TEST(PointTableCli, DescriptionsKeptAtOneAndTwoThreads) {
 // usage errors.
 TEST(PointTableCli, RefusedRowsAndUsage) {
   const std::string catalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
-  const std::vector<std::string> side = {"--from", "1", "--from-type", "grid", "--to", "2", "--to-type", "grid", "--to-zone", "35"};
+  const std::vector<std::string> side = {"--from", "1",         "--from-type", "grid",      "--to",
+                                         "2",      "--to-type", "grid",        "--to-zone", "35"};
   struct Case {
     std::vector<std::string> options;
     std::string input;
@@ -78,9 +86,14 @@ TEST(PointTableCli, RefusedRowsAndUsage) {
     std::string out;  // "" for not checked
   };
   const std::vector<Case> cases = {
-      {{"--columns", "PNEZD"}, "P1,5540944.468\n;c\nP2,5540944.468,55O0000,100,x\n", 1,
+      {{"--columns", "PNEZD"},
+       "P1,5540944.468\n;c\nP2,5540944.468,55O0000,100,x\n",
+       1,
        "P1,5540944.468\n;c\nP2,5540944.468,55O0000,100,x\n"},
-      {{"--columns", "PNEZD", "--delimiter", ";"}, ";5540944,468;5500000;100;x\n", 0, ";5538605,268;499873,983;122,591;x\n"},
+      {{"--columns", "PNEZD", "--delimiter", ";"},
+       ";5540944,468;5500000;100;x\n",
+       0,
+       ";5538605,268;499873,983;122,591;x\n"},
       {{"--columns", "name,x,y,z"}, "", 2, ""},
       {{"--columns", "PNEZQ"}, "", 2, ""},
       {{"--columns", "n,e,n"}, "", 2, ""},

@@ -26,7 +26,8 @@ class PointText : public ::testing::Test {
   }
   void TearDown() override { SetCatalogueFileOverride(""); }
   void Sides(uint8_t sourceType, uint8_t destType, uint8_t angle = afDegrees) {
-    const TSideCodes common{.order = coNorthEast, .angle = angle, .xyUnits = luMetre, .zUnits = luMetre, .height = htEllipsoidal};
+    const TSideCodes common{
+        .order = coNorthEast, .angle = angle, .xyUnits = luMetre, .zUnits = luMetre, .height = htEllipsoidal};
     t.Side(sideSource).SetCodes(common);
     t.Side(sideDest).SetCodes(common);
     t.Side(sideSource).SetCoordType(sourceType);
@@ -42,7 +43,8 @@ TEST_F(PointText, SplitNumbersCommaRule) {
   EXPECT_EQ(n[0], 50.5L);
   EXPECT_EQ(n[1], 30.25L);
   EXPECT_FALSE(t.spParams.Separators.Contains(','));
-  EXPECT_EQ(t.SplitNumbers("50,5 30.25", 10, n, s), -1) << "a decimal comma beside a point cannot be told from a separator";
+  EXPECT_EQ(t.SplitNumbers("50,5 30.25", 10, n, s), -1)
+      << "a decimal comma beside a point cannot be told from a separator";
   EXPECT_FALSE(t.spParams.Separators.Contains(',')) << "an unreadable line teaches nothing";
   EXPECT_EQ(t.SplitNumbers("50.5,30.25", 10, n, s), 2) << "with a point the comma separates";
   EXPECT_EQ(n[1], 30.25L);
@@ -75,7 +77,7 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
       {"P 50.5 -INF 100", false},
       {"P 50.5 30.25 infinity", false},
       {"P \uFF15\uFF10.\uFF15 30.25 100", false},  // full-width digits
-      {"P \u0665\u0660 30.25 100", false},          // Arabic-Indic digits
+      {"P \u0665\u0660 30.25 100", false},         // Arabic-Indic digits
       {"P 1e400 30.25 100", false},
       {"P 50,5 30.25 100", false},
       {"P 50.5 30.25 1e5000", false},
@@ -105,7 +107,10 @@ TEST_F(PointText, NumbersAreReadAsWrittenOrTheLineIsUnreadable) {
   };
   // A NUL between the digits (a UTF-16 file read byte by byte) does not separate numbers.
   using namespace std::string_literals;
-  for (const std::string& line : {"P1 5\0" "0\0.\0" "5\0 30.25 100"s, "P1 50.5 30.25\0 7"s}) {
+  for (const std::string& line : {"P1 5\0"
+                                  "0\0.\0"
+                                  "5\0 30.25 100"s,
+                                  "P1 50.5 30.25\0 7"s}) {
     EXPECT_EQ(t.ReadPointText(sideSource, line).error, errPointText) << "a NUL in the line";
   }
   for (const Case& c : cases) {
@@ -162,10 +167,8 @@ TEST_F(PointText, HemisphereLettersSignDecimalDegrees) {
     Extended latitude, longitude;
   };
   const Case cases[] = {
-      {"P 50.5S 30.25W 7", -50.5L, -30.25L},
-      {"P N50.5 W30.25 7", 50.5L, -30.25L},
-      {"P -50.5 -30.25 7", -50.5L, -30.25L},
-      {"P 50.5 30.25E 7", 50.5L, 30.25L},
+      {"P 50.5S 30.25W 7", -50.5L, -30.25L},  {"P N50.5 W30.25 7", 50.5L, -30.25L},
+      {"P -50.5 -30.25 7", -50.5L, -30.25L},  {"P 50.5 30.25E 7", 50.5L, 30.25L},
       {"P 50.5 S 30.25 E 7", -50.5L, 30.25L},  // letters after their angles
   };
   for (const Case& c : cases) {
@@ -321,12 +324,9 @@ TEST_F(PointText, CommaRuleOfOneLineDoesNotCarryOverWithoutAPoint) {
     Extended latitude, longitude, height;
   };
   const Step lines[] = {
-      {"A 50, 30, 100", 50, 30, 100},
-      {"B 50,5 30,25 7", 50.5L, 30.25L, 7},
-      {"C 50 ,30 ,100", 50, 30, 100},
-      {"D 50,5\t30,25\t7", 50.5L, 30.25L, 7},
-      {"E 50;30;100", 50, 30, 100},
-      {"F 50,5;30,25;7", 50.5L, 30.25L, 7},
+      {"A 50, 30, 100", 50, 30, 100}, {"B 50,5 30,25 7", 50.5L, 30.25L, 7},
+      {"C 50 ,30 ,100", 50, 30, 100}, {"D 50,5\t30,25\t7", 50.5L, 30.25L, 7},
+      {"E 50;30;100", 50, 30, 100},   {"F 50,5;30,25;7", 50.5L, 30.25L, 7},
   };
   for (const Step& step : lines) {
     t.SetSourcePointText(step.line);
@@ -347,13 +347,10 @@ TEST_F(PointText, LinesWithMoreNumbersThanTheSideReadsAreCounted) {
     int64_t counted;
   };
   const Case cases[] = {
-      {afDegrees, "P 50.5 30.25 100", 0},
-      {afDegrees, "P 50.5 30.25", 0},
-      {afDegrees, "P 50.5 30.25 100 7", 1},
-      {afDegrees, "P 50.5 30.25 100 7 8 9 10 11 12 13 14 15", 1},
+      {afDegrees, "P 50.5 30.25 100", 0},    {afDegrees, "P 50.5 30.25", 0},
+      {afDegrees, "P 50.5 30.25 100 7", 1},  {afDegrees, "P 50.5 30.25 100 7 8 9 10 11 12 13 14 15", 1},
       {afDegrees, "P 95 30.25 100 7", 0},  // refused: a latitude beyond 90
-      {afDegrees, "P nan 30.25 100 7", 0},
-      {afDMS, "P 50 30 0 30 15 0 100", 0},
+      {afDegrees, "P nan 30.25 100 7", 0},   {afDMS, "P 50 30 0 30 15 0 100", 0},
       {afDMS, "P 50 30 0 30 15 0 100 7", 1},
   };
   for (const Case& c : cases) {
@@ -364,8 +361,7 @@ TEST_F(PointText, LinesWithMoreNumbersThanTheSideReadsAreCounted) {
   TRunNotes notes;
   notes.Merge(t.SetSourcePointText("P 50.5 30.25 100 7").notes);
   notes.Merge(t.SetSourcePointText("Q 50.5 30.25 100 7").notes);
-  EXPECT_EQ(RunNoticeText(notes, t),
-            "2 lines carry more numbers than the side reads: kept after the result");
+  EXPECT_EQ(RunNoticeText(notes, t), "2 lines carry more numbers than the side reads: kept after the result");
 }
 
 // A line whose only number characters are the letters of words is unreadable, not a point at 0, 0.
@@ -470,8 +466,8 @@ TEST_F(PointText, DestinationLineLayouts) {
   point.dest = {5575575, 621222, 0};
   EXPECT_EQ(t.FormatDestText(point), "P1\t\t  5575575.000\t\t   621222.000\t\t        0.000");
   point.dest = {1e30L, 5, -1e25L};  // beyond the fast formatter: printf writes them
-  EXPECT_EQ(t.FormatDestText(point), "P1\t\t" + FormatLongDouble("%.3Lf", 1e30L) + "\t\t        5.000\t\t" +
-                                      FormatLongDouble("%.3Lf", -1e25L));
+  EXPECT_EQ(t.FormatDestText(point),
+            "P1\t\t" + FormatLongDouble("%.3Lf", 1e30L) + "\t\t        5.000\t\t" + FormatLongDouble("%.3Lf", -1e25L));
 
   Sides(ctGrid, ctGeographic, afDMS);
   point.destDms = {{50, 5, 3.5L}, {-30, -0, -0.25L}, 12.5L};
@@ -599,17 +595,22 @@ TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
     std::string kept;  // what the second line's result carries after its fields
   };
   const Case cases[] = {
-      {{"--from-angle", "deg", "--to-angle", "deg"}, "A 50.5 30.25 100\nB 50.5 30.25 100 7\n",
-       "3000 lines carry more numbers than the side reads: kept after the result\n", "\t7"},
-      {{"--from-angle", "dms", "--to-angle", "deg"}, "A 50 30 0 30 15 0 100\nB 50 30 0 30 15 0 100 7 8\n",
-       "3000 lines carry more numbers than the side reads: kept after the result\n", "\t7 8"},
+      {{"--from-angle", "deg", "--to-angle", "deg"},
+       "A 50.5 30.25 100\nB 50.5 30.25 100 7\n",
+       "3000 lines carry more numbers than the side reads: kept after the result\n",
+       "\t7"},
+      {{"--from-angle", "dms", "--to-angle", "deg"},
+       "A 50 30 0 30 15 0 100\nB 50 30 0 30 15 0 100 7 8\n",
+       "3000 lines carry more numbers than the side reads: kept after the result\n",
+       "\t7 8"},
   };
   for (const Case& c : cases) {
     std::string input;
     for (int k = 0; k < 3000; ++k) input += c.pair;
     std::string first;
     for (const char* threads : {"1", "2"}) {
-      std::vector<std::string> args = {"--catalogue", catalogue, "convert", "--threads", threads, "--from", "7", "--to", "7"};
+      std::vector<std::string> args = {"--catalogue", catalogue, "convert", "--threads", threads,
+                                       "--from",      "7",       "--to",    "7"};
       args.insert(args.end(), c.angles.begin(), c.angles.end());
       const CliResult r = RunCli(args, input);
       EXPECT_EQ(r.exitCode, 0) << threads << r.err;
@@ -620,9 +621,9 @@ TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
       else EXPECT_EQ(r.out, first) << "the threaded run writes what the one-thread run writes";
     }
   }
-  const CliResult whole = RunCli({"--catalogue", catalogue, "convert", "--from", "7", "--to", "7", "--from-angle", "deg",
-                                  "--to-angle", "deg"},
-                                 "A 50.5 30.25 100\n");
+  const CliResult whole = RunCli(
+      {"--catalogue", catalogue, "convert", "--from", "7", "--to", "7", "--from-angle", "deg", "--to-angle", "deg"},
+      "A 50.5 30.25 100\n");
   EXPECT_EQ(whole.err, "1 points converted, 0 lines unreadable\n");
 }
 

@@ -34,7 +34,7 @@ struct TDomainCase {
   const char* point;                 // refused
   const char* reason;
   const char* rowName;
-  const char* control;  // a point near it that converts
+  const char* control;        // a point near it that converts
   long double first, second;  // project's first two numbers for the control (PROJ, GeographicLib)
   long double tolerance;
 };
@@ -46,35 +46,61 @@ const TDomainCase kDomainCases[] = {
     {"utm easting far beyond the zone",
      {"--datum", "2", "--zone", "35", "--inverse"},
      {"--from", "2", "--from-type", "grid", "--from-zone", "35", "--to", "2", "--to-angle", "deg"},
-     "5540000 35500000", "more than 90° from the central meridian", "UTM (WGS 84)", "0 1500000", 0,
-     35.949878271L, 2e-8L},
+     "5540000 35500000",
+     "more than 90° from the central meridian",
+     "UTM (WGS 84)",
+     "0 1500000",
+     0,
+     35.949878271L,
+     2e-8L},
     // A northing of 5.5 million km: its footpoint lies past the pole. The control just short of the
     // pole: GeographicLib of 0 9997964 gives 89.999991554, 27.
     {"northing beyond the pole",
      {"--datum", "2", "--zone", "35", "--inverse"},
      {"--from", "2", "--from-type", "grid", "--from-zone", "35", "--to", "2", "--to-angle", "deg"},
-     "5540944468 500000", "latitude beyond 90°", "UTM (WGS 84)", "9997964 500000", 89.999991554L, 27, 1e-8L},
+     "5540944468 500000",
+     "latitude beyond 90°",
+     "UTM (WGS 84)",
+     "9997964 500000",
+     89.999991554L,
+     27,
+     1e-8L},
     // 7 500 km east at 5 000 km north: the series' answer (56.9 N 3.4 E, west of the central meridian)
     // does not project back; GeographicLib puts the point at 23.46 N 91.22 E, 64 deg east of it.
     // The control 3 500 km east at the equator: GeographicLib 0, 56.973479815 (the series is 88 m off).
     {"inverse beyond the series' reach",
      {"--datum", "2", "--zone", "35", "--inverse"},
      {"--from", "2", "--from-type", "grid", "--from-zone", "35", "--to", "2", "--to-angle", "deg"},
-     "5000000 8000000", "beyond the reach of the transverse Mercator series", "UTM (WGS 84)", "0 4000000", 0,
-     56.973479815L, 1e-3L},
+     "5000000 8000000",
+     "beyond the reach of the transverse Mercator series",
+     "UTM (WGS 84)",
+     "0 4000000",
+     0,
+     56.973479815L,
+     1e-3L},
     // A negative easting of millions on a row whose eastings carry the zone.
     {"negative zone",
      {"--datum", "1", "--inverse"},
      {"--from", "1", "--from-type", "grid", "--to", "1", "--to-angle", "deg"},
-     "5540000 -5500000", "a negative zone in the easting", "SK-42 Gauss-Kruger 6", "5540944.467582 5500000",
-     49.99999999913L, 27, 1e-9L},
+     "5540000 -5500000",
+     "a negative zone in the easting",
+     "SK-42 Gauss-Kruger 6",
+     "5540944.467582 5500000",
+     49.99999999913L,
+     27,
+     1e-9L},
     // Web Mercator: 30 000 km east is 269 deg from the central meridian; half the equator is 180.
     // cct -I +proj=merc +a=6378137 +b=6378137 of 20037508 0 gives 179.9999969207 0.
     {"web mercator beyond half the equator",
      {"--datum", "8", "--inverse"},
      {"--from", "8", "--from-type", "grid", "--to", "8", "--to-angle", "deg"},
-     "0 30000000", "more than 180° from the central meridian", "WGS 84 / Pseudo-Mercator", "0 20037508", 0,
-     179.9999969207L, 1e-9L},
+     "0 30000000",
+     "more than 180° from the central meridian",
+     "WGS 84 / Pseudo-Mercator",
+     "0 20037508",
+     0,
+     179.9999969207L,
+     1e-9L},
     // Lambert: 2 300 km north of the cone's apex on the central meridian lies in the cone's gap (cct
     // wraps it to 117.86 W, which projects elsewhere). The control beside the apex: cct -I +proj=lcc
     // +lat_0=52 +lon_0=10 +lat_1=35 +lat_2=65 +x_0=4000000 +y_0=2800000 +ellps=GRS80 of
@@ -82,14 +108,24 @@ const TDomainCase kDomainCases[] = {
     {"lambert cone gap",
      {"--datum", "9", "--inverse"},
      {"--from", "9", "--from-type", "grid", "--to", "9", "--to-angle", "deg"},
-     "10000000 4000000", "more than 180° from the central meridian", "ETRS89 / LCC Europe", "10000000 9000000",
-     46.4021916723L, 157.9129880177L, 1e-9L},
+     "10000000 4000000",
+     "more than 180° from the central meridian",
+     "ETRS89 / LCC Europe",
+     "10000000 9000000",
+     46.4021916723L,
+     157.9129880177L,
+     1e-9L},
     // The forward into zone 35 (central meridian 27 E) of a point at 150 W, 177 deg away. The control
     // 3 deg east: cs2cs +proj=utm +zone=35 +datum=WGS84 of 30 50 gives 714984.2367 5542944.0186.
     {"forward more than 90 degrees away",
      {"--datum", "2", "--zone", "35"},
      {"--from", "7", "--from-angle", "deg", "--to", "2", "--to-type", "grid", "--to-zone", "35"},
-     "50 -150", "more than 90° from the central meridian", "UTM (WGS 84)", "50 30", 5542944.0186L, 714984.2367L,
+     "50 -150",
+     "more than 90° from the central meridian",
+     "UTM (WGS 84)",
+     "50 30",
+     5542944.0186L,
+     714984.2367L,
      1e-3L},
 };
 
@@ -123,8 +159,8 @@ TEST_P(ProjectionDomain, ConvertCopiesThePointCountsItAndNamesTheReasonOnce) {
     std::vector<std::string> args = {"convert", "--threads", threads};
     args.insert(args.end(), c.convert.begin(), c.convert.end());
     const std::string refused = std::string("R ") + c.point + " 0";
-    const CliResult r = Cli(args, std::string("A ") + c.control + " 0\n" + refused + "\n" + refused + "\nB " +
-                                      c.control + " 0\n");
+    const CliResult r =
+        Cli(args, std::string("A ") + c.control + " 0\n" + refused + "\n" + refused + "\nB " + c.control + " 0\n");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("2 points converted, 2 lines unreadable"), std::string::npos) << r.err;
     const std::string notice =

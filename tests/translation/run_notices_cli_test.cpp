@@ -23,16 +23,16 @@ const std::string kNtf = "/usr/share/proj/ntf_r93.gsb";
 
 // Rows in catalogue order (row numbers in the cases below).
 const char* const kCatalogue =
-    "[WGS 84]\na=6378137\nf=298.257223563\n"                                                   // row 1
-    "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"                    // row 2
-    "[WGS 84 local geoid]\na=6378137\nf=298.257223563\nGeoid=Local\n"                           // row 3
-    "[WGS 84 lost geoid]\na=6378137\nf=298.257223563\nGeoid=Nowhere\n"                          // row 4
-    "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"                    // row 5
-    "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"         // row 6
-    "[Krassovsky without set]\na=6378245\nf=298.3\n"                                            // row 7
-    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"     // row 8
+    "[WGS 84]\na=6378137\nf=298.257223563\n"                                               // row 1
+    "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"               // row 2
+    "[WGS 84 local geoid]\na=6378137\nf=298.257223563\nGeoid=Local\n"                      // row 3
+    "[WGS 84 lost geoid]\na=6378137\nf=298.257223563\nGeoid=Nowhere\n"                     // row 4
+    "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"               // row 5
+    "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"     // row 6
+    "[Krassovsky without set]\na=6378245\nf=298.3\n"                                       // row 7
+    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"  // row 8
     "[NTF]\na=6378249.2\nf=293.4660212936269\nGridName=ntf_r93.gsb\n"                      // row 9
-    "[WGS 84 far geoid]\na=6378137\nf=298.257223563\nGeoid=Far\n";                           // row 10
+    "[WGS 84 far geoid]\na=6378137\nf=298.257223563\nGeoid=Far\n";                         // row 10
 
 // A folder with the catalogue, BETA2007, ntf_r93 and two 2 x 2 geoids: Local over 50..51 N,
 // 10..11 E, and Far over 40..41 N, 10..11 E.
@@ -74,8 +74,8 @@ constexpr int kRepeats = 3000;
 struct TNoticeCase {
   const char* name;
   std::vector<std::string> sides;
-  std::string pair;     // two point lines, repeated kRepeats times
-  std::string err;      // the whole standard error; "{dir}" stands for the data folder
+  std::string pair;  // two point lines, repeated kRepeats times
+  std::string err;   // the whole standard error; "{dir}" stands for the data folder
   int exitCode;
   bool copied = false;  // refused points: the result is the input
 };
@@ -84,7 +84,6 @@ std::string Beyond(int points, const char* widest) {
   return std::to_string(points) + " points more than 4° from the central meridian of UTM (up to " + widest +
          "°): the transverse Mercator series loses accuracy there (5 mm at 8°, 4 m at 20°)\n";
 }
-
 
 std::vector<TNoticeCase> NoticeCases() {
   const std::vector<std::string> geo = {"--from-angle", "deg", "--to-angle", "deg"};
@@ -125,12 +124,21 @@ std::vector<TNoticeCase> NoticeCases() {
        "Grid {dir}/Missing.gsb not loaded\n0 points converted, 0 lines unreadable\n"
        "6000 points need model Missing.gsb, which did not load\n",
        1, true},
-      {"BeyondFourDegreesForward", {"--from", "1", "--to", "6", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "31"},
-       "A 0 11 0\nB 45 7.5 0\n", "6000 points converted, 0 lines unreadable\n" + Beyond(6000, "8.00"), 0},
-      {"BeyondFourDegreesInverse", {"--from", "6", "--from-type", "grid", "--from-zone", "31", "--to", "1", "--to-angle", "deg"},
-       "A 0 1393126.125 0\nB 0 611280.651 0\n", "6000 points converted, 0 lines unreadable\n" + Beyond(3000, "8.00"), 0},
-      {"WithinFourDegrees", {"--from", "1", "--to", "6", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "31"},
-       "A 0 6.99 0\nB 45 -0.99 0\n", "6000 points converted, 0 lines unreadable\n", 0},
+      {"BeyondFourDegreesForward",
+       {"--from", "1", "--to", "6", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "31"},
+       "A 0 11 0\nB 45 7.5 0\n",
+       "6000 points converted, 0 lines unreadable\n" + Beyond(6000, "8.00"),
+       0},
+      {"BeyondFourDegreesInverse",
+       {"--from", "6", "--from-type", "grid", "--from-zone", "31", "--to", "1", "--to-angle", "deg"},
+       "A 0 1393126.125 0\nB 0 611280.651 0\n",
+       "6000 points converted, 0 lines unreadable\n" + Beyond(3000, "8.00"),
+       0},
+      {"WithinFourDegrees",
+       {"--from", "1", "--to", "6", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "31"},
+       "A 0 6.99 0\nB 45 -0.99 0\n",
+       "6000 points converted, 0 lines unreadable\n",
+       0},
       {"NoHelmertSet", with({"--from", "7", "--to", "1"}), "A 50 30 100\nB 51 31 100\n",
        "6000 points converted, 0 lines unreadable\n"
        "Krassovsky without set: no Helmert set: its coordinates are taken as WGS 84 coordinates\n",
@@ -142,8 +150,11 @@ std::vector<TNoticeCase> NoticeCases() {
       {"HelmertSetGiven", with({"--from", "8", "--to", "1"}), "A 50 30 100\nB 51 31 100\n",
        "6000 points converted, 0 lines unreadable\n", 0},
       // A row without a set meets no other datum when it is on both sides.
-      {"NoHelmertSetOnBothSides", {"--from", "7", "--to", "7", "--from-angle", "deg", "--to-type", "grid"},
-       "A 50 30 100\nB 51 31 100\n", "6000 points converted, 0 lines unreadable\n", 0},
+      {"NoHelmertSetOnBothSides",
+       {"--from", "7", "--to", "7", "--from-angle", "deg", "--to-type", "grid"},
+       "A 50 30 100\nB 51 31 100\n",
+       "6000 points converted, 0 lines unreadable\n",
+       0},
   };
 }
 
@@ -172,9 +183,9 @@ TEST_F(RunNotices, EachNoticeIsSaidOnceWithTheCountsOfTheWholeRun) {
 
 // The reproduction: an orthometric height through a geoid that did not load is not 100.000.
 TEST_F(RunNotices, APointThatNeedsAMissingGeoidIsCopiedNotConverted) {
-  const CliResult r = Cli({"convert", "--from", "4", "--from-height", "orth", "--to", "1", "--from-angle", "deg",
-                           "--to-angle", "deg"},
-                          "P 50.45 30.52 100\n; comment\nQ 50.45 30.52\n");
+  const CliResult r =
+      Cli({"convert", "--from", "4", "--from-height", "orth", "--to", "1", "--from-angle", "deg", "--to-angle", "deg"},
+          "P 50.45 30.52 100\n; comment\nQ 50.45 30.52\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "P 50.45 30.52 100\nQ 50.45 30.52\n");
 }
@@ -186,7 +197,8 @@ TEST_F(RunNotices, GridShiftAndGeoidCommandsCountOutsidePoints) {
     if (inverse) args.push_back("--inverse");
     const CliResult shift = Cli(args, "52 10\n40 10\n41 11\n");
     EXPECT_EQ(shift.exitCode, 0) << shift.err;
-    EXPECT_EQ(shift.out.substr(shift.out.find('\n') + 1), "40.00000000000 10.00000000000\n41.00000000000 11.00000000000\n");
+    EXPECT_EQ(shift.out.substr(shift.out.find('\n') + 1),
+              "40.00000000000 10.00000000000\n41.00000000000 11.00000000000\n");
     EXPECT_EQ(shift.err, "2 points outside grid " + beta + ": not shifted\n") << inverse;
   }
   const CliResult inside = Cli({"grid", "shift", beta}, "52 10\n");

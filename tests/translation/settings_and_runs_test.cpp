@@ -69,8 +69,8 @@ TEST_F(Settings, RoundTripKeepsOtherSectionsAndUsesAPoint) {
 }
 
 TEST_F(Settings, FixedZoneOfTheDatumWinsOverTheStoredZone) {
-  LoadDatumCatalogueFromLines({"[Fixed]", "a=6378245", "f=298.3", "CentralMeridian=27", "ZoneSize=3", "[Free]",
-                               "a=6378245", "f=298.3"});
+  LoadDatumCatalogueFromLines(
+      {"[Fixed]", "a=6378245", "f=298.3", "CentralMeridian=27", "ZoneSize=3", "[Free]", "a=6378245", "f=298.3"});
   TPointTranslator t;
   TGeoPointParams& source = t.Side(sideSource);
   source.SetDatumNumber(1);

@@ -52,7 +52,11 @@ TEST(SourceFileLayout, MissingAndUnreadableValuesGiveTheDefaults) {
       {"", false, "PNEZD", TTableDelimiter::Comma, false, {}},  // a settings file of older versions
       {"Layout=1\r\n", true, "PNEZD", TTableDelimiter::Comma, false, {}},
       {"Layout=1\r\nColumns=ENZ\r\nDelimiter=2\r\nHeader=1\r\n", true, "ENZ", TTableDelimiter::Semicolon, true, {}},
-      {"Layout=2\r\nColumns=nez,x\r\nDelimiter=5\r\nHeader=yes\r\n", false, "PNEZD", TTableDelimiter::Comma, false,
+      {"Layout=2\r\nColumns=nez,x\r\nDelimiter=5\r\nHeader=yes\r\n",
+       false,
+       "PNEZD",
+       TTableDelimiter::Comma,
+       false,
        {"Layout", "Delimiter", "Header", "Columns"}},
       {"Layout=1\r\nColumns=n,e,n\r\nDelimiter=3\r\n", true, "PNEZD", TTableDelimiter::Tab, false, {"Columns"}},
   };
@@ -90,10 +94,10 @@ class SourceFileLayoutCli : public ::testing::Test {
 TEST_F(SourceFileLayoutCli, SettingsCarryTheTableLayout) {
   const std::string table =
       "Name;E;N;Z;Note\r\nA;5500000;5540944,468;100;\"fence; post\"\r\nB;5400000.5;5600000;12.25;well\r\n";
-  const std::vector<std::string> sides = {"--from", "1", "--from-type", "grid", "--to", "2",
-                                          "--to-type", "grid", "--to-zone", "35"};
-  std::vector<std::string> withColumns = {"--columns", "PENZD", "--delimiter", ";", "--header",
-                                          "--save-settings", dir.File("s.ini")};
+  const std::vector<std::string> sides = {"--from", "1",         "--from-type", "grid",      "--to",
+                                          "2",      "--to-type", "grid",        "--to-zone", "35"};
+  std::vector<std::string> withColumns = {"--columns", "PENZD",           "--delimiter",    ";",
+                                          "--header",  "--save-settings", dir.File("s.ini")};
   withColumns.insert(withColumns.end(), sides.begin(), sides.end());
   const CliResult given = RunCli(Args(withColumns, "1"), table);
   ASSERT_EQ(given.exitCode, 0) << given.err;
@@ -113,8 +117,8 @@ TEST_F(SourceFileLayoutCli, SettingsCarryTheTableLayout) {
                                     "Name,E,N,Z\r\nA,5500000,5540944.468,100\r\n");
     ASSERT_EQ(commas.exitCode, 0) << commas.err;
     EXPECT_EQ(commas.out, "Name,E,N,Z\r\nA,499873.983,5538605.268,122.591\r\n");
-    const CliResult columns = RunCli(Args({"--settings", dir.File("s.ini"), "--columns", "ENZ"}, threads),
-                                     "5500000,5540944.468,100\r\n");
+    const CliResult columns =
+        RunCli(Args({"--settings", dir.File("s.ini"), "--columns", "ENZ"}, threads), "5500000,5540944.468,100\r\n");
     ASSERT_EQ(columns.exitCode, 0) << columns.err;
     EXPECT_EQ(columns.out, "499873.983,5538605.268,122.591\r\n");
   }

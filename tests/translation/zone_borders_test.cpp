@@ -197,10 +197,9 @@ TEST(LastZone, EveryRowWhoseEastingsCarryTheZoneConvertsItsLastZoneLikeProj) {
     EXPECT_EQ(static_cast<int>((*points[0])[zoneCol]), static_cast<int>(std::lround(360 / params.ZoneSizeD)));
     const std::string rowText = std::to_string(row);
     for (const char* threads : {"1", "2"}) {
-      const CliResult toGrid =
-          RunCli({"--catalogue", kShippedCatalogue, "convert", "--threads", threads, "--from", rowText, "--from-angle",
-                  "deg", "--to", rowText, "--to-type", "grid"},
-                 geographic);
+      const CliResult toGrid = RunCli({"--catalogue", kShippedCatalogue, "convert", "--threads", threads, "--from",
+                                       rowText, "--from-angle", "deg", "--to", rowText, "--to-type", "grid"},
+                                      geographic);
       ASSERT_EQ(toGrid.exitCode, 0) << toGrid.err;
       const CliResult toGeographic =
           RunCli({"--catalogue", kShippedCatalogue, "convert", "--threads", threads, "--from", rowText, "--from-type",

@@ -25,8 +25,8 @@ namespace {
 // Row 1 fixes no zone (6 deg Gauss-Krüger with the zone in the easting); row 2 is a 3 deg local
 // system on the meridian 24 E, which the loader turns into the fixed zone 1.
 const std::vector<std::string> kCatalogue = {
-    "[A]", "a=6378245", "f=298.3",
-    "[B]", "a=6378245", "f=298.3", "ZoneSize=3", "CentralMeridian=24", "FalseEast=300000",
+    "[A]",        "a=6378245",          "f=298.3",          "[B]", "a=6378245", "f=298.3",
+    "ZoneSize=3", "CentralMeridian=24", "FalseEast=300000",
 };
 // Meridian arc of 50 deg on Krassovsky (the northing on any central meridian).
 constexpr long double kNorthing50 = 5540944.4676L;
@@ -79,7 +79,8 @@ TEST_F(ZoneRules, TheTranslatorSideDropsTheFixedZoneOfTheRowItLeaves) {
 // Millions that name a zone the row does not have (75 of 60 zones), or another zone than the one
 // the row fixes, are no zone of the point: the point is refused, not projected 400 degrees away.
 TEST(ZoneOfAnEasting, MillionsNamingNoZoneOfTheRowAreRefused) {
-  LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[GK fixed 5]", "a=6378245", "f=298.3", "CurrentZone=5"});
+  LoadDatumCatalogueFromLines(
+      {"[GK]", "a=6378245", "f=298.3", "[GK fixed 5]", "a=6378245", "f=298.3", "CurrentZone=5"});
   const struct {
     int row;
     const char* line;
@@ -166,23 +167,23 @@ TEST_F(ZoneRulesCli, AZoneOutsideTheDatumsZonesIsAUsageError) {
 }
 
 TEST_F(ZoneRulesCli, ConvertIntoARowThatFixesNoZone) {
-  const CliResult r = Convert({"--from", "1", "--from-type", "geo", "--from-angle", "deg", "--to", "1", "--to-type", "grid"},
-                              "P 50 27 0\n");
+  const CliResult r = Convert(
+      {"--from", "1", "--from-type", "geo", "--from-angle", "deg", "--to", "1", "--to-type", "grid"}, "P 50 27 0\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const auto v = NumbersIn(r.out);
   ASSERT_EQ(v.size(), 3u) << r.out;
   EXPECT_NEAR(v[0], kNorthing50, 1e-3L);
   EXPECT_NEAR(v[1], 5500000.0L, 1e-3L);
-  const CliResult zone4 = Convert({"--from", "1", "--from-type", "geo", "--from-angle", "deg", "--to", "1", "--to-type",
-                                   "grid", "--to-zone", "4"},
-                                  "P 50 21 0\n");
+  const CliResult zone4 = Convert(
+      {"--from", "1", "--from-type", "geo", "--from-angle", "deg", "--to", "1", "--to-type", "grid", "--to-zone", "4"},
+      "P 50 21 0\n");
   EXPECT_EQ(zone4.exitCode, 0) << zone4.err;
   EXPECT_NEAR(NumbersIn(zone4.out).at(1), 4500000.0L, 1e-3L);
 }
 
 TEST_F(ZoneRulesCli, AGridPointWithoutAZoneFailsItsLine) {
-  const std::vector<std::string> sides = {"--from", "1", "--from-type", "grid", "--to",
-                                          "1", "--to-type", "geo", "--to-angle", "deg"};
+  const std::vector<std::string> sides = {"--from", "1",         "--from-type", "grid",       "--to",
+                                          "1",      "--to-type", "geo",         "--to-angle", "deg"};
   const CliResult r = Convert(sides, "P 5540944.4676 500000 0\nQ 5540944.4676 5500000 0\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Source zone not defined: 1 points copied unchanged"), std::string::npos) << r.err;
@@ -233,8 +234,8 @@ TEST_P(ZonesOfARun, EveryPointGoesIntoItsOwnZone) {
   };
   for (const Case& c : cases) {
     for (const bool star : {false, true}) {
-      std::vector<std::string> args = {"--from", "7", "--from-angle", "deg", "--to", c.to, "--to-type", "grid",
-                                       "--to-order", "en"};
+      std::vector<std::string> args = {"--from", "7",         "--from-angle", "deg",        "--to",
+                                       c.to,     "--to-type", "grid",         "--to-order", "en"};
       if (star) args.insert(args.end(), {"--to-zone", "*"});
       const CliResult r = Convert(args, points);
       SCOPED_TRACE(::testing::Message() << "--to " << c.to << (star ? " --to-zone *" : ""));
@@ -250,9 +251,9 @@ TEST_P(ZonesOfARun, EveryPointGoesIntoItsOwnZone) {
   }
   // A zone given still holds every point: zone 36 (cs2cs +proj=utm +zone=36; 6 deg from the central
   // meridian the series is within 3 mm of the exact projection).
-  const CliResult zone36 = Convert({"--from", "7", "--from-angle", "deg", "--to", "2", "--to-type", "grid", "--to-zone",
-                                    "36", "--to-order", "en"},
-                                   points);
+  const CliResult zone36 = Convert(
+      {"--from", "7", "--from-angle", "deg", "--to", "2", "--to-type", "grid", "--to-zone", "36", "--to-order", "en"},
+      points);
   ASSERT_EQ(zone36.exitCode, 0) << zone36.err;
   const auto lines = Lines(zone36.out);
   ASSERT_EQ(lines.size(), 3u) << zone36.out;
@@ -265,9 +266,8 @@ TEST_P(ZonesOfARun, EveryPointGoesIntoItsOwnZone) {
 // refused whatever came before them, unless a zone is given. WGS 84 references: cs2cs of the
 // points above, back through the same pipeline.
 TEST_P(ZonesOfARun, AGridPointWithoutAZoneIsRefusedWhateverCameBefore) {
-  const std::string points =
-      "Z0 5540944.4676 500000 0\nP7 5540947.5642 7500115.8455 0\nZ1 5540944.4676 500000 0\n"
-      "P5 5540969.9125 5500126.0703 0\nZ2 5540944.4676 500000 0\n";
+  const std::string points = "Z0 5540944.4676 500000 0\nP7 5540947.5642 7500115.8455 0\nZ1 5540944.4676 500000 0\n"
+                             "P5 5540969.9125 5500126.0703 0\nZ2 5540944.4676 500000 0\n";
   const std::vector<std::string> sides = {"--from", "1", "--from-type", "grid", "--to", "7", "--to-angle", "deg"};
   const CliResult r = Convert(sides, points);
   EXPECT_EQ(r.exitCode, 1);
@@ -310,9 +310,20 @@ INSTANTIATE_TEST_SUITE_P(Threads, ZonesOfARun, ::testing::Values("1", "2"));
 // UTM on GRS80 (zone 33 given) and Monte Mario / Italy zone 2 (false easting 2 520 000, central
 // meridian 15 E, which the loader makes the row's fixed zone).
 const std::vector<std::string> kMillionsCatalogue = {
-    "[ETRS89 / UTM]", "a=6378137", "f=298.257222101", "Scale=0.9996", "FalseEast=500000", "PrimeMeridian=-180",
-    "ZoneSize=6", "AddZone=0",
-    "[Monte Mario / Italy zone 2]", "a=6378388", "f=297", "Scale=0.9996", "FalseEast=2520000", "CentralMeridian=15",
+    "[ETRS89 / UTM]",
+    "a=6378137",
+    "f=298.257222101",
+    "Scale=0.9996",
+    "FalseEast=500000",
+    "PrimeMeridian=-180",
+    "ZoneSize=6",
+    "AddZone=0",
+    "[Monte Mario / Italy zone 2]",
+    "a=6378388",
+    "f=297",
+    "Scale=0.9996",
+    "FalseEast=2520000",
+    "CentralMeridian=15",
 };
 
 struct TMillionsCase {
@@ -364,8 +375,9 @@ TEST_F(EastingMillions, ConvertReadsThemBack) {
   for (const TMillionsCase& c : kMillionsCases) {
     SCOPED_TRACE(c.row);
     const std::string row = std::to_string(c.row);
-    std::vector<std::string> args = {"--catalogue", dir.File("c.ini"), "convert", "--from", row, "--from-type",
-                                     "grid", "--to", row, "--to-angle", "deg"};
+    std::vector<std::string> args = {"--catalogue", dir.File("c.ini"), "convert", "--from",
+                                     row,           "--from-type",     "grid",    "--to",
+                                     row,           "--to-angle",      "deg"};
     if (c.zone) args.insert(args.end(), {"--from-zone", std::to_string(c.zone)});
     char line[96];
     std::snprintf(line, sizeof line, "P %.4Lf %.4Lf 0\n", c.northing, c.easting);

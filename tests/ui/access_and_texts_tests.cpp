@@ -79,11 +79,16 @@ class ZoneBoxMessageTest : public QObject {
     QTest::addColumn<bool>("source");  // the source box, else the destination's
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("message");
-    QTest::newRow("word, destination") << 1 << false << "x" << "'x' is not a valid zone number: the datum allows zones 1 to 60";
-    QTest::newRow("past the last zone, source") << 1 << true << "61" << "'61' is not a valid zone number: the datum allows zones 1 to 60";
-    QTest::newRow("zone 0, destination") << 1 << false << "0" << "'0' is not a valid zone number: the datum allows zones 1 to 60";
-    QTest::newRow("Russian") << 2 << false << "x" << "'x' не является номером зоны: датум допускает зоны с 1 по 60";
-    QTest::newRow("Ukrainian") << 4 << true << "5a" << "'5a' не є номером зони: датум допускає зони від 1 до 60";
+    QTest::newRow("word, destination") << 1 << false << "x"
+                                       << "'x' is not a valid zone number: the datum allows zones 1 to 60";
+    QTest::newRow("past the last zone, source") << 1 << true << "61"
+                                                << "'61' is not a valid zone number: the datum allows zones 1 to 60";
+    QTest::newRow("zone 0, destination") << 1 << false << "0"
+                                         << "'0' is not a valid zone number: the datum allows zones 1 to 60";
+    QTest::newRow("Russian") << 2 << false << "x"
+                             << "'x' не является номером зоны: датум допускает зоны с 1 по 60";
+    QTest::newRow("Ukrainian") << 4 << true << "5a"
+                               << "'5a' не є номером зони: датум допускає зони від 1 до 60";
   }
   void zoneBoxNamesTheZonesTheDatumAllows() {
     QFETCH(int, language);
@@ -160,11 +165,14 @@ class SpellingTest : public QObject {
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("texts");  // caption, longitude label, metres, run message
     QTest::newRow("English") << 1
-                             << QStringList{"Coordinates transformation", "Longitude", "Metres", "Transformation complete."};
+                             << QStringList{"Coordinates transformation", "Longitude", "Metres",
+                                            "Transformation complete."};
     QTest::newRow("Russian") << 2
-                             << QStringList{"Преобразование координат точек", "Долгота", "Метры", "Трансформация выполнена."};
+                             << QStringList{"Преобразование координат точек", "Долгота", "Метры",
+                                            "Трансформация выполнена."};
     QTest::newRow("Ukrainian") << 4
-                               << QStringList{"Перетворення координат точок", "Довгота", "Метри", "Трансформація виконана."};
+                               << QStringList{"Перетворення координат точок", "Довгота", "Метри",
+                                              "Трансформація виконана."};
   }
   void textsOnScreenAreSpeltOneWay() {
     QFETCH(int, language);
@@ -175,7 +183,8 @@ class SpellingTest : public QObject {
     ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
     QCOMPARE(w.windowTitle(), texts[0]);
     QCOMPARE(Control<QLabel>(w, "labSLong")->text(), texts[1]);
-    for (QComboBox* units : {Control<QComboBox>(w, "cbxSPlane"), Control<QComboBox>(w, "cbxDVertical"), Control<QComboBox>(w, "cbxSEllPlane"), Control<QComboBox>(w, "cbxDEllVertical")})
+    for (QComboBox* units : {Control<QComboBox>(w, "cbxSPlane"), Control<QComboBox>(w, "cbxDVertical"),
+                             Control<QComboBox>(w, "cbxSEllPlane"), Control<QComboBox>(w, "cbxDEllVertical")})
       QCOMPARE(units->itemText(0), texts[2]);
     f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\n");
     Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
@@ -211,7 +220,8 @@ class GeoidHeightTest : public QObject {
     ClickItem(Control<TRadioGroup>(w, "rgpDHeight"), 1);
     Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.shown.empty());
-    const QStringList boxes{Control<QLineEdit>(w, "ediDLatS")->text(), Control<QLineEdit>(w, "ediDLongS")->text(), Control<QLineEdit>(w, "ediDAlt")->text()};
+    const QStringList boxes{Control<QLineEdit>(w, "ediDLatS")->text(), Control<QLineEdit>(w, "ediDLongS")->text(),
+                            Control<QLineEdit>(w, "ediDAlt")->text()};
     QCOMPARE(boxes, CliFields(f, "--to 2 --to-type grid --to-zone 35 --to-height orth"));
     // cs2cs EPSG:4979 EPSG:32635+5773 on 50.45 30.52 100: 749875.9556 5594587.5450 74.8483, the
     // EGM96 undulation there 25.1517 m (cct vgridshift egm96_15.gtx). The geoid file holds whole
@@ -263,7 +273,8 @@ class ResultDecimalsTest : public QObject {
     if (type == 0 && angle == 0)
       for (QLineEdit* box : CoordinateBoxes(w, false)) shown << box->text();
     else
-      shown << Control<QLineEdit>(w, "ediDLatS")->text() << Control<QLineEdit>(w, "ediDLongS")->text() << Control<QLineEdit>(w, "ediDAlt")->text();
+      shown << Control<QLineEdit>(w, "ediDLatS")->text() << Control<QLineEdit>(w, "ediDLongS")->text()
+            << Control<QLineEdit>(w, "ediDAlt")->text();
     QCOMPARE(shown, expected);
     QCOMPARE(QApplication::clipboard()->text().split('\t'), shown);
   }
@@ -305,14 +316,17 @@ class AccessibleNamesTest : public QObject {
     }
     // The groups of Formatting say what they hold; the central meridian's value says what it is.
     QStringList groups;
-    for (QWidget* group : {static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSType")), static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSOrder")),
-                           static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSHeight")), Control<QComboBox>(w, "cbxSPlane")->parentWidget(),
-                           Control<TRadioGroup>(w, "rgpSType")->parentWidget()})
+    for (QWidget* group :
+         {static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSType")),
+          static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSOrder")),
+          static_cast<QWidget*>(Control<TRadioGroup>(w, "rgpSHeight")),
+          Control<QComboBox>(w, "cbxSPlane")->parentWidget(), Control<TRadioGroup>(w, "rgpSType")->parentWidget()})
       groups << QAccessible::queryAccessibleInterface(group)->text(QAccessible::Name);
     QCOMPARE(QSet<QString>(groups.begin(), groups.end()).size(), groups.size());
     if (language == 1) {
       QCOMPARE(groups, (QStringList{"Coordinate type", "Coordinate order", "Height type", "Units", "Formatting"}));
-      QCOMPARE(QAccessible::queryAccessibleInterface(Control<QLabel>(w, "labSCM"))->text(QAccessible::Name), QString("Central meridian"));
+      QCOMPARE(QAccessible::queryAccessibleInterface(Control<QLabel>(w, "labSCM"))->text(QAccessible::Name),
+               QString("Central meridian"));
       QCOMPARE(Control<QToolButton>(w, "spbShowHCoeffs")->accessibleName(), QString("Show the Helmert coefficients"));
     }
     for (QLineEdit* helper : {Control<QLineEdit>(w, "ediSData"), Control<QLineEdit>(w, "ediDData")}) {

@@ -206,8 +206,7 @@ class CodingTabTest : public QObject {
         QVERIFY(SelectCodingDatum(f, name));
         if (ActivationImpossible(f.window.get())) QSKIP("this display activates no window");
         QVERIFY(f.window->isActiveWindow());
-        const TShownText decoded =
-            CaptureTextWindow([&] { QTest::keyClick(Grid(f), Qt::Key_D, Qt::ControlModifier); });
+        const TShownText decoded = CaptureTextWindow([&] { QTest::keyClick(Grid(f), Qt::Key_D, Qt::ControlModifier); });
         QVERIFY2(decoded.shown, qPrintable(name));
         QCOMPARE(decoded.lines, view.lines.mid(1));
         QCOMPARE(decoded.size, QSize(600, 600));

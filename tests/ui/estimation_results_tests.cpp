@@ -43,11 +43,8 @@ class RecordingSaveDialog : public IFileDialogs {
 // independently of the window's formatting.
 void FillByHand(TPointTranslator& t) {
   const char* names[] = {"A", "B10", "B2", "C", "D"};
-  const T3D residuals[] = {{0.03L, -0.01L, 0.0014L},
-                           {-0.03L, 0.02L, -0.0026L},
-                           {0.03L, 0, 0.1L},
-                           {-0.03L, 0.004L, -0.05L},
-                           {0, -0.012L, 0}};
+  const T3D residuals[] = {
+      {0.03L, -0.01L, 0.0014L}, {-0.03L, 0.02L, -0.0026L}, {0.03L, 0, 0.1L}, {-0.03L, 0.004L, -0.05L}, {0, -0.012L, 0}};
   t.PointsCount = 5;
   for (int i = 1; i <= 5; ++i) {
     t.pNames[i] = names[i - 1];
@@ -145,7 +142,7 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(RowText(w, 2), QString("B10    -0.030     0.020    -0.003   On   "));
     QCOMPARE(RowText(w, 6), QString());
     QCOMPARE(RowText(w, 7), QString("RMS(On)     0.027     0.011     0.050"));
-    QCOMPARE(RowText(w, 8), QString("RMS(Off)")) ;  // no point excluded: no values
+    QCOMPARE(RowText(w, 8), QString("RMS(Off)"));  // no point excluded: no values
     QCOMPARE(RowText(w, 9), QString("RMS(All)     0.027     0.011     0.050"));
 
     h.dialogs.answer = h.folder.filePath("chosen.txt");
@@ -153,20 +150,20 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(h.dialogs.starts, QStringList{h.folder.filePath("HelmertReport.txt")});
     QCOMPARE(h.dialogs.filters, QStringList{"Text files|*.txt|All files|*.* txt"});
     const std::string rule(48, '=');
-    const std::string expected =
-        "Helmert coefficients\r\n" + rule + "\r\n" +
-        "Helmert=1.5000 -2.0000 0.2500 0.2062648 0.0000000 -0.2062648 1.0000000\r\n" + rule + "\r\n" +
-        "Point\t    DX, m    DY, m    DZ, m  On/Off\r\n"
-        "\r\n"
-        "A     0.030    -0.010     0.001   On   \r\n"
-        "B10    -0.030     0.020    -0.003   On   \r\n"
-        "B2     0.030     0.000     0.100   On   \r\n"
-        "C    -0.030     0.004    -0.050   On   \r\n"
-        "D     0.000    -0.012     0.000   On   \r\n" +
-        rule + "\r\n" +
-        "RMS(On)\t     0.027     0.011     0.050\r\n"
-        "\r\n"
-        "RMS(All)\t     0.027     0.011     0.050\r\n";
+    const std::string expected = "Helmert coefficients\r\n" + rule + "\r\n" +
+                                 "Helmert=1.5000 -2.0000 0.2500 0.2062648 0.0000000 -0.2062648 1.0000000\r\n" + rule +
+                                 "\r\n" +
+                                 "Point\t    DX, m    DY, m    DZ, m  On/Off\r\n"
+                                 "\r\n"
+                                 "A     0.030    -0.010     0.001   On   \r\n"
+                                 "B10    -0.030     0.020    -0.003   On   \r\n"
+                                 "B2     0.030     0.000     0.100   On   \r\n"
+                                 "C    -0.030     0.004    -0.050   On   \r\n"
+                                 "D     0.000    -0.012     0.000   On   \r\n" +
+                                 rule + "\r\n" +
+                                 "RMS(On)\t     0.027     0.011     0.050\r\n"
+                                 "\r\n"
+                                 "RMS(All)\t     0.027     0.011     0.050\r\n";
     QCOMPARE(ReadBytes(h.dialogs.answer), expected);
     QVERIFY(h.messages.shown.empty());
   }
@@ -240,8 +237,7 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QAbstractItemModel* view = ResidualGrid(w)->model();
     QCOMPARE(view->index(0, 0).data().toString(), QString("P5"));
-    for (int i = 0; i < 4; ++i)
-      QCOMPARE(view->index(7 + i, 0).data().toString(), w.CellText(8 + i, 0));
+    for (int i = 0; i < 4; ++i) QCOMPARE(view->index(7 + i, 0).data().toString(), w.CellText(8 + i, 0));
     DoubleClick(ResidualGrid(w), 0, 4);
     QVERIFY(!t.pSynchro[5]);
     for (int i = 1; i <= 7; ++i) QCOMPARE(bool(t.pSynchro[i]), i != 5);

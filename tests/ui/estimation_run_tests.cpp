@@ -25,8 +25,7 @@ using namespace pelorin::test;
 
 namespace {
 
-const std::string kDefineMode =
-    "Define mode: Helmert coefficients | Affine transformation";
+const std::string kDefineMode = "Define mode: Helmert coefficients | Affine transformation";
 
 void ChooseListItem(QComboBox* list, int position) {
   list->setCurrentIndex(position);
@@ -49,8 +48,8 @@ void PrepareGeocentricFiles(WindowFixture& f, const TCommonPoints& points) {
 }
 
 std::vector<std::string> CliEstimate(WindowFixture& f, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"--data-dir", f.Path(""), "estimate", "helmert", f.Path("s.txt"), f.Path("d.txt"),
-                                   "--from-type", "ecef", "--to-type", "ecef"};
+  std::vector<std::string> args = {"--data-dir",    f.Path(""),    "estimate", "helmert",   f.Path("s.txt"),
+                                   f.Path("d.txt"), "--from-type", "ecef",     "--to-type", "ecef"};
   args.insert(args.end(), extra.begin(), extra.end());
   const CliResult r = RunCli(args);
   std::vector<std::string> lines;
@@ -179,9 +178,9 @@ class EstimationRunTest : public QObject {
     f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     f.messages.answers = {false};
     Control<QPushButton>(w, "spbExec")->click();
-    QCOMPARE(f.messages.shown,
-             std::vector<std::string>{"File " + f.Path("s.txt") + ". Points without a zone (none in the easting's "
-                                      "millions, none given for the side), refused: 5"});
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"File " + f.Path("s.txt") +
+                                                        ". Points without a zone (none in the easting's "
+                                                        "millions, none given for the side), refused: 5"});
     QCOMPARE(f.messages.asked,
              std::vector<std::string>{"File " + f.Path("s.txt") + ". Points count: 0 Errors count: 5. Continue?"});
     QVERIFY(!HelmertTab(w).HelmertEnabled());
@@ -232,16 +231,16 @@ class EstimationRunTest : public QObject {
       before = HelmertLineBox(*results)->text();
       f.dialogs.saveAnswers << f.QPath("window-report.txt");
       ReportButton(*results)->click();
-      rmsOnBefore = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
-                    results->CellText(9, 3);
+      rmsOnBefore =
+          results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) + results->CellText(9, 3);
       QTableView* grid = ResidualGrid(*results);
       const QModelIndex cell = grid->model()->index(2, 4);  // point 3, unsorted
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
       after = HelmertLineBox(*results)->text();
       red = results->RowDrawnRed(3);
-      rmsOn = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) +
-              results->CellText(9, 3);
+      rmsOn =
+          results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) + results->CellText(9, 3);
       rmsOff = results->CellText(10, 0) + "\t" + results->CellText(10, 1) + results->CellText(10, 2) +
                results->CellText(10, 3);
     });

@@ -98,7 +98,8 @@ void OnTextWindow(const std::function<void(TFormMemo&)>& act) {
 }
 
 std::string RunCliConvert(const std::string& args) {
-  const std::string command = std::string(PELORIN_CLI) + " --data-dir " PELORIN_BIN_DIR " convert " + args + " 2>/dev/null";
+  const std::string command =
+      std::string(PELORIN_CLI) + " --data-dir " PELORIN_BIN_DIR " convert " + args + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;

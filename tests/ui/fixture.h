@@ -84,7 +84,7 @@ class WindowFixture {
   RecordingMessageSink messages;
   ScriptedFileDialogs dialogs;
   std::unique_ptr<TfPelorin> window;
-  std::string locale;  // "ru", "uk" or empty: the desktop's language for the next Start
+  std::string locale;                        // "ru", "uk" or empty: the desktop's language for the next Start
   std::function<bool(const QUrl&)> openUrl;  // the desktop's handler of the help page, for the next Start
 
  private:
@@ -106,10 +106,10 @@ std::vector<QLineEdit*> CoordinateBoxes(const QWidget& window, bool source);
 TConversionSideTab& ConversionSide(const QWidget& window, bool source);
 THelmertTab& HelmertTab(const QWidget& window);
 // The Helmert results window's controls, found by their object names (the window keeps them private).
-QLineEdit* HelmertLineBox(const QWidget& results);     // ediHelm
-QTableView* ResidualGrid(const QWidget& results);      // stgResid
+QLineEdit* HelmertLineBox(const QWidget& results);        // ediHelm
+QTableView* ResidualGrid(const QWidget& results);         // stgResid
 TResidualPlotView* ResidualPlot(const QWidget& results);  // residualPlot
-QPushButton* ReportButton(const QWidget& results);     // spbReport
+QPushButton* ReportButton(const QWidget& results);        // spbReport
 
 // What a person does with a control.
 void TypeInto(QLineEdit* box, const QString& text);

@@ -33,7 +33,7 @@ class HeightTypeTest : public QObject {
     QVERIFY(height->isEnabled());
     ClickItem(height, 1);
     QCOMPARE(int(w.gpTrans->Side(sideDest).zType), int(htOrthometric));
-    Choose(Control<QComboBox>(w, "cbxDPlane"), 2);  // US survey feet
+    Choose(Control<QComboBox>(w, "cbxDPlane"), 2);      // US survey feet
     ClickItem(Control<TRadioGroup>(w, "rgpDType"), 2);  // ECEF
     QVERIFY(!height->isEnabled());
     QCOMPARE(height->ItemIndex(), 0);
@@ -82,11 +82,12 @@ class FeetGridTest : public QObject {
  private slots:
   void aRowInUsSurveyFeetGivesTheUnitTheListNames() {
     WindowFixture f;
-    f.WriteFile("Datums.ini",
-                f.ReadFile("Datums.ini") +
-                    "\r\n[Florida East ftUS]\r\na=6378137\r\nf=298.257222101\r\nScale=3.28064034487416611463\r\n"
-                    "FalseEast=656166.667\r\nFalseNorth=0\r\nCentralMeridian=-81\r\nLatitudeOrigin=24.333333333333332\r\n"
-                    "AddZone=0\r\nHelmert=0 0 0 0 0 0 0\r\nGridUnit=usft\r\n");
+    f.WriteFile(
+        "Datums.ini",
+        f.ReadFile("Datums.ini") +
+            "\r\n[Florida East ftUS]\r\na=6378137\r\nf=298.257222101\r\nScale=3.28064034487416611463\r\n"
+            "FalseEast=656166.667\r\nFalseNorth=0\r\nCentralMeridian=-81\r\nLatitudeOrigin=24.333333333333332\r\n"
+            "AddZone=0\r\nHelmert=0 0 0 0 0 0 0\r\nGridUnit=usft\r\n");
     f.Start();
     TfPelorin& w = *f.window;
     const int row = Control<QComboBox>(w, "cbxSDatum")->count() - 1;
@@ -122,16 +123,20 @@ class FeetGridTest : public QObject {
   // The Helmert sides' horizontal lists name the row's grid unit as the conversion tabs' do.
   void theHelmertSidesNameTheRowsGridUnitToo() {
     WindowFixture f;
-    f.WriteFile("Datums.ini", f.ReadFile("Datums.ini") +
-                                  "\r\n[Florida East ftUS]\r\na=6378137\r\nf=298.257222101\r\nScale=3.28064034487416611463\r\n"
-                                  "FalseEast=656166.667\r\nFalseNorth=0\r\nCentralMeridian=-81\r\nLatitudeOrigin=24.333333333333332\r\n"
-                                  "AddZone=0\r\nHelmert=0 0 0 0 0 0 0\r\nGridUnit=usft\r\n");
+    f.WriteFile(
+        "Datums.ini",
+        f.ReadFile("Datums.ini") +
+            "\r\n[Florida East ftUS]\r\na=6378137\r\nf=298.257222101\r\nScale=3.28064034487416611463\r\n"
+            "FalseEast=656166.667\r\nFalseNorth=0\r\nCentralMeridian=-81\r\nLatitudeOrigin=24.333333333333332\r\n"
+            "AddZone=0\r\nHelmert=0 0 0 0 0 0 0\r\nGridUnit=usft\r\n");
     f.Start();
     TfPelorin& w = *f.window;
     for (const QString side : {"S", "D"}) {
       auto* list = Control<QComboBox>(w, "cbx" + side + "Ell");
       Choose(list, list->count() - 1);
-      QVERIFY(Control<QComboBox>(w, "cbx" + side + "EllPlane")->toolTip().contains("The grid of this datum counts in US Survey Feet"));
+      QVERIFY(Control<QComboBox>(w, "cbx" + side + "EllPlane")
+                  ->toolTip()
+                  .contains("The grid of this datum counts in US Survey Feet"));
       Choose(list, 1);
       QVERIFY(!Control<QComboBox>(w, "cbx" + side + "EllPlane")->toolTip().contains("The grid of this datum"));
     }

@@ -31,11 +31,14 @@ class NamesKeysAndHelpTest : public QObject {
   void cleanup() { ResetLanguageState(); }
 
   void fileRunNamesWhatIsWrongWithTheSourceName_data() {
-    QTest::addColumn<QString>("source");  // relative to the test folder; "" leaves the box empty
+    QTest::addColumn<QString>("source");   // relative to the test folder; "" leaves the box empty
     QTest::addColumn<QString>("message");  // "%1" is the box's text
-    QTest::newRow("empty") << "" << "Choose a source file";
-    QTest::newRow("folder") << "sub" << "%1 is a folder.";
-    QTest::newRow("missing") << "absent.txt" << "%1 not found.";
+    QTest::newRow("empty") << ""
+                           << "Choose a source file";
+    QTest::newRow("folder") << "sub"
+                            << "%1 is a folder.";
+    QTest::newRow("missing") << "absent.txt"
+                             << "%1 not found.";
   }
   void fileRunNamesWhatIsWrongWithTheSourceName() {
     QFETCH(QString, source);
@@ -70,8 +73,7 @@ class NamesKeysAndHelpTest : public QObject {
     f.messages.defaultAnswer = true;
     Control<QPushButton>(w, "spbExec")->click();
     QVERIFY(f.messages.asked.empty());
-    QCOMPARE(f.messages.shown,
-             std::vector<std::string>{"The result file must differ from the source file."});
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"The result file must differ from the source file."});
     QCOMPARE(f.ReadFile("in.txt"), source);
     QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
   }
@@ -223,8 +225,9 @@ class NamesKeysAndHelpTest : public QObject {
     QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(page)});
     if (opens) QVERIFY(f.messages.shown.empty());
     else
-      QCOMPARE(f.messages.shown, std::vector<std::string>{"The help could not be opened. Open this page in a browser: " +
-                                                          QDir::toNativeSeparators(page).toStdString()});
+      QCOMPARE(f.messages.shown,
+               std::vector<std::string>{"The help could not be opened. Open this page in a browser: " +
+                                        QDir::toNativeSeparators(page).toStdString()});
   }
 };
 

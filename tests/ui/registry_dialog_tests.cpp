@@ -153,8 +153,9 @@ class RegistryDialogTest : public QObject {
     QCOMPARE(Control<QComboBox>(w, "cbxSDatum")->currentText(), QString("ED50 / UTM zone 31N"));
     const std::string file = f.ReadFile("Datums.ini");
     QVERIFY(file.find("[ED50 / UTM zone 31N]") != std::string::npos);
-    QVERIFY(file.find("; Helmert to WGS 84: EPSG:1133 ED50 to WGS 84 (1), accuracy 10 m, covers 42 % of the area of use of "
-                      "ED50 (EPSG:4230)") != std::string::npos);
+    QVERIFY(
+        file.find("; Helmert to WGS 84: EPSG:1133 ED50 to WGS 84 (1), accuracy 10 m, covers 42 % of the area of use of "
+                  "ED50 (EPSG:4230)") != std::string::npos);
   }
 };
 

@@ -43,7 +43,8 @@ class ScreenshotRun : public QObject {
       QTest::qWait(300);
       auto* menu = f.Find<QMenu>("popRegions");
       const QRect area = f.window->frameGeometry().united(menu->geometry());
-      f.window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+      f.window->screen()
+          ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
           .save(QString("%1/%2-tab%3.png").arg(out, code).arg(int(TfPelorin::tabAddLcs)));
       menu->hide();
       Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);

@@ -83,20 +83,21 @@ class WindowControlsTest : public QObject {
     WindowFixture f;
     f.Start();
     f.window->show();
-    for (const char* name : {"cbxSDatum", "ediSZone", "labSCM", "spbShowSDatum", "rgpSType", "rgpSOrder", "rgpSHeight",
-                             "cbxSAngle", "cbxSPlane", "cbxSVertical", "rdbSFile", "rdbSInput", "ediSFile", "spbSFile",
-                             "spbShowSFile", "labSLat", "labSLong", "labSAlt", "ediSLatD", "ediSLatM", "ediSLatS",
-                             "ediSLongD", "ediSLongM", "ediSLongS", "ediSAlt", "ediSData", "butFromClip", "cbxDDatum",
-                             "ediDZone", "labDCM", "spbShowDDatum", "rgpDType", "rgpDOrder", "rgpDHeight", "cbxDAngle",
-                             "cbxDPlane", "cbxDVertical", "rdbDFile", "rdbDOutput", "ediDFile", "spbDFile",
-                             "spbShowDFile", "labDLat", "labDLong", "labDAlt", "ediDLatD", "ediDAlt", "ediDData",
-                             "butToClip", "cbxSEll", "ediSEllZone", "labSEllCM", "spbShowSEll", "ediSEllFile",
-                             "spbSEllFile", "spbShowSEllFile", "cbxSEllType", "cbxSEllOrder", "cbxSEllAngle",
-                             "cbxSEllPlane", "cbxSEllVertical", "cbxDEll", "ediDEllZone", "labDEllCM", "spbShowDEll",
-                             "ediDEllFile", "spbDEllFile", "spbShowDEllFile", "cbxDEllType", "cbxDEllOrder",
-                             "cbxDEllAngle", "cbxDEllPlane", "cbxDEllVertical", "chbHelmert", "spbShowHCoeffs",
-                             "chbAffine", "spbShowACoeffs", "cbxLang", "spbExec", "bibExit", "stgList", "butShow",
-                             "butCode", "popRegions"})
+    for (const char* name :
+         {"cbxSDatum",       "ediSZone",        "labSCM",         "spbShowSDatum", "rgpSType",       "rgpSOrder",
+          "rgpSHeight",      "cbxSAngle",       "cbxSPlane",      "cbxSVertical",  "rdbSFile",       "rdbSInput",
+          "ediSFile",        "spbSFile",        "spbShowSFile",   "labSLat",       "labSLong",       "labSAlt",
+          "ediSLatD",        "ediSLatM",        "ediSLatS",       "ediSLongD",     "ediSLongM",      "ediSLongS",
+          "ediSAlt",         "ediSData",        "butFromClip",    "cbxDDatum",     "ediDZone",       "labDCM",
+          "spbShowDDatum",   "rgpDType",        "rgpDOrder",      "rgpDHeight",    "cbxDAngle",      "cbxDPlane",
+          "cbxDVertical",    "rdbDFile",        "rdbDOutput",     "ediDFile",      "spbDFile",       "spbShowDFile",
+          "labDLat",         "labDLong",        "labDAlt",        "ediDLatD",      "ediDAlt",        "ediDData",
+          "butToClip",       "cbxSEll",         "ediSEllZone",    "labSEllCM",     "spbShowSEll",    "ediSEllFile",
+          "spbSEllFile",     "spbShowSEllFile", "cbxSEllType",    "cbxSEllOrder",  "cbxSEllAngle",   "cbxSEllPlane",
+          "cbxSEllVertical", "cbxDEll",         "ediDEllZone",    "labDEllCM",     "spbShowDEll",    "ediDEllFile",
+          "spbDEllFile",     "spbShowDEllFile", "cbxDEllType",    "cbxDEllOrder",  "cbxDEllAngle",   "cbxDEllPlane",
+          "cbxDEllVertical", "chbHelmert",      "spbShowHCoeffs", "chbAffine",     "spbShowACoeffs", "cbxLang",
+          "spbExec",         "bibExit",         "stgList",        "butShow",       "butCode",        "popRegions"})
       QVERIFY2(f.Find<QObject>(name) != nullptr, name);
     for (QWidget* w : f.window->findChildren<QWidget*>()) {
       const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QToolButton*>(w);
@@ -123,11 +124,12 @@ class WindowControlsTest : public QObject {
     f.Start();
     QStringList chain;
     QWidget* w = Control<QComboBox>(*f.window, "cbxSDatum");
-    for (int i = 0; i < 200 && (i == 0 || w != Control<QComboBox>(*f.window, "cbxSDatum")); ++i, w = w->nextInFocusChain())
+    for (int i = 0; i < 200 && (i == 0 || w != Control<QComboBox>(*f.window, "cbxSDatum"));
+         ++i, w = w->nextInFocusChain())
       if (!w->objectName().isEmpty()) chain << w->objectName();
-    const QStringList reading{"cbxSDatum", "spbShowSDatum", "ediSZone", "rgpSType_0", "rgpSOrder_0", "rgpSHeight_0",
-                              "cbxSAngle", "cbxSPlane", "cbxSVertical", "rdbSFile", "ediSFile", "spbSFile",
-                              "rdbSInput", "butFromClip", "ediSLatD", "ediSLatS", "ediSLongD", "ediSAlt"};
+    const QStringList reading{"cbxSDatum", "spbShowSDatum", "ediSZone",     "rgpSType_0", "rgpSOrder_0", "rgpSHeight_0",
+                              "cbxSAngle", "cbxSPlane",     "cbxSVertical", "rdbSFile",   "ediSFile",    "spbSFile",
+                              "rdbSInput", "butFromClip",   "ediSLatD",     "ediSLatS",   "ediSLongD",   "ediSAlt"};
     qsizetype last = -1;
     for (const QString& name : reading) {
       const qsizetype at = chain.indexOf(name);
@@ -180,7 +182,8 @@ class WindowControlsTest : public QObject {
     QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 2);
     ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
     QCOMPARE(int(w.gpTrans->Side(sideDest).cOrder), 3);
-    QVERIFY(!Control<TRadioGroup>(w, "rgpDOrder")->isEnabled() && !Control<QComboBox>(w, "cbxDPlane")->isEnabled() && Control<QComboBox>(w, "cbxDAngle")->isEnabled());
+    QVERIFY(!Control<TRadioGroup>(w, "rgpDOrder")->isEnabled() && !Control<QComboBox>(w, "cbxDPlane")->isEnabled() &&
+            Control<QComboBox>(w, "cbxDAngle")->isEnabled());
     QCOMPARE(Control<QLabel>(w, "labDLat")->text(), QString("Latitude"));
     ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
     ClickItem(Control<TRadioGroup>(w, "rgpSOrder"), 1);
@@ -282,9 +285,10 @@ class ConversionRunTest : public QObject {
     Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(Control<QTabWidget>(w, "PageCtrl")->currentIndex(), int(TfPelorin::tabResult));
     f.WriteFile("p.txt", "1\t50 27 12.5\t30 31 0.25\t180\n");
-    const QStringList cli = QString::fromStdString(RunCliConvert(f.Path("p.txt") + " - --from 1 --from-type geo "
-                                                                 "--from-angle dms --to 2 --to-type grid --to-zone 35"))
-                                .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const QStringList cli =
+        QString::fromStdString(RunCliConvert(f.Path("p.txt") + " - --from 1 --from-type geo "
+                                                               "--from-angle dms --to 2 --to-type grid --to-zone 35"))
+            .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     QCOMPARE(cli.size(), 4);
     QCOMPARE(Control<QLineEdit>(w, "ediDLatS")->text().toDouble(), cli[1].toDouble());
     QCOMPARE(Control<QLineEdit>(w, "ediDLongS")->text().toDouble(), cli[2].toDouble());
@@ -341,8 +345,9 @@ class ConversionRunTest : public QObject {
     f.WriteFile("in.txt", "; survey\r\nA 5540944.468 5500000 100\r\n\r\nB 5600000 5400000.5 12.25\r\nbad line\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
     Control<QPushButton>(*f.window, "spbExec")->click();
-    const std::string cli = RunCliConvert(f.Path("in.txt") + " " + f.Path("cli.txt") +
-                                          " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
+    const std::string cli =
+        RunCliConvert(f.Path("in.txt") + " " + f.Path("cli.txt") +
+                      " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
     QCOMPARE(f.messages.shown.size(), size_t(2));
@@ -397,7 +402,8 @@ class ConversionRunTest : public QObject {
   void fileRunKeepsDescriptions() {
     WindowFixture f;
     f.Start();
-    f.WriteFile("in.txt", "A 5540944.468 5500000 100 FENCE post A\r\nB 5600000 5400000.5 12.25 \xC3\x98" "30, "
+    f.WriteFile("in.txt", "A 5540944.468 5500000 100 FENCE post A\r\nB 5600000 5400000.5 12.25 \xC3\x98"
+                          "30, "
                           "\xD0\xB4\xD1\x83\xD0\xB1 B-7\r\nC 5600000 5400000.5 12.25\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
     Control<QPushButton>(*f.window, "spbExec")->click();
@@ -417,7 +423,9 @@ class ConversionRunTest : public QObject {
     const size_t c = out.find("\r\nC\t");
     QVERIFY(c != std::string::npos && out.ends_with("\r\n"));
     const std::string fieldsOfC = out.substr(c + 3, out.size() - 2 - (c + 3));
-    QVERIFY2(out.find("\r\nB" + fieldsOfC + "\t\xC3\x98" "30, \xD0\xB4\xD1\x83\xD0\xB1 B-7\r\n") != std::string::npos,
+    QVERIFY2(out.find("\r\nB" + fieldsOfC +
+                      "\t\xC3\x98"
+                      "30, \xD0\xB4\xD1\x83\xD0\xB1 B-7\r\n") != std::string::npos,
              out.c_str());
   }
 
@@ -431,8 +439,9 @@ class ConversionRunTest : public QObject {
     for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
     Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QVERIFY2(f.messages.shown[0].find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
-             f.messages.shown[0].c_str());
+    QVERIFY2(
+        f.messages.shown[0].find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
+        f.messages.shown[0].c_str());
     Control<QPushButton>(w, "spbExec")->click();  // a second run says it again, with its own count
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[1], f.messages.shown[0]);
@@ -542,9 +551,11 @@ class ConversionRunTest : public QObject {
     Control<QLineEdit>(w, "ediSLongD")->setText("30");
     Control<QPushButton>(w, "spbExec")->click();
     UserNumberFormat() = saved;
-    QVERIFY2(Control<QLineEdit>(w, "ediDLatS")->text().contains(',') && !Control<QLineEdit>(w, "ediDLatS")->text().contains('.'),
+    QVERIFY2(Control<QLineEdit>(w, "ediDLatS")->text().contains(',') &&
+                 !Control<QLineEdit>(w, "ediDLatS")->text().contains('.'),
              qPrintable(Control<QLineEdit>(w, "ediDLatS")->text()));
-    QVERIFY(Control<QLineEdit>(w, "ediDData")->text().contains(',') && !Control<QLineEdit>(w, "ediDData")->text().contains('.'));
+    QVERIFY(Control<QLineEdit>(w, "ediDData")->text().contains(',') &&
+            !Control<QLineEdit>(w, "ediDData")->text().contains('.'));
   }
 
   void droppedFileBecomesTheSource() {
@@ -560,7 +571,8 @@ class ConversionRunTest : public QObject {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.window.get(), &drop);
     QCOMPARE(Control<QLineEdit>(*f.window, "ediSFile")->text(), f.QPath("dropped.txt"));
-    QVERIFY(Control<QRadioButton>(*f.window, "rdbSFile")->isChecked() && Control<QRadioButton>(*f.window, "rdbDFile")->isChecked());
+    QVERIFY(Control<QRadioButton>(*f.window, "rdbSFile")->isChecked() &&
+            Control<QRadioButton>(*f.window, "rdbDFile")->isChecked());
     QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
   }
 
@@ -627,19 +639,30 @@ class TypedPointTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a word in the altitude") << 0 << 0 << "ediSAlt" << "abc" << "Altitude, Metres: 'abc' is not a number.";
-    QTest::newRow("letter O") << 0 << 1 << "ediSLatS" << "3O" << "Latitude, Decimal degrees: '3O' is not a number.";
-    QTest::newRow("two numbers") << 0 << 1 << "ediSLongS" << "3 0"
+    QTest::newRow("a word in the altitude") << 0 << 0 << "ediSAlt"
+                                            << "abc"
+                                            << "Altitude, Metres: 'abc' is not a number.";
+    QTest::newRow("letter O") << 0 << 1 << "ediSLatS"
+                              << "3O"
+                              << "Latitude, Decimal degrees: '3O' is not a number.";
+    QTest::newRow("two numbers") << 0 << 1 << "ediSLongS"
+                                 << "3 0"
                                  << "Longitude, Decimal degrees: '3 0' is not a number.";
-    QTest::newRow("comma in a point format") << 1 << 0 << "ediSLatS" << "5540944,468"
+    QTest::newRow("comma in a point format") << 1 << 0 << "ediSLatS"
+                                             << "5540944,468"
                                              << "X, Metres: '5540944,468' is not a number.";
-    QTest::newRow("two separators") << 1 << 0 << "ediSLongS" << "5500000.0.1"
+    QTest::newRow("two separators") << 1 << 0 << "ediSLongS"
+                                    << "5500000.0.1"
                                     << "Y, Metres: '5500000.0.1' is not a number.";
-    QTest::newRow("fraction of degrees") << 0 << 0 << "ediSLatD" << "50.5"
-                                         << "Latitude, Degrees: '50.5' has a fraction, so the parts after it must be 0.";
-    QTest::newRow("sixty minutes") << 0 << 0 << "ediSLongM" << "60"
+    QTest::newRow("fraction of degrees")
+        << 0 << 0 << "ediSLatD"
+        << "50.5"
+        << "Latitude, Degrees: '50.5' has a fraction, so the parts after it must be 0.";
+    QTest::newRow("sixty minutes") << 0 << 0 << "ediSLongM"
+                                   << "60"
                                    << "Longitude, Minutes: '60' must be at least 0 and less than 60.";
-    QTest::newRow("negative seconds") << 0 << 0 << "ediSLatS" << "-1"
+    QTest::newRow("negative seconds") << 0 << 0 << "ediSLatS"
+                                      << "-1"
                                       << "Latitude, Seconds: '-1' must be at least 0 and less than 60.";
   }
   void boxThatIsNotOneNumberIsNamedAndEmptiesTheResult() {
@@ -957,7 +980,8 @@ class SettingsTest : public QObject {
       return false;
     };
     QVERIFY(saidWhy());
-    for (QComboBox* list : {Control<QComboBox>(w, "cbxSDatum"), Control<QComboBox>(w, "cbxDDatum"), Control<QComboBox>(w, "cbxSEll"), Control<QComboBox>(w, "cbxDEll")}) {
+    for (QComboBox* list : {Control<QComboBox>(w, "cbxSDatum"), Control<QComboBox>(w, "cbxDDatum"),
+                            Control<QComboBox>(w, "cbxSEll"), Control<QComboBox>(w, "cbxDEll")}) {
       QCOMPARE(list->count(), 3);
       QCOMPARE(list->itemText(1), QString("Typo"));
     }
@@ -1010,7 +1034,8 @@ class LanguageTest : public QObject {
     f.WriteFile("pelorin.ini", "[Common parameters]\r\nLanguage=" + std::to_string(choice) + "\r\n");
     f.Start();
     TfPelorin& w = *f.window;
-    QCOMPARE((QStringList{Control<QTabWidget>(w, "PageCtrl")->tabText(4), Control<QPushButton>(w, "bibExit")->text(), Control<TRadioGroup>(w, "rgpSType")->Button(0)->text(),
+    QCOMPARE((QStringList{Control<QTabWidget>(w, "PageCtrl")->tabText(4), Control<QPushButton>(w, "bibExit")->text(),
+                          Control<TRadioGroup>(w, "rgpSType")->Button(0)->text(),
                           Control<QComboBox>(w, "cbxSAngle")->itemText(0)}),
              captions);
     QCOMPARE(Control<QComboBox>(w, "cbxLang")->currentIndex(), savedChoice);

@@ -55,7 +55,7 @@ class ZoneAndReadFaultTest : public QObject {
     f.WriteFile("p.txt", "1\t5540000\t700000\t100\n");
     const QStringList cli =
         QString::fromStdString(RunCliConvert(f.Path("p.txt") + " - --from 1 --from-type grid --from-zone 5 --to 1 "
-                                                                 "--to-type grid --to-zone 6"))
+                                                               "--to-type grid --to-zone 6"))
             .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     QCOMPARE(cli.size(), 4);
     QCOMPARE(Control<QLineEdit>(w, "ediDLatS")->text().toDouble(), cli[1].toDouble());

@@ -362,6 +362,21 @@ bool CleanName(const std::string& name) {
   return name[0] != ';';
 }
 
+// The registry's Earth systems of the given types that are not deprecated (free the list with
+// proj_crs_info_list_destroy); null, with the error said, when the registry gives no list.
+PROJ_CRS_INFO** ListSystems(PJ_CONTEXT* ctx, const PJ_TYPE* types, size_t typeCount, int& count, std::string& error) {
+  PROJ_CRS_LIST_PARAMETERS* params = proj_get_crs_list_parameters_create();
+  params->types = types;
+  params->typesCount = typeCount;
+  params->allow_deprecated = 0;
+  params->celestial_body_name = "Earth";
+  count = 0;
+  PROJ_CRS_INFO** list = proj_get_crs_info_list_from_database(ctx, "EPSG", params, &count);
+  proj_get_crs_list_parameters_destroy(params);
+  if (!list) error = TranslateText("the registry gave no list~реестр не выдал список~~реєстр не видав список");
+  return list;
+}
+
 }  // namespace
 
 bool RegistryAvailable(std::string* why) {
@@ -379,19 +394,10 @@ bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistry
   found.clear();
   if (!RegistryAvailable(&error)) return false;
   TContext ctx = NewContext();
-  PROJ_CRS_LIST_PARAMETERS* params = proj_get_crs_list_parameters_create();
   static const PJ_TYPE kTypes[] = {PJ_TYPE_PROJECTED_CRS, PJ_TYPE_GEOGRAPHIC_2D_CRS};
-  params->types = kTypes;
-  params->typesCount = 2;
-  params->allow_deprecated = 0;
-  params->celestial_body_name = "Earth";
   int count = 0;
-  PROJ_CRS_INFO** list = proj_get_crs_info_list_from_database(ctx.get(), "EPSG", params, &count);
-  proj_get_crs_list_parameters_destroy(params);
-  if (!list) {
-    error = TranslateText("the registry gave no list~реестр не выдал список~~реєстр не видав список");
-    return false;
-  }
+  PROJ_CRS_INFO** list = ListSystems(ctx.get(), kTypes, 2, count, error);
+  if (!list) return false;
   const std::string code = CodeDigits(text);
   std::vector<std::string> words;
   for (const auto& w : SplitAll(UpperAscii(Trim(text)), ' '))
@@ -429,19 +435,10 @@ bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error) 
   methods.clear();
   if (!RegistryAvailable(&error)) return false;
   TContext ctx = NewContext();
-  PROJ_CRS_LIST_PARAMETERS* params = proj_get_crs_list_parameters_create();
   static const PJ_TYPE kTypes[] = {PJ_TYPE_PROJECTED_CRS};
-  params->types = kTypes;
-  params->typesCount = 1;
-  params->allow_deprecated = 0;
-  params->celestial_body_name = "Earth";
   int count = 0;
-  PROJ_CRS_INFO** list = proj_get_crs_info_list_from_database(ctx.get(), "EPSG", params, &count);
-  proj_get_crs_list_parameters_destroy(params);
-  if (!list) {
-    error = TranslateText("the registry gave no list~реестр не выдал список~~реєстр не видав список");
-    return false;
-  }
+  PROJ_CRS_INFO** list = ListSystems(ctx.get(), kTypes, 1, count, error);
+  if (!list) return false;
   for (int i = 0; i < count; ++i) {
     const std::string name = Text(list[i]->projection_method_name), system = Text(list[i]->code);
     bool known = false;

@@ -84,6 +84,19 @@ void TDelimitedRecordReader::CheckStart() {
   }
 }
 
+// A quote that never closed: the record is cut to its first line, and the bytes after that line's
+// end are given back to be read again as records of their own.
+void TDelimitedRecordReader::KeepFirstLine(TDelimitedRecord& record, size_t lineBreak, size_t lineBreakLength) {
+  std::string& bytes = record.bytes;
+  std::string rest = bytes.substr(lineBreak + lineBreakLength);
+  record.lineEnd = bytes.substr(lineBreak, lineBreakLength);
+  bytes.resize(lineBreak);
+  buffer_ = rest + buffer_.substr(pos_);
+  pos_ = 0;
+  consumed_ -= static_cast<int64_t>(rest.size());
+  record.unclosedQuote = true;
+}
+
 bool TDelimitedRecordReader::Read(TDelimitedRecord& record) {
   if (!started_) CheckStart();
   record.bytes.clear();
@@ -114,13 +127,7 @@ bool TDelimitedRecordReader::Read(TDelimitedRecord& record) {
     if (bytes.size() >= bound_) {
       if (inQuotes && firstBreak != std::string::npos) {
         // The quote never closed: the record is its first line, and the rest is read again.
-        std::string rest = bytes.substr(firstBreak + firstBreakLength);
-        record.lineEnd = bytes.substr(firstBreak, firstBreakLength);
-        bytes.resize(firstBreak);
-        buffer_ = rest + buffer_.substr(pos_);
-        pos_ = 0;
-        consumed_ -= static_cast<int64_t>(rest.size());
-        record.unclosedQuote = true;
+        KeepFirstLine(record, firstBreak, firstBreakLength);
         return true;
       }
       // Too long a line: the rest of it up to its line end is passed over.
@@ -182,13 +189,7 @@ bool TDelimitedRecordReader::Read(TDelimitedRecord& record) {
   }
   if (inQuotes && firstBreak != std::string::npos) {
     // The end of the input came inside quotes: as at the bound, the record is its first line.
-    std::string rest = bytes.substr(firstBreak + firstBreakLength);
-    record.lineEnd = bytes.substr(firstBreak, firstBreakLength);
-    bytes.resize(firstBreak);
-    buffer_ = rest + buffer_.substr(pos_);
-    pos_ = 0;
-    consumed_ -= static_cast<int64_t>(rest.size());
-    record.unclosedQuote = true;
+    KeepFirstLine(record, firstBreak, firstBreakLength);
     return true;
   }
   record.unclosedQuote = inQuotes;

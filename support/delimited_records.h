@@ -68,6 +68,7 @@ class TDelimitedRecordReader {
   bool PeekByte(unsigned char& c);
   bool Fill();
   void CheckStart();
+  void KeepFirstLine(TDelimitedRecord& record, size_t lineBreak, size_t lineBreakLength);
 
   TTableDelimiter delimiter_;
   size_t bound_;

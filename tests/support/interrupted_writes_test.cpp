@@ -21,6 +21,7 @@
 #include "support/interrupted_writes.h"
 #include "support/text_file.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/test_files.h"
 
 namespace pelorin {
 namespace {
@@ -29,20 +30,9 @@ namespace fs = std::filesystem;
 
 const std::string kShippedCatalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
 
-std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  ReadBinaryFile(path, bytes);
-  return bytes;
-}
-
-void PutFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// Every name in the folder, hidden ones too.
-std::set<std::string> FolderNames(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
+using testing::FolderNames;
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 // The bytes of the largest file the process has open for writing in the folder (its temporary
 // result, named or not); -1 when it has none.
@@ -91,7 +81,7 @@ TEST_F(InterruptedConvert, StopsWithTheSignalsStatusAndLeavesTheOldResultAlone) 
   for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
     for (const char* threads : {"1", "2"}) {
       SCOPED_TRACE(std::string(strsignal(c.signal)) + ", --threads " + threads);
-      PutFile(result, oldResult);
+      WriteBytes(result, oldResult);
       const std::set<std::string> before = FolderNames(dir_.Path());
       const pid_t pid = fork();
       if (pid == 0) {
@@ -123,7 +113,7 @@ TEST_F(InterruptedConvert, StopsWithTheSignalsStatusAndLeavesTheOldResultAlone) 
       kill(pid, c.signal);
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
       EXPECT_EQ(ExitStatus(status), c.status);
-      EXPECT_EQ(FileBytes(result), oldResult);
+      EXPECT_EQ(ReadBytes(result), oldResult);
       EXPECT_EQ(FolderNames(dir_.Path()), before) << "no temporary file stays behind";
     }
   }
@@ -154,13 +144,13 @@ int WriteAndSignal(const std::string& target, bool noUnnamedFile, int signal, bo
 TEST(InterruptCleanup, TheHandlerRemovesANamedTemporaryFileAndExitsWithTheSignalsStatus) {
   TempDir dir;
   const std::string target = dir.File("grid.gsb");
-  PutFile(target, "old grid");
+  WriteBytes(target, "old grid");
   for (const bool noUnnamedFile : {true, false}) {
     SCOPED_TRACE(noUnnamedFile ? "named temporary file" : "unnamed temporary file");
     EXPECT_EQ(WriteAndSignal(target, noUnnamedFile, SIGTERM), 143);
     EXPECT_EQ(WriteAndSignal(target, noUnnamedFile, SIGINT), 130);
     EXPECT_EQ(WriteAndSignal(target, noUnnamedFile, SIGHUP), 129);
-    EXPECT_EQ(FileBytes(target), "old grid");
+    EXPECT_EQ(ReadBytes(target), "old grid");
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"grid.gsb"});
   }
   // A signal the program was started to ignore (nohup, a background job) stays ignored.
@@ -175,7 +165,7 @@ TEST(InterruptCleanup, TheTemporaryFileHasNoNameWhileItIsWritten) {
   const std::string target = dir.File("out.txt");
   for (const bool noUnnamedFile : {false, true}) {
     SCOPED_TRACE(noUnnamedFile ? "named temporary file" : "unnamed temporary file");
-    PutFile(target, "old");
+    WriteBytes(target, "old");
     TWriteFaults faults;
     faults.noUnnamedFile = noUnnamedFile;
     AtomicFileWriter writer;
@@ -188,7 +178,7 @@ TEST(InterruptCleanup, TheTemporaryFileHasNoNameWhileItIsWritten) {
     }
     EXPECT_EQ(during.size(), noUnnamedFile ? 2u : 1u);
     ASSERT_TRUE(writer.Commit());
-    EXPECT_EQ(FileBytes(target), std::string(1 << 20, 'x'));
+    EXPECT_EQ(ReadBytes(target), std::string(1 << 20, 'x'));
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"out.txt"});
   }
 }

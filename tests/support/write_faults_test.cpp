@@ -18,6 +18,7 @@
 #include "support/text_file.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/test_files.h"
 #include "translation/file_conversion.h"
 #include "translation/point_translator.h"
 
@@ -28,19 +29,9 @@ namespace fs = std::filesystem;
 
 const std::string kShippedCatalogue = std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini";
 
-std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  ReadBinaryFile(path, bytes);
-  return bytes;
-}
-
-void PutFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::set<std::string> FolderNames(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
+using testing::FolderNames;
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 class YesSink : public IMessageSink {
  public:
@@ -77,7 +68,7 @@ struct Writer {
 // The old content every target holds before the faulty write: a valid file of its kind.
 std::string OldContent(const Writer& w) {
   const std::string name = w.file;
-  if (name == "Datums.ini") return FileBytes(kShippedCatalogue);
+  if (name == "Datums.ini") return ReadBytes(kShippedCatalogue);
   if (name == "grid.gsu" || name == "grid.gst") return std::string(300, '\x01') + "old grid";
   return "[Old]\r\nKey=old value\r\n";
 }
@@ -117,7 +108,7 @@ std::vector<Writer> Writers(const std::string& folder) {
       {"result file", "result.txt",
        [folder](const std::string& path) {
          const std::string source = folder + "/source.txt";
-         PutFile(source, "P1 5540944.467603 5500000 100\nP2 5540000 5500000 100\n");
+         WriteBytes(source, "P1 5540944.467603 5500000 100\nP2 5540000 5500000 100\n");
          TPointTranslator t;
          t.Side(sideSource).SetDatumNumber(1);
          t.Side(sideDest).SetDatumNumber(1);
@@ -162,9 +153,9 @@ TEST_F(WriteFaults, EveryWriterSucceedsWithoutAFault) {
   for (const Writer& w : Writers(dir_.Path())) {
     SCOPED_TRACE(w.name);
     const std::string target = dir_.File(w.file);
-    PutFile(target, OldContent(w));
+    WriteBytes(target, OldContent(w));
     EXPECT_TRUE(w.write(target));
-    EXPECT_NE(FileBytes(target), OldContent(w)) << "the write replaced the file";
+    EXPECT_NE(ReadBytes(target), OldContent(w)) << "the write replaced the file";
     LoadDatumCatalogue();
   }
 }
@@ -178,7 +169,7 @@ TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
       for (const Writer& w : Writers(dir_.Path())) {
         SCOPED_TRACE(std::string(w.name) + ": " + f.name + (named ? ", named temporary file" : ""));
         const std::string target = dir_.File(w.file);
-        PutFile(target, OldContent(w));
+        WriteBytes(target, OldContent(w));
         std::set<std::string> before = FolderNames(dir_.Path());
         {
           const TScopedWriteFaults seam(f.faults);
@@ -186,7 +177,7 @@ TEST_F(WriteFaults, AFailedWriteIsReportedAndKeepsTheOldFile) {
           EXPECT_FALSE(w.write(target));
           EXPECT_EQ(LastWriteFailure(), f.reason);
         }
-        EXPECT_EQ(FileBytes(target), OldContent(w));
+        EXPECT_EQ(ReadBytes(target), OldContent(w));
         std::set<std::string> after = FolderNames(dir_.Path());
         for (auto* names : {&before, &after}) names->erase("source.txt");  // the result writer's input
         EXPECT_EQ(after, before) << "no temporary file stays behind";
@@ -220,7 +211,7 @@ TEST_F(WriteFaults, AScopedSeamPutsBackWhatWasInstalledBefore) {
   }
   EXPECT_EQ(CurrentWriteFaults(), nullptr);
   EXPECT_TRUE(WriteFileAtomic(target, "free"));
-  EXPECT_EQ(FileBytes(target), "free");
+  EXPECT_EQ(ReadBytes(target), "free");
   EXPECT_EQ(FolderNames(dir_.Path()), std::set<std::string>{"seam.txt"}) << "no temporary file stays behind";
 }
 
@@ -231,24 +222,24 @@ TEST_F(WriteFaults, ATargetFolderThatIsAFileOrATargetThatIsAFolderFails) {
     const bool writes = std::string(w.name) != "catalogue, section coded";
     // The folder is a file: nothing can be created in it, and the file stays as it was.
     const std::string blocker = dir_.File("blocker");
-    PutFile(blocker, "not a folder");
+    WriteBytes(blocker, "not a folder");
     ClearLastWriteFailure();
     EXPECT_FALSE(w.write(blocker + "/" + w.file));
     if (writes) {
       EXPECT_EQ(LastWriteFailure(), "Not a directory");
     }
-    EXPECT_EQ(FileBytes(blocker), "not a folder");
+    EXPECT_EQ(ReadBytes(blocker), "not a folder");
     // The target is a folder: it stays a folder, with its contents.
     const std::string folderTarget = dir_.File(std::string("folder-") + w.file);
     fs::create_directories(folderTarget);
-    PutFile(folderTarget + "/inside.txt", "kept");
+    WriteBytes(folderTarget + "/inside.txt", "kept");
     ClearLastWriteFailure();
     EXPECT_FALSE(w.write(folderTarget));
     if (writes) {
       EXPECT_EQ(LastWriteFailure(), "Is a directory");
     }
     EXPECT_TRUE(fs::is_directory(folderTarget));
-    EXPECT_EQ(FileBytes(folderTarget + "/inside.txt"), "kept");
+    EXPECT_EQ(ReadBytes(folderTarget + "/inside.txt"), "kept");
     EXPECT_EQ(FolderNames(folderTarget), std::set<std::string>{"inside.txt"});
     LoadDatumCatalogue();
   }
@@ -270,7 +261,7 @@ TEST_F(WriteFaults, CommandLineWritersExitWithStatusOne) {
   const std::string source = dir_.File("points.txt");
   std::string points;
   for (int i = 0; i < 200; ++i) points += "P" + std::to_string(i) + " 5540944.467603 5500000 100\n";
-  PutFile(source, points);
+  WriteBytes(source, points);
   const std::string oldResult(2000, 'r');
   const std::string result = dir_.File("result.txt");
   const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from",
@@ -280,31 +271,31 @@ TEST_F(WriteFaults, CommandLineWritersExitWithStatusOne) {
     args.push_back(out);
     return args;
   };
-  PutFile(result, oldResult);
+  WriteBytes(result, oldResult);
   ASSERT_EQ(RunCliInShell("", with(convert, dir_.File("fresh.txt"))), 0) << "the run itself is sound";
   // 1 block of 512 bytes: the result of 200 points does not fit.
   EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", with(convert, result)), 1);
-  EXPECT_EQ(FileBytes(result), oldResult);
+  EXPECT_EQ(ReadBytes(result), oldResult);
   EXPECT_EQ(RunCliInShell("", with(convert, dir_.File("result.txt/below"))), 1);
   EXPECT_EQ(RunCliInShell("", with(convert, dir_.Path())), 1);
-  EXPECT_EQ(FileBytes(result), oldResult);
+  EXPECT_EQ(ReadBytes(result), oldResult);
 
   const std::string catalogue = dir_.File("Datums.ini");
-  PutFile(catalogue, FileBytes(kShippedCatalogue));
+  WriteBytes(catalogue, ReadBytes(kShippedCatalogue));
   EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"--catalogue", catalogue, "regional", "MSK-01"}), 1);
   EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;",
                           {"--catalogue", catalogue, "catalogue", "code", "UTM (WGS 84)", "--yes"}),
             1);
-  EXPECT_EQ(FileBytes(catalogue), FileBytes(kShippedCatalogue));
+  EXPECT_EQ(ReadBytes(catalogue), ReadBytes(kShippedCatalogue));
 
   const std::string grid = dir_.File("grid.gsu");
   ASSERT_EQ(SmallGrid().SaveToBinary(grid), kGridSaved);
   const std::string oldGrid = std::string(5000, 'g');
   const std::string gridTarget = dir_.File("old.gst");
-  PutFile(gridTarget, oldGrid);
+  WriteBytes(gridTarget, oldGrid);
   EXPECT_EQ(RunCliInShell("trap '' XFSZ; ulimit -f 1;", {"grid", "convert", grid, gridTarget}), 1);
   EXPECT_EQ(RunCliInShell("", {"grid", "convert", grid, dir_.Path()}), 1);
-  EXPECT_EQ(FileBytes(gridTarget), oldGrid);
+  EXPECT_EQ(ReadBytes(gridTarget), oldGrid);
   EXPECT_EQ(FolderNames(dir_.Path()),
             (std::set<std::string>{"Datums.ini", "fresh.txt", "grid.gsu", "old.gst", "points.txt", "result.txt"}));
 }
@@ -315,13 +306,13 @@ TEST_F(WriteFaults, CommandLineWritersNameTheSystemsReason) {
   const std::string source = dir_.File("points.txt");
   std::string points;
   for (int i = 0; i < 200; ++i) points += "P" + std::to_string(i) + " 5540944.467603 5500000 100\n";
-  PutFile(source, points);
+  WriteBytes(source, points);
   const std::string catalogue = dir_.File("Datums.ini");
-  PutFile(catalogue, FileBytes(kShippedCatalogue));
+  WriteBytes(catalogue, ReadBytes(kShippedCatalogue));
   const std::string grid = dir_.File("grid.gsu");
   ASSERT_EQ(SmallGrid().SaveToBinary(grid), kGridSaved);
-  PutFile(dir_.File("old.gst"), std::string(5000, 'g'));
-  PutFile(dir_.File("settings.ini"), "[Source parameters]\r\nDatumNumber=1\r\n" + std::string(2000, ';') + "\r\n");
+  WriteBytes(dir_.File("old.gst"), std::string(5000, 'g'));
+  WriteBytes(dir_.File("settings.ini"), "[Source parameters]\r\nDatumNumber=1\r\n" + std::string(2000, ';') + "\r\n");
   const std::vector<std::string> convert = {"--catalogue", kShippedCatalogue, "convert", "--from",
                                             "1",           "--from-type",     "grid",    "--to",
                                             "1",           "--to-type",       "grid",    source};
@@ -360,11 +351,11 @@ TEST_F(WriteFaults, CommandLineWritersNameTheSystemsReason) {
     SCOPED_TRACE(c.name);
     const std::string err = dir_.File("err.txt");
     EXPECT_EQ(RunCliInShell(c.shell, c.args, err), 1);
-    const std::string said = FileBytes(err);
+    const std::string said = ReadBytes(err);
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
   }
-  EXPECT_EQ(FileBytes(catalogue), FileBytes(kShippedCatalogue));
-  EXPECT_EQ(FileBytes(dir_.File("old.gst")), std::string(5000, 'g'));
+  EXPECT_EQ(ReadBytes(catalogue), ReadBytes(kShippedCatalogue));
+  EXPECT_EQ(ReadBytes(dir_.File("old.gst")), std::string(5000, 'g'));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace pelorin {
 namespace {
 
+using testing::FolderNames;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -23,12 +24,6 @@ constexpr char kOldResult[] = "R1 5540000.000 5500000.000 100.000\r\n";
 // The read fails inside the second line, after "P2 5540000 55".
 const std::string kSource = "P1 5540000 5500000 100\r\nP2 5540000 5500100 100\r\nP3 5541000 5500200 100\r\n";
 const int64_t kFailAfter = static_cast<int64_t>(kSource.find(" 55", kSource.find("P2 5540000")) + 3);
-
-std::set<std::string> FolderNames(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 class FailedSourceRun : public ::testing::Test {
  protected:

@@ -97,6 +97,19 @@ void OnTextWindow(const std::function<void(TFormMemo&)>& act) {
   });
 }
 
+void SetUpFileRun(WindowFixture& f, const std::string& source, const std::string& result) {
+  TfPelorin& w = *f.window;
+  Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+  TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
+  Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
+  ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+  TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+  Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+  Control<QLineEdit>(w, "ediSFile")->setText(f.QPath(source));
+  Control<QLineEdit>(w, "ediDFile")->setText(f.QPath(result));
+}
+
 std::string RunCliConvert(const std::string& args) {
   const std::string command =
       std::string(PELORIN_CLI) + " --data-dir " PELORIN_BIN_DIR " convert " + args + " 2>/dev/null";

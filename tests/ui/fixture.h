@@ -117,6 +117,9 @@ void Choose(QComboBox* list, int position);
 void ClickItem(TRadioGroup* group, int position);
 // Runs `act` on the text window as soon as it is shown modally (then the caller opens it).
 void OnTextWindow(const std::function<void(TFormMemo&)>& act);
+// A file run from SK-42 Gauss-Kruger zone 5 grid points to UTM zone 35 grid points: source and
+// result files in the fixture's folder, lines of names and northing, easting, height.
+void SetUpFileRun(WindowFixture& f, const std::string& source, const std::string& result);
 
 // pelorin-cli convert on a file, with arguments; the result file's bytes.
 std::string RunCliConvert(const std::string& args);

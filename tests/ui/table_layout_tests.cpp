@@ -19,20 +19,6 @@ using namespace pelorin::test;
 
 namespace {
 
-// SK-42 Gauss-Kruger zone 5 grid points to UTM zone 35 grid points, file to file.
-void SetUpFileRun(WindowFixture& f, const std::string& source, const std::string& result) {
-  TfPelorin& w = *f.window;
-  Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
-  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
-  TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
-  Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
-  ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
-  TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
-  Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
-  Control<QLineEdit>(w, "ediSFile")->setText(f.QPath(source));
-  Control<QLineEdit>(w, "ediDFile")->setText(f.QPath(result));
-}
-
 void ChooseTable(TfPelorin& w, const QString& columns, int delimiter, bool header) {
   Choose(Control<QComboBox>(w, "cbxSLayout"), 1);
   Control<QComboBox>(w, "cbxSColumns")->setCurrentText(columns);

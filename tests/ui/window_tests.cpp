@@ -49,20 +49,6 @@ void SetUpSk42ToUtm(TfPelorin& w) {
   ClickItem(Control<TRadioGroup>(w, "rgpDOrder"), 0);
 }
 
-// Source and destination both grid: file lines of names and northing, easting, height.
-void SetUpFileRun(WindowFixture& f, const std::string& source, const std::string& result) {
-  TfPelorin& w = *f.window;
-  Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
-  ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
-  TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
-  Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
-  ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
-  TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
-  Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
-  Control<QLineEdit>(w, "ediSFile")->setText(f.QPath(source));
-  Control<QLineEdit>(w, "ediDFile")->setText(f.QPath(result));
-}
-
 // The temporary files of a result file that are left in the folder: ".NAME.tmp…".
 QStringList TemporaryFilesOf(const WindowFixture& f, const std::string& name) {
   return QDir(f.QPath("")).entryList({QString::fromStdString("." + name + ".tmp*")}, QDir::Files | QDir::Hidden);

@@ -14,8 +14,8 @@ and the inverse shifts:
 at points on both sides of 180 deg (longitudes positive east).
 """
 import os
-import struct
-import subprocess
+
+from ntv2_writer import cct_output, cct_version, write_grid as write_grid_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data", "grids")
@@ -25,17 +25,6 @@ TABLE = os.path.join(DATA, "antimeridian_shifts.csv")
 S_LAT, N_LAT = 50 * 3600.0, 54 * 3600.0
 E_LONG, W_LONG = 176 * 3600.0, 184 * 3600.0  # west-positive arc-seconds
 INC = 0.5 * 3600.0
-ROWS = int(round((N_LAT - S_LAT) / INC)) + 1
-COLS = int(round((W_LONG - E_LONG) / INC)) + 1
-
-
-def record(key, value):
-    k = key.ljust(8).encode("ascii")
-    if isinstance(value, str):
-        return k + value.ljust(8).encode("ascii")
-    if isinstance(value, int):
-        return k + struct.pack("<i4x", value)
-    return k + struct.pack("<d", value)
 
 
 def node_shifts(row, col):
@@ -47,23 +36,8 @@ def node_shifts(row, col):
 
 
 def write_grid():
-    out = bytearray()
-    for key, value in [("NUM_OREC", 11), ("NUM_SREC", 11), ("NUM_FILE", 1), ("GS_TYPE", "SECONDS"),
-                       ("VERSION", "NTv2.0"), ("SYSTEM_F", "FROM"), ("SYSTEM_T", "TO"),
-                       ("MAJOR_F", 6378206.4), ("MINOR_F", 6356583.8), ("MAJOR_T", 6378137.0),
-                       ("MINOR_T", 6356752.314)]:
-        out += record(key, value)
-    for key, value in [("SUB_NAME", "ANTIMER"), ("PARENT", "NONE"), ("CREATED", "20240101"),
-                       ("UPDATED", "20240101"), ("S_LAT", S_LAT), ("N_LAT", N_LAT), ("E_LONG", E_LONG),
-                       ("W_LONG", W_LONG), ("LAT_INC", INC), ("LONG_INC", INC), ("GS_COUNT", ROWS * COLS)]:
-        out += record(key, value)
-    for row in range(ROWS):
-        for col in range(COLS):
-            lat_s, lon_s = node_shifts(row, col)
-            out += struct.pack("<4f", lat_s, lon_s, 0.01, 0.01)
-    out += b"END     " + bytes(8)
-    with open(GRID, "wb") as f:
-        f.write(out)
+    write_grid_file(GRID, (6378206.4, 6356583.8, 6378137.0, 6356752.314),
+                    [("ANTIMER", S_LAT, N_LAT, E_LONG, W_LONG, INC, node_shifts)])
 
 
 # Points (latitude, longitude positive east): both sides of 180 deg, on it, nodes, the limits.
@@ -75,9 +49,7 @@ POINTS = [
 
 
 def cct(points, inverse):
-    text = "".join("%.9f %.9f 0 0\n" % (lon, lat) for lat, lon in points)
-    args = ["cct", "-d", "12"] + (["-I"] if inverse else []) + ["+proj=hgridshift", "+grids=" + GRID]
-    out = subprocess.run(args, input=text, capture_output=True, text=True, check=True).stdout
+    out = cct_output(GRID, points, inverse)
     rows = []
     for line in out.splitlines():
         f = line.split()
@@ -87,7 +59,7 @@ def cct(points, inverse):
 
 def main():
     write_grid()
-    version = subprocess.run(["cct", "--version"], capture_output=True, text=True).stdout.strip()
+    version = cct_version()
     forward = cct(POINTS, False)
     inverse = cct(POINTS, True)
     with open(TABLE, "w") as f:

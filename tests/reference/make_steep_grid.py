@@ -18,22 +18,13 @@ and the forward shifts of the same points,
 """
 import os
 import random
-import struct
-import subprocess
+
+from ntv2_writer import cct_output, cct_version, write_grid as write_grid_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data", "grids")
 GRID = os.path.join(DATA, "steep.gsb")
 TABLE = os.path.join(DATA, "steep_inverse_shifts.csv")
-
-
-def record(key, value):
-    k = key.ljust(8).encode("ascii")
-    if isinstance(value, str):
-        return k + value.ljust(8).encode("ascii")
-    if isinstance(value, int):
-        return k + struct.pack("<i4x", value)
-    return k + struct.pack("<d", value)
 
 
 def steep_shifts(row, col):
@@ -56,26 +47,7 @@ SUBGRIDS = [
 
 
 def write_grid():
-    out = bytearray()
-    for key, value in [("NUM_OREC", 11), ("NUM_SREC", 11), ("NUM_FILE", len(SUBGRIDS)), ("GS_TYPE", "SECONDS"),
-                       ("VERSION", "NTv2.0"), ("SYSTEM_F", "FROM"), ("SYSTEM_T", "TO"),
-                       ("MAJOR_F", 6378137.0), ("MINOR_F", 6356752.314), ("MAJOR_T", 6378137.0),
-                       ("MINOR_T", 6356752.314)]:
-        out += record(key, value)
-    for name, south, north, east, west, inc, shifts in SUBGRIDS:
-        rows = int(round((north - south) / inc)) + 1
-        cols = int(round((west - east) / inc)) + 1
-        for key, value in [("SUB_NAME", name), ("PARENT", "NONE"), ("CREATED", "20240101"),
-                           ("UPDATED", "20240101"), ("S_LAT", south), ("N_LAT", north), ("E_LONG", east),
-                           ("W_LONG", west), ("LAT_INC", inc), ("LONG_INC", inc), ("GS_COUNT", rows * cols)]:
-            out += record(key, value)
-        for row in range(rows):
-            for col in range(cols):
-                lat_s, lon_s = shifts(row, col)
-                out += struct.pack("<4f", lat_s, lon_s, 0.01, 0.01)
-    out += b"END     " + bytes(8)
-    with open(GRID, "wb") as f:
-        f.write(out)
+    write_grid_file(GRID, (6378137.0, 6356752.314, 6378137.0, 6356752.314), SUBGRIDS)
 
 
 def points():
@@ -89,9 +61,7 @@ def points():
 def cct(pts, inverse):
     """cct's (latitude, longitude) texts of each point; ("none", "none") for a point cct refuses
     (it prints "# Record N TRANSFORMATION ERROR: ..." and a line with the reason instead)."""
-    text = "".join("%.9f %.9f 0 0\n" % (lon, lat) for lat, lon in pts)
-    args = ["cct", "-d", "12"] + (["-I"] if inverse else []) + ["+proj=hgridshift", "+grids=" + GRID]
-    out = subprocess.run(args, input=text, capture_output=True, text=True, check=True).stdout
+    out = cct_output(GRID, pts, inverse)
     rows = []
     for line in out.splitlines():
         if line.startswith("# Record"):
@@ -105,7 +75,7 @@ def cct(pts, inverse):
 
 def main():
     write_grid()
-    version = subprocess.run(["cct", "--version"], capture_output=True, text=True).stdout.strip()
+    version = cct_version()
     pts = points()
     inverse = cct(pts, True)
     forward = cct(pts, False)

@@ -13,6 +13,7 @@
 #include "support/number_format.h"
 #include "support/paths.h"
 #include "tests/common/fixture_table.h"
+#include "tests/common/model_catalogue.h"
 #include "tests/common/temp_dir.h"
 #include "translation/point_translator.h"
 #include "translation/prepared_conversion.h"
@@ -26,51 +27,26 @@ constexpr int kSk42Gk6 = 1, kUtm = 2, kWgs84 = 7;
 // Rows for the pipelines that the shipped catalogue does not hold: geoid and shift grids on either
 // side, a grid applied the other way round, and an explicit affine correction with two rotations
 // and two scales (the values of tests/reference/make_chain.sh).
-const std::vector<std::string> kModelCatalogue = {"[WGS 84]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "[WGS 84 EGM96]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "Geoid=EGM96",
-                                                  "[UTM]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "Scale=0.9996",
-                                                  "PrimeMeridian=-180",
-                                                  "AddZone=0",
-                                                  "[UTM reverse BETA2007]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "Scale=0.9996",
-                                                  "PrimeMeridian=-180",
-                                                  "AddZone=0",
-                                                  "GridName=BETA2007.gsb",
-                                                  "GridReverse=yes",
-                                                  "[DHDN BETA2007]",
-                                                  "a=6377397.155",
-                                                  "f=299.1528128",
-                                                  "GridName=BETA2007.gsb",
-                                                  "[ETRS89 reverse BETA2007]",
-                                                  "a=6378137",
-                                                  "f=298.257222101",
-                                                  "GridName=BETA2007.gsb",
-                                                  "GridReverse=1",
-                                                  "[GK 6]",
-                                                  "a=6378245",
-                                                  "f=298.3",
-                                                  "[GK 6 affine]",
-                                                  "a=6378245",
-                                                  "f=298.3",
-                                                  "AddZone=0",
-                                                  "CurrentZone=5",
-                                                  "AffRotationX=0.002",
-                                                  "AffRotationY=-0.0015",
-                                                  "AffScaleX=1.00002",
-                                                  "AffScaleY=0.99997",
-                                                  "AffTransN=-120.5",
-                                                  "AffTransE=35.25",
-                                                  "AffTransH=2.5"};
+const std::vector<std::string> kModelCatalogue = testing::ModelCatalogueRows({"[ETRS89 reverse BETA2007]",
+                                                                              "a=6378137",
+                                                                              "f=298.257222101",
+                                                                              "GridName=BETA2007.gsb",
+                                                                              "GridReverse=1",
+                                                                              "[GK 6]",
+                                                                              "a=6378245",
+                                                                              "f=298.3",
+                                                                              "[GK 6 affine]",
+                                                                              "a=6378245",
+                                                                              "f=298.3",
+                                                                              "AddZone=0",
+                                                                              "CurrentZone=5",
+                                                                              "AffRotationX=0.002",
+                                                                              "AffRotationY=-0.0015",
+                                                                              "AffScaleX=1.00002",
+                                                                              "AffScaleY=0.99997",
+                                                                              "AffTransN=-120.5",
+                                                                              "AffTransE=35.25",
+                                                                              "AffTransH=2.5"});
 
 // One side of a conversion; lengths in metres.
 struct TSide {

@@ -12,6 +12,7 @@
 #include "grids/shared_tables.h"
 #include "support/paths.h"
 #include "support/text_file.h"
+#include "tests/common/model_catalogue.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/test_files.h"
 #include "translation/file_conversion.h"
@@ -24,35 +25,8 @@ namespace {
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const std::vector<std::string> kModelCatalogue = {"[WGS 84]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "[WGS 84 EGM96]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "Geoid=EGM96",
-                                                  "[UTM]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "Scale=0.9996",
-                                                  "PrimeMeridian=-180",
-                                                  "AddZone=0",
-                                                  "[DHDN BETA2007]",
-                                                  "a=6377397.155",
-                                                  "f=299.1528128",
-                                                  "GridName=BETA2007.gsb",
-                                                  "[UTM reverse BETA2007]",
-                                                  "a=6378137",
-                                                  "f=298.257223563",
-                                                  "Scale=0.9996",
-                                                  "PrimeMeridian=-180",
-                                                  "AddZone=0",
-                                                  "GridName=BETA2007.gsb",
-                                                  "GridReverse=yes",
-                                                  "[NTF]",
-                                                  "a=6378249.2",
-                                                  "f=293.4660212936269",
-                                                  "GridName=ntf_r93.gsb"};
+const std::vector<std::string> kModelCatalogue =
+    testing::ModelCatalogueRows({"[NTF]", "a=6378249.2", "f=293.4660212936269", "GridName=ntf_r93.gsb"});
 
 struct TModelSide {
   const char* datum;

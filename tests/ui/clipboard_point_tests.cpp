@@ -68,31 +68,31 @@ class ClipboardPointTest : public QObject {
     // Geocentric: X, Y and Z.
     QTest::newRow("geocentric") << 2 << 0 << "P1 3500000.1 2100000.2 4800000.3"
                                 << QStringList{"a", "b", "3500000.1", "d", "e", "2100000.2", "4800000.3"} << "";
-    QTest::newRow("geocentric without Z") << 2 << 0 << "3500000.1 2100000.2" << unchanged
-                                          << "A geocentric point needs X, Y and Z: 3500000.1 2100000.2";
+    QTest::newRow("geocentric without Z")
+        << 2 << 0 << "3500000.1 2100000.2" << unchanged << "A geocentric point needs X, Y and Z: 3500000.1 2100000.2";
     // Geographic: angles, within their ranges; a name skipped.
     QTest::newRow("grid pair on a DMS side") << 0 << 0 << "5591643.825 324153.019" << unchanged << notALatitude;
-    QTest::newRow("grid line on a DMS side") << 0 << 0 << "P12 5591643.825 324153.019 100.5" << unchanged
-                                             << notALatitude;
+    QTest::newRow("grid line on a DMS side")
+        << 0 << 0 << "P12 5591643.825 324153.019 100.5" << unchanged << notALatitude;
     QTest::newRow("grid pair on a degree side") << 0 << 1 << "5591643.825 324153.019" << unchanged << notALatitude;
-    QTest::newRow("DMS line with a name") << 0 << 0 << "P12 50 27 1.5 30 31 22.7 100"
-                                          << QStringList{"50", "27", "1.5", "30", "31", "22.7", "100"} << "";
-    QTest::newRow("lettered first angle") << 0 << 0 << "N50 27 1.5 E30 31 22.7"
-                                          << QStringList{"50", "27", "1.5", "30", "31", "22.7", ""} << "";
+    QTest::newRow("DMS line with a name")
+        << 0 << 0 << "P12 50 27 1.5 30 31 22.7 100" << QStringList{"50", "27", "1.5", "30", "31", "22.7", "100"} << "";
+    QTest::newRow("lettered first angle")
+        << 0 << 0 << "N50 27 1.5 E30 31 22.7" << QStringList{"50", "27", "1.5", "30", "31", "22.7", ""} << "";
     QTest::newRow("name or lettered angle")
         << 0 << 0 << "N1 50 27 1 30 31 22" << unchanged
         << "The first word may be a point name or a lettered angle, which give different points: N1 50 27 1 30 31 22";
-    QTest::newRow("name that is no angle") << 0 << 0 << "N1 50 27 1.5 30 31 22.7"
-                                           << QStringList{"50", "27", "1.5", "30", "31", "22.7", ""} << "";
+    QTest::newRow("name that is no angle")
+        << 0 << 0 << "N1 50 27 1.5 30 31 22.7" << QStringList{"50", "27", "1.5", "30", "31", "22.7", ""} << "";
     QTest::newRow("latitude beyond 90") << 0 << 1 << "90.5N 30.5E" << unchanged
                                         << "90.5N is not a latitude (at most 90 degrees).";
     QTest::newRow("latitude 90") << 0 << 1 << "90 30.5" << QStringList{"a", "b", "90", "d", "e", "30.5", ""} << "";
-    QTest::newRow("longitude beyond 360") << 0 << 1 << "50.5 360.5" << unchanged
-                                          << "360.5 is not a longitude (at most 360 degrees).";
+    QTest::newRow("longitude beyond 360")
+        << 0 << 1 << "50.5 360.5" << unchanged << "360.5 is not a longitude (at most 360 degrees).";
     QTest::newRow("degrees with a name") << 0 << 1 << "P7 50.45 30.52 12"
                                          << QStringList{"a", "b", "50.45", "d", "e", "30.52", "12"} << "";
-    QTest::newRow("radians beyond 90 degrees") << 0 << 2 << "1.571 0.5" << unchanged
-                                               << "1.571 is not a latitude (at most 90 degrees).";
+    QTest::newRow("radians beyond 90 degrees")
+        << 0 << 2 << "1.571 0.5" << unchanged << "1.571 is not a latitude (at most 90 degrees).";
     QTest::newRow("radians") << 0 << 2 << "1.57 0.5" << QStringList{"a", "b", "1.57", "d", "e", "0.5", ""} << "";
     QTest::newRow("gons beyond 100") << 0 << 3 << "100.1 30" << unchanged
                                      << "100.1 is not a latitude (at most 90 degrees).";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "support/languages.h"
 #include "units/records.h"
 #include "support/number_format.h"
 #include "support/strings.h"
@@ -254,7 +255,35 @@ bool TypedBoxIsZero(const std::string& text, char decimal) {
          v == 0;
 }
 
+namespace {
+
+// The latitude and longitude as pasted (their parts joined by blanks, a letter after them) and
+// their values in the unit of the layout (degrees, or the plain value), without sign.
+struct TPastedAngles {
+  std::string latText, longText;
+  Extended lat = 0, lon = 0;
+};
+
+std::string PastedAngleText(const TPastedAngle& a) {
+  std::string text;
+  for (const TPastedPart& p : a.parts) text += (text.empty() ? "" : " ") + p.number;
+  if (a.letter != 0) text += a.letter;
+  return text;
+}
+
+bool ReadPastedPointInto(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes,
+                         TPastedAngles* read);
+
+}  // namespace
+
 bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes) {
+  return ReadPastedPointInto(text, layout, decimal, boxes, nullptr);
+}
+
+namespace {
+
+bool ReadPastedPointInto(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes,
+                         TPastedAngles* read) {
   std::vector<TPastedAngle> angles;
   bool structured = false;
   if (!SplitPastedText(text, angles, structured)) return false;
@@ -323,8 +352,128 @@ bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal
   Extended h = 0;
   if (height && !FiniteValue(height->number, h)) return false;
   filled.alt = height ? UserText(height->number, decimal) : std::string();
+  if (read) {
+    read->latText = PastedAngleText(point[0]);
+    read->longText = PastedAngleText(point[1]);
+    bool negative = false;
+    if (layout == TPastedLayout::Plain) {
+      FiniteValue(point[0].parts[0].number, read->lat);
+      FiniteValue(point[1].parts[0].number, read->lon);
+    } else {
+      AngleValue(point[0], read->lat, negative);
+      AngleValue(point[1], read->lon, negative);
+    }
+    read->lat = std::fabs(read->lat);
+    read->lon = std::fabs(read->lon);
+  }
   boxes = filled;
   return true;
+}
+
+// The leading word of a pasted text when it can be a point name: it is not one number, and on a
+// geographic side it holds a character no angle is written with, or a hemisphere letter before
+// more (N1, which may also be an angle). Its length with the separators after it, 0 when there is
+// none.
+size_t PointNameLength(std::string_view s, bool geographic) {
+  size_t end = 0;
+  while (end < s.size() && SeparatorAt(s, end) == 0) ++end;
+  if (end == 0 || end == s.size()) return 0;
+  const std::string_view word = s.substr(0, end);
+  std::string number;
+  if (ScanNumberAt(word, 0, ',', number) == word.size()) return 0;
+  if (geographic) {
+    bool foreign = false;
+    for (size_t i = 0; i < word.size() && !foreign;) {
+      size_t length = 1;
+      const char c = word[i];
+      if (StartsAt(word, i, kMinusSign)) length = kMinusSign.size();
+      else if (MarkAt(word, i, length) < 0 && !IsDigit(c) &&
+               std::string_view(".,+-eENSEW").find(c) == std::string_view::npos)
+        foreign = true;
+      i += length;
+    }
+    const bool lettered = word.size() > 1 && std::string_view("NSEW").find(word[0]) != std::string_view::npos;
+    if (!foreign && !lettered) return 0;
+  }
+  size_t next = end;
+  while (next < s.size() && SeparatorAt(s, next) > 0) next += SeparatorAt(s, next);
+  return next;
+}
+
+// One reading of the text for the side: empty with the boxes filled, or why it is no point.
+std::string ReadForSide(const std::string& text, const std::string& shown, TPastedSide side, TPastedLayout layout,
+                        long double unitDegrees, char decimal, TPointBoxes& boxes) {
+  TPastedAngles read;
+  TPointBoxes filled = boxes;
+  if (!ReadPastedPointInto(text, side == TPastedSide::Geographic ? layout : TPastedLayout::Plain, decimal, filled,
+                           &read)) {
+    switch (side) {
+      case TPastedSide::Grid:
+        return TranslateText(
+                   "The clipboard holds no grid point (two coordinates and an optional height): ~В буфере нет "
+                   "точки в прямоугольных координатах (две координаты и необязательная высота): ~~У буфері "
+                   "немає точки у прямокутних координатах (дві координати та необов'язкова висота): ") +
+               shown;
+      case TPastedSide::Geocentric:
+        return TranslateText("The clipboard holds no geocentric point (X Y Z): ~В буфере нет геоцентрической точки "
+                             "(X Y Z): ~~У буфері немає геоцентричної точки (X Y Z): ") +
+               shown;
+      default:
+        return TranslateText("The clipboard holds no point of the source format: ~В буфере нет точки в исходном "
+                             "формате: ~~У буфері немає точки у вихідному форматі: ") +
+               shown;
+    }
+  }
+  if (side == TPastedSide::Geocentric && filled.alt.empty())
+    return TranslateText("A geocentric point needs X, Y and Z: ~Геоцентрической точке нужны X, Y и Z: "
+                         "~~Геоцентричній точці потрібні X, Y та Z: ") +
+           shown;
+  if (side == TPastedSide::Geographic) {
+    if (read.lat * unitDegrees > 90)
+      return read.latText + TranslateText(" is not a latitude (at most 90 degrees).~ - не широта (не более 90 "
+                                          "градусов).~~ - не широта (не більше 90 градусів).");
+    if (read.lon * unitDegrees > 360)
+      return read.longText + TranslateText(" is not a longitude (at most 360 degrees).~ - не долгота (не более "
+                                           "360 градусов).~~ - не довгота (не більше 360 градусів).");
+  }
+  boxes = filled;
+  return {};
+}
+
+}  // namespace
+
+std::string ReadClipboardPoint(const std::string& text, TPastedSide side, TPastedLayout layout, long double unitDegrees,
+                               char decimal, TPointBoxes& boxes) {
+  const std::string trimmed = Trim(text);
+  const std::string shown = trimmed.substr(0, 80);
+  const size_t name = PointNameLength(trimmed, side == TPastedSide::Geographic);
+  if (name == 0) return ReadForSide(trimmed, shown, side, layout, unitDegrees, decimal, boxes);
+  TPointBoxes withoutName = boxes;
+  const std::string why = ReadForSide(trimmed.substr(name), shown, side, layout, unitDegrees, decimal, withoutName);
+  // Letters are no grid or geocentric numbers: the word is a name there. On a geographic side it may
+  // be a lettered angle (N50 ...) as well.
+  TPointBoxes whole = boxes;
+  const std::string wholeWhy =
+      side == TPastedSide::Geographic ? ReadForSide(trimmed, shown, side, layout, unitDegrees, decimal, whole) : why;
+  if (side != TPastedSide::Geographic || !wholeWhy.empty()) {
+    if (why.empty()) boxes = withoutName;
+    return why;
+  }
+  if (!why.empty()) {
+    boxes = whole;
+    return {};
+  }
+  const auto texts = [](const TPointBoxes& b) {
+    return std::vector<std::string>{b.latD, b.latM, b.latS, b.longD, b.longM, b.longS, b.alt};
+  };
+  if (texts(whole) == texts(withoutName)) {
+    boxes = whole;
+    return {};
+  }
+  return TranslateText("The first word may be a point name or a lettered angle, which give different points: ~Первое "
+                       "слово может быть именем точки или углом с буквой, что дает разные точки: ~~Перше слово може "
+                       "бути назвою точки або кутом з літерою, що дає різні точки: ") +
+         shown;
 }
 
 std::string StripPointName(const std::string& line) {

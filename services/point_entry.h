@@ -50,6 +50,21 @@ enum class TPastedLayout { Dms, Degrees, Plain };
 // boxes of a decimal-degree layout take angles in seconds as decimal degrees and the reverse.
 bool ReadPastedPoint(const std::string& text, TPastedLayout layout, char decimal, TPointBoxes& boxes);
 
+// What a side's From Clip reads: angles on a geographic side, a grid pair (the two values in the
+// order of the side's boxes) and an optional height on a grid side, X Y Z on a geocentric side.
+enum class TPastedSide { Geographic, Grid, Geocentric };
+
+// A copied point read for a side into its boxes (the layout ReadPastedPoint fills; `unitDegrees`
+// the degrees in one unit of a geographic side's plain values: radians or gons, 1 otherwise). A
+// name before the numbers (a leading word at which no number starts, not a hemisphere letter) is
+// skipped; on a geographic side a word that could be a lettered angle as well (N1) is read both
+// ways, and two different points are no point. A latitude beyond 90 degrees or a longitude beyond
+// 360 is no angle of a geographic side ("5591643.825 is not a latitude"). Empty when the boxes are
+// filled; otherwise why the text is no point of the side, in the interface language, the boxes
+// untouched.
+std::string ReadClipboardPoint(const std::string& text, TPastedSide side, TPastedLayout layout, long double unitDegrees,
+                               char decimal, TPointBoxes& boxes);
+
 // A result line without its point name and the separators after it: characters are dropped up to
 // the first tab, blank or ";", then up to the first character of a number.
 std::string StripPointName(const std::string& line);

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "geodesy/datum.h"
 #include "support/number_format.h"
@@ -232,6 +233,9 @@ void TConversionSideTab::Connect() {
     connect(cbxLayout_, &QComboBox::currentIndexChanged, this, [this] { UpdateModeControls(); });
     connect(butClip_, &QPushButton::clicked, this, &TConversionSideTab::FromClipClick);
     connect(ediData_, &QLineEdit::textChanged, this, &TConversionSideTab::DataChange);
+    // Typed, pasted or set by From Clip: another point, whose result is not on screen yet.
+    for (QLineEdit* box : CoordinateBoxes())
+      connect(box, &QLineEdit::textChanged, this, &TConversionSideTab::PointChanged);
   } else {
     connect(butClip_, &QPushButton::clicked, this, &TConversionSideTab::ToClipClick);
   }
@@ -447,23 +451,32 @@ void TConversionSideTab::DataChange() {
   if (opened_ && !text.trimmed().isEmpty()) SpreadPastedPoint(text);
 }
 
-// The pasted point fills the boxes of the source format as it reads, or a message says that it
-// cannot and the boxes keep their texts.
+// The pasted point fills the boxes of the source side as its type reads it (angles, a grid pair
+// with an optional height, X Y Z), a point name before it skipped, or a message says why it is no
+// point of the side and the boxes keep their texts.
 void TConversionSideTab::SpreadPastedPoint(const QString& text) {
-  const bool geographic = picker_->TypePosition() == posGeographic;
+  const int type = picker_->TypePosition();
   const int angle = picker_->AnglePosition();
-  const TPastedLayout layout = !geographic           ? TPastedLayout::Plain
-                               : angle == posDms     ? TPastedLayout::Dms
-                               : angle == posDegrees ? TPastedLayout::Degrees
-                                                     : TPastedLayout::Plain;
+  const TPastedSide side = type == posGeographic ? TPastedSide::Geographic
+                           : type == posGrid     ? TPastedSide::Grid
+                                                 : TPastedSide::Geocentric;
+  const TPastedLayout layout = side != TPastedSide::Geographic ? TPastedLayout::Plain
+                               : angle == posDms               ? TPastedLayout::Dms
+                               : angle == posDegrees           ? TPastedLayout::Degrees
+                                                               : TPastedLayout::Plain;
+  const long double unitDegrees = angle == posRadians ? 180 / std::acos(-1.0L) : angle == posGon ? 0.9L : 1;
   std::vector<QLineEdit*> boxes = CoordinateBoxes();
   TPointBoxes values{S(boxes[0]->text()), S(boxes[1]->text()), S(boxes[2]->text()), S(boxes[3]->text()),
                      S(boxes[4]->text()), S(boxes[5]->text()), S(boxes[6]->text())};
   const std::string pasted = S(text.trimmed());
-  if (pasted.size() > kMaxPointText || !ReadPastedPoint(pasted, layout, CurrentDecimalSeparator(), values)) {
-    ShowComposed(Tr("The clipboard holds no point of the source format: ~В буфере нет точки в исходном формате: "
-                    "~~У буфері немає точки у вихідному форматі: ") +
-                 text.left(80));
+  const std::string why =
+      pasted.size() > kMaxPointText
+          ? TranslateText("The clipboard holds no point of the source format: ~В буфере нет точки в исходном формате: "
+                          "~~У буфері немає точки у вихідному форматі: ") +
+                pasted.substr(0, 80)
+          : ReadClipboardPoint(pasted, side, layout, unitDegrees, CurrentDecimalSeparator(), values);
+  if (!why.empty()) {
+    ShowComposed(Q(why));
     return;
   }
   const std::string* spread[] = {&values.latD,  &values.latM,  &values.latS, &values.longD,

@@ -87,12 +87,15 @@ class TConversionSideTab : public QWidget {
   void ShowZoneUsed(int zone);
   // Empties the result boxes: a result on screen belongs to the settings on screen.
   void ClearResult();
-  // The pasted point into the source boxes, or a message that it is none of the source format.
+  // The pasted point into the source boxes as the side's type reads it (a point name before it
+  // skipped), or a message saying why it is no point of the side.
   void SpreadPastedPoint(const QString& text);
 
  signals:
   // A setting of the side changed: a result on screen no longer belongs to it.
   void SettingsChanged();
+  // A source coordinate box changed (typed, From Clip): the result on screen is another point's.
+  void PointChanged();
   void DatumChanged();
   void ZoneFromPointChosen(const QString& text);
   // The source's file or typed mode was chosen.

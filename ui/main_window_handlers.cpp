@@ -33,6 +33,7 @@ const QPoint kRegionMenuOrigin(240, 25);
 
 void TfPelorin::ConnectConversionSide(TConversionSideTab* side) {
   connect(side, &TConversionSideTab::SettingsChanged, this, &TfPelorin::ClearResult);
+  connect(side, &TConversionSideTab::PointChanged, this, &TfPelorin::ClearResult);
   connect(side, &TConversionSideTab::DatumChanged, this, &TfPelorin::UpdateHeightControls);
   // Return in a coordinate box or a file box runs the conversion as the Execute button does.
   connect(side, &TConversionSideTab::RunRequested, spbExec_, &QPushButton::click);

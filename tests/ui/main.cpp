@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "tests/ui/access_and_texts_tests.h"
+#include "tests/ui/clipboard_point_tests.h"
 #include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/names_keys_and_help_tests.h"
 #include "tests/ui/registry_dialog_tests.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
   status |= RunRegistryDialogTests(argc, argv);
   status |= RunHeightAndUnitTests(argc, argv);
   status |= RunTableLayoutTests(argc, argv);
+  status |= RunClipboardPointTests(argc, argv);
   return status;
 }

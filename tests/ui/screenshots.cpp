@@ -1,6 +1,7 @@
 // Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
@@ -49,6 +50,22 @@ class ScreenshotRun : public QObject {
       menu->hide();
       Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
       qInfo() << code << f.window->size();
+      // A point file's line pasted with From Clip into the typed boxes and converted: the Source
+      // data and Result data tabs with the point and its grid result.
+      {
+        TfPelorin& w = *f.window;
+        Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+        Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+        QApplication::clipboard()->setText("P12 50 27 1.5 30 31 22.7 100.5");
+        Control<QPushButton>(w, "butFromClip")->click();
+        QTest::qWait(200);
+        w.screen()->grabWindow(w.winId()).save(QString("%1/%2-typed-source.png").arg(out, code));
+        ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);  // grid, each point in its own zone
+        Control<QPushButton>(w, "spbExec")->click();
+        QTest::qWait(200);
+        w.screen()->grabWindow(w.winId()).save(QString("%1/%2-typed-result.png").arg(out, code));
+        ClickItem(Control<TRadioGroup>(w, "rgpDType"), 0);
+      }
       // The Source data tab with a file read as a table.
       Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
       Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);

@@ -9,6 +9,7 @@
 #include "tests/ui/registry_dialog_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/height_and_unit_tests.h"
+#include "tests/ui/keys_and_mnemonics_tests.h"
 #include "tests/ui/table_layout_tests.h"
 #include "tests/ui/window_tests.h"
 #include "tests/ui/zone_and_read_fault_tests.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
   status |= RunRegistryDialogTests(argc, argv);
   status |= RunHeightAndUnitTests(argc, argv);
   status |= RunTableLayoutTests(argc, argv);
+  status |= RunKeysAndMnemonicsTests(argc, argv);
   return status;
 }

@@ -95,6 +95,15 @@ void PressEscapeOnNextModal(TEscapeResult& result) {
   });
 }
 
+// Shows a window and makes it the active one, as on a desktop (a bare X display has no window
+// manager to do that).
+bool ShownActive(QWidget& w) {
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return false;
+  w.activateWindow();
+  return QTest::qWaitForWindowActive(&w);
+}
+
 }  // namespace
 
 class KeysAndMnemonicsTest : public QObject {
@@ -120,8 +129,7 @@ class KeysAndMnemonicsTest : public QObject {
     QCOMPARE(t.DefineHelmertCoeffs(), 0);
     TfHelmRes w{dialogs};
     w.SetTranslator(&t);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShownActive(w));
     QTableView* grid = ResidualGrid(w);
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 1));
@@ -146,8 +154,8 @@ class KeysAndMnemonicsTest : public QObject {
   void tabLeavesTheCodingGrid() {
     QFETCH(int, key);
     WindowFixture f;
-    QVERIFY(f.StartShownInLanguage(1));
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.StartInLanguage(1);
+    QVERIFY(ShownActive(*f.window));
     Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabCoding);
     auto* grid = Control<QTableWidget>(*f.window, "stgList");
     QVERIFY(grid->rowCount() > 2);
@@ -168,20 +176,20 @@ class KeysAndMnemonicsTest : public QObject {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("expected");
     const int ctrl = int(Qt::ControlModifier);
-    QTest::newRow("Ctrl+PgDn in the datum list") << int(TfPelorin::tabCoding) << "stgList" << int(Qt::Key_PageDown)
-                                                 << ctrl << int(TfPelorin::tabAddLcs);
-    QTest::newRow("Ctrl+PgUp in the datum list") << int(TfPelorin::tabCoding) << "stgList" << int(Qt::Key_PageUp)
-                                                 << ctrl << int(TfPelorin::tabHelmert);
-    QTest::newRow("Ctrl+Tab in the datum list") << int(TfPelorin::tabCoding) << "stgList" << int(Qt::Key_Tab) << ctrl
-                                                << int(TfPelorin::tabAddLcs);
-    QTest::newRow("Ctrl+PgDn in a coordinate box") << int(TfPelorin::tabSource) << "ediSLatD" << int(Qt::Key_PageDown)
-                                                   << ctrl << int(TfPelorin::tabResult);
-    QTest::newRow("Ctrl+Tab in a coordinate box") << int(TfPelorin::tabSource) << "ediSLatD" << int(Qt::Key_Tab)
-                                                  << ctrl << int(TfPelorin::tabResult);
-    QTest::newRow("Ctrl+PgDn in a datum list box") << int(TfPelorin::tabResult) << "cbxDDatum"
-                                                   << int(Qt::Key_PageDown) << ctrl << int(TfPelorin::tabHelmert);
-    QTest::newRow("Ctrl+PgUp on Execute") << int(TfPelorin::tabHelmert) << "spbExec" << int(Qt::Key_PageUp) << ctrl
-                                          << int(TfPelorin::tabResult);
+    QTest::newRow("Ctrl+PgDn in the datum list")
+        << int(TfPelorin::tabCoding) << "stgList" << int(Qt::Key_PageDown) << ctrl << int(TfPelorin::tabAddLcs);
+    QTest::newRow("Ctrl+PgUp in the datum list")
+        << int(TfPelorin::tabCoding) << "stgList" << int(Qt::Key_PageUp) << ctrl << int(TfPelorin::tabHelmert);
+    QTest::newRow("Ctrl+Tab in the datum list")
+        << int(TfPelorin::tabCoding) << "stgList" << int(Qt::Key_Tab) << ctrl << int(TfPelorin::tabAddLcs);
+    QTest::newRow("Ctrl+PgDn in a coordinate box")
+        << int(TfPelorin::tabSource) << "ediSLatD" << int(Qt::Key_PageDown) << ctrl << int(TfPelorin::tabResult);
+    QTest::newRow("Ctrl+Tab in a coordinate box")
+        << int(TfPelorin::tabSource) << "ediSLatD" << int(Qt::Key_Tab) << ctrl << int(TfPelorin::tabResult);
+    QTest::newRow("Ctrl+PgDn in a datum list box")
+        << int(TfPelorin::tabResult) << "cbxDDatum" << int(Qt::Key_PageDown) << ctrl << int(TfPelorin::tabHelmert);
+    QTest::newRow("Ctrl+PgUp on Execute")
+        << int(TfPelorin::tabHelmert) << "spbExec" << int(Qt::Key_PageUp) << ctrl << int(TfPelorin::tabResult);
   }
   void ctrlPageKeysSwitchTabsFromAnywhere() {
     QFETCH(int, tab);
@@ -190,8 +198,8 @@ class KeysAndMnemonicsTest : public QObject {
     QFETCH(int, modifiers);
     QFETCH(int, expected);
     WindowFixture f;
-    QVERIFY(f.StartShownInLanguage(1));
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.StartInLanguage(1);
+    QVERIFY(ShownActive(*f.window));
     auto* tabs = Control<QTabWidget>(*f.window, "PageCtrl");
     tabs->setCurrentIndex(tab);
     auto* target = Control<QWidget>(*f.window, focus);
@@ -210,7 +218,9 @@ class KeysAndMnemonicsTest : public QObject {
     QTest::addColumn<QStringList>("named");
     const QStringList bottom{"spbExec", "bibExit"};
     for (const auto& [choice, code] : kScreenshotLanguages) {
-      auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QString("%1 %2").arg(code, what))); };
+      auto row = [&](const char* what) -> QTestData& {
+        return QTest::newRow(qPrintable(QString("%1 %2").arg(code, what)));
+      };
       row("Source data") << choice << int(TfPelorin::tabSource) << (QStringList{"spbSFile"} + bottom);
       row("Result data") << choice << int(TfPelorin::tabResult) << (QStringList{"spbDFile"} + bottom);
       row("Helmert") << choice << int(TfPelorin::tabHelmert) << (QStringList{"spbSEllFile", "spbDEllFile"} + bottom);
@@ -268,8 +278,7 @@ class KeysAndMnemonicsTest : public QObject {
     WindowFixture f;
     QVERIFY(f.StartShownInLanguage(1));
     TRegistryDialog dialog(f.window.get());
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(ShownActive(dialog));
     auto* box = Control<QLineEdit>(dialog, "ediRegistrySearch");
     auto* list = Control<QTreeWidget>(dialog, "lvwRegistry");
     box->setFocus();

@@ -69,6 +69,8 @@ TCodingTab::TCodingTab(QWidget* parent) : QWidget(parent) {
   stgList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   stgList_->setSelectionMode(QAbstractItemView::SingleSelection);
   stgList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab and Shift+Tab go on to the next control; the arrow keys move between the rows.
+  stgList_->setTabKeyNavigation(false);
   stgList_->setWordWrap(false);
   labDatumList_->setBuddy(stgList_);
   row->addWidget(stgList_, 1);
@@ -76,9 +78,10 @@ TCodingTab::TCodingTab(QWidget* parent) : QWidget(parent) {
   panel->setFixedWidth(128);
   auto* buttons = new QVBoxLayout(panel);
   buttons->setContentsMargins(6, 0, 0, 0);
-  butShow_ = new QPushButton("View~Показать", panel);
+  butShow_ = new QPushButton("&View~&Показать~~&Показати", panel);
   butShow_->setObjectName("butShow");
-  butCode_ = new QPushButton("Coding~Кодировать", panel);
+  // Alt+К is Execute's in Ukrainian, so Coding takes Alt+Д there.
+  butCode_ = new QPushButton("&Coding~&Кодировать~~Ко&дування", panel);
   butCode_->setObjectName("butCode");
   buttons->addWidget(butShow_);
   buttons->addWidget(butCode_);

@@ -80,7 +80,7 @@ void TConversionSideTab::Build() {
   auto* coordGrid = new QGridLayout(coordGroup);
   rdbFile_ = Named(new QRadioButton("File~Файл~~Файл", coordGroup), SideName("rdb", s, "File"));
   ediFile_ = SizedBox(Named(new QLineEdit(coordGroup), SideName("edi", s, "File")), "/home/user/points.txt", true);
-  spbFile_ = NewToolButton(SideName("spb", s, "File"), QStyle::SP_CustomBase, kBrowseHint, coordGroup);
+  spbFile_ = NewBrowseButton(SideName("spb", s, "File"), kBrowseText, coordGroup);
   spbShowFile_ =
       NewToolButton(SideName("spbShow", s, "File"), QStyle::SP_FileDialogContentsView, kViewHint, coordGroup);
   auto* fileRow = new QHBoxLayout;

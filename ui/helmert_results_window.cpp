@@ -168,6 +168,8 @@ void TfHelmRes::BuildWindow() {
       "Клацання сортує; рядки СКВ лишаються внизу");
   stgResid_->setSortingEnabled(true);
   stgResid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab and Shift+Tab go on to the next control; the arrow keys move between the cells.
+  stgResid_->setTabKeyNavigation(false);
   stgResid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   stgResid_->setShowGrid(true);
   stgResid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -187,10 +189,10 @@ void TfHelmRes::BuildWindow() {
   layout->addWidget(splitter, 1);
 
   auto* bottom = new QHBoxLayout;
-  spbReport_ = new QPushButton("Report~Отчет", this);
+  spbReport_ = new QPushButton("&Report~&Отчет~~&Звіт", this);
   spbReport_->setObjectName("spbReport");
   spbReport_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  spbExit_ = new QPushButton("Exit~Выход", this);
+  spbExit_ = new QPushButton("&Exit~Вы&ход~~&Вихід", this);
   spbExit_->setObjectName("spbExit");
   spbExit_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   spbReport_->setAutoDefault(false);

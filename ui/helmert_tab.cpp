@@ -88,7 +88,8 @@ QWidget* THelmertTab::BuildEstimationGroup(TEstimationSide& side) {
   auto* grid = new QGridLayout(group);
   side.picker->BuildDatumRows(group, grid);
   side.ediEllFile = SizedBox(Named(new QLineEdit(group), SideName("edi", s, "EllFile")), "points.txt", true);
-  side.spbEllFile = NewToolButton(SideName("spb", s, "EllFile"), QStyle::SP_CustomBase, kBrowseHint, group);
+  // Both file boxes are on the tab at once: each browse button has a mnemonic of its own.
+  side.spbEllFile = NewBrowseButton(SideName("spb", s, "EllFile"), s ? kBrowseText : kSecondBrowseText, group);
   side.spbShowEllFile = NewToolButton(SideName("spbShow", s, "EllFile"), QStyle::SP_FileDialogContentsView,
                                       s ? "View the file or type common points~Просмотр файла или ввод общих точек~~"
                                           "Перегляд файлу або введення спільних точок"

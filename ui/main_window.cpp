@@ -116,6 +116,16 @@ void TfPelorin::CreateWindowKeys() {
     auto* shortcut = new QShortcut(sequence, this);
     connect(shortcut, &QShortcut::activated, this, action);
   }
+  // Ctrl+PgDn and Ctrl+PgUp open the next and the previous tab, also from a grid or a list that
+  // would take the keys for itself.
+  for (const auto& [sequence, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, [this, step] {
+      const int count = pageCtrl_->count();
+      pageCtrl_->setCurrentIndex((pageCtrl_->currentIndex() + step + count) % count);
+    });
+  }
 }
 
 QWidget* TfPelorin::BuildBottomPanel() {
@@ -132,7 +142,7 @@ QWidget* TfPelorin::BuildBottomPanel() {
   spbExec_ = Named(new QPushButton("E&xecute~&Выполнить~~Ви&конати", panel), "spbExec");
   spbExec_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   spbExec_->setDefault(true);
-  bibExit_ = Named(new QPushButton("&Exit~Выход", panel), "bibExit");
+  bibExit_ = Named(new QPushButton("&Exit~Вы&ход~~&Вихід", panel), "bibExit");
   bibExit_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   row->addWidget(spbExec_, 0, Qt::AlignBottom);
   row->addWidget(bibExit_, 0, Qt::AlignBottom);

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,7 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
   resize(900, 480);
 
   connect(ediRegistrySearch, &QLineEdit::textChanged, this, &TRegistryDialog::Search);
+  ediRegistrySearch->installEventFilter(this);
   connect(lvwRegistry, &QTreeWidget::itemSelectionChanged, this, &TRegistryDialog::UpdateAddButton);
   connect(lvwRegistry, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (!ChosenCode().empty()) accept();
@@ -104,6 +106,31 @@ void TRegistryDialog::Search(const QString& text) {
                                       "системы; уточните словами~~Перші знайдені системи; уточніть словами")
                                  : QString());
   UpdateAddButton();
+}
+
+bool TRegistryDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ediRegistrySearch && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // Taken here, so that it never reaches the dialog's buttons (Cancel when Add is disabled).
+      AddFromSearchBox();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TRegistryDialog::AddFromSearchBox() {
+  if (ChosenCode().empty()) {
+    for (int i = 0; i < lvwRegistry->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = lvwRegistry->topLevelItem(i);
+      if (item->flags() & Qt::ItemIsEnabled) {
+        lvwRegistry->setCurrentItem(item);
+        break;
+      }
+    }
+  }
+  if (!ChosenCode().empty()) accept();
 }
 
 void TRegistryDialog::UpdateAddButton() { btnRegistryAdd->setEnabled(!ChosenCode().empty()); }

@@ -21,7 +21,12 @@ class TRegistryDialog : public QDialog {
   // The EPSG code (digits) of the chosen system; empty when none is chosen.
   std::string ChosenCode() const;
 
+ protected:
+  // Return in the search box adds the highlighted system, or the first one the catalogue can hold.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void AddFromSearchBox();
   void Search(const QString& text);
   void UpdateAddButton();
 

@@ -30,6 +30,8 @@ const QStringList kAngleItems{"Degrees Minutes Seconds~Градусы Минут
 const QStringList kUnitItems{"Metres~Метры~~Метри", "Feet~Футы~~Фути", "US Survey feet~Амер. футы~~Амер. фути"};
 
 const char* const kBrowseHint = "Browse~Обзор~~Огляд";
+const char* const kBrowseText = "&Browse...~&Обзор...~~&Огляд...";
+const char* const kSecondBrowseText = "B&rowse...~О&бзор...~~О&гляд...";
 const char* const kViewHint = "View and edit the file~Просмотр и правка файла~~Перегляд і редагування файлу";
 const char* const kCatalogueHint = "Edit the datum catalogue~Правка каталога датумов~~Редагування каталогу датумів";
 const char* const kRegistryHint =
@@ -49,6 +51,13 @@ QToolButton* NewToolButton(const char* name, QStyle::StandardPixmap icon, const 
   if (icon == QStyle::SP_CustomBase) button->setText("...");
   else button->setIcon(parent->style()->standardIcon(icon));
   button->setToolTip(hint);
+  return button;
+}
+
+QToolButton* NewBrowseButton(const char* name, const char* text, QWidget* parent) {
+  auto* button = Named(new QToolButton(parent), name);
+  button->setText(text);
+  button->setToolTip(kBrowseHint);
   return button;
 }
 

@@ -29,6 +29,9 @@ extern const QStringList kAngleItems;
 extern const QStringList kUnitItems;
 
 extern const char* const kBrowseHint;
+// The browse buttons' texts: one mnemonic, and another for the second browse button of a tab.
+extern const char* const kBrowseText;
+extern const char* const kSecondBrowseText;
 extern const char* const kViewHint;
 extern const char* const kCatalogueHint;
 extern const char* const kRegistryHint;
@@ -46,6 +49,8 @@ W* Named(W* widget, const char* name) {
 
 QComboBox* NewList(const char* name, const QStringList& items, QWidget* parent);
 QToolButton* NewToolButton(const char* name, QStyle::StandardPixmap icon, const char* hint, QWidget* parent);
+// A file box's browse button: its text carries the mnemonic that opens the file dialog.
+QToolButton* NewBrowseButton(const char* name, const char* text, QWidget* parent);
 // A box as wide as `sample` in its font; the window's natural width then comes from the captions,
 // not from the default width of every edit box.
 QLineEdit* SizedBox(QLineEdit* box, const char* sample, bool growing);

@@ -314,7 +314,7 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(h.window.CellText(0, 0), QString("Точка"));
     QCOMPARE(h.window.CellText(2, 4), QString("  Выкл. "));
     QCOMPARE(h.window.CellText(8, 0), QString("СКО(Искл.)"));
-    QCOMPARE(ReportButton(h.window)->text(), QString("Отчет"));
+    QCOMPARE(ReportButton(h.window)->text(), QString("&Отчет"));
     QCOMPARE(h.window.windowTitle(), QString("Результаты расчета коэффициентов Хельмерта"));
   }
 };

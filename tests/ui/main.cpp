@@ -10,6 +10,7 @@
 #include "tests/ui/registry_dialog_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/height_and_unit_tests.h"
+#include "tests/ui/keys_and_mnemonics_tests.h"
 #include "tests/ui/table_layout_tests.h"
 #include "tests/ui/window_tests.h"
 #include "tests/ui/zone_and_read_fault_tests.h"
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
   status |= RunHeightAndUnitTests(argc, argv);
   status |= RunTableLayoutTests(argc, argv);
   status |= RunClipboardPointTests(argc, argv);
+  status |= RunKeysAndMnemonicsTests(argc, argv);
   return status;
 }

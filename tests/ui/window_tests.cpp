@@ -996,7 +996,7 @@ class LanguageTest : public QObject {
     QTest::addColumn<QStringList>("captions");  // tab 4, exit button, a radio item, a list item
     QTest::addColumn<int>("savedChoice");
     const QStringList english{"Add LCS", "&Exit", "Geographic", "Degrees Minutes Seconds"};
-    const QStringList russian{"Добавить МСК", "Выход", "Геодезические", "Градусы Минуты Секунды"};
+    const QStringList russian{"Добавить МСК", "Вы&ход", "Геодезические", "Градусы Минуты Секунды"};
     const QStringList ukrainian{"Додати МСК", "&Вихід", "Геодезичні", "Градуси Хвилини Секунди"};
     QTest::newRow("English") << 1 << "ru" << false << english << 1;
     QTest::newRow("Russian") << 2 << "" << false << russian << 2;

@@ -350,10 +350,13 @@ class ConversionRunTest : public QObject {
                       " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
-    QCOMPARE(f.messages.shown.size(), size_t(2));
-    QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
-    QVERIFY(f.messages.shown[1].find("Source data format error.") == 0);
-    QVERIFY(f.messages.shown[1].find(": 1") != std::string::npos);
+    // One closing message: its first line says that lines were copied, then the counts and the
+    // copied line by its number in the file (comment and empty lines counted).
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0], std::string("Transformation complete: 1 line copied unchanged.\nConverted: 2 "
+                                              "points\nUnreadable (source data format error): 1 line (line 5)"));
+    QVERIFY(f.messages.kinds[0].kind == TMessageKind::Warning);
+    QCOMPARE(f.messages.kinds[0].title, std::string("Point file conversion"));
   }
 
   // Far from the zones' central meridians on both sides: the closing message says so once per

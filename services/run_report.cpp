@@ -7,6 +7,7 @@
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "support/strings.h"
+#include "support/user_number_format.h"
 #include "translation/file_conversion.h"
 #include "translation/point_translator.h"
 
@@ -142,45 +143,99 @@ std::string OutsideGeoidText(int64_t points, const std::string& geoid) {
   return Filled(kOutsideGeoidText, {std::to_string(points), geoid});
 }
 
-std::vector<std::string> FileRunReport(const TFileConversionResult& result, const TPointTranslator& translator,
-                                       const std::string& input, const std::string& output, TRunReportFor listener) {
+namespace {
+
+constexpr const char* kPointsForms = "point|points~точка|точки|точек~~точка|точки|точок";
+constexpr const char* kLinesForms = "line|lines~строка|строки|строк~~рядок|рядки|рядків";
+// Before a list of line numbers: one line, or several.
+constexpr const char* kLineListForms = "line|lines~строка|строки~~рядок|рядки";
+
+// "Source zone not defined: 3 points (lines 4, 7, 8)" for a kind of copied line; nothing for none.
+void AddCopiedKind(std::string& text, const char* label, int64_t count, const char* forms, const TLineNumbers& lines) {
+  if (count <= 0) return;
+  text += "\n" + TranslateText(label) + ": " + CountText(count, forms);
+  if (lines.count > 0) text += " (" + LineNumbersText(lines, count) + ")";
+}
+
+std::vector<TReportMessage> Compose(const TFileConversionResult& result, const TPointTranslator& translator,
+                                    const std::string& input, const std::string& output, TRunReportFor listener) {
   namespace rt = run_report_texts;
   const bool cli = listener == TRunReportFor::CommandLine;
-  std::vector<std::string> report;
+  std::vector<TReportMessage> report;
+  const auto add = [&](TMessageKind kind, std::string text) { report.push_back({kind, std::move(text)}); };
   if (result.cancelled) {  // only the window stops a run halfway; the old result stays
-    report.push_back(TranslateText("Operation canceled~Операция отменена"));
+    add(TMessageKind::Information, TranslateText("Operation canceled~Операция отменена"));
     return report;
   }
   if (result.resultWritten) {
     if (cli) {
-      report.push_back(std::to_string(result.converted) + " points converted, " + std::to_string(result.unreadable) +
-                       " lines unreadable");
+      add(TMessageKind::Information, std::to_string(result.converted) + " points converted, " +
+                                         std::to_string(result.unreadable) + " lines unreadable");
+      if (result.noZone > 0)
+        add(TMessageKind::Warning,
+            TranslateText(rt::kZoneNotDefined) + ": " + std::to_string(result.noZone) + " points copied unchanged");
+      if (result.noResult > 0)
+        add(TMessageKind::Warning, std::to_string(result.noResult) +
+                                       " points have no finite result in the destination system: copied unchanged");
+      for (const std::string& notice : RunNoticeTexts(result.notes, translator)) add(TMessageKind::Warning, notice);
     } else {
-      report.push_back(TranslateText(rt::kTransformationComplete));
-      if (result.unreadable > 0)
-        report.push_back(TranslateText(rt::kFormatError) + " " +
-                         TranslateText("Unreadable lines: ~Нечитаемых строк: ~~Рядків, що не читаються: ") +
-                         std::to_string(result.unreadable));
-    }
-    if (result.noZone > 0)
-      report.push_back(TranslateText(rt::kZoneNotDefined) +
-                       (cli ? ": " + std::to_string(result.noZone) + " points copied unchanged"
-                            : ". " + TranslateText("Points: ~Точек: ~~Точок: ") + std::to_string(result.noZone)));
-    if (result.noResult > 0)
-      report.push_back(cli ? std::to_string(result.noResult) +
-                                 " points have no finite result in the destination system: copied unchanged"
-                           : Filled(kNoResultText, {std::to_string(result.noResult)}));
-    if (cli) {
-      for (const std::string& notice : RunNoticeTexts(result.notes, translator)) report.push_back(notice);
-    } else if (std::string notices = RunNoticeText(result.notes, translator); !notices.empty()) {
-      report.push_back(std::move(notices));
+      const int64_t copied = result.Failed();
+      if (copied == 0) {
+        add(TMessageKind::Information, TranslateText(rt::kTransformationComplete));
+      } else {
+        const TCopiedLines& lines = result.copiedLines;
+        std::string text = Filled("Transformation complete: %1 copied unchanged.~Трансформация выполнена: %1 "
+                                  "скопировано без изменений.~~Трансформація виконана: %1 скопійовано без змін.",
+                                  {CountText(copied, kLinesForms)});
+        text += "\n" + TranslateText("Converted~Преобразовано~~Перетворено") + ": " +
+                CountText(result.converted, kPointsForms);
+        AddCopiedKind(text,
+                      "Unreadable (source data format error)~Нечитаемые (ошибка в формате исходных данных)~~Не "
+                      "читаються (помилка в форматі вхідних даних)",
+                      result.unreadable, kLinesForms, lines.unreadable);
+        AddCopiedKind(text, rt::kZoneNotDefined, result.noZone, kPointsForms, lines.noZone);
+        AddCopiedKind(text,
+                      "No finite result in the destination system~Нет конечного результата в системе "
+                      "результата~~Немає скінченного результату в системі результату",
+                      result.noResult, kPointsForms, lines.noResult);
+        AddCopiedKind(text,
+                      "A model they need did not load~Не загрузилась нужная им модель~~Не завантажилася потрібна "
+                      "їм модель",
+                      result.noModel, kPointsForms, lines.noModel);
+        add(TMessageKind::Warning, std::move(text));
+      }
+      if (std::string notices = RunNoticeText(result.notes, translator); !notices.empty())
+        add(TMessageKind::Warning, std::move(notices));
     }
   }
   const std::string failure = result.writeFailure.empty() ? "" : ": " + result.writeFailure;
-  if (!result.sourceRead) report.push_back(cli ? "cannot read " + input : TranslateText(rt::kCannotRead) + input);
+  if (!result.sourceRead)
+    add(TMessageKind::Error, cli ? "cannot read " + input : TranslateText(rt::kCannotRead) + input);
   else if (!result.resultWritten)
-    report.push_back(cli ? "cannot write " + output + failure : TranslateText(rt::kCannotWrite) + output + failure);
+    add(TMessageKind::Error,
+        cli ? "cannot write " + output + failure : TranslateText(rt::kCannotWrite) + output + failure);
   return report;
+}
+
+}  // namespace
+
+std::string LineNumbersText(const TLineNumbers& lines, int64_t count) {
+  std::string text = PluralWord(lines.count, kLineListForms) + " ";
+  for (int k = 0; k < lines.count; ++k) text += (k > 0 ? ", " : "") + FormatNumber(lines.first[k], 0);
+  if (count > lines.count) text += ", …";
+  return text;
+}
+
+std::vector<std::string> FileRunReport(const TFileConversionResult& result, const TPointTranslator& translator,
+                                       const std::string& input, const std::string& output, TRunReportFor listener) {
+  std::vector<std::string> texts;
+  for (TReportMessage& m : Compose(result, translator, input, output, listener)) texts.push_back(std::move(m.text));
+  return texts;
+}
+
+std::vector<TReportMessage> FileRunMessages(const TFileConversionResult& result, const TPointTranslator& translator,
+                                            const std::string& input, const std::string& output) {
+  return Compose(result, translator, input, output, TRunReportFor::Window);
 }
 
 }  // namespace pelorin

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/message_sink.h"
 #include "translation/run_notes.h"
 
 namespace pelorin {
 
 class TPointTranslator;
 struct TFileConversionResult;
+struct TLineNumbers;
 
 // The notices of a run in the interface language, one text each, naming the models and rows of
 // the translator's conversion sides (which must be those of the run). Empty when there is nothing
@@ -40,6 +42,8 @@ inline constexpr const char* kZoneNotDefined =
     "Source zone not defined~Исходная зона не определена~~~Вхідна зона не визначена";
 inline constexpr const char* kCannotWrite =
     "The file could not be written: ~Не удалось записать файл: ~~Не вдалося записати файл: ";
+inline constexpr const char* kFileRunTitle =
+    "Point file conversion~Преобразование файла точек~~Перетворення файлу точок";
 inline constexpr const char* kCannotRead =
     "The file could not be read: ~Не удалось прочитать файл: ~~Не вдалося прочитати файл: ";
 }  // namespace run_report_texts
@@ -53,8 +57,24 @@ enum class TRunReportFor { CommandLine, Window };
 // unchanged and why, the run's notices (RunNoticeTexts, which name the models and rows of the
 // translator's sides) and why the source could not be read or the result not written. Nothing is
 // reported as counted when the result was not written. Both front ends say the same things in the
-// same order; the window gives the notices as one message.
+// same order; the window gives the notices as one message, and its first message of a run that
+// copied lines says how many, then the count of each kind and the first line numbers of each
+// kind of copied line.
 std::vector<std::string> FileRunReport(const TFileConversionResult& result, const TPointTranslator& translator,
                                        const std::string& input, const std::string& output, TRunReportFor listener);
+
+// The window's messages of FileRunReport, each with its kind: the closing message a report, or a
+// warning when lines were copied unchanged; the notices a warning; a source not read or a result
+// not written an error.
+struct TReportMessage {
+  TMessageKind kind = TMessageKind::Information;
+  std::string text;
+};
+std::vector<TReportMessage> FileRunMessages(const TFileConversionResult& result, const TPointTranslator& translator,
+                                            const std::string& input, const std::string& output);
+
+// "lines 4, 7, 8" in the interface language: the numbers of `lines`, with "…" after them when
+// `count` (all the lines of their kind) is more than they hold.
+std::string LineNumbersText(const TLineNumbers& lines, int64_t count);
 
 }  // namespace pelorin

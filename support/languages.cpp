@@ -7,6 +7,7 @@
 #include "support/strings.h"
 #include "support/text_numbers.h"
 #include "support/text_file.h"
+#include "support/user_number_format.h"
 
 namespace pelorin {
 namespace {
@@ -129,6 +130,39 @@ void InitLanguageState(const TLocaleLanguages& locale, const std::string& langua
   st.SystemRussian = locale.systemRussian;
   LoadLanguageFile(languageFilePath);
   st.RussianInterface = DetectRussian();
+}
+
+TPluralForm PluralFormOf(int64_t count) {
+  const TLanguageState& st = LanguageState();
+  const uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  if (!st.RussianInterface && st.LanguageIndex != 4) return n == 1 ? TPluralForm::One : TPluralForm::Many;
+  const uint64_t tens = n % 100, units = n % 10;
+  if (units == 1 && tens != 11) return TPluralForm::One;
+  if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return TPluralForm::Few;
+  return TPluralForm::Many;
+}
+
+std::string PluralWord(int64_t count, const std::string& forms) {
+  const std::string variant = TranslateText(forms);
+  const TLanguageState& st = LanguageState();
+  const bool slavic = st.RussianInterface || st.LanguageIndex == 4;
+  size_t wanted = 0;
+  switch (PluralFormOf(count)) {
+    case TPluralForm::One: wanted = 0; break;
+    case TPluralForm::Few: wanted = 1; break;
+    case TPluralForm::Many: wanted = slavic ? 2 : 1; break;
+  }
+  size_t from = 0;
+  for (size_t k = 0; k < wanted; ++k) {
+    const size_t bar = variant.find('|', from);
+    if (bar == std::string::npos) break;  // fewer forms: the last one
+    from = bar + 1;
+  }
+  return variant.substr(from, variant.find('|', from) - from);
+}
+
+std::string CountText(int64_t count, const std::string& forms) {
+  return FormatNumber(static_cast<long double>(count), 0) + " " + PluralWord(count, forms);
 }
 
 }  // namespace pelorin

@@ -2,6 +2,7 @@
 // process-wide selector that picks the variant for the current interface language.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ TLanguageState& LanguageState();
 void ResetLanguageState();
 
 std::string TranslateText(const std::string& text);
+
+// The plural form a count takes in the interface language: English (and Spanish, shown in English)
+// has one and other; Russian and Ukrainian have one (1, 21, 101), few (2-4, 22-24) and many (0,
+// 5-20, 11-14, 25 …).
+enum class TPluralForm { One, Few, Many };
+TPluralForm PluralFormOf(int64_t count);
+// The word that goes with `count`: `forms` is a multi-language text whose variants list the forms
+// with "|" between them: "point|points~точка|точки|точек~~точка|точки|точок" (English one|other;
+// Russian and Ukrainian one|few|many). A variant with fewer forms uses its last one.
+std::string PluralWord(int64_t count, const std::string& forms);
+// The count in the user's number format, a blank, and its word: "1 point", "15 001 точка".
+std::string CountText(int64_t count, const std::string& forms);
 
 // Reads the tab-separated language file; a missing or unreadable file changes nothing.
 void LoadLanguageFile(const std::string& path);

@@ -25,6 +25,14 @@ IMessageSink& CurrentMessageSink() { return g_sink ? *g_sink : DefaultSink(); }
 
 void Show(const std::string& multiLanguageText) { CurrentMessageSink().Show(TranslateText(multiLanguageText)); }
 bool Ask(const std::string& multiLanguageText) { return CurrentMessageSink().Ask(TranslateText(multiLanguageText)); }
+void ShowWarning(const std::string& multiLanguageTitle, const std::string& multiLanguageText) {
+  CurrentMessageSink().ShowMessage(TMessageKind::Warning, TranslateText(multiLanguageTitle),
+                                   TranslateText(multiLanguageText));
+}
+void ShowError(const std::string& multiLanguageTitle, const std::string& multiLanguageText) {
+  CurrentMessageSink().ShowMessage(TMessageKind::Error, TranslateText(multiLanguageTitle),
+                                   TranslateText(multiLanguageText));
+}
 
 ScopedMessageSink::ScopedMessageSink(IMessageSink* sink) : previous_(g_sink) { g_sink = sink; }
 ScopedMessageSink::~ScopedMessageSink() { g_sink = previous_; }

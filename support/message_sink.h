@@ -8,11 +8,22 @@
 
 namespace pelorin {
 
+// What a message is: a report (the default), a warning (the run goes on, but something is missing
+// or less sound than asked) or an error (what was asked was not done, or not for every point).
+enum class TMessageKind { Information, Warning, Error };
+
 class IMessageSink {
  public:
   virtual ~IMessageSink() = default;
   // A message with one OK button. The text is already translated.
   virtual void Show(const std::string& text) = 0;
+  // A message of a kind with a title that says what it is about (both translated); a sink that
+  // shows no kinds shows the text alone.
+  virtual void ShowMessage(TMessageKind kind, const std::string& title, const std::string& text) {
+    (void)kind;
+    (void)title;
+    Show(text);
+  }
   // A Yes/No question; true means Yes.
   virtual bool Ask(const std::string& text) = 0;
 };
@@ -20,6 +31,9 @@ class IMessageSink {
 // Shows and asks through the installed sink (text passes through TranslateText first).
 void Show(const std::string& multiLanguageText);
 bool Ask(const std::string& multiLanguageText);
+// A warning or an error with its title; both texts pass through TranslateText.
+void ShowWarning(const std::string& multiLanguageTitle, const std::string& multiLanguageText);
+void ShowError(const std::string& multiLanguageTitle, const std::string& multiLanguageText);
 
 // Installs a sink (not owned); nullptr restores the default, which writes to stderr and answers No.
 void SetMessageSink(IMessageSink* sink);
@@ -38,9 +52,22 @@ class StderrMessageSink : public IMessageSink {
 };
 
 // Records every message; Ask takes scripted answers in order, then the default.
+// A message of a kind is recorded in `shown` too, and its kind and title beside it in `kinds`
+// (Information and an empty title for a plain Show).
 class RecordingMessageSink : public IMessageSink {
  public:
-  void Show(const std::string& text) override { shown.push_back(text); }
+  struct TShown {
+    TMessageKind kind = TMessageKind::Information;
+    std::string title, text;
+  };
+  void Show(const std::string& text) override {
+    shown.push_back(text);
+    kinds.push_back({TMessageKind::Information, {}, text});
+  }
+  void ShowMessage(TMessageKind kind, const std::string& title, const std::string& text) override {
+    shown.push_back(text);
+    kinds.push_back({kind, title, text});
+  }
   bool Ask(const std::string& text) override {
     asked.push_back(text);
     if (answers.empty()) return defaultAnswer;
@@ -49,6 +76,7 @@ class RecordingMessageSink : public IMessageSink {
     return a;
   }
   std::vector<std::string> shown, asked;
+  std::vector<TShown> kinds;
   std::vector<bool> answers;
   bool defaultAnswer = false;
 };

@@ -22,7 +22,7 @@ TPointLineConverter::TPointLineConverter(const TPreparedConversion& conversion, 
     : conversion_(conversion), options_(options), nameSeparator_(options.names ? '\0' : NameSeparator(conversion)) {}
 
 const std::string* TPointLineConverter::Convert(TConversionRun& run, std::string_view line,
-                                                TFileConversionResult& counts) {
+                                                TFileConversionResult& counts, int64_t lineNumber) {
   std::string_view text;
   if (!TrimPointLine(line, text)) return nullptr;
   if (!options_.names) {
@@ -36,10 +36,22 @@ const std::string* TPointLineConverter::Convert(TConversionRun& run, std::string
   bool failed = true;
   switch (point_.error) {
     case errPointText:
-    case errOutsideProjection: ++counts.unreadable; break;  // the run's notices give the reason
-    case errNoZone: ++counts.noZone; break;
-    case errNoResult: ++counts.noResult; break;
-    case errNoModel: ++counts.noModel; break;
+    case errOutsideProjection:  // the run's notices give the reason
+      ++counts.unreadable;
+      counts.copiedLines.unreadable.Add(lineNumber);
+      break;
+    case errNoZone:
+      ++counts.noZone;
+      counts.copiedLines.noZone.Add(lineNumber);
+      break;
+    case errNoResult:
+      ++counts.noResult;
+      counts.copiedLines.noResult.Add(lineNumber);
+      break;
+    case errNoModel:
+      ++counts.noModel;
+      counts.copiedLines.noModel.Add(lineNumber);
+      break;
     default:
       ++counts.converted;
       failed = false;
@@ -64,7 +76,9 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
   // Often enough for a live display, rare enough to cost nothing per line.
   constexpr int64_t kLinesPerReport = 4096;
   int64_t linesSinceReport = 0;
+  int64_t lineNumber = 0;
   while (source.ReadLine(line)) {
+    ++lineNumber;
     if (progress && ++linesSinceReport == kLinesPerReport) {
       linesSinceReport = 0;
       if (!progress(source.BytesConsumed())) {
@@ -72,7 +86,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
         break;
       }
     }
-    const std::string* out = converter.Convert(run, line, result);
+    const std::string* out = converter.Convert(run, line, result, lineNumber);
     if (out && !emit(*out)) {
       result.resultWritten = false;
       break;

@@ -15,6 +15,33 @@ namespace pelorin {
 
 class TextLineReader;
 
+// The first line numbers of one kind of copied line, in input order: flat, whatever the run's size.
+inline constexpr int kNamedLinesPerKind = 10;
+struct TLineNumbers {
+  int64_t first[kNamedLinesPerKind] = {};
+  int count = 0;
+  void Add(int64_t line) {
+    if (count < kNamedLinesPerKind) first[count++] = line;
+  }
+  // `later`'s numbers after these (a later part of the same run).
+  void Append(const TLineNumbers& later) {
+    for (int k = 0; k < later.count; ++k) Add(later.first[k]);
+  }
+};
+
+// Which lines a run copied unchanged, by the reason (the kinds of TFileConversionResult's counts).
+// Lines of the source file are counted from 1 with empty and comment lines, as the command line's
+// "line N" messages count them.
+struct TCopiedLines {
+  TLineNumbers unreadable, noZone, noResult, noModel;
+  void Append(const TCopiedLines& later) {
+    unreadable.Append(later.unreadable);
+    noZone.Append(later.noZone);
+    noResult.Append(later.noResult);
+    noModel.Append(later.noModel);
+  }
+};
+
 struct TFileConversionResult {
   int64_t converted = 0;   // lines the translator converted
   int64_t unreadable = 0;  // lines it could not read (copied to the result unchanged)
@@ -22,8 +49,9 @@ struct TFileConversionResult {
   int64_t noResult = 0;    // points whose result is not a finite number (copied unchanged)
   int64_t noModel = 0;     // points that need a geoid or grid that did not load (copied unchanged)
   int64_t Failed() const { return unreadable + noZone + noResult + noModel; }
-  TRunNotes notes;         // what the run is to say once at its end (RunNoticeTexts)
-  bool sourceRead = true;  // false when the source could not be opened or read to its end
+  TCopiedLines copiedLines;  // the first line numbers of each count but `converted` (point files)
+  TRunNotes notes;           // what the run is to say once at its end (RunNoticeTexts)
+  bool sourceRead = true;    // false when the source could not be opened or read to its end
   bool resultWritten = true;
   std::string writeFailure;  // the system's reason when the result file could not be written
   bool cancelled = false;    // the progress callback stopped the run (the result file is untouched)
@@ -46,8 +74,10 @@ class TPointLineConverter {
  public:
   TPointLineConverter(const TPreparedConversion& conversion, const TPointLineOptions& options);
   // nullptr when the line is skipped (empty after trimming, or a ";" comment), else the line to
-  // write: the result, or the source text of a failed line. `counts` takes the line, `run` its notes.
-  const std::string* Convert(TConversionRun& run, std::string_view line, TFileConversionResult& counts);
+  // write: the result, or the source text of a failed line. `counts` takes the line (a failed one
+  // by `lineNumber`, its number in the source file), `run` its notes.
+  const std::string* Convert(TConversionRun& run, std::string_view line, TFileConversionResult& counts,
+                             int64_t lineNumber);
 
  private:
   const TPreparedConversion& conversion_;

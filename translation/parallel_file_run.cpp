@@ -52,9 +52,11 @@ struct TBlock {
   std::string text;          // result lines back to back
   std::vector<size_t> ends;  // end of each result line in `text`
   std::vector<LineKind> kinds;
-  TRunNotes notes;          // what the block's points are to say at the end of the run
-  bool holdsComma = false;  // a line of the block reads differently with the comma a run carries
-  int64_t bytesEnd = 0;     // source bytes read up to the block's end
+  int64_t firstLine = 1;     // the source file's number of the block's first line
+  TCopiedLines copiedLines;  // the first numbers of the block's copied lines
+  TRunNotes notes;           // what the block's points are to say at the end of the run
+  bool holdsComma = false;   // a line of the block reads differently with the comma a run carries
+  int64_t bytesEnd = 0;      // source bytes read up to the block's end
   bool done = false;
 };
 
@@ -64,12 +66,14 @@ void ConvertBlock(TPointLineConverter& converter, TConversionRun& run, TBlock& b
   b.text.clear();
   b.ends.clear();
   b.kinds.clear();
+  b.copiedLines = {};
   b.holdsComma = false;
   for (size_t i = 0; i < b.count; ++i) {
     TFileConversionResult c;
     if (!b.holdsComma && TPreparedConversion::DependsOnCommaState(b.lines[i])) b.holdsComma = true;
-    const std::string* out = converter.Convert(run, b.lines[i], c);
+    const std::string* out = converter.Convert(run, b.lines[i], c, b.firstLine + static_cast<int64_t>(i));
     if (!out) continue;
+    b.copiedLines.Append(c.copiedLines);
     b.text += *out;
     b.ends.push_back(b.text.size());
     b.kinds.push_back(KindOf(c));
@@ -78,12 +82,15 @@ void ConvertBlock(TPointLineConverter& converter, TConversionRun& run, TBlock& b
   b.notes = run.notes;
 }
 
-bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines) {
+// `nextLine`: the source file's number of the block's first line, then of the line after the block.
+bool ReadBlock(TextLineReader& source, TBlock& b, size_t blockLines, int64_t& nextLine) {
   b.count = 0;
+  b.firstLine = nextLine;
   b.done = false;
   if (b.lines.size() < blockLines) b.lines.resize(blockLines);
   while (b.count < blockLines && source.ReadLine(b.lines[b.count])) ++b.count;
   b.bytesEnd = source.BytesConsumed();
+  nextLine += static_cast<int64_t>(b.count);
   return b.count > 0;
 }
 
@@ -150,7 +157,7 @@ class TBlockRun {
       block = std::move(spare_.back());
       spare_.pop_back();
     }
-    if (!ReadBlock(source, *block, options_.blockLines)) {
+    if (!ReadBlock(source, *block, options_.blockLines, nextLine_)) {
       spare_.push_back(std::move(block));
       return false;
     }
@@ -192,6 +199,7 @@ class TBlockRun {
       }
       from = b.ends[i];
     }
+    r.copiedLines.Append(b.copiedLines);
     r.notes.Merge(b.notes);
     return true;
   }
@@ -225,6 +233,7 @@ class TBlockRun {
   std::vector<std::unique_ptr<TBlock>> spare_;
   size_t maxInFlight_ = 1;
   TCarriedState trueState_;
+  int64_t nextLine_ = 1;  // the source file's number of the next line read
 
   std::mutex mutex_;
   std::condition_variable workReady_, blockDone_;

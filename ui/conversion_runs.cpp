@@ -1,5 +1,7 @@
 // The Execute button: a typed point or a whole point file through the translator, after fetching
 // the national shift grid when the datum pair needs it.
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -9,6 +11,7 @@
 
 #include "geodesy/datum.h"
 #include "support/paths.h"
+#include "support/user_number_format.h"
 #include "support/text_file.h"
 #include "translation/prepared_conversion.h"
 #include "translation/datum_pair.h"
@@ -27,6 +30,9 @@
 
 namespace pelorin {
 namespace {
+
+constexpr const char* kMissingGridTitle = "National shift grid~Национальная сетка сдвигов~~Національна сітка зсувів";
+constexpr const char* kTypedPointTitle = "Typed point~Введённая точка~~Введена точка";
 
 // What a run met that its result lines do not show (models that did not load, points outside a
 // grid or geoid, points far from the central meridian, rows without a Helmert set), said once.
@@ -87,6 +93,54 @@ std::string KeptCellsText(const TTableOptions& options, const TTableRunInfo& inf
   return text + ".";
 }
 
+// The national grid is missing and was not fetched: where it was looked for, why no download was
+// made or why it failed, and what the user can do.
+void ShowMissingGrid(const std::string& grid, const TFetchResult& fetch, const TDownloadSettings& download,
+                     const std::string& settingsFile) {
+  const QString name = QFileInfo(Q(grid)).fileName();
+  const QString folder = Q(NativePath(S(QFileInfo(Q(grid)).absolutePath())));
+  QString text = Tr("The national shift grid %1 is missing: it was looked for in %2.~Национальная сетка сдвигов %1 "
+                    "отсутствует: она искалась в %2.~~Національна сітка зсувів %1 відсутня: її шукали в %2.")
+                     .arg(name, folder);
+  if (download.GridEndpoint.empty())
+    text += "\n" + Tr("No download address is set: the key GridEndpoint of the section [Download] in the settings "
+                      "file %1 is empty.~Адрес загрузки не задан: ключ GridEndpoint раздела [Download] в файле "
+                      "настроек %1 пуст.~~Адресу завантаження не задано: ключ GridEndpoint розділу [Download] у "
+                      "файлі налаштувань %1 порожній.")
+                       .arg(Q(NativePath(settingsFile)));
+  else text += "\n" + Tr("The download failed: ~Загрузка не удалась: ~~Завантаження не вдалося: ") + Q(fetch.failure);
+  text += "\n" + Tr("Put %1 into %2, or set GridEndpoint to the address of a server that holds it, and run again. "
+                    "Until then the points that need the grid are copied unchanged and counted.~Положите %1 в %2 или "
+                    "задайте в GridEndpoint адрес сервера, на котором она есть, и запустите снова. До тех пор точки, "
+                    "которым нужна сетка, копируются без изменений и подсчитываются.~~Покладіть %1 до %2 або задайте "
+                    "в GridEndpoint адресу сервера, на якому вона є, і запустіть знову. Доти точки, яким потрібна "
+                    "сітка, копіюються без змін і підраховуються.")
+                     .arg(name, folder);
+  CurrentMessageSink().ShowMessage(TMessageKind::Warning, TranslateText(kMissingGridTitle), S(text));
+}
+
+// Why the translator did not read a typed point, as the command line says it: a latitude beyond 90
+// degrees, else the numbers as they were handed over.
+std::string TypedPointRefusal(const TConvertedPoint& point, const TGeoPointParams& source, const std::string& line) {
+  if (source.cType == ctGeographic && !LatitudeInRange(point.source.X, source.fAngle)) {
+    std::string degrees = FormatNumber(AngleUnitToDegrees(point.source.X, source.fAngle), 8);
+    if (degrees.find(CurrentDecimalSeparator()) != std::string::npos) {
+      while (degrees.back() == '0') degrees.pop_back();
+      if (degrees.back() == CurrentDecimalSeparator()) degrees.pop_back();
+    }
+    return TranslateText(texts::kFormatError) + " " +
+           S(Tr("The latitude %1° is beyond 90 degrees: no point lies there.~Широта %1° больше 90 градусов: такой "
+                "точки нет.~~Широта %1° більша за 90 градусів: такої точки немає.")
+                 .arg(Q(degrees)));
+  }
+  std::string numbers = line.substr(std::min(line.size(), line.find('\t') + 1));
+  std::replace(numbers.begin(), numbers.end(), '\t', ' ');
+  return TranslateText(texts::kFormatError) + " " +
+         TranslateText("The numbers are no point of the source system: ~Числа не образуют точку исходной системы: ~~"
+                       "Числа не утворюють точку вихідної системи: ") +
+         numbers;
+}
+
 }  // namespace
 
 void TfPelorin::spbExecClick() {
@@ -116,9 +170,23 @@ bool TfPelorin::PrepareConversion() {
       return false;
     }
   const std::string grid = JoinPath(ProgramFolder(), "UkrGrid.gzu");
+  TFetchResult fetch;
+  fetch.exists = true;
   if (!FileExists(grid) && GridNeeded(source.Datum.get(), dest.Datum.get()))
-    FetchMissingFile(grid, TFetchSource::Grid, downloadSettings_);  // a failed fetch goes on without the grid
-  PrepareDatumPair(*gpTrans);
+    fetch = FetchMissingFileWithReport(grid, TFetchSource::Grid, downloadSettings_);
+  // A failed fetch goes on without the grid: the points that need it are copied and counted. When
+  // the pair cannot do without it, one message says where it was looked for and what to do, in
+  // place of the grid table's short "not loaded".
+  RecordingMessageSink prepareMessages;
+  bool pairReady = true;
+  {
+    ScopedMessageSink capture(&prepareMessages);
+    pairReady = PrepareDatumPair(*gpTrans);
+  }
+  if (!pairReady && !fetch.exists) ShowMissingGrid(grid, fetch, downloadSettings_, ININame);
+  else
+    for (const RecordingMessageSink::TShown& m : prepareMessages.kinds)
+      CurrentMessageSink().ShowMessage(m.kind, m.title, m.text);
   gpTrans->Mode = modeConversion;
   gpTrans->sZoneFromPoint = src_->ZoneFromPoint();
   gpTrans->dZoneFromPoint = dst_->ZoneFromPoint();
@@ -153,15 +221,19 @@ TRunNotes TfPelorin::RunTypedConversion() {
   const TConvertedPoint& point = gpTrans->SetSourcePointText(line);
   switch (point.error) {
     case errNone: break;
-    case errNoZone: Show(texts::kZoneNotDefined); return point.notes;
+    case errNoZone: ShowError(kTypedPointTitle, texts::kZoneNotDefined); return point.notes;
     case errNoModel:            // the run's notices name the model
     case errOutsideProjection:  // and the projection and why the point lies outside it
       return point.notes;
     case errNoResult:
-      Show("The point has no result in the destination system.~Точка не имеет результата в системе "
-           "результата.~~Точка не має результату в системі результату.");
+      ShowError(kTypedPointTitle,
+                "The point has no result in the destination system.~Точка не имеет результата в системе "
+                "результата.~~Точка не має результату в системі результату.");
       return point.notes;
-    default: Show(texts::kFormatError); return point.notes;
+    default:
+      CurrentMessageSink().ShowMessage(TMessageKind::Error, TranslateText(kTypedPointTitle),
+                                       TypedPointRefusal(point, gpTrans->Side(sideSource), line));
+      return point.notes;
   }
   dst_->ShowResult(point);
   dst_->ShowZoneUsed(point.destZone);
@@ -221,7 +293,10 @@ void TfPelorin::RunFileConversion() {
   QProgressDialog progress(Tr("Converting ~Преобразование ~~Перетворення ") + QFileInfo(sourceName).fileName(),
                            Tr("&Cancel~Отмена"), 0, 1000, this);
   progress.setObjectName("ConversionProgress");
-  progress.setWindowTitle(windowTitle());
+  // The dialog's own short title: the window's long one would be cut in the narrow dialog.
+  progress.setWindowTitle(Tr(run_report_texts::kFileRunTitle));
+  progress.setMinimumWidth(
+      std::max(progress.sizeHint().width(), progress.fontMetrics().horizontalAdvance(progress.windowTitle()) + 160));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   progress.setAutoReset(false);
@@ -261,14 +336,15 @@ void TfPelorin::RunFileConversion() {
   }
   // The command line's closing report, each entry a message in the interface language; a table's
   // first message says what the run kept as it stood.
-  std::vector<std::string> report =
-      FileRunReport(result, *gpTrans, S(sourceName), S(resultName), TRunReportFor::Window);
-  if (layout.table && result.resultWritten && !report.empty()) report.front() += "\n" + KeptCellsText(table, info);
+  std::vector<TReportMessage> report = FileRunMessages(result, *gpTrans, S(sourceName), S(resultName));
+  if (layout.table && result.resultWritten && !report.empty()) report.front().text += "\n" + KeptCellsText(table, info);
   if (layout.table && info.utf16)
-    report.push_back(S(sourceName) + TranslateText(": UTF-16 - tables are read in UTF-8 or Windows-1251.~: UTF-16 - "
-                                                   "таблицы читаются в UTF-8 или Windows-1251.~~: UTF-16 - таблиці "
-                                                   "читаються в UTF-8 або Windows-1251."));
-  for (const std::string& message : report) CurrentMessageSink().Show(message);
+    report.push_back({TMessageKind::Error,
+                      S(sourceName) + TranslateText(": UTF-16 - tables are read in UTF-8 or Windows-1251.~: UTF-16 - "
+                                                    "таблицы читаются в UTF-8 или Windows-1251.~~: UTF-16 - таблиці "
+                                                    "читаються в UTF-8 або Windows-1251.")});
+  const std::string title = TranslateText(run_report_texts::kFileRunTitle);
+  for (const TReportMessage& message : report) CurrentMessageSink().ShowMessage(message.kind, title, message.text);
 }
 
 }  // namespace pelorin

@@ -47,6 +47,17 @@ void QtMessageSink::Show(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), Q(text));
 }
 
+void QtMessageSink::ShowMessage(TMessageKind kind, const std::string& title, const std::string& text) {
+  QWidget* parent = QApplication::activeWindow();
+  const QString caption = title.empty() ? QApplication::applicationDisplayName()
+                                        : QApplication::applicationDisplayName() + " - " + Q(title);
+  switch (kind) {
+    case TMessageKind::Error: QMessageBox::critical(parent, caption, Q(text)); break;
+    case TMessageKind::Warning: QMessageBox::warning(parent, caption, Q(text)); break;
+    case TMessageKind::Information: QMessageBox::information(parent, caption, Q(text)); break;
+  }
+}
+
 bool QtMessageSink::Ask(const std::string& text) {
   return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(), Q(text),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;

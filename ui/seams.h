@@ -34,10 +34,12 @@ class QtFileDialogs : public IFileDialogs {
 // "Text Files|*.txt|All Files|*.*" to Qt's "Text Files (*.txt);;All Files (*)".
 QString QtFileFilter(const QString& pipeFilter);
 
-// Message boxes over the active window: OK for messages, Yes/No for questions.
+// Message boxes over the active window: OK for messages, Yes/No for questions. A message of a kind
+// shows its icon (information, warning, error) and its title after the program's name.
 class QtMessageSink : public IMessageSink {
  public:
   void Show(const std::string& text) override;
+  void ShowMessage(TMessageKind kind, const std::string& title, const std::string& text) override;
   bool Ask(const std::string& text) override;
 };
 

@@ -147,6 +147,48 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
   }
 }
 
+std::vector<int64_t> Numbers(const TLineNumbers& lines) { return {lines.first, lines.first + lines.count}; }
+
+// The closing report names copied lines by their number in the file: comments and empty lines
+// count, the first ten of each kind are kept in input order, whatever the threads and blocks.
+TEST_F(ParallelFileRun, NamesTheFirstTenCopiedLinesOfEachKind) {
+  // Line n (from 1): every third a comment or an empty line, lines 4, 7, 10, … (n % 3 == 1 after
+  // the first) unreadable, line 8 and 20 a point without a zone prefix, the rest points of zone 5.
+  std::string text;
+  std::vector<int64_t> unreadable, noZone;
+  for (int n = 1; n <= 80; ++n) {
+    if (n % 3 == 0) text += n % 2 ? "; comment\r\n" : "\r\n";
+    else if (n % 3 == 1 && n > 1) {
+      text += "not a point " + std::to_string(n) + "\r\n";
+      unreadable.push_back(n);
+    } else if (n == 8 || n == 20) {
+      text += "Q" + std::to_string(n) + " 5500000.000 480000.000 2\r\n";
+      noZone.push_back(n);
+    } else {
+      text += "P" + std::to_string(n) + " 5540944.468 5500000 100\r\n";
+    }
+  }
+  ASSERT_GT(unreadable.size(), size_t{kNamedLinesPerKind});
+  unreadable.resize(kNamedLinesPerKind);
+  WriteBytes(dir.File("copied.txt"), text);
+  for (int threads : {1, 2}) {
+    for (size_t blockLines : {size_t{1}, size_t{3}, size_t{7}, size_t{4096}}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, blocks of " << blockLines);
+      TParallelRunOptions options;
+      options.threads = threads;
+      options.blockLines = blockLines;
+      const TFileConversionResult r =
+          ParallelRun(TSides{0}, dir.File("copied.txt"), dir.File("out.txt"), options).counts;
+      ASSERT_TRUE(r.resultWritten);
+      EXPECT_EQ(r.unreadable, 26);
+      EXPECT_EQ(Numbers(r.copiedLines.unreadable), unreadable);
+      EXPECT_EQ(Numbers(r.copiedLines.noZone), noZone);
+      EXPECT_EQ(r.copiedLines.noResult.count, 0);
+      EXPECT_EQ(r.copiedLines.noModel.count, 0);
+    }
+  }
+}
+
 TEST_F(ParallelFileRun, CancelledRunLeavesTheResultFileAlone) {
   const std::string result = dir.File("result.txt");
   WriteBytes(result, "precious\r\n");

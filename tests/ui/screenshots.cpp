@@ -17,14 +17,73 @@
 #include <QTest>
 
 #include "tests/ui/fixture.h"
+#include "ui/radio_group.h"
+#include "ui/seams.h"
 #include "tests/ui/window_tests.h"
 
 using namespace pelorin;
 using namespace pelorin::test;
 
+namespace {
+// Each recorded message shown as the window shows it, photographed and closed.
+void ShootMessages(const RecordingMessageSink& recorded, const QString& out, const QString& name) {
+  QtMessageSink boxes;
+  int n = 0;
+  for (const RecordingMessageSink::TShown& m : recorded.kinds) {
+    const QString file = QString("%1/%2-%3.png").arg(out, name).arg(n++);
+    QTimer::singleShot(400, [file] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        box->screen()->grabWindow(box->winId()).save(file);
+        box->close();
+      }
+    });
+    boxes.ShowMessage(m.kind, m.title, m.text);
+  }
+}
+}  // namespace
+
 class ScreenshotRun : public QObject {
   Q_OBJECT
  private slots:
+  // The closing message of a file run that copied lines, the missing national grid and a typed
+  // latitude beyond 90, with their icons and titles.
+  void messagesInEveryLanguage() {
+    const QString out = ScreenshotFolder();
+    if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
+    for (const auto& [choice, code] : kScreenshotLanguages) {
+      WindowFixture f;
+      QVERIFY(f.StartShownInLanguage(choice));
+      TfPelorin& w = *f.window;
+      std::string lines;
+      for (int i = 0; i < 30; ++i) lines += i % 2 ? "bad line\r\n" : "A 5540944.468 5500000 100\r\n";
+      f.WriteFile("in.txt", lines);
+      Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+      ClickItem(Control<TRadioGroup>(w, "rgpSType"), 1);
+      TypeInto(Control<QLineEdit>(w, "ediSZone"), "5");
+      Choose(Control<QComboBox>(w, "cbxDDatum"), 1);
+      ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+      TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+      Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+      Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("in.txt"));
+      Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("out.txt"));
+      Control<QPushButton>(w, "spbExec")->click();
+      // A typed latitude beyond 90, then SK-42 to UCS-2000 without the national grid.
+      Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
+      ClickItem(Control<TRadioGroup>(w, "rgpSType"), 0);
+      Choose(Control<QComboBox>(w, "cbxSAngle"), 0);
+      Control<QRadioButton>(w, "rdbSInput")->setChecked(true);
+      ClickItem(Control<TRadioGroup>(w, "rgpDType"), 1);
+      const QStringList beyond{"95", "0", "0", "30", "0", "0", "0"};
+      for (int i = 0; i < beyond.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(beyond[i]);
+      Control<QPushButton>(w, "spbExec")->click();
+      Choose(Control<QComboBox>(w, "cbxDDatum"), 3);
+      TypeInto(Control<QLineEdit>(w, "ediDZone"), "6");
+      CoordinateBoxes(w, true)[0]->setText("50");
+      Control<QPushButton>(w, "spbExec")->click();
+      ShootMessages(f.messages, out, QString(code) + "-message");
+    }
+  }
+
   void everyTabInEveryLanguage() {
     const QString out = ScreenshotFolder();
     if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");

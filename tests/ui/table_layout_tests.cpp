@@ -54,10 +54,12 @@ class TableLayoutTest : public QObject {
     QVERIFY(out.ends_with("C;north;5400000;;1\r\n"));
     QCOMPARE(QString::fromStdString(out), QString::fromStdString(f.ReadFile("cli1.csv")));
     QCOMPARE(QString::fromStdString(out), QString::fromStdString(f.ReadFile("cli2.csv")));
-    QCOMPARE(f.messages.shown.size(), size_t(2));
-    QCOMPARE(f.messages.shown[0], std::string("Transformation complete.\nKept as they stood: the header line, the "
-                                              "point names, column 4, every cell after column 5."));
-    QVERIFY(f.messages.shown[1].find("Unreadable lines: 1") != std::string::npos);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QVERIFY2(f.messages.shown[0].starts_with("Transformation complete: 1 line copied unchanged.\nConverted: 2 "
+                                             "points\nUnreadable (source data format error): 1 line"),
+             f.messages.shown[0].c_str());
+    QVERIFY(f.messages.shown[0].ends_with("\nKept as they stood: the header line, the point names, column 4, every "
+                                          "cell after column 5."));
   }
 
   // Point lines stay point lines while the layout says so, whatever the table controls hold.

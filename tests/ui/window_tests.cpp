@@ -29,6 +29,7 @@
 
 #include "support/ini_file.h"
 #include "support/languages.h"
+#include "support/paths.h"
 #include "tests/ui/fixture.h"
 #include "support/user_number_format.h"
 #include "ui/radio_group.h"
@@ -336,10 +337,13 @@ class ConversionRunTest : public QObject {
                       " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
-    QCOMPARE(f.messages.shown.size(), size_t(2));
-    QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
-    QVERIFY(f.messages.shown[1].find("Source data format error.") == 0);
-    QVERIFY(f.messages.shown[1].find(": 1") != std::string::npos);
+    // One closing message: its first line says that lines were copied, then the counts and the
+    // copied line by its number in the file (comment and empty lines counted).
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0], std::string("Transformation complete: 1 line copied unchanged.\nConverted: 2 "
+                                              "points\nUnreadable (source data format error): 1 line (line 5)"));
+    QVERIFY(f.messages.kinds[0].kind == TMessageKind::Warning);
+    QCOMPARE(f.messages.kinds[0].title, std::string("Point file conversion"));
   }
 
   // Far from the zones' central meridians on both sides: the closing message says so once per
@@ -431,6 +435,50 @@ class ConversionRunTest : public QObject {
     Control<QPushButton>(w, "spbExec")->click();  // a second run says it again, with its own count
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[1], f.messages.shown[0]);
+  }
+
+  // A latitude beyond 90 degrees is refused with the reason, as an error about the typed point.
+  void typedLatitudeBeyond90SaysWhy() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "35");
+    const QStringList input{"95", "0", "0", "30", "0", "0", "0"};
+    for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(f.messages.kinds.size(), size_t(1));
+    QCOMPARE(f.messages.kinds[0].text, std::string("Source data format error. The latitude 95° is beyond 90 degrees: "
+                                                   "no point lies there."));
+    QVERIFY(f.messages.kinds[0].kind == TMessageKind::Error);
+    QCOMPARE(f.messages.kinds[0].title, std::string("Typed point"));
+    QVERIFY(Control<QLineEdit>(w, "ediDLatS")->text().isEmpty());
+  }
+
+  // SK-42 to UCS-2000 goes through the national grid: without it and without a download address
+  // one warning says where the grid was looked for, which key is empty and what to do.
+  void missingNationalGridSaysWhereAndWhatToDo() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    SetUpSk42ToUtm(w);
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 3);
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "6");
+    const QStringList input{"50", "0", "0", "33", "0", "0", "0"};
+    for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(!f.messages.kinds.empty());
+    const RecordingMessageSink::TShown& m = f.messages.kinds[0];
+    QVERIFY(m.kind == TMessageKind::Warning);
+    QCOMPARE(m.title, std::string("National shift grid"));
+    const std::string folder = NativePath(f.Path(""));
+    QVERIFY2(m.text.starts_with("The national shift grid UkrGrid.gzu is missing: it was looked for in "),
+             m.text.c_str());
+    QVERIFY2(m.text.find(folder.substr(0, folder.size() - 1)) != std::string::npos, m.text.c_str());
+    QVERIFY2(m.text.find("GridEndpoint of the section [Download]") != std::string::npos, m.text.c_str());
+    QVERIFY2(m.text.find("Put UkrGrid.gzu into ") != std::string::npos, m.text.c_str());
+    for (const RecordingMessageSink::TShown& other : f.messages.kinds)
+      QVERIFY2(other.text.find(" not loaded") == std::string::npos, "the short message is not said as well");
   }
 
   void commentsOnlyGiveAnEmptyResult() {

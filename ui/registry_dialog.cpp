@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "registry/registry.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_text.h"
 
 namespace pelorin {
@@ -53,6 +54,7 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(labRegistryStatus);
   layout->addWidget(buttons);
   resize(900, 480);
+  FitOnScreenWhenShown(this);
 
   connect(ediRegistrySearch, &QLineEdit::textChanged, this, &TRegistryDialog::Search);
   connect(lvwRegistry, &QTreeWidget::itemSelectionChanged, this, &TRegistryDialog::UpdateAddButton);

@@ -24,6 +24,7 @@
 #include "translation/point_translator.h"
 #include "ui/form_translation.h"
 #include "ui/residual_plot_view.h"
+#include "ui/screen_fit.h"
 #include "ui/seams.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -205,6 +206,7 @@ void TfHelmRes::BuildWindow() {
   connect(spbExit_, &QPushButton::clicked, this, &QDialog::accept);
 
   resize(980, 640);
+  FitOnScreenWhenShown(this);
 }
 
 void TfHelmRes::Execute(TPointTranslator& translator) {

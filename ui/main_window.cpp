@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,6 +33,7 @@
 #include "ui/region_tab.h"
 #include "ui/form_translation.h"
 #include "ui/radio_group.h"
+#include "ui/screen_fit.h"
 #include "ui/seams.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -40,6 +43,8 @@ namespace pelorin {
 namespace {
 
 using namespace window_parts;
+
+constexpr QSize kLeastClientSize(600, 500);
 
 const QStringList kLanguageItems{"Automatic~Автоматически~~Автоматично", "English~Английский~~Англійська",
                                  "Russian~Русский", "Spanish~Испанский~Espanol", "Ukrainian~Українська"};
@@ -87,8 +92,9 @@ void TfPelorin::BuildWindow() {
   layout->addWidget(pageCtrl_, 1);
   layout->addWidget(BuildBottomPanel());
   setCentralWidget(central);
-  // A fixed window of its natural size, never below a 600 x 500 client area.
-  central->setMinimumSize(600, 500);
+  // A fixed window of its natural size, never below a 600 x 500 client area unless the screen is
+  // smaller.
+  central->setMinimumSize(kLeastClientSize);
   QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
   ConnectConversionSide(src_);
   ConnectConversionSide(dst_);
@@ -162,6 +168,53 @@ void TfPelorin::FormCreate() {
   SetAccessibleNames();
   codingTab_->TranslateHeader();
   FormShow();
+  // Sized and placed once the texts of the chosen language are in.
+  FitIntoScreen(AvailableAreaAt(geometry().topLeft()));
+}
+
+// The layout's pending size changes applied now, so the size read next is the one shown.
+void TfPelorin::SettleLayout() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QMainWindow::layout()->activate();
+}
+
+void TfPelorin::FitIntoScreen(const QRect& available) {
+  const QMargins frame = FrameAllowance(this);
+  const QSize room = ClientSizeWithin(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), available, frame);
+  if (tabsArea_) tabsArea_->SetRoom(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  centralWidget()->setMinimumSize(kLeastClientSize);
+  SettleLayout();
+  const QSize natural = sizeHint();
+  if (natural.width() > room.width() || natural.height() > room.height()) {
+    if (!tabsArea_) {
+      // The tabs move into a scroll area at the size the layout asks for them (measured here:
+      // out of the layout, some pages ask for more room the more they are given); the bottom
+      // panel stays in view below it.
+      const QSize tabs = pageCtrl_->sizeHint().expandedTo(pageCtrl_->minimumSizeHint());
+      tabsArea_ = Named(new TRoomScrollArea(centralWidget()), "scrTabs");
+      tabsArea_->setFocusPolicy(Qt::NoFocus);  // the focused control scrolls into view by itself
+      delete centralWidget()->layout()->replaceWidget(pageCtrl_, tabsArea_);
+      pageCtrl_->setFixedSize(tabs);
+      tabsArea_->setWidget(pageCtrl_);
+      pageCtrl_->show();  // taken from its parent, the widget was hidden
+      tabsArea_->show();
+    }
+    tabsArea_->SetRoom(room - (natural - tabsArea_->widget()->size()));
+    centralWidget()->setMinimumSize(kLeastClientSize.boundedTo(room));
+    SettleLayout();
+    // What the rest of the window takes may change with the scroll bars: the tabs give way.
+    for (int pass = 0; pass < 3 && (width() > room.width() || height() > room.height()); ++pass) {
+      tabsArea_->SetRoom(tabsArea_->Room() -
+                         QSize(std::max(0, width() - room.width()), std::max(0, height() - room.height())));
+      SettleLayout();
+    }
+  }
+  // Before the window manager has drawn the frame its height is a guess: a restored position is
+  // kept as it was shown unless it lies off the screen, and the title bar is brought into view
+  // once the frame is known (showEvent).
+  QMargins placing = frame;
+  if (!isVisible()) placing.setTop(0);
+  setGeometry(QRect(ClientPositionWithin(geometry().topLeft(), size(), available, placing), size()));
 }
 
 void TfPelorin::SetAccessibleNames() {
@@ -186,6 +239,10 @@ void TfPelorin::SetAccessibleNames() {
 
 void TfPelorin::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!shownOnce_)  // the frame is known once the window manager has framed the window
+    QTimer::singleShot(100, this, [this] {
+      if (frameGeometry() != geometry()) FitIntoScreen(AvailableAreaAt(geometry().topLeft()));
+    });
   shownOnce_ = true;
 }
 

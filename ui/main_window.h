@@ -31,6 +31,7 @@ class TCodingTab;
 class TConversionSideTab;
 class THelmertTab;
 class TRegionTab;
+class TRoomScrollArea;
 class TStringParams;
 
 // Where the window keeps its files and what it asks of a person; the program passes the real
@@ -74,6 +75,10 @@ class TfPelorin : public QMainWindow {
   bool ChooseResultFile();
   // Creates the Helmert results window once, at start-up, as a child of the window.
   void CreateHelmertResultsWindow();
+  // The window sized for the screen area `available` and moved into it: a fixed size of its natural
+  // size when that fits, else as large as the area allows with the tabs scrolling above the
+  // language and the Execute and Exit buttons.
+  void FitIntoScreen(const QRect& available);
 
  public slots:
   void FormShow();
@@ -92,6 +97,7 @@ class TfPelorin : public QMainWindow {
  private:
   // Layout.
   void BuildWindow();
+  void SettleLayout();
   // The window-wide keys (F1, Ctrl+D), all created here.
   void CreateWindowKeys();
   QWidget* BuildBottomPanel();
@@ -120,6 +126,7 @@ class TfPelorin : public QMainWindow {
   void ClearResult();
 
   QTabWidget* pageCtrl_ = nullptr;
+  TRoomScrollArea* tabsArea_ = nullptr;
   TConversionSideTab* src_ = nullptr;
   TConversionSideTab* dst_ = nullptr;
   THelmertTab* helmertTab_ = nullptr;

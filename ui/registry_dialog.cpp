@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "registry/registry.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_text.h"
 
 namespace pelorin {
@@ -54,6 +55,7 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(labRegistryStatus);
   layout->addWidget(buttons);
   resize(900, 480);
+  FitOnScreenWhenShown(this);
 
   connect(ediRegistrySearch, &QLineEdit::textChanged, this, &TRegistryDialog::Search);
   ediRegistrySearch->installEventFilter(this);

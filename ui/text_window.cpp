@@ -1,15 +1,14 @@
 #include "ui/text_window.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/form_translation.h"
+#include "ui/screen_fit.h"
 
 namespace pelorin {
 namespace {
@@ -42,6 +41,7 @@ TFormMemo::TFormMemo(QWidget* parent) : QDialog(parent) {
   resize(456, 352);
   TranslateForm(this);
   Memo->setAccessibleName(windowTitle());
+  FitOnScreenWhenShown(this);
   g_current = this;
 }
 
@@ -75,15 +75,20 @@ bool TFormMemo::Modified() const { return Memo->document()->isModified(); }
 void TFormMemo::SetReadOnly(bool readOnly) { Memo->setReadOnly(readOnly); }
 
 void TFormMemo::PlaceCentred(int width, int height, bool horizontally) {
-  resize(width, height);
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const int top = std::max(area.top(), area.top() + (area.height() - height) / 2);
+  // The screen of the window that opened it; no larger than that screen leaves room for.
+  const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
+  const QRect area = AvailableAreaAt(opener ? opener->geometry().center() : QPoint());
+  if (area.isEmpty()) {
+    resize(width, height);
+    return;
+  }
+  const QMargins frame = FrameAllowance(this);
+  const QSize size = ClientSizeWithin(QSize(width, height), area, frame);
+  const int top = std::max(area.top() + frame.top(), area.top() + (area.height() - size.height()) / 2);
   // Not centred on the screen: centred over the window that opened it.
-  const int centre = !horizontally && parentWidget() ? parentWidget()->window()->geometry().center().x()
-                                                     : area.left() + area.width() / 2;
-  move(std::max(area.left(), centre - width / 2), top);
+  const int centre = !horizontally && opener ? opener->geometry().center().x() : area.left() + area.width() / 2;
+  setGeometry(QRect(std::max(area.left() + frame.left(), centre - size.width() / 2), top, size.width(), size.height()));
+  FitWindowInto(this, area);
 }
 
 bool TFormMemo::eventFilter(QObject* watched, QEvent* event) {

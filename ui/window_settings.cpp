@@ -2,10 +2,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QUrl>
 
 #include "support/ini_file.h"
@@ -22,16 +20,6 @@
 namespace pelorin {
 namespace {
 const char* const kCommon = "Common parameters";
-
-// A stored position that no screen shows any more (a monitor was removed) falls back to the
-// primary screen's corner, so the fixed-size window never opens out of reach.
-QPoint VisiblePosition(int left, int top) {
-  const QPoint wanted(left, top);
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().contains(wanted)) return wanted;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  return primary ? primary->availableGeometry().topLeft() + QPoint(100, 100) : wanted;
-}
 }  // namespace
 
 void TfPelorin::LoadWindowSettings() {
@@ -39,8 +27,13 @@ void TfPelorin::LoadWindowSettings() {
     DecimalSeparatorScope guard('.');
     TIniFile ini;
     ini.Load(ININame);
-    move(VisiblePosition(static_cast<int>(ini.ReadInteger(kCommon, "Left", 100)),
-                         static_cast<int>(ini.ReadInteger(kCommon, "Top", 100))));
+    // Left and Top are the client area's corner, saved and restored alike: a frame's corner saved
+    // and a client's restored would move the window up by the title bar at every start. A
+    // position off every screen (a monitor was removed) is brought back when the window is
+    // fitted to its screen.
+    setGeometry(QRect(QPoint(static_cast<int>(ini.ReadInteger(kCommon, "Left", 100)),
+                             static_cast<int>(ini.ReadInteger(kCommon, "Top", 100))),
+                      size()));
     if (ini.ReadBool(kCommon, "Source", false)) src_->SetFileMode(true);
     src_->SetFileName(Q(ini.ReadString(kCommon, "sFileName", "")));
     const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
@@ -57,8 +50,8 @@ void TfPelorin::SaveWindowSettings() {
     DecimalSeparatorScope guard('.');
     TIniFile ini;
     ini.Load(ININame);
-    ini.WriteInteger(kCommon, "Left", x());
-    ini.WriteInteger(kCommon, "Top", y());
+    ini.WriteInteger(kCommon, "Left", geometry().x());
+    ini.WriteInteger(kCommon, "Top", geometry().y());
     ini.WriteBool(kCommon, "Source", src_->FileMode());
     ini.WriteString(kCommon, "sFileName", S(src_->FileName()));
     ini.WriteInteger(kCommon, "Language", Language);

@@ -8,6 +8,7 @@
 #include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/names_keys_and_help_tests.h"
 #include "tests/ui/registry_dialog_tests.h"
+#include "tests/ui/screen_fit_tests.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/height_and_unit_tests.h"
 #include "tests/ui/keys_and_mnemonics_tests.h"
@@ -16,9 +17,16 @@
 #include "tests/ui/zone_and_read_fault_tests.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  // A 1366 x 768 screen unless told otherwise (the offscreen platform's own is 800 x 600, smaller
+  // than the main window, which would then scroll).
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen:configfile=" PELORIN_SOURCE_DIR
+                                                                    "/tests/ui/screens/1366x768.json"
+                                                                  : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  // PELORIN_UI_TESTS=screen-fit runs only the screen-fit tests (the pelorin_ui_fit_* cases run
+  // them on small and scaled screens).
+  if (qEnvironmentVariable("PELORIN_UI_TESTS") == "screen-fit") return RunScreenFitTests(argc, argv);
   int status = RunWindowTests(argc, argv);
   status |= pelorin::test::RunEstimationTests(argc, argv);
   status |= RunCodingTabTests(argc, argv);
@@ -30,5 +38,6 @@ int main(int argc, char** argv) {
   status |= RunTableLayoutTests(argc, argv);
   status |= RunClipboardPointTests(argc, argv);
   status |= RunKeysAndMnemonicsTests(argc, argv);
+  status |= RunScreenFitTests(argc, argv);
   return status;
 }

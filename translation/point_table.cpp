@@ -493,7 +493,7 @@ bool NoCoordinateCells(const TPreparedSide& side, const TTableOptions& options, 
 
 }  // namespace
 
-bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& error) {
+bool ParseTableLayout(std::string_view columnList, TTableLayout& layout, std::string& error) {
   layout = TTableLayout{};
   struct TPreset {
     std::string_view name;
@@ -508,16 +508,16 @@ bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& 
                                      {"NEZ", {C::First, C::Second, C::Third}, false},
                                      {"ENZ", {C::Second, C::First, C::Third}, false}};
   for (const TPreset& p : kPresets)
-    if (spec == p.name) {
+    if (columnList == p.name) {
       layout.columns = p.columns;
       layout.description = p.description;
     }
   if (layout.columns.empty()) {
     size_t from = 0;
     while (true) {
-      const size_t comma = spec.find(',', from);
+      const size_t comma = columnList.find(',', from);
       const std::string name =
-          Lower(TrimBlanks(spec.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+          Lower(TrimBlanks(columnList.substr(from, comma == std::string_view::npos ? comma : comma - from)));
       char letters = 0;
       if (name == "name") layout.columns.push_back(C::Name);
       else if (name == "-") layout.columns.push_back(C::Keep);

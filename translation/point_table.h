@@ -32,7 +32,7 @@ struct TTableLayout {
 
 // A --columns value: names comma-separated (name, n, e, z, x, y, z, -) or one preset (PNEZD, PENZD,
 // PNEZ, PENZ, NEZ, ENZ). False with the reason when it is not one.
-bool ParseTableLayout(std::string_view spec, TTableLayout& layout, std::string& error);
+bool ParseTableLayout(std::string_view columnList, TTableLayout& layout, std::string& error);
 // Whether the layout's coordinate letters fit a side of coordinate type cType (ctGrid, ...); the
 // reason when not.
 bool TableLayoutFitsSide(const TTableLayout& layout, uint8_t cType, bool heightNeeded, std::string& error);

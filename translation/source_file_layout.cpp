@@ -49,10 +49,10 @@ TSourceFileLayout LoadSourceFileLayout(const std::string& iniName, std::vector<T
   DelimiterOfCode(integer("Delimiter", 1, 4, 1), layout.delimiter);
   layout.header = integer("Header", 0, 1, 0) == 1;
   if (ini.ValueExists(section, "Columns")) {
-    const std::string spec = ini.ReadString(section, "Columns", "");
+    const std::string columnList = ini.ReadString(section, "Columns", "");
     TTableLayout parsed;
     std::string error;
-    if (ParseTableLayout(spec, parsed, error)) layout.columns = spec;
+    if (ParseTableLayout(columnList, parsed, error)) layout.columns = columnList;
     else note("Columns", layout.columns);
   }
   return layout;

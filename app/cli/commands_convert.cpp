@@ -59,7 +59,7 @@ bool OpenInput(TextLineReader& reader, const std::string& input) {
   return false;
 }
 
-// The source file's layout. --columns SPEC [--delimiter D] [--header] describe the table whole (a
+// The source file's layout. --columns LIST [--delimiter D] [--header] describe the table whole (a
 // comma and no header unless they say otherwise); without --columns, the settings file's [Source file
 // layout] holds (point lines without it), --delimiter and --header over it. True when the input is
 // a delimited table.
@@ -71,14 +71,14 @@ bool TableOptions(Args& args, const std::string& settings, TSourceFileLayout& la
       std::fprintf(stderr, "settings file %s: [%s] %s=%s replaced by %s\n", settings.c_str(), kSourceFileLayoutSection,
                    r.key.c_str(), r.stored.c_str(), r.used.c_str());
   }
-  std::string spec, delimiter;
-  const bool columns = args.Option("--columns", spec);
+  std::string columnList, delimiter;
+  const bool columns = args.Option("--columns", columnList);
   const bool delimiterGiven = args.Option("--delimiter", delimiter);
   const bool header = args.Flag("--header");
   std::string error;
   if (columns) {
-    if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
-    layout = TSourceFileLayout{true, spec};
+    if (!ParseTableLayout(columnList, table.layout, error)) throw UsageError{error};
+    layout = TSourceFileLayout{true, columnList};
   }
   if (!layout.table) {
     if (delimiterGiven || header) throw UsageError{"--delimiter and --header go with --columns"};
@@ -227,7 +227,7 @@ const std::string kConvertHelp =
     "  printf 'P1,5540944.468,5500000,100,\"fence, post A\"\\n' | pelorin-cli convert --columns PNEZD\n"
     "      --from 1 --from-type grid --to 2 --to-type grid --to-zone 35\n"
     "  gives  P1,5538605.268,499873.983,122.591,\"fence, post A\"\n\n"
-    "  --columns SPEC           the input is a table whose columns SPEC names, comma-separated: name;\n"
+    "  --columns LIST           the input is a table whose columns LIST names, comma-separated: name;\n"
     "                           n, e, z (north coordinate: northing or latitude; east coordinate;\n"
     "                           height) on grid and geographic sides; x, y, z on geocentric ones; - a\n"
     "                           column kept as it is; or a preset PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ\n"
@@ -258,7 +258,7 @@ const std::string kConvertHelp =
 
 Registrar convert(
     {"convert",
-     "convert [INPUT [OUTPUT]] [--no-names] [--columns SPEC [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+     "convert [INPUT [OUTPUT]] [--no-names] [--columns LIST [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
      "[side options]",
      "convert a point file between coordinate systems (options: convert --help)", RunConvert},
     kConvertHelp);

@@ -135,17 +135,17 @@ int RunEstimate(Args& args) {
   std::string pairsFile;
   const bool fromPairs = args.Option("--pairs", pairsFile);
   const std::vector<std::string> off = args.Repeated("--off");
-  // --columns SPEC [--delimiter D] [--header]: SRC and DST are tables.
+  // --columns LIST [--delimiter D] [--header]: SRC and DST are tables.
   TTableOptions table;
-  std::string spec, delimiter;
-  const bool isTable = args.Option("--columns", spec);
+  std::string columnList, delimiter;
+  const bool isTable = args.Option("--columns", columnList);
   const bool delimiterGiven = args.Option("--delimiter", delimiter);
   table.header = args.Flag("--header");
   if (!isTable && (delimiterGiven || table.header)) throw UsageError{"--delimiter and --header go with --columns"};
   if (isTable) {
     std::string error;
     if (fromPairs) throw UsageError{"--columns reads SRC and DST; --pairs is a file of point lines"};
-    if (!ParseTableLayout(spec, table.layout, error)) throw UsageError{error};
+    if (!ParseTableLayout(columnList, table.layout, error)) throw UsageError{error};
     if (delimiterGiven && !ParseTableDelimiter(delimiter, table.delimiter))
       throw UsageError{"--delimiter takes , ; tab or blank"};
   }
@@ -228,7 +228,7 @@ const std::string kEstimateHelp =
     "SRC and DST may be delimited tables (--columns): each row that is no empty line, comment or header\n"
     "is a record, and a row with too few cells or an unreadable coordinate is counted among the errors\n"
     "of its file, as an unreadable point line is.\n\n"
-    "  --columns SPEC           SRC and DST are tables whose columns SPEC names, as convert --columns does\n"
+    "  --columns LIST           SRC and DST are tables whose columns LIST names, as convert --columns does\n"
     "                           (name, n, e, z; x, y, z geocentric; - a column passed over; or a preset\n"
     "                           PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ); the name column pairs the points\n"
     "                           (default: point lines)\n"
@@ -254,7 +254,7 @@ const std::string kEstimateHelp =
 
 Registrar estimate(
     {"estimate",
-     "estimate helmert|affine (SRC DST [--columns SPEC [--delimiter D] [--header]] | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
+     "estimate helmert|affine (SRC DST [--columns LIST [--delimiter D] [--header]] | --pairs FILE) [--off NAME]... [--yes] [--settings FILE] "
      "[--save-settings FILE] [side options] [--report FILE] [--plot FILE.svg] [--language en|ru|uk]",
      "estimate Helmert or affine parameters from common points (options: estimate --help)", RunEstimate},
     kEstimateHelp);

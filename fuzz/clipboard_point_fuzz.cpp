@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPointBoxes boxes;
   if (!ReadClipboardPoint(text, side, layout, unitDegrees, decimal, boxes).empty()) return 0;
   std::string number;
-  for (const std::string* box : {&boxes.latD, &boxes.latM, &boxes.latS, &boxes.longD, &boxes.longM, &boxes.longS,
-                                 &boxes.alt})
+  for (const std::string* box :
+       {&boxes.latD, &boxes.latM, &boxes.latS, &boxes.longD, &boxes.longM, &boxes.longS, &boxes.alt})
     ReadTypedBox(*box, TBoxPart::Value, decimal, number);
   return 0;
 }

@@ -154,7 +154,7 @@ bool THTTPClient::Request(const std::string& command, const std::string& url) {
     error_ = CancelRequested() ? "the download was cancelled" : "no complete answer within " + DurationText(timeout_);
     Cancel = true;
   }
-  if (Cancel) SetStatus(TranslateText("Operation canceled~Операция отменена"));
+  if (Cancel) SetStatus(TranslateText("Operation cancelled~Операция отменена~~Операцію скасовано"));
   if (Cancel && error_.empty()) error_ = "the download was cancelled";
   // Closing the socket reports a disconnect; the outcome is settled already.
   finished_ = true;

@@ -51,15 +51,56 @@ constexpr const char* kLongLinesText =
     "байт: прочитаны и записаны только их первые %2 байт~~%1 рядків довші за %2 байт: прочитано й записано "
     "лише їхні перші %2 байт";
 
-// The text in the interface language with %1 … %4 replaced.
-std::string Filled(const char* text, const std::vector<std::string>& values) {
-  std::string s = TranslateText(text);
+// The same notices as the window says them: a label, then the count.
+constexpr const char* kMissingModelWindow =
+    "Model %2, which did not load, is needed by: %1~Модель %2 не загрузилась; она нужна точкам: %1~~Модель %2 "
+    "не завантажилася; вона потрібна точкам: %1";
+constexpr const char* kOutsideGridWindow =
+    "Outside grid %2, not shifted: %1~Вне сетки %2, без сдвига: %1~~Поза сіткою %2, без зсуву: %1";
+constexpr const char* kOutsideGeoidWindow =
+    "Outside geoid %2, height unchanged: %1~Вне геоида %2, высота без изменений: %1~~Поза геоїдом %2, висота без "
+    "змін: %1";
+constexpr const char* kBeyondSeriesWindow =
+    "More than %3° from the central meridian of %2 (up to %4°), where the transverse Mercator series loses "
+    "accuracy (5 mm at 8°, 4 m at 20°): %1~Дальше %3° от осевого меридиана %2 (до %4°), где ряды поперечной "
+    "проекции Меркатора теряют точность (5 мм при 8°, 4 м при 20°): %1~~Далі %3° від осьового меридіана %2 (до "
+    "%4°), де ряди поперечної проекції Меркатора втрачають точність (5 мм при 8°, 4 м при 20°): %1";
+constexpr const char* kOutsideProjectionWindow =
+    "Outside the projection of %2 (%3), not converted: %1~Вне проекции %2 (%3), не преобразованы: %1~~Поза "
+    "проєкцією %2 (%3), не перетворені: %1";
+constexpr const char* kExtraNumbersWindow =
+    "More numbers than the side reads, kept after the result: %1~Больше чисел, чем читает сторона, сохранены "
+    "после результата: %1~~Більше чисел, ніж читає сторона, збережено після результату: %1";
+constexpr const char* kLongLinesWindow =
+    "Longer than %2 bytes, only their first %2 bytes read and written: %1~Длиннее %2 байт, прочитаны и записаны "
+    "только первые %2 байт: %1~~Довші за %2 байт, прочитано й записано лише перші %2 байт: %1";
+
+// `s` with %1 … %4 replaced by `values`.
+std::string Substituted(std::string s, const std::vector<std::string>& values) {
   for (size_t k = values.size(); k-- > 0;) {
     const std::string mark = "%" + std::to_string(k + 1);
     for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + values[k].size()))
       s.replace(at, mark.size(), values[k]);
   }
   return s;
+}
+
+// The text in the interface language with %1 … %4 replaced.
+std::string Filled(const char* text, const std::vector<std::string>& values) {
+  return Substituted(TranslateText(text), values);
+}
+
+constexpr const char* kPointsForms = "point|points~точка|точки|точек~~точка|точки|точок";
+constexpr const char* kLinesForms = "line|lines~строка|строки|строк~~рядок|рядки|рядків";
+
+// A notice of a count of points or lines (`forms`): the command line in the words its scripts
+// read ("1 points outside grid …", `text`), the window as a label and the count in the language's
+// own form ("Outside grid …: 1 point", `windowText`). %1 is the count, %2 … the `rest`.
+std::string FilledCount(const char* text, const char* windowText, int64_t count, const char* forms,
+                        std::vector<std::string> rest, TRunReportFor listener) {
+  const bool window = listener == TRunReportFor::Window;
+  rest.insert(rest.begin(), window ? CountText(count, forms) : std::to_string(count));
+  return Filled(window ? windowText : text, rest);
 }
 
 std::string RowName(int32_t row) {
@@ -86,7 +127,8 @@ void AddNamed(std::vector<TNamedCount>& list, const std::string& name, int64_t c
 
 }  // namespace
 
-std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator) {
+std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator,
+                                        TRunReportFor listener) {
   std::vector<TNamedCount> missing, outsideGrid, outsideGeoid, beyond, noHelmert;
   std::array<std::vector<TNamedCount>, pdDomainFaultCount> outsideProjection;
   const std::pair<const TSideNotes*, const TGeoPointParams*> sides[] = {{&notes.source, &translator.spParams},
@@ -105,48 +147,49 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
     AddNamed(noHelmert, RowName(side->DatumNum), n->takenAsWGS84);
   }
   std::vector<std::string> texts;
-  for (const TNamedCount& e : missing) texts.push_back(Filled(kMissingModelText, {std::to_string(e.count), e.name}));
-  for (const TNamedCount& e : outsideGrid) texts.push_back(OutsideGridText(e.count, e.name));
-  for (const TNamedCount& e : outsideGeoid) texts.push_back(OutsideGeoidText(e.count, e.name));
-  for (const TNamedCount& e : beyond) texts.push_back(BeyondSeriesText(e.count, e.name, e.widest));
+  for (const TNamedCount& e : missing)
+    texts.push_back(FilledCount(kMissingModelText, kMissingModelWindow, e.count, kPointsForms, {e.name}, listener));
+  for (const TNamedCount& e : outsideGrid) texts.push_back(OutsideGridText(e.count, e.name, listener));
+  for (const TNamedCount& e : outsideGeoid) texts.push_back(OutsideGeoidText(e.count, e.name, listener));
+  for (const TNamedCount& e : beyond) texts.push_back(BeyondSeriesText(e.count, e.name, e.widest, listener));
   for (size_t k = 0; k < outsideProjection.size(); ++k)
     for (const TNamedCount& e : outsideProjection[k])
-      texts.push_back(Filled(kOutsideProjectionText,
-                             {std::to_string(e.count), e.name, DomainFaultText(static_cast<TDomainFault>(k))}));
+      texts.push_back(FilledCount(kOutsideProjectionText, kOutsideProjectionWindow, e.count, kPointsForms,
+                                  {e.name, DomainFaultText(static_cast<TDomainFault>(k))}, listener));
   for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
   if (notes.linesWithExtraNumbers > 0)
-    texts.push_back(Filled(kExtraNumbersText, {std::to_string(notes.linesWithExtraNumbers)}));
+    texts.push_back(
+        FilledCount(kExtraNumbersText, kExtraNumbersWindow, notes.linesWithExtraNumbers, kLinesForms, {}, listener));
   if (notes.linesCut > 0)
-    texts.push_back(Filled(kLongLinesText, {std::to_string(notes.linesCut), std::to_string(kPointLineReadBytes)}));
+    texts.push_back(FilledCount(kLongLinesText, kLongLinesWindow, notes.linesCut, kLinesForms,
+                                {std::to_string(kPointLineReadBytes)}, listener));
   return texts;
 }
 
-std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator) {
+std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator, TRunReportFor listener) {
   std::string joined;
-  for (const std::string& t : RunNoticeTexts(notes, translator)) {
+  for (const std::string& t : RunNoticeTexts(notes, translator, listener)) {
     if (!joined.empty()) joined += '\n';
     joined += t;
   }
   return joined;
 }
 
-std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach) {
-  return Filled(kBeyondSeriesText, {std::to_string(points), datum, FormatFixed(kSeriesReachDegrees, 0),
-                                    FormatFixed(RadToDeg(widestReach), 2)});
+std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach, TRunReportFor listener) {
+  return FilledCount(kBeyondSeriesText, kBeyondSeriesWindow, points, kPointsForms,
+                     {datum, FormatFixed(kSeriesReachDegrees, 0), FormatFixed(RadToDeg(widestReach), 2)}, listener);
 }
 
-std::string OutsideGridText(int64_t points, const std::string& grid) {
-  return Filled(kOutsideGridText, {std::to_string(points), grid});
+std::string OutsideGridText(int64_t points, const std::string& grid, TRunReportFor listener) {
+  return FilledCount(kOutsideGridText, kOutsideGridWindow, points, kPointsForms, {grid}, listener);
 }
 
-std::string OutsideGeoidText(int64_t points, const std::string& geoid) {
-  return Filled(kOutsideGeoidText, {std::to_string(points), geoid});
+std::string OutsideGeoidText(int64_t points, const std::string& geoid, TRunReportFor listener) {
+  return FilledCount(kOutsideGeoidText, kOutsideGeoidWindow, points, kPointsForms, {geoid}, listener);
 }
 
 namespace {
 
-constexpr const char* kPointsForms = "point|points~точка|точки|точек~~точка|точки|точок";
-constexpr const char* kLinesForms = "line|lines~строка|строки|строк~~рядок|рядки|рядків";
 // Before a list of line numbers: one line, or several.
 constexpr const char* kLineListForms = "line|lines~строка|строки~~рядок|рядки";
 
@@ -164,7 +207,7 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
   std::vector<TReportMessage> report;
   const auto add = [&](TMessageKind kind, std::string text) { report.push_back({kind, std::move(text)}); };
   if (result.cancelled) {  // only the window stops a run halfway; the old result stays
-    add(TMessageKind::Information, TranslateText("Operation canceled~Операция отменена"));
+    add(TMessageKind::Information, TranslateText("Operation cancelled~Операция отменена~~Операцію скасовано"));
     return report;
   }
   if (result.resultWritten) {
@@ -177,7 +220,8 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
       if (result.noResult > 0)
         add(TMessageKind::Warning, std::to_string(result.noResult) +
                                        " points have no finite result in the destination system: copied unchanged");
-      for (const std::string& notice : RunNoticeTexts(result.notes, translator)) add(TMessageKind::Warning, notice);
+      for (const std::string& notice : RunNoticeTexts(result.notes, translator, listener))
+        add(TMessageKind::Warning, notice);
     } else {
       const int64_t copied = result.Failed();
       if (copied == 0) {
@@ -204,7 +248,7 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
                       result.noModel, kPointsForms, lines.noModel);
         add(TMessageKind::Warning, std::move(text));
       }
-      if (std::string notices = RunNoticeText(result.notes, translator); !notices.empty())
+      if (std::string notices = RunNoticeText(result.notes, translator, listener); !notices.empty())
         add(TMessageKind::Warning, std::move(notices));
     }
   }

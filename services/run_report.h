@@ -16,21 +16,33 @@ class TPointTranslator;
 struct TFileConversionResult;
 struct TLineNumbers;
 
+// Who hears a file run's closing report: the command line writes each entry as a line on standard
+// error, in the words its scripts read (counts and failures in English); the window shows each
+// entry as a message, in the interface language.
+enum class TRunReportFor { CommandLine, Window };
+
 // The notices of a run in the interface language, one text each, naming the models and rows of
 // the translator's conversion sides (which must be those of the run). Empty when there is nothing
 // to say.
-std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator);
+// The window says counts in the language's own forms ("1 point"), the command line as its scripts
+// read them ("1 points").
+std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator,
+                                        TRunReportFor listener = TRunReportFor::CommandLine);
 
 // The texts of RunNoticeTexts joined by line ends; empty when there is nothing to say.
-std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator);
+std::string RunNoticeText(const TRunNotes& notes, const TPointTranslator& translator,
+                          TRunReportFor listener = TRunReportFor::CommandLine);
 
 // The reduced-accuracy notice: `points` transverse Mercator points of the row `datum` more than
 // kSeriesReachDegrees from their central meridian, the farthest `widestReach` radians away.
-std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach);
+std::string BeyondSeriesText(int64_t points, const std::string& datum, Extended widestReach,
+                             TRunReportFor listener = TRunReportFor::CommandLine);
 
 // The notices of `grid shift` and `geoid`: points outside the grid or geoid named.
-std::string OutsideGridText(int64_t points, const std::string& grid);
-std::string OutsideGeoidText(int64_t points, const std::string& geoid);
+std::string OutsideGridText(int64_t points, const std::string& grid,
+                            TRunReportFor listener = TRunReportFor::CommandLine);
+std::string OutsideGeoidText(int64_t points, const std::string& geoid,
+                             TRunReportFor listener = TRunReportFor::CommandLine);
 
 // The texts of a file run's closing report that the window's other messages share.
 namespace run_report_texts {
@@ -47,11 +59,6 @@ inline constexpr const char* kFileRunTitle =
 inline constexpr const char* kCannotRead =
     "The file could not be read: ~Не удалось прочитать файл: ~~Не вдалося прочитати файл: ";
 }  // namespace run_report_texts
-
-// Who hears a file run's closing report: the command line writes each entry as a line on standard
-// error, in the words its scripts read (counts and failures in English); the window shows each
-// entry as a message, in the interface language.
-enum class TRunReportFor { CommandLine, Window };
 
 // The closing report of a file run from `input` into `output`: what was converted, what was copied
 // unchanged and why, the run's notices (RunNoticeTexts, which name the models and rows of the

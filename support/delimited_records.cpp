@@ -90,6 +90,9 @@ void TDelimitedRecordReader::KeepFirstLine(TDelimitedRecord& record, size_t line
   std::string& bytes = record.bytes;
   std::string rest = bytes.substr(lineBreak + lineBreakLength);
   record.lineEnd = bytes.substr(lineBreak, lineBreakLength);
+  // The line ends given back are read again; the record's own one stays counted.
+  for (size_t k = 0; k < rest.size(); ++k)
+    if (rest[k] == '\n' || (rest[k] == '\r' && (k + 1 == rest.size() || rest[k + 1] != '\n'))) --lineEnds_;
   bytes.resize(lineBreak);
   buffer_ = rest + buffer_.substr(pos_);
   pos_ = 0;
@@ -102,6 +105,7 @@ bool TDelimitedRecordReader::Read(TDelimitedRecord& record) {
   record.bytes.clear();
   record.lineEnd.clear();
   record.cut = record.unclosedQuote = false;
+  record.line = lineEnds_ + 1;
   if (utf16_) return false;
   const bool quoting = QuotesCells(delimiter_);
   const char delimiter = DelimiterChar(delimiter_);
@@ -135,10 +139,12 @@ bool TDelimitedRecordReader::Read(TDelimitedRecord& record) {
       while (NextByte(c)) {
         if (c == '\n') {
           record.lineEnd = "\n";
+          ++lineEnds_;
           return true;
         }
         if (c == '\r') {
           record.lineEnd = "\r";
+          ++lineEnds_;
           unsigned char n = 0;
           if (PeekByte(n) && n == '\n') {
             NextByte(n);
@@ -158,6 +164,7 @@ bool TDelimitedRecordReader::Read(TDelimitedRecord& record) {
         NextByte(n);
         lineEnd = "\r\n";
       }
+      ++lineEnds_;
       if (!inQuotes) {
         record.lineEnd.assign(lineEnd);
         return true;

@@ -38,6 +38,9 @@ struct TDelimitedRecord {
   // A quote opened in the record was not closed within the bound: the record is its first line
   // only, and what followed that line is read again as the next records.
   bool unclosedQuote = false;
+  // The number of the input line the record begins on (1 for the first; quoted line ends inside
+  // earlier records count as lines).
+  int64_t line = 0;
 };
 
 // Streams the records of a table from a file or a stream (standard input).
@@ -80,6 +83,7 @@ class TDelimitedRecordReader {
   bool eof_ = false, readError_ = false, started_ = false, utf16_ = false;
   std::string bom_;
   int64_t consumed_ = 0;
+  int64_t lineEnds_ = 0;  // line ends read so far, quoted ones included
 };
 
 // Where a cell stands in its record and what it holds.

@@ -49,7 +49,7 @@ struct TFileConversionResult {
   int64_t noResult = 0;    // points whose result is not a finite number (copied unchanged)
   int64_t noModel = 0;     // points that need a geoid or grid that did not load (copied unchanged)
   int64_t Failed() const { return unreadable + noZone + noResult + noModel; }
-  TCopiedLines copiedLines;  // the first line numbers of each count but `converted` (point files)
+  TCopiedLines copiedLines;  // the first line numbers of each count but `converted`
   TRunNotes notes;           // what the run is to say once at its end (RunNoticeTexts)
   bool sourceRead = true;    // false when the source could not be opened or read to its end
   bool resultWritten = true;

@@ -249,14 +249,28 @@ void AppendDmsCell(std::string& out, const TDMSFormat& angle, bool cp1251, bool 
 
 enum class RowKind : uint8_t { kept, converted, unreadable, noZone, noResult, noModel };
 
-void Count(RowKind kind, TFileConversionResult& r) {
+// Counts a row of `kind` that begins on input line `line`; a copied row's line is kept among the
+// first of its kind.
+void Count(RowKind kind, int64_t line, TFileConversionResult& r) {
   switch (kind) {
     case RowKind::kept: break;
     case RowKind::converted: ++r.converted; break;
-    case RowKind::unreadable: ++r.unreadable; break;
-    case RowKind::noZone: ++r.noZone; break;
-    case RowKind::noResult: ++r.noResult; break;
-    case RowKind::noModel: ++r.noModel; break;
+    case RowKind::unreadable:
+      ++r.unreadable;
+      r.copiedLines.unreadable.Add(line);
+      break;
+    case RowKind::noZone:
+      ++r.noZone;
+      r.copiedLines.noZone.Add(line);
+      break;
+    case RowKind::noResult:
+      ++r.noResult;
+      r.copiedLines.noResult.Add(line);
+      break;
+    case RowKind::noModel:
+      ++r.noModel;
+      r.copiedLines.noModel.Add(line);
+      break;
   }
 }
 
@@ -428,7 +442,7 @@ class TTableBlockRun {
       }
       size_t from = 0;
       for (size_t i = 0; i < b->ends.size(); ++i) {
-        Count(b->kinds[i], result);
+        Count(b->kinds[i], b->records[i].line, result);
         if (!emit(std::string_view(b->text).substr(from, b->ends[i] - from))) return false;
         from = b->ends[i];
       }
@@ -678,7 +692,7 @@ TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecor
     TRowConverter converter(*conversion, options);
     std::string out;
     const RowKind kind = converter.Convert(first, run, out);
-    Count(kind, result);
+    Count(kind, first.line, result);
     result.notes.linesCut += first.cut;
     if (!emit(out)) result.resultWritten = false;
   }
@@ -697,7 +711,7 @@ TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecor
           }
         }
         const RowKind kind = converter.Convert(record, run, out);
-        Count(kind, result);
+        Count(kind, record.line, result);
         result.notes.linesCut += record.cut;
         if (!emit(out)) {
           result.resultWritten = false;

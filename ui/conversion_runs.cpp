@@ -37,7 +37,7 @@ constexpr const char* kTypedPointTitle = "Typed point~Введённая точ�
 // What a run met that its result lines do not show (models that did not load, points outside a
 // grid or geoid, points far from the central meridian, rows without a Helmert set), said once.
 void ShowRunNotices(const TRunNotes& notes, const TPointTranslator& translator) {
-  const std::string text = RunNoticeText(notes, translator);
+  const std::string text = RunNoticeText(notes, translator, TRunReportFor::Window);
   if (!text.empty()) ShowComposed(Q(text));
 }
 

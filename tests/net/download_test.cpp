@@ -164,7 +164,7 @@ TEST(Download, ACancelDuringTheBodyLeavesNothingAndReportsTheCancel) {
   EXPECT_TRUE(FolderState(dir.Path()).empty());
   const std::string hostPath = server.Base().substr(7) + kPath;
   const std::vector<std::string> expected = {"Connecting to 127.0.0.1...", "Checking " + LowerAscii(hostPath),
-                                             "Received 0/0 kb of " + LowerAscii(hostPath), "Operation canceled"};
+                                             "Received 0/0 kb of " + LowerAscii(hostPath), "Operation cancelled"};
   EXPECT_EQ(statuses, expected);
 }
 

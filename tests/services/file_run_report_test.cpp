@@ -71,13 +71,13 @@ TEST(FileRunReport, CommandLineAndWindowSayTheSameThings) {
        extra,
        {"2 points converted, 0 lines unreadable",
         "1 lines carry more numbers than the side reads: kept after the result"},
-       {"Transformation complete.", "1 lines carry more numbers than the side reads: kept after the result"}},
+       {"Transformation complete.", "More numbers than the side reads, kept after the result: 1 line"}},
       {"source not read", NotWritten(false, ""), {"cannot read in.txt"}, {"The file could not be read: in.txt"}},
       {"result not written",
        NotWritten(true, "No space left on device"),
        {"cannot write out.txt: No space left on device"},
        {"The file could not be written: out.txt: No space left on device"}},
-      {"cancelled", cancelled, {"Operation canceled"}, {"Operation canceled"}},
+      {"cancelled", cancelled, {"Operation cancelled"}, {"Operation cancelled"}},
   };
   for (const TReportCase& c : cases) {
     EXPECT_EQ(FileRunReport(c.result, translator, "in.txt", "out.txt", TRunReportFor::CommandLine), c.commandLine)

@@ -13,6 +13,7 @@ struct RecordCase {
   TTableDelimiter delimiter;
   std::string input;
   std::vector<std::pair<std::string, std::string>> records;  // bytes, line end
+  std::vector<int64_t> lines;                                // the input line each record begins on
 };
 
 TEST(DelimitedRecords, RecordsAndTheirLineEnds) {
@@ -20,22 +21,30 @@ TEST(DelimitedRecords, RecordsAndTheirLineEnds) {
       {"line ends of every kind",
        TTableDelimiter::Comma,
        "a,b\r\nc,d\ne\rf",
-       {{"a,b", "\r\n"}, {"c,d", "\n"}, {"e", "\r"}, {"f", ""}}},
+       {{"a,b", "\r\n"}, {"c,d", "\n"}, {"e", "\r"}, {"f", ""}},
+       {1, 2, 3, 4}},
       {"a quoted line end keeps the record together",
        TTableDelimiter::Comma,
        "P1,\"two\r\nlines\",x\nP2\n",
-       {{"P1,\"two\r\nlines\",x", "\n"}, {"P2", "\n"}}},
-      {"doubled quotes do not close", TTableDelimiter::Semicolon, "a;\"b\"\"\n\";c\n", {{"a;\"b\"\"\n\";c", "\n"}}},
+       {{"P1,\"two\r\nlines\",x", "\n"}, {"P2", "\n"}},
+       {1, 3}},
+      {"doubled quotes do not close",
+       TTableDelimiter::Semicolon,
+       "a;\"b\"\"\n\";c\n",
+       {{"a;\"b\"\"\n\";c", "\n"}},
+       {1}},
       {"a quote inside a cell is a character",
        TTableDelimiter::Comma,
        "50\u00b027'01\"5,x\ny\n",
-       {{"50\u00b027'01\"5,x", "\n"}, {"y", "\n"}}},
-      {"tabs do not quote", TTableDelimiter::Tab, "\"a\tb\nc\n", {{"\"a\tb", "\n"}, {"c", "\n"}}},
+       {{"50\u00b027'01\"5,x", "\n"}, {"y", "\n"}},
+       {1, 2}},
+      {"tabs do not quote", TTableDelimiter::Tab, "\"a\tb\nc\n", {{"\"a\tb", "\n"}, {"c", "\n"}}, {1, 2}},
       {"an unclosed quote at the end: its first line, the rest read again",
        TTableDelimiter::Comma,
        "P1,\"open\nP2,1\nP3,2",
-       {{"P1,\"open", "\n"}, {"P2,1", "\n"}, {"P3,2", ""}}},
-      {"empty lines are records", TTableDelimiter::Comma, "\n\r\n", {{"", "\n"}, {"", "\r\n"}}},
+       {{"P1,\"open", "\n"}, {"P2,1", "\n"}, {"P3,2", ""}},
+       {1, 2, 3}},
+      {"empty lines are records", TTableDelimiter::Comma, "\n\r\n", {{"", "\n"}, {"", "\r\n"}}, {1, 2}},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -43,8 +52,13 @@ TEST(DelimitedRecords, RecordsAndTheirLineEnds) {
     reader.AttachBytes(c.input);
     TDelimitedRecord r;
     std::vector<std::pair<std::string, std::string>> got;
-    while (reader.Read(r)) got.emplace_back(r.bytes, r.lineEnd);
+    std::vector<int64_t> lines;
+    while (reader.Read(r)) {
+      got.emplace_back(r.bytes, r.lineEnd);
+      lines.push_back(r.line);
+    }
     EXPECT_EQ(got, c.records);
+    EXPECT_EQ(lines, c.lines);
   }
 }
 
@@ -63,6 +77,7 @@ TEST(DelimitedRecords, BoundKeptAgainstAnUnclosedQuoteAndALongLine) {
   while (reader.Read(r)) {
     EXPECT_FALSE(r.unclosedQuote);
     EXPECT_EQ(r.bytes, "P" + std::to_string(rows + 2) + ",5540944.468,5500000,100");
+    EXPECT_EQ(r.line, rows + 2);
     ++rows;
   }
   EXPECT_EQ(rows, 200);
@@ -75,6 +90,7 @@ TEST(DelimitedRecords, BoundKeptAgainstAnUnclosedQuoteAndALongLine) {
   EXPECT_EQ(r.bytes, std::string(64, 'x'));
   ASSERT_TRUE(longLine.Read(r));
   EXPECT_EQ(r.bytes, "next");
+  EXPECT_EQ(r.line, 2);
 }
 
 TEST(DelimitedRecords, ByteOrderMarksAndCells) {

@@ -10,6 +10,7 @@
 #include "tests/common/test_files.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
+#include "translation/point_table.h"
 #include "translation/prepared_conversion.h"
 #include "translation/point_translator.h"
 
@@ -185,6 +186,61 @@ TEST_F(ParallelFileRun, NamesTheFirstTenCopiedLinesOfEachKind) {
       EXPECT_EQ(Numbers(r.copiedLines.noZone), noZone);
       EXPECT_EQ(r.copiedLines.noResult.count, 0);
       EXPECT_EQ(r.copiedLines.noModel.count, 0);
+    }
+  }
+}
+
+// A table names its copied rows by the line they begin on: a header, a quoted line end in a
+// description and an unclosed quote (its first line copied, the lines after it read again) count
+// as the lines of the file, whatever the threads and blocks.
+TEST_F(ParallelFileRun, TableRunsNameTheLinesOfTheirCopiedRows) {
+  std::string table = "Name,N,E,Z,Description\n";  // line 1
+  std::vector<int64_t> unreadable, noZone;
+  int64_t line = 2;
+  for (int i = 0; i < 40; ++i) {
+    if (i == 3) {
+      table += "P3,5540944.468,5500000,100,\"two\nlines\"\n";
+      line += 2;
+    } else if (i % 4 == 1) {
+      table += "P" + std::to_string(i) + ",x,5500000,100,bad\n";
+      unreadable.push_back(line++);
+    } else if (i == 6 || i == 22) {
+      table += "Q" + std::to_string(i) + ",5500000.000,480000.000,2,no zone\n";
+      noZone.push_back(line++);
+    } else if (i == 10) {
+      table += "P10,\"5540944.468,5500000,100\n";  // never closed: copied, then the next lines as rows
+      unreadable.push_back(line++);
+    } else {
+      table += "P" + std::to_string(i) + ",5540944.468,5500000,100,\n";
+      ++line;
+    }
+  }
+  ASSERT_GE(unreadable.size(), size_t{kNamedLinesPerKind});
+  unreadable.resize(kNamedLinesPerKind);
+  TTableOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseTableLayout("PNEZD", options.layout, error)) << error;
+  options.header = true;
+  for (int threads : {1, 2}) {
+    for (size_t blockRecords : {size_t{1}, size_t{4}, size_t{4096}}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, blocks of " << blockRecords);
+      options.threads = threads;
+      options.blockRecords = blockRecords;
+      auto t = MakeTranslator(TSides{0});
+      TDelimitedRecordReader reader(TTableDelimiter::Comma);
+      reader.AttachBytes(table);
+      TTableRunInfo info;
+      std::string out;
+      const TFileConversionResult r = ConvertTable(
+          *t, reader,
+          [&](std::string_view bytes) {
+            out += bytes;
+            return true;
+          },
+          options, info);
+      ASSERT_TRUE(r.resultWritten);
+      EXPECT_EQ(Numbers(r.copiedLines.unreadable), unreadable);
+      EXPECT_EQ(Numbers(r.copiedLines.noZone), noZone);
     }
   }
 }

@@ -357,11 +357,12 @@ class ConversionRunTest : public QObject {
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
     const std::string& notice = f.messages.shown[1];
-    QVERIFY2(notice.find("2 points more than 4° from the central meridian of SK-42 Gauss-Kruger 6 (up to 5.7") == 0,
+    // The window says the count in its own words: a label, then "2 points".
+    QVERIFY2(notice.find("More than 4° from the central meridian of SK-42 Gauss-Kruger 6 (up to 5.7") == 0,
              notice.c_str());
-    QVERIFY2(notice.find("\n2 points more than 4° from the central meridian of UTM (WGS 84) (up to 5.7") !=
-                 std::string::npos,
+    QVERIFY2(notice.find("\nMore than 4° from the central meridian of UTM (WGS 84) (up to 5.7") != std::string::npos,
              notice.c_str());
+    QVERIFY2(notice.find("(5 mm at 8°, 4 m at 20°): 2 points\n") != std::string::npos, notice.c_str());
   }
 
   // Numbers after the ones the source reads are kept after the result and said in the closing
@@ -382,8 +383,8 @@ class ConversionRunTest : public QObject {
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
     QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete.",
-                                                         "1 lines carry more numbers than the side reads: kept after "
-                                                         "the result"}));
+                                                         "More numbers than the side reads, kept after the result: "
+                                                         "1 line"}));
     QVERIFY2(f.ReadFile("out.txt").find("\t7\r\n") != std::string::npos, f.ReadFile("out.txt").c_str());
   }
 
@@ -429,9 +430,8 @@ class ConversionRunTest : public QObject {
     for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
     Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QVERIFY2(
-        f.messages.shown[0].find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
-        f.messages.shown[0].c_str());
+    QVERIFY2(f.messages.shown[0].find("More than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
+             f.messages.shown[0].c_str());
     Control<QPushButton>(w, "spbExec")->click();  // a second run says it again, with its own count
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[1], f.messages.shown[0]);
@@ -548,7 +548,7 @@ class ConversionRunTest : public QObject {
     Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.ReadFile("out.txt"), std::string("old result"));
     QCOMPARE(TemporaryFilesOf(f, "out.txt"), QStringList());
-    QCOMPARE(f.messages.shown, std::vector<std::string>{"Operation canceled"});
+    QCOMPARE(f.messages.shown, std::vector<std::string>{"Operation cancelled"});
     QVERIFY(Control<QPushButton>(*f.window, "spbExec")->isEnabled());
   }
 

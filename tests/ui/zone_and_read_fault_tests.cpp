@@ -76,11 +76,11 @@ class ZoneAndReadFaultTest : public QObject {
       const char* message;
     } cases[] = {
         {1, "35", "5540000", "35500000",
-         "1 points outside the projection of UTM (WGS 84) (more than 90° from the central meridian): not converted"},
+         "Outside the projection of UTM (WGS 84) (more than 90° from the central meridian), not converted: 1 point"},
         {1, "35", "5540944468", "500000",
-         "1 points outside the projection of UTM (WGS 84) (latitude beyond 90°): not converted"},
+         "Outside the projection of UTM (WGS 84) (latitude beyond 90°), not converted: 1 point"},
         {0, "5", "5540000", "-5500000",
-         "1 points outside the projection of SK-42 Gauss-Kruger 6 (a negative zone in the easting): not converted"},
+         "Outside the projection of SK-42 Gauss-Kruger 6 (a negative zone in the easting), not converted: 1 point"},
     };
     for (const auto& c : cases) {
       WindowFixture f;

@@ -362,6 +362,14 @@ bool CleanName(const std::string& name) {
   return name[0] != ';';
 }
 
+// A name to compare whole: letter case aside, blanks at the ends and runs of blanks inside left out.
+std::string BlanksAsOne(const std::string& name) {
+  std::string joined;
+  for (const auto& part : SplitAll(UpperAscii(name), ' '))
+    if (const std::string w = Trim(part); !w.empty()) joined += (joined.empty() ? "" : " ") + w;
+  return joined;
+}
+
 // The registry's Earth systems of the given types that are not deprecated (free the list with
 // proj_crs_info_list_destroy); null, with the error said, when the registry gives no list.
 PROJ_CRS_INFO** ListSystems(PJ_CONTEXT* ctx, const PJ_TYPE* types, size_t typeCount, int& count, std::string& error) {
@@ -402,7 +410,10 @@ bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistry
   std::vector<std::string> words;
   for (const auto& w : SplitAll(UpperAscii(Trim(text)), ' '))
     if (!Trim(w).empty()) words.push_back(Trim(w));
-  std::vector<TRegistryEntry> byCode, byName;
+  const std::string wholeName = BlanksAsOne(text);
+  // The system of that code, then those of exactly that name, then the other names in the
+  // registry's order: the one meant stays on top however many names hold the same words.
+  std::vector<TRegistryEntry> byCode, byWholeName, byName;
   for (int i = 0; i < count; ++i) {
     const PROJ_CRS_INFO& info = *list[i];
     TRegistryEntry e;
@@ -420,10 +431,10 @@ bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistry
     } else {
       e.method = "geographic";
     }
-    (codeFits ? byCode : byName).push_back(std::move(e));
+    (codeFits ? byCode : BlanksAsOne(e.name) == wholeName ? byWholeName : byName).push_back(std::move(e));
   }
   proj_crs_info_list_destroy(list);
-  for (auto* part : {&byCode, &byName})
+  for (auto* part : {&byCode, &byWholeName, &byName})
     for (auto& e : *part) {
       if (limit && found.size() >= limit) return true;
       found.push_back(std::move(e));
@@ -733,6 +744,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     std::string values;
     for (int i = 0; i < 7; ++i) values += (i ? " " : "") + Number(chosen->values[i]);
     keys.push_back(CatalogueKeyLine(K::Helmert, values));
+    s.helmert = {chosen->code, chosen->name, chosen->accuracy};
     helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " +
                   AccuracyText(chosen->accuracy) + ", " +
                   CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) + " (" +
@@ -740,6 +752,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
                   (chosen->reversedByProj ? "; defined from WGS 84, parameters negated" : "") + ")";
   }
   keys.push_back(CatalogueKeyLine(K::EPSG, s.code));
+  s.method = methodText;
+  s.area = systemArea.name;
 
   s.lines.push_back("; EPSG:" + s.code + " " + crsName + " from PROJ's EPSG registry: " + methodText + ", " +
                     ellipsoidName);

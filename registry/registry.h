@@ -31,7 +31,9 @@ struct TRegistryEntry {
 
 // Projected and geographic 2D reference systems of the EPSG registry (not deprecated) whose code
 // is the text (digits, or "EPSG:" and digits), or whose name holds every blank-separated word of
-// the text, letter case aside; by code first, then in the registry's order; at most `limit` (0: all).
+// the text, letter case aside. The system of that code comes first, then the systems whose whole
+// name is the text (letter case and runs of blanks aside), then the others in the registry's order;
+// at most `limit` (0: all).
 // `refusal` is judged from the method alone (SectionFromRegistry checks the rest). False with
 // `error` when the registry cannot be read.
 bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistryEntry>& found, std::string& error);
@@ -61,10 +63,21 @@ struct TRegistryMethod {
 // list first names them. False with `error` when the registry cannot be read.
 bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error);
 
+// The Helmert set to WGS 84 a section takes, as the registry states it.
+struct TRegistryHelmert {
+  // Both empty when the datum is WGS 84 and the section has no set.
+  std::string code;      // EPSG code of the transformation
+  std::string name;      // the registry's name of the transformation
+  double accuracy = -1;  // metres; below 0 when the registry states none
+};
+
 // A catalogue section made from a registry entry.
 struct TRegistrySection {
   std::string code;                // EPSG code of the CRS, digits
   std::string name;                // section name (given, else the registry's name)
+  std::string method;              // the registry's projection method, or "geographic"
+  std::string area;                // the registry's name of the system's area of use
+  TRegistryHelmert helmert;        // the set the section's Helmert key holds
   std::vector<std::string> lines;  // the lines under the header: comments, then keys
   std::string refusal;             // why no section can be made; lines are then empty
 };

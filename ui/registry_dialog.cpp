@@ -9,9 +9,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "registry/registry.h"
+#include "geodesy/catalogue.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_text.h"
+#include "ui/window_numbers.h"
 
 namespace pelorin {
 namespace {
@@ -21,7 +22,42 @@ constexpr size_t kListedSystems = 300;
 
 enum TColumn { colCode, colName, colArea, colVerdict };
 
+// Why a row cannot be added, kept on its code cell (empty: none known).
+constexpr int kRefusalRole = Qt::UserRole;
+
+const char* const kCannotBeAdded = " cannot be added: ~ нельзя добавить: ~~ не можна додати: ";
+
+QString SystemText(const std::string& code, const std::string& name) { return Q("EPSG:" + code + " " + name); }
+
+QString MethodText(const std::string& method) {
+  if (method == "geographic")
+    return Tr("geographic (latitude and longitude)~географическая (широта и долгота)~~географічна (широта і довгота)");
+  return Q(method);
+}
+
 }  // namespace
+
+QString RegistryHelmertText(const registry::TRegistryHelmert& helmert) {
+  if (helmert.code.empty() && helmert.name.empty())
+    return Tr("none: the datum is WGS 84~нет: датум — WGS 84~~немає: датум — WGS 84");
+  // The unit stays on the number's line.
+  QString metres = Tr(" m~ м~~ м");
+  metres[0] = QChar::Nbsp;
+  return Q("EPSG:" + helmert.code + " " + helmert.name) + ", " +
+         (helmert.accuracy >= 0 ? Tr("accuracy ~точность ~~точність ") + WindowNumber(helmert.accuracy) + metres
+                                : Tr("accuracy unknown~точность неизвестна~~точність невідома"));
+}
+
+QString RegistrySectionDescription(const registry::TRegistrySection& section) {
+  QString text = SystemText(section.code, section.name) + "\n" + Tr("Projection: ~Проекция: ~~Проекція: ") +
+                 MethodText(section.method) + "\n";
+  if (!section.area.empty())
+    text += Tr("Area of use: ~Область применения: ~~Область застосування: ") + Q(section.area) + "\n";
+  text += Tr("Helmert set to WGS 84: ~Набор Гельмерта к WGS 84: ~~Набір Гельмерта до WGS 84: ") +
+          RegistryHelmertText(section.helmert) + "\n" + Tr("Catalogue file: ~Файл каталога: ~~Файл каталогу: ") +
+          Q(CatalogueFilePath());
+  return text;
+}
 
 TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgRegistry");
@@ -45,6 +81,7 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
   labRegistryStatus = new QLabel(this);
   labRegistryStatus->setObjectName("labRegistryStatus");
   labRegistryStatus->setWordWrap(true);
+  labRegistryStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   btnRegistryAdd = buttons->addButton(Tr("Add~Добавить~~Додати"), QDialogButtonBox::AcceptRole);
   btnRegistryAdd->setObjectName("btnRegistryAdd");
@@ -59,11 +96,10 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
 
   connect(ediRegistrySearch, &QLineEdit::textChanged, this, &TRegistryDialog::Search);
   ediRegistrySearch->installEventFilter(this);
+  connect(lvwRegistry, &QTreeWidget::currentItemChanged, this, &TRegistryDialog::ShowCurrent);
   connect(lvwRegistry, &QTreeWidget::itemSelectionChanged, this, &TRegistryDialog::UpdateAddButton);
-  connect(lvwRegistry, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (!ChosenCode().empty()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(lvwRegistry, &QTreeWidget::itemDoubleClicked, this, &TRegistryDialog::ConfirmAndAccept);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TRegistryDialog::ConfirmAndAccept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   UpdateAddButton();
   std::string why;
@@ -75,16 +111,16 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
 
 void TRegistryDialog::Search(const QString& text) {
   lvwRegistry->clear();
+  searchNote_.clear();
   if (text.trimmed().isEmpty()) {
-    labRegistryStatus->clear();
-    UpdateAddButton();
+    ShowCurrent();
     return;
   }
   std::vector<registry::TRegistryEntry> found;
   std::string error;
   if (!registry::SearchRegistry(S(text), kListedSystems, found, error)) {
-    labRegistryStatus->setText(Q(error));
-    UpdateAddButton();
+    searchNote_ = Q(error);
+    ShowCurrent();
     return;
   }
   for (const auto& e : found) {
@@ -93,20 +129,63 @@ void TRegistryDialog::Search(const QString& text) {
     item->setText(colName, Q(e.name));
     item->setText(colArea, Q(e.area));
     item->setToolTip(colArea, Q(e.area));
-    if (e.refusal.empty()) {
-      item->setText(colVerdict, Q(e.method));
+    item->setText(colVerdict, MethodText(e.method));
+    if (!e.refusal.empty()) MarkRefused(item, Q(e.refusal));
+  }
+  searchNote_ = found.empty() ? Tr("Nothing found~Ничего не найдено~~Нічого не знайдено")
+                : found.size() >= kListedSystems
+                    ? Tr("The first systems found; more words narrow the list~Первые найденные "
+                         "системы; уточните словами~~Перші знайдені системи; уточніть словами")
+                    : QString();
+  ShowCurrent();
+}
+
+// Greyed with its reason: it can be highlighted (the status line then says why, whole) but not
+// chosen.
+void TRegistryDialog::MarkRefused(QTreeWidgetItem* item, const QString& refusal) {
+  item->setData(colCode, kRefusalRole, refusal);
+  item->setText(colVerdict, refusal);
+  item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+  item->setSelected(false);
+  const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+  for (int c = colCode; c <= colVerdict; ++c) {
+    item->setToolTip(c, refusal);
+    item->setForeground(c, grey);
+  }
+}
+
+const registry::TRegistrySection& TRegistryDialog::SectionOf(const std::string& code) {
+  auto found = sections_.find(code);
+  if (found == sections_.end()) found = sections_.emplace(code, registry::SectionFromRegistry(code)).first;
+  return found->second;
+}
+
+void TRegistryDialog::ShowCurrent() {
+  QString status;
+  if (QTreeWidgetItem* item = lvwRegistry->currentItem()) {
+    const std::string code = S(item->text(colCode)), name = S(item->text(colName));
+    QString refusal = item->data(colCode, kRefusalRole).toString();
+    // The method decides most refusals when the list is made; the section tells the rest.
+    const registry::TRegistrySection* section = nullptr;
+    if (refusal.isEmpty()) {
+      section = &SectionOf(code);
+      if (!section->refusal.empty()) {
+        refusal = Q(section->refusal);
+        MarkRefused(item, refusal);
+      }
+    }
+    if (!refusal.isEmpty()) {
+      status = SystemText(code, name) + Tr(kCannotBeAdded) + refusal;
+    } else if (FindDatum(section->name) > 0) {
+      status = Q(registry::RegistryAddMessage(registry::TRegistryAddResult::NameTaken, *section));
     } else {
-      // Greyed: the catalogue's formulas cannot compute it.
-      item->setText(colVerdict, Q(e.refusal));
-      item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-      for (int c = colCode; c <= colVerdict; ++c) item->setToolTip(c, Q(e.refusal));
+      status = SystemText(code, name) + ": " + MethodText(section->method) + ". " +
+               Tr("Helmert set to WGS 84: ~Набор Гельмерта к WGS 84: ~~Набір Гельмерта до WGS 84: ") +
+               RegistryHelmertText(section->helmert);
     }
   }
-  labRegistryStatus->setText(found.empty() ? Tr("Nothing found~Ничего не найдено~~Нічого не знайдено")
-                             : found.size() >= kListedSystems
-                                 ? Tr("The first systems found; more words narrow the list~Первые найденные "
-                                      "системы; уточните словами~~Перші знайдені системи; уточніть словами")
-                                 : QString());
+  if (!searchNote_.isEmpty()) status = status.isEmpty() ? searchNote_ : status + "\n" + searchNote_;
+  labRegistryStatus->setText(status);
   UpdateAddButton();
 }
 
@@ -126,21 +205,34 @@ void TRegistryDialog::AddFromSearchBox() {
   if (ChosenCode().empty()) {
     for (int i = 0; i < lvwRegistry->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = lvwRegistry->topLevelItem(i);
-      if (item->flags() & Qt::ItemIsEnabled) {
+      if (item->flags() & Qt::ItemIsSelectable) {
         lvwRegistry->setCurrentItem(item);
         break;
       }
     }
   }
-  if (!ChosenCode().empty()) accept();
+  ConfirmAndAccept();
+}
+
+void TRegistryDialog::ConfirmAndAccept() {
+  const std::string code = ChosenCode();
+  if (code.empty()) return;
+  if (!AskComposed(Tr("Add this system to the catalogue?~Добавить эту систему в каталог?~~Додати цю систему до "
+                      "каталогу?") +
+                   "\n\n" + RegistrySectionDescription(SectionOf(code))))
+    return;
+  accept();
 }
 
 void TRegistryDialog::UpdateAddButton() { btnRegistryAdd->setEnabled(!ChosenCode().empty()); }
 
 std::string TRegistryDialog::ChosenCode() const {
-  const auto selected = lvwRegistry->selectedItems();
-  if (selected.isEmpty() || !(selected.front()->flags() & Qt::ItemIsEnabled)) return {};
-  return S(selected.front()->text(colCode));
+  const QTreeWidgetItem* item = lvwRegistry->currentItem();
+  if (!item || !item->isSelected() || !item->data(colCode, kRefusalRole).toString().isEmpty()) return {};
+  const std::string code = S(item->text(colCode));
+  const auto section = sections_.find(code);
+  if (section == sections_.end() || !section->second.refusal.empty() || FindDatum(section->second.name) > 0) return {};
+  return code;
 }
 
 int AddDatumFromRegistry(QWidget* parent) {
@@ -153,6 +245,11 @@ int AddDatumFromRegistry(QWidget* parent) {
     ShowComposed(Q(registry::RegistryAddMessage(result, section)));
     return 0;
   }
+  CurrentMessageSink().ShowMessage(
+      TMessageKind::Information,
+      TranslateText("Datum from the EPSG registry~Датум из реестра EPSG~~Датум з реєстру EPSG"),
+      S(Tr("Added to the catalogue as row ~Добавлено в каталог строкой ~~Додано до каталогу рядком ") +
+        QString::number(row) + ":\n\n" + RegistrySectionDescription(section)));
   return row;
 }
 

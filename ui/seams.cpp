@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 #include "ui/ui_text.h"
@@ -58,9 +59,16 @@ void QtMessageSink::ShowMessage(TMessageKind kind, const std::string& title, con
   }
 }
 
+// Yes and No in the interface language (Qt's own buttons are English without its translations);
+// No is the default and Escape's answer.
 bool QtMessageSink::Ask(const std::string& text) {
-  return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(), Q(text),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), Q(text),
+                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.button(QMessageBox::Yes)->setText(Tr("&Yes~&Да~~&Так"));
+  box.button(QMessageBox::No)->setText(Tr("&No~&Нет~~&Ні"));
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace pelorin

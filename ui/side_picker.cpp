@@ -307,10 +307,20 @@ void TSidePicker::DatumChange() {
   emit DatumChanged();
 }
 
+// A transverse Mercator row that fixes no zone takes the side's: its box shows and takes a zone.
+// A row with one zone of its own (a system from the registry, around its central meridian) or a
+// projection without zones shows none; the central meridian beside it is the row's own.
+bool TSidePicker::ZoneChoosable() const {
+  const TGeoPointParams& p = Params();
+  return UsableRow() && p.Datum->projection() == prTransverseMercator && !p.Datum->FixZone();
+}
+
 // The side's zone in its box ("*" when each point brings its own), and its central meridian.
 void TSidePicker::ShowZone() {
   TGeoPointParams& p = Params();
-  if (p.Zone > 0 && !zoneFromPoint_) {
+  if (!ZoneChoosable()) {
+    ediZone_->clear();
+  } else if (p.Zone > 0 && !zoneFromPoint_) {
     p.SetZone(p.Zone);
     ediZone_->setText(QString::number(p.Zone));
   } else {
@@ -319,7 +329,16 @@ void TSidePicker::ShowZone() {
   labCM_->setText(CentralMeridianText(p));
 }
 
-void TSidePicker::UpdateZoneBox() { ediZone_->setEnabled(UsableRow() && Params().cType == ctGrid); }
+void TSidePicker::UpdateZoneBox() {
+  ediZone_->setEnabled(ZoneChoosable() && Params().cType == ctGrid);
+  QString why;
+  if (UsableRow() && !ZoneChoosable())
+    why = Params().Datum->FixZone()
+              ? Tr("The datum has one zone of its own, around its central meridian~Датум имеет одну собственную зону "
+                   "вокруг своего осевого меридиана~~Датум має одну власну зону навколо свого осьового меридіана")
+              : Tr("The datum's projection has no zones~Проекция датума не имеет зон~~Проекція датуму не має зон");
+  ediZone_->setToolTip(why);
+}
 
 // --- Zone ---------------------------------------------------------------------------------------
 
@@ -348,13 +367,14 @@ void TSidePicker::ZoneChange() {
 
 void TSidePicker::TakeZoneFromPoint(const QString& text) {
   zoneFromPoint_ = true;
-  ediZone_->setText(text);
+  if (ZoneChoosable()) ediZone_->setText(text);
 }
 
 bool TSidePicker::ZoneBoxEmpty() const { return ediZone_->text().trimmed().isEmpty(); }
 
 void TSidePicker::ClearZone() {
-  Params().ClearZone();  // a zone the row fixes stays
+  // A zone the row fixes stays; a row that takes no zone keeps the side's for the next one that does.
+  if (ZoneChoosable()) Params().ClearZone();
 }
 
 // An empty box is no zone: the destination puts each point into its own zone, the source reads the
@@ -362,17 +382,16 @@ void TSidePicker::ClearZone() {
 // point.
 bool TSidePicker::ApplyZoneBox() {
   TEllipsoid* datum = Params().Datum.get();
-  if (TypePosition() != posGrid || !datum || datum->Disabled() || zoneFromPoint_) return true;
+  if (TypePosition() != posGrid || !ZoneChoosable() || zoneFromPoint_) return true;
   const QString text = ediZone_->text();
   if (text.trimmed().isEmpty()) {
     ClearZone();
     return true;
   }
-  // A number outside the datum's zones (or other than the zone a row fixes) is refused like a word,
-  // and the message names the zones the datum takes.
+  // A number outside the datum's zones is refused like a word, and the message names the zones the
+  // datum takes.
   int64_t zone = 0;
-  const bool fixed = datum->FixZone();
-  const int first = fixed ? datum->FixedZone() : 1, last = fixed ? datum->FixedZone() : datum->ZoneCount();
+  const int first = 1, last = datum->ZoneCount();
   if (!TryParseInteger(S(text.trimmed()), zone) || zone < first || zone > last) {
     const QString allowed =
         first == last ? Tr(" is not a valid zone number: the datum allows zone ~ не является номером зоны: датум "
@@ -392,7 +411,7 @@ bool TSidePicker::ApplyZoneBox() {
 void TSidePicker::ShowZoneUsed(int zone) {
   const TEllipsoid* datum = Params().Datum.get();
   const bool ownZone = zoneFromPoint_ || ediZone_->text().trimmed().isEmpty();
-  if (!datum || !labZoneUsed_ || TypePosition() != posGrid || !ownZone || zone < 1) return;
+  if (!ZoneChoosable() || !labZoneUsed_ || TypePosition() != posGrid || !ownZone || zone < 1) return;
   labZoneUsed_->setText(Tr("this point: zone ~эта точка: зона ~~ця точка: зона ") + QString::number(zone));
   labCM_->setText(WindowNumberText(FormatFixedWidth(datum->CentralMeridianOfZone(zone), 6, 1)));
 }

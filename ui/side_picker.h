@@ -119,6 +119,8 @@ class TSidePicker : public QObject {
   const TGeoPointParams& Params() const { return translator_.Side(side_); }
   // A row with an ellipsoid: one without (a plane correction only) has no zones and no geoid.
   bool UsableRow() const;
+  // The zone box takes part: a transverse Mercator row that fixes no zone of its own.
+  bool ZoneChoosable() const;
   bool OrthometricPossible() const;
   void SetTypePosition(int position);
   int OrderPosition() const;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "support/number_format.h"
 #include "support/text_file.h"
 #include "translation/point_translator.h"
@@ -85,6 +86,10 @@ QString WithoutTrailingNonDigit(QString text) {
 }
 
 QString CentralMeridianText(const TGeoPointParams& side) {
+  // A projection without zones has a meridian of its own, whatever zone the side holds.
+  if (const TEllipsoid* d = side.Datum.get(); d && !d->Disabled() && d->projection() != prTransverseMercator)
+    return WindowNumberText(
+        FormatFixedWidth(d->projection() == prWebMercator ? d->PrimeMeridian() : d->MeridianOrigin(), 6, 1));
   const Extended cm = side.CentralMeridian();
   if (cm == 0) return {};
   return WindowNumberText(FormatFixedWidth(cm, 6, 1));

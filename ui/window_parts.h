@@ -60,7 +60,8 @@ QByteArray SideName(const char* prefix, bool source, const char* rest);
 
 // The zone box's text without its last character when that is no digit.
 QString WithoutTrailingNonDigit(QString text);
-// The central meridian of a side's zone as the window shows it; empty without one.
+// The central meridian of a side's zone as the window shows it, empty without one; a row whose
+// projection has no zones shows its own meridian of origin.
 QString CentralMeridianText(const TGeoPointParams& side);
 
 // The open dialog over a file box; true when a name was chosen (and put into the box).

@@ -25,7 +25,9 @@ std::string CatalogueRegistryHelp() {
          "    --name NAME            section name (default: the registry's name)\n"
          "    --via EPSG:OPCODE      the transformation to WGS 84 to take (a Helmert set)\n"
          "  catalogue search TEXT    reference systems whose code is TEXT or whose name holds all its\n"
-         "                           words: code, name, area of use, and whether the catalogue can hold it\n"
+         "                           words: code, name, area of use, and whether the catalogue can hold it;\n"
+         "                           the system of that code, then those of exactly that name (letter case\n"
+         "                           aside) come first, the others follow in the registry's order\n"
          "    --limit N              at most N systems (default 20; 0: all)\n";
 }
 

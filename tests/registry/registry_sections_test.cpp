@@ -393,5 +393,42 @@ TEST(RegistrySearch, FindsByCodeAndByWordsWithTheVerdict) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// The system of the code typed, or of exactly the name typed (letter case and blanks aside), is the
+// first line however many names hold the same words before it in the registry's order; the other
+// names follow in that order, and --limit 1 gives the one meant.
+TEST(RegistrySearch, AnExactCodeOrNameComesFirst) {
+  struct TCase {
+    std::vector<std::string> words;
+    std::string first, second;  // the first line's start; the second's (empty: not checked)
+  };
+  const TCase cases[] = {
+      {{"WGS 84"}, "EPSG:4326\tWGS 84\tWorld", "EPSG:2309\tWGS 84 / TM 116 SE\t"},
+      {{"wgs", "84"}, "EPSG:4326\tWGS 84\t", "EPSG:2309\t"},
+      {{"ed50"}, "EPSG:4230\tED50\t", "EPSG:2058\tED50(ED77) / UTM zone 38N\t"},
+      {{"  rgf93   V1 /  LAMBERT-93 "}, "EPSG:2154\tRGF93 v1 / Lambert-93\t", ""},
+      {{"EPSG:32631"}, "EPSG:32631\tWGS 84 / UTM zone 31N\t", ""},
+      {{"4326"}, "EPSG:4326\tWGS 84\t", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    std::vector<std::string> args = {"catalogue", "search"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    args.insert(args.end(), {"--limit", "5"});
+    CliResult r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(c.first, 0), 0u) << r.out;
+    if (!c.second.empty()) {
+      const size_t next = r.out.find('\n');
+      ASSERT_NE(next, std::string::npos) << r.out;
+      EXPECT_EQ(r.out.compare(next + 1, c.second.size(), c.second), 0) << r.out;
+    }
+    args.back() = "1";
+    r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(c.first, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

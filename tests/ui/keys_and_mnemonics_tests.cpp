@@ -277,6 +277,7 @@ class KeysAndMnemonicsTest : public QObject {
     QFETCH(bool, highlightSecond);
     WindowFixture f;
     QVERIFY(f.StartShownInLanguage(1));
+    f.messages.defaultAnswer = true;  // Yes to the confirmation of what is added
     TRegistryDialog dialog(f.window.get());
     QVERIFY(ShownActive(dialog));
     auto* box = Control<QLineEdit>(dialog, "ediRegistrySearch");
@@ -286,12 +287,12 @@ class KeysAndMnemonicsTest : public QObject {
     // The usable systems in the order listed.
     QStringList usable;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (list->topLevelItem(i)->flags() & Qt::ItemIsEnabled) usable << list->topLevelItem(i)->text(0);
+      if (list->topLevelItem(i)->flags() & Qt::ItemIsSelectable) usable << list->topLevelItem(i)->text(0);
     QString expected = usable.value(0);
     if (highlightSecond) {
       QVERIFY(usable.size() >= 2);
       // The first listed system must be one the catalogue cannot hold for "first usable" to mean anything.
-      QVERIFY(!(list->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+      QVERIFY(!(list->topLevelItem(0)->flags() & Qt::ItemIsSelectable));
       for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->text(0) == usable[1]) list->setCurrentItem(list->topLevelItem(i));
       expected = usable[1];

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "tests/ui/fixture.h"
 #include "ui/radio_group.h"
@@ -39,6 +40,33 @@ void ShootMessages(const RecordingMessageSink& recorded, const QString& out, con
     });
     boxes.ShowMessage(m.kind, m.title, m.text);
   }
+}
+
+// Each recorded question shown as the window asks it, photographed and answered No.
+void ShootQuestions(const RecordingMessageSink& recorded, const QString& out, const QString& name) {
+  QtMessageSink boxes;
+  int n = 0;
+  for (const std::string& text : recorded.asked) {
+    const QString file = QString("%1/%2-%3.png").arg(out, name).arg(n++);
+    QTimer::singleShot(400, [file] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        box->screen()->grabWindow(box->winId()).save(file);
+        box->close();
+      }
+    });
+    boxes.Ask(text);
+  }
+}
+
+// The row of `code` in the registry dialog's list made the highlighted one.
+void HighlightRegistryRow(QWidget* dialog, const char* search, const QString& code) {
+  auto* box = dialog->findChild<QLineEdit*>("ediRegistrySearch");
+  box->clear();
+  QTest::keyClicks(box, search);
+  auto* list = dialog->findChild<QTreeWidget*>("lvwRegistry");
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(0) == code) list->setCurrentItem(list->topLevelItem(i));
+  QTest::qWait(300);
 }
 }  // namespace
 
@@ -143,17 +171,33 @@ class ScreenshotRun : public QObject {
         m.bibCancel->click();
       });
       Control<QToolButton>(*f.window, "spbShowSFile")->click();
-      // The registry's search dialog over a list with greyed systems.
-      const QString registryShot = QString("%1/%2-registry.png").arg(out, code);
+      // The registry's search dialog over a list with greyed systems; a greyed one highlighted (its
+      // reason whole in the status line); one that can be added highlighted and added (Yes to the
+      // confirmation), then the confirmation, the message of what was added and the side's new row
+      // with its zone box.
+      const QString registryShot = QString("%1/%2-registry").arg(out, code);
+      f.messages = RecordingMessageSink();
+      f.messages.answers = {true};
+      Control<QTabWidget>(*f.window, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
+      ClickItem(Control<TRadioGroup>(*f.window, "rgpSType"), 1);
       QTimer::singleShot(0, [registryShot] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog) return;
         QTest::keyClicks(dialog->findChild<QLineEdit*>("ediRegistrySearch"), "pulkovo 1942 zone");
         QTest::qWait(300);
-        dialog->screen()->grabWindow(dialog->winId()).save(registryShot);
-        static_cast<QDialog*>(dialog)->reject();
+        dialog->screen()->grabWindow(dialog->winId()).save(registryShot + ".png");
+        HighlightRegistryRow(dialog, "amersfoort", "28992");
+        dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-refused.png");
+        HighlightRegistryRow(dialog, "ED50 / UTM zone 31N", "23031");
+        dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-chosen.png");
+        dialog->findChild<QPushButton*>("btnRegistryAdd")->click();
+        if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
       });
       f.window->findChild<QToolButton*>("spbSFromRegistry")->click();
+      QTest::qWait(200);
+      f.window->screen()->grabWindow(f.window->winId()).save(registryShot + "-row.png");
+      ShootQuestions(f.messages, out, QString(code) + "-registry-confirm");
+      ShootMessages(f.messages, out, QString(code) + "-registry-added");
     }
   }
 };

@@ -39,15 +39,16 @@ TEST(ResidualPlot, GeometryOfAHandCheckedSet) {
   EXPECT_NEAR(static_cast<double>(plot.scaleBarResidual), 0.005, kExact);
   EXPECT_NEAR(static_cast<double>(plot.scaleBarLength), 0.005 * scale, 1e-6);
   EXPECT_EQ(plot.scaleBarLabel, "5 mm");
-  EXPECT_EQ(plot.heightLabel, "\u00b16.0 mm");
+  EXPECT_EQ(plot.heightLabel, "\u00b11 cm") << "6 mm rounded up to a 1-2-5 step";
   struct Expected {
     double x, y, arrowX, arrowY;
     int heightClass;
     bool on, clipped;
   };
   // D's arrow (3.33 km at this scale) is cut at twice the longest arrow, 33.33 m, along (0.6, 0.8).
-  const Expected expected[] = {{0, 0, 10, 13.3333333, 3, true, false},
-                               {100, 0, 93.3333333, 0, -2, true, false},
+  // Height classes are thirds of the 10 mm scale: A's 6 mm is class 2, B's -3 mm class -1.
+  const Expected expected[] = {{0, 0, 10, 13.3333333, 2, true, false},
+                               {100, 0, 93.3333333, 0, -1, true, false},
                                {100, 60, 100, 56.6666667, 0, true, false},
                                {0, 60, 20, 86.6666667, 3, false, true}};
   ASSERT_EQ(plot.points.size(), 4u);

@@ -93,6 +93,14 @@ class ResidualPlotWindowTest : public QObject {
     QVERIFY2(plot->mapTo(&w, QPoint(0, 0)).x() >= grid->mapTo(&w, QPoint(0, 0)).x() + grid->width(),
              "the plot stands beside the grid");
     QCOMPARE(plot->Plot().points.size(), size_t{7});
+    // The names as the window draws them, in its own font, keep clear of one another.
+    const std::vector<TViewRect> names = plot->NameRects();
+    QCOMPARE(names.size(), size_t{7});
+    for (size_t i = 0; i < names.size(); ++i)
+      for (size_t j = i + 1; j < names.size(); ++j)
+        QVERIFY2(!QRectF(names[i].left, names[i].top, names[i].width, names[i].height)
+                      .intersects(QRectF(names[j].left, names[j].top, names[j].width, names[j].height)),
+                 qPrintable(QString("%1 over %2").arg(i).arg(j)));
     // The window paints the engine's geometry of the translator's residuals.
     const TResidualPlot expected = ResidualPlotGeometry(HelmertPlotInput(t));
     for (size_t i = 0; i < 7; ++i) {

@@ -345,13 +345,19 @@ std::vector<TViewRect> PlaceLabels(const TResidualPlot& plot, const TPlotFrame& 
     for (size_t i = 0; i < n; ++i)
       if (plot.points[i].on == on) order.push_back(i);
 
+  auto distance = [](const TViewRect& r, double x, double y) {
+    return std::hypot(std::clamp(x, r.left, r.Right()) - x, std::clamp(y, r.top, r.Bottom()) - y);
+  };
   // What a name at `r` (with its clearance) would cover: other names by area, points and arrows by
-  // count (each worth a whole name), and the part outside the bounds.
+  // count (each worth a whole name), and the part outside the bounds; and, worth half a name, a
+  // point nearer to it than its own, which a reader would take it for.
   auto cost = [&](size_t self, const TViewRect& r) {
     const TViewRect room{r.left - kClearance, r.top - kClearance, r.width + 2 * kClearance, r.height + 2 * kClearance};
     double c = r.width * r.height - OverlapArea(r, bounds);
     const double whole = std::max(1.0, r.width * r.height);
+    const double own = distance(r, drawn[self].x, drawn[self].y);
     for (size_t j = 0; j < n; ++j) {
+      if (j != self && distance(r, drawn[j].x, drawn[j].y) < own) c += whole / 2;
       if (done[j] && j != self) c += OverlapArea(room, placed[j]);
       if (CircleTouches(room, drawn[j].x, drawn[j].y, pointRadius)) c += whole;
       const TViewRect wide{room.left - kArrowHalfWidth, room.top - kArrowHalfWidth, room.width + 2 * kArrowHalfWidth,

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,19 +125,23 @@ void TfHelmRes::BuildParameters(QWidget* top) {
     value->setObjectName(QString("labParameter%1").arg(k + 1));
     unit->setObjectName(QString("labParameterUnit%1").arg(k + 1));
     value->setFont(fixed);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     name->setBuddy(value);
-    grid->addWidget(name, row, 3 * group);
-    grid->addWidget(value, row, 3 * group + 1);
-    grid->addWidget(unit, row, 3 * group + 2);
+    // The unit right after the value; room before the next group.
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(4);
+    cell->addWidget(value);
+    cell->addWidget(unit);
+    cell->addSpacing(24);
+    cell->addStretch(1);
+    grid->addWidget(name, row, 2 * group);
+    grid->addLayout(cell, row, 2 * group + 1);
     parameterNames_.push_back(name);
     parameterValues_.push_back(value);
     parameterUnits_.push_back(unit);
   }
-  // Room between the groups; the last column takes what is left.
-  for (int group = 0; group < 3; ++group) grid->setColumnMinimumWidth(3 * group + 2, 60);
-  grid->setColumnStretch(8, 1);
+  grid->setColumnStretch(5, 1);
   static_cast<QBoxLayout*>(top->layout())->addLayout(grid);
 }
 
@@ -197,7 +202,7 @@ void TfHelmRes::BuildWindow() {
                                        "каталогу"
                                      : "Copy the Helmert= line for a catalogue section~Копировать строку Helmert= для "
                                        "раздела каталога~~Копіювати рядок Helmert= для розділу каталогу");
-  spbCopyLines_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  spbCopyLines_->setIcon(QIcon::fromTheme("edit-copy"));
   spbCopyLines_->setAutoDefault(false);
   connect(spbCopyLines_, &QPushButton::clicked, this, &TfHelmRes::spbCopyLinesClick);
   counts->addWidget(spbCopyLines_);

@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kMetres = "m~м~~м";
 constexpr Extended kFarFromSurface = 100000;  // metres from the ellipsoid: no survey point
-constexpr Extended kSpreadTolerance = 0.01;   // sides whose spreads differ more do not read alike
-constexpr Extended kNoSpread = 0.01;          // metres: points this close together have no spread to compare
+constexpr Extended kSpreadTolerance = 0.01;   // distances that differ more between the sides do not agree
+constexpr Extended kNoSpread = 0.01;          // metres: points this close together tell nothing
 
 std::string Cell(Extended v) { return FormatFixedWidth(v, 10, 3); }
 
@@ -77,6 +77,28 @@ Extended Spread(const TPointTranslator& t, const std::vector<T3D>& points) {
     squares += (p.X - c.X) * (p.X - c.X) + (p.Y - c.Y) * (p.Y - c.Y) + (p.Z - c.Z) * (p.Z - c.Z);
   }
   return std::sqrt(squares / n);
+}
+
+Extended Distance(const T3D& a, const T3D& b) {
+  return std::sqrt((a.X - b.X) * (a.X - b.X) + (a.Y - b.Y) * (a.Y - b.Y) + (a.Z - b.Z) * (a.Z - b.Z));
+}
+
+// Whether two points switched on lie as far apart on both sides, to kSpreadTolerance, or no pair of
+// points is far enough apart to tell. A blunder leaves the pairs of the other points alike; sides
+// that read their files differently leave none.
+bool SomePairAlike(const TPointTranslator& t) {
+  bool measured = false;
+  for (int32_t i = 1; i <= t.PointsCount; ++i) {
+    if (!t.pSynchro[i]) continue;
+    for (int32_t j = i + 1; j <= t.PointsCount; ++j) {
+      if (!t.pSynchro[j]) continue;
+      const Extended s = Distance(t.sPoints[i], t.sPoints[j]), d = Distance(t.dPoints[i], t.dPoints[j]);
+      if (std::max(s, d) < kNoSpread) continue;
+      measured = true;
+      if (s > 0 && std::fabs(d / s - 1) <= kSpreadTolerance) return true;
+    }
+  }
+  return !measured;
 }
 
 }  // namespace
@@ -231,9 +253,8 @@ std::string HelmertPointsFault(const TPointTranslator& t) {
              reading(destination) + "." + TranslateText(check);
     }
   }
+  if (SomePairAlike(t)) return {};
   const Extended source = Spread(t, t.sPoints), dest = Spread(t, t.dPoints);
-  if (std::max(source, dest) < kNoSpread) return {};
-  if (std::min(source, dest) > 0 && std::fabs(dest / source - 1) <= kSpreadTolerance) return {};
   return TranslateText("The source points spread over ~Точки исходного датума разбросаны на ~~"
                        "Точки вихідного датуму розкидано на ") +
          Metres(source) +

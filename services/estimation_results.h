@@ -51,9 +51,10 @@ int MinimumPointsOn(TEstimationModel model);
 std::string AffineSidesFault(const TPointTranslator& t, bool pastedPairs);
 // Why the points of a Helmert run cannot be what the sides say they are (translated), or empty: a
 // point that lies more than 100 km from its ellipsoid's surface (numbers no point on the earth has
-// in the coordinates its side reads), or sides whose points spread over sizes more than 1 % apart
-// (the two sides read their files differently: no datum pair scales distances by a hundredth).
-// The message names the side and how it reads its points. Points switched on only.
+// in the coordinates its side reads), or sides on which not one pair of points lies the same
+// distance apart to 1 % (the two sides read their files differently: no datum pair scales
+// distances by a hundredth, and a blunder leaves the pairs of the other points alike). The message
+// names the side and how it reads its points. Points switched on only.
 std::string HelmertPointsFault(const TPointTranslator& t);
 // "Helmert coefficients not defined: <why>" for a DefineHelmertCoeffs code other than 0.
 std::string HelmertFailureText(int code);

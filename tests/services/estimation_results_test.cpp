@@ -175,7 +175,13 @@ TEST_F(EstimationResults, HelmertPointsTheSidesCannotHaveReadAreNamed) {
   EXPECT_EQ(below.rfind("Point P1 of the destination side lies 63", 0), 0u) << below;
   EXPECT_NE(below.find("The side reads its points as geocentric X Y Z, metres."), std::string::npos) << below;
 
-  // Spreads 2 % apart, both on the ellipsoid: the sides read their files differently.
+  // A blunder of a kilometre in a set a hundred kilometres across: the other pairs agree, so the
+  // estimation shows it (and the point can be switched off).
+  fill(area, 1, 0);
+  t.dPoints[3].X += 1000;
+  EXPECT_EQ(HelmertPointsFault(t), "");
+
+  // Distances 2 % longer on one side, both on the ellipsoid: the sides read their files differently.
   fill(area, 1, 0);
   const T3D centre = t.dPoints[1];
   for (int i = 1; i <= 4; ++i) {

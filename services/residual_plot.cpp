@@ -1,7 +1,8 @@
 // The residual plot's geometry and its SVG form.
 //
-// Helmert residuals are geocentric (DX, DY, DZ); the plot turns them into the local east, north and
-// up of the point on the source ellipsoid (the usual rotation by longitude and geodetic latitude).
+// Helmert residuals are geocentric (DX, DY, DZ); the plot takes them as the results table shows
+// them, turned into the local north, east and up of the point on the source ellipsoid
+// (LocalResiduals: the usual rotation by longitude and geodetic latitude).
 // A grid source keeps its own plan: positions in the datum's projection, the east-north residual
 // turned by the meridian convergence found from a 1e-6 rad step along the meridian. Other sources
 // are drawn in a local equirectangular projection about the mean latitude B0 and the mean longitude:

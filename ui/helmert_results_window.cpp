@@ -127,7 +127,6 @@ void TfHelmRes::BuildParameters(QWidget* top) {
     value->setFont(fixed);
     value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name->setBuddy(value);
     // The unit right after the value; room before the next group.
     auto* cell = new QHBoxLayout;
     cell->setSpacing(4);

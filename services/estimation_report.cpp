@@ -1,6 +1,7 @@
 #include "services/estimation_report.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "geodesy/catalogue_keys.h"
 #include "support/languages.h"
@@ -21,7 +22,93 @@ THelmertRow ValueRow(const std::string& label, const T3D& v) { return {label, Ce
 // An RMS row of the report: the label, a tab, then the value cells joined.
 std::string RmsReportLine(const THelmertRow& row) { return row[0] + "\t" + row[1] + row[2] + row[3] + row[4]; }
 
+const char* UnitWords(uint8_t unit) {
+  switch (unit) {
+    case luFoot: return "feet~футы~~фути";
+    case luSurveyFoot: return "US survey feet~американские футы~~американські фути";
+    default: return "metres~метры~~метри";
+  }
+}
+
+const char* AngleWords(uint8_t angle) {
+  switch (angle) {
+    case afDegrees: return "decimal degrees~десятичные градусы~~десяткові градуси";
+    case afRadians: return "radians~радианы~~радіани";
+    case afGon: return "gon~гоны~~гони";
+    default: return "degrees minutes seconds~градусы минуты секунды~~градуси хвилини секунди";
+  }
+}
+
+std::string DatumLine(const char* caption, const TGeoPointParams& side, const TGeoPointParams& reading) {
+  const std::string name = side.DatumNum >= 1 && side.DatumNum <= DatumCount()
+                               ? Datum(side.DatumNum).Name
+                               : TranslateText("no datum~нет датума~~немає датуму");
+  return TranslateText(caption) + name + " (" + SideReadingText(reading) + ")";
+}
+
 }  // namespace
+
+std::string SideReadingText(const TGeoPointParams& r) {
+  const std::string heights =
+      TranslateText(", heights in ~, высоты в единицах: ~~, висоти в одиницях: ") + TranslateText(UnitWords(r.ZUnits));
+  switch (r.cType) {
+    case ctGeographic:
+      return TranslateText("geographic~геодезические~~геодезичні") + ", " + TranslateText(AngleWords(r.fAngle)) +
+             heights;
+    case ctGeocentric:
+      return TranslateText("geocentric X Y Z~геоцентрические X Y Z~~геоцентричні X Y Z") + ", " +
+             TranslateText(UnitWords(r.XYUnits));
+    default:
+      return TranslateText("grid~прямоугольные~~прямокутні") + ", " +
+             TranslateText(r.cOrder == coEastNorth ? "east-north~восток-север~~схід-північ"
+                                                   : "north-east~север-восток~~північ-схід") +
+             ", " + TranslateText(UnitWords(r.XYUnits)) + heights;
+  }
+}
+
+std::string ReportDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+std::vector<std::string> EstimationReportOrigin(const TPointTranslator& t, TEstimationModel model,
+                                                const std::string& pairsFile, const std::string& date) {
+  std::vector<std::string> lines{""};
+  lines.push_back(TranslateText(model == TEstimationModel::Affine
+                                    ? "Model: affine transformation (6 plane parameters and a height shift)~"
+                                      "Модель: аффинное преобразование (6 параметров на плоскости и сдвиг по высоте)~~"
+                                      "Модель: афінне перетворення (6 параметрів на площині та зсув за висотою)"
+                                    : "Model: Helmert transformation (7 parameters)~"
+                                      "Модель: преобразование Хельмерта (7 параметров)~~"
+                                      "Модель: перетворення Гельмерта (7 параметрів)"));
+  // A list of pairs is written as the source side says, both points of each pair.
+  const bool list = t.strList != nullptr;
+  const TGeoPointParams sourceReading = t.EstimationReading(sideHelmSource);
+  const TGeoPointParams destReading = t.EstimationReading(list ? sideHelmSource : sideHelmDest);
+  lines.push_back(
+      DatumLine("Source datum: ~Исходный датум: ~~Вихідний датум: ", t.Side(sideHelmSource), sourceReading));
+  lines.push_back(
+      DatumLine("Destination datum: ~Принимающий датум: ~~Датум призначення: ", t.Side(sideHelmDest), destReading));
+  if (!list) {
+    lines.push_back(TranslateText("Source points: ~Точки исходного датума: ~~Точки вихідного датуму: ") +
+                    t.hpsFileName);
+    lines.push_back(TranslateText("Destination points: ~Точки принимающего датума: ~~Точки датуму призначення: ") +
+                    t.hpdFileName);
+  } else if (!pairsFile.empty()) {
+    lines.push_back(
+        TranslateText("Common points: pairs from ~Общие точки: пары из файла ~~Спільні точки: пари з файлу ") +
+        pairsFile);
+  } else {
+    lines.push_back(TranslateText(
+        "Common points: pasted in the window~Общие точки: вставлены в окне~~Спільні точки: вставлені у вікні"));
+  }
+  lines.push_back(TranslateText("Date: ~Дата: ~~Дата: ") + date);
+  return lines;
+}
 
 std::string HelmertLine(const THelmertCoeffs& c) {
   const Extended toArcSec = 180.0L * 3600.0L / kPi;
@@ -116,14 +203,17 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t) {
   lines.push_back("");
   lines.push_back(TranslateText("Residuals, m:~Рассогласования, м:~~Відхилення, м:") + "  DX        DY        DZ");
   lines.push_back(kRule);
+  // A point switched off in the results window is marked so; the RMS row is that of the fit.
   Extended sumH = 0;
+  int32_t on = 0;
   for (int32_t i = 1; i <= t.PointsCount; ++i) {
     const Extended dz = t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ);
-    sumH += dz * dz;
-    lines.push_back(t.pNames[i] + "\t" + Cell(t.arPoints[i].X) + Cell(t.arPoints[i].Y) + Cell(dz));
+    if (t.pSynchro[i]) sumH += dz * dz, ++on;
+    lines.push_back(t.pNames[i] + "\t" + Cell(t.arPoints[i].X) + Cell(t.arPoints[i].Y) + Cell(dz) +
+                    (t.pSynchro[i] ? "" : HelmertOnOffText(false)));
   }
   lines.push_back(kRule);
-  const Extended rmsH = t.PointsCount > 0 ? std::sqrt(sumH / t.PointsCount) : 0;
+  const Extended rmsH = on > 0 ? std::sqrt(sumH / on) : 0;
   lines.push_back(TranslateText("RMS~СКО~~СКВ") + "\t" + Cell(t.aRMS.X) + Cell(t.aRMS.Y) + Cell(rmsH));
   return lines;
 }
@@ -140,11 +230,6 @@ std::string NoZonePointsText(const std::string& prefix, int32_t refused) {
   std::string start = prefix;
   while (!start.empty() && (start.back() == ' ' || start.back() == '.')) start.pop_back();
   return start + "." + TranslateText(estimation_texts::kNoZonePoints) + std::to_string(refused);
-}
-
-void SetAffineEstimationSides(TPointTranslator& t) {
-  for (TSide which : {sideHelmSource, sideHelmDest})
-    t.Side(which).SetCodes({.type = ctGrid, .order = coNorthEast, .xyUnits = luMetre, .zUnits = luMetre});
 }
 
 }  // namespace pelorin

@@ -14,6 +14,22 @@
 namespace pelorin {
 
 class TPointTranslator;
+struct TGeoPointParams;
+
+// The model an estimation fits.
+enum class TEstimationModel { Helmert, Affine };
+
+// The closing lines of a report, after the lines of its model (which keep their places, the first
+// line first): an empty line, then the model, the datum of each side with how its points were read,
+// where the points came from (the two point files; the file of pairs `pairsFile`; or, for a store
+// read from a list without a file name, the points pasted in the window) and the date (YYYY-MM-DD).
+// In the current interface language.
+std::vector<std::string> EstimationReportOrigin(const TPointTranslator& t, TEstimationModel model,
+                                                const std::string& pairsFile, const std::string& date);
+// Today's local date, YYYY-MM-DD.
+std::string ReportDate();
+// How an estimation reads a side's points, in words: "grid, north-east, metres, heights in metres".
+std::string SideReadingText(const TGeoPointParams& reading);
 
 // "Helmert=DX DY DZ RX RY RZ Scale": metres with 4 decimals, arc-seconds and ppm with 7.
 std::string HelmertLine(const THelmertCoeffs& coeffs);
@@ -70,10 +86,6 @@ inline constexpr const char* kNoAffinePoints = "Points count = 0~Количес�
 inline constexpr const char* kCannotDefine =
     "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";
 }  // namespace estimation_texts
-
-// The affine estimation works on plane points in metres: both estimation sides become grid,
-// north-east, metres, whatever they said.
-void SetAffineEstimationSides(TPointTranslator& t);
 
 // "<prefix>. Points count: N Errors count: E. Continue?" in the current interface language.
 std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t points, int32_t errors);

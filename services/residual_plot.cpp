@@ -1,7 +1,8 @@
 // The residual plot's geometry and its SVG form.
 //
-// Helmert residuals are geocentric (DX, DY, DZ); the plot turns them into the local east, north and
-// up of the point on the source ellipsoid (the usual rotation by longitude and geodetic latitude).
+// Helmert residuals are geocentric (DX, DY, DZ); the plot takes them as the results table shows
+// them, turned into the local north, east and up of the point on the source ellipsoid
+// (LocalResiduals: the usual rotation by longitude and geodetic latitude).
 // A grid source keeps its own plan: positions in the datum's projection, the east-north residual
 // turned by the meridian convergence found from a 1e-6 rad step along the meridian. Other sources
 // are drawn in a local equirectangular projection about the mean latitude B0 and the mean longitude:
@@ -17,6 +18,7 @@
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "support/text_file.h"
+#include "services/estimation_results.h"
 #include "translation/point_translator.h"
 
 namespace pelorin {
@@ -74,12 +76,6 @@ TShape SourceShape(const TEllipsoid* datum) {
   if (datum && datum->a() > 0 && datum->b() > 0) return {datum->a(), datum->e2(), datum->b()};
   const Extended a = 6378137.0L, f = 1 / 298.257223563L;
   return {a, f * (2 - f), a * (1 - f)};
-}
-
-// Geocentric residual -> east, north, up at longitude L, latitude B.
-T3D ToEastNorthUp(const T3D& d, Extended L, Extended B) {
-  const Extended sL = std::sin(L), cL = std::cos(L), sB = std::sin(B), cB = std::cos(B);
-  return {-sL * d.X + cL * d.Y, -sB * cL * d.X - sB * sL * d.Y + cB * d.Z, cB * cL * d.X + cB * sL * d.Y + sB * d.Z};
 }
 
 std::string Escape(const std::string& text) {
@@ -150,10 +146,10 @@ TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& given)
   plot.scaleBarUnit = TranslateText(unit.text);
   plot.scaleBarLabel = FormatFixed(plot.scaleBarNumber, plot.scaleBarDecimals) + " " + plot.scaleBarUnit;
 
-  plot.heightLimit = highest;
-  const TUnitChoice heightUnit = UnitFor(highest);
-  plot.heightLimitNumber = highest / heightUnit.metres;
-  plot.heightLimitDecimals = plot.heightLimitNumber < 10 ? 1 : 0;
+  plot.heightLimit = HeightScaleLimit(highest);
+  const TUnitChoice heightUnit = UnitFor(plot.heightLimit);
+  plot.heightLimitNumber = plot.heightLimit / heightUnit.metres;
+  plot.heightLimitDecimals = DecimalsOf(plot.heightLimitNumber);
   plot.heightLimitUnit = TranslateText(heightUnit.text);
   plot.heightLimitText = FormatFixed(plot.heightLimitNumber, plot.heightLimitDecimals) + " " + plot.heightLimitUnit;
   plot.heightLabel = "\u00b1" + plot.heightLimitText;
@@ -176,7 +172,7 @@ TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& given)
     q.y = p.y;
     q.on = p.on;
     q.dz = p.dz;
-    q.heightClass = HeightClass(p.dz, highest);
+    q.heightClass = HeightClass(p.dz, plot.heightLimit);
     Extended ax = p.dx * plot.arrowScale, ay = p.dy * plot.arrowScale;
     const Extended length = std::hypot(ax, ay);
     if (!counts(p) && length > clipLength) {
@@ -225,9 +221,12 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
   const Extended w = std::sqrt(1 - shape.e2 * std::sin(B0) * std::sin(B0));
   const Extended N0 = shape.a / w, M0 = shape.a * (1 - shape.e2) / (w * w * w);
 
+  // The residuals as the results table shows them: north, east and up at the point.
+  const std::vector<TLocalResidual> local = LocalResiduals(t, TEstimationModel::Helmert);
   for (int32_t i = 1; i <= n; ++i) {
     const TLonLat& g = geodetic[static_cast<size_t>(i)];
-    const T3D enu = ToEastNorthUp(t.hrPoints[i], g.Lon, g.Lat);
+    const TLocalResidual& r = local[static_cast<size_t>(i - 1)];
+    const T3D enu{r.east, r.north, r.up};
     TResidualPlotInput p;
     p.name = t.pNames[i];
     p.row = i;
@@ -257,15 +256,18 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
 std::vector<TResidualPlotInput> AffinePlotInput(const TPointTranslator& t) {
   std::vector<TResidualPlotInput> out;
   auto reduced = [](Extended y) { return y - TruncInt(y / 1000000.0L) * 1000000.0L; };
+  const std::vector<TLocalResidual> local = LocalResiduals(t, TEstimationModel::Affine);
   for (int32_t i = 1; i <= t.PointsCount; ++i) {
+    const TLocalResidual& r = local[static_cast<size_t>(i - 1)];
     TResidualPlotInput p;
     p.name = t.pNames[i];
     p.row = i;
     p.x = reduced(t.sPoints[i].Y);
     p.y = t.sPoints[i].X;
-    p.dx = t.arPoints[i].Y;
-    p.dy = t.arPoints[i].X;
-    p.dz = t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ);
+    p.dx = r.east;
+    p.dy = r.north;
+    p.dz = r.up;
+    p.on = t.pSynchro[i];
     out.push_back(std::move(p));
   }
   return out;
@@ -280,6 +282,138 @@ TPlotFrame PlotFrame(const TResidualPlot& plot, double left, double top, double 
   f.minX = plot.minX;
   f.maxY = plot.maxY;
   return f;
+}
+
+Extended HeightScaleLimit(Extended metres) {
+  if (!(metres > kSmallestResidual)) return kSmallestResidual;
+  const Extended power = std::pow(10.0L, std::floor(std::log10(metres)));
+  for (Extended m : {1.0L, 2.0L, 5.0L, 10.0L})
+    if (m * power >= metres * (1 - 1e-12L)) return m * power;
+  return 10 * power;
+}
+
+bool SegmentCrosses(const TViewRect& r, double x1, double y1, double x2, double y2) {
+  // Liang-Barsky: the part of the segment inside the rectangle's slabs.
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - r.left, r.Right() - x1, y1 - r.top, r.Bottom() - y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+namespace {
+
+double OverlapArea(const TViewRect& a, const TViewRect& b) {
+  const double w = std::min(a.Right(), b.Right()) - std::max(a.left, b.left);
+  const double h = std::min(a.Bottom(), b.Bottom()) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool CircleTouches(const TViewRect& r, double cx, double cy, double radius) {
+  const double nx = std::clamp(cx, r.left, r.Right()), ny = std::clamp(cy, r.top, r.Bottom());
+  return std::hypot(nx - cx, ny - cy) < radius;
+}
+
+}  // namespace
+
+std::vector<TViewRect> PlaceLabels(const TResidualPlot& plot, const TPlotFrame& frame,
+                                   const std::vector<TLabelSize>& sizes, double pointRadius, const TViewRect& bounds) {
+  constexpr double kClearance = 1.5;  // view units kept free round a name
+  constexpr double kArrowHalfWidth = 4;
+  const size_t n = plot.points.size();
+  struct TDrawn {
+    double x, y, ex, ey;
+  };
+  std::vector<TDrawn> drawn(n);
+  for (size_t i = 0; i < n; ++i) {
+    const TResidualPlotPoint& p = plot.points[i];
+    drawn[i] = {frame.ViewX(p.x), frame.ViewY(p.y), frame.ViewX(p.arrowX), frame.ViewY(p.arrowY)};
+  }
+  std::vector<TViewRect> placed(n);
+  std::vector<bool> done(n, false);
+  std::vector<size_t> order;
+  for (const bool on : {true, false})
+    for (size_t i = 0; i < n; ++i)
+      if (plot.points[i].on == on) order.push_back(i);
+
+  auto distance = [](const TViewRect& r, double x, double y) {
+    return std::hypot(std::clamp(x, r.left, r.Right()) - x, std::clamp(y, r.top, r.Bottom()) - y);
+  };
+  // What a name at `r` (with its clearance) would cover: other names by area, points and arrows by
+  // count (each worth a whole name), and the part outside the bounds; and, worth half a name, a
+  // point nearer to it than its own, which a reader would take it for.
+  auto cost = [&](size_t self, const TViewRect& r) {
+    const TViewRect room{r.left - kClearance, r.top - kClearance, r.width + 2 * kClearance, r.height + 2 * kClearance};
+    double c = r.width * r.height - OverlapArea(r, bounds);
+    const double whole = std::max(1.0, r.width * r.height);
+    const double own = distance(r, drawn[self].x, drawn[self].y);
+    for (size_t j = 0; j < n; ++j) {
+      if (j != self && distance(r, drawn[j].x, drawn[j].y) < own) c += whole / 2;
+      if (done[j] && j != self) c += OverlapArea(room, placed[j]);
+      if (CircleTouches(room, drawn[j].x, drawn[j].y, pointRadius)) c += whole;
+      const TViewRect wide{room.left - kArrowHalfWidth, room.top - kArrowHalfWidth, room.width + 2 * kArrowHalfWidth,
+                           room.height + 2 * kArrowHalfWidth};
+      if ((drawn[j].ex != drawn[j].x || drawn[j].ey != drawn[j].y) &&
+          SegmentCrosses(j == self ? room : wide, drawn[j].x, drawn[j].y, drawn[j].ex, drawn[j].ey))
+        c += whole;
+    }
+    return c;
+  };
+
+  for (const size_t i : order) {
+    const double w = i < sizes.size() ? sizes[i].width : 0, h = i < sizes.size() ? sizes[i].height : 0;
+    const TDrawn& d = drawn[i];
+    // The direction the arrow leaves in, in view units; a name goes the other way first.
+    const double away = std::atan2(-(d.ey - d.y), -(d.ex - d.x));
+    const bool hasArrow = std::hypot(d.ex - d.x, d.ey - d.y) >= 1;
+    struct TCandidate {
+      TViewRect r;
+      double turn;  // how far from the side away from the arrow
+      int ring;
+    };
+    std::vector<TCandidate> candidates;
+    for (int ring = 0; ring < 2; ++ring) {
+      const double g = (pointRadius + 2) * (ring == 0 ? 1 : 2.6);
+      for (int k = 0; k < 8; ++k) {
+        const double angle = k * M_PI / 4;  // 0 right, then anticlockwise on the screen
+        const double ux = std::cos(angle), uy = -std::sin(angle);
+        // The name's edge nearest the point touches the circle of radius g about it.
+        const double left = std::fabs(ux) < 1e-9 ? d.x - w / 2 : (ux > 0 ? d.x + g * ux : d.x + g * ux - w);
+        const double top = std::fabs(uy) < 1e-9 ? d.y - h / 2 : (uy > 0 ? d.y + g * uy : d.y + g * uy - h);
+        double turn =
+            hasArrow
+                ? std::fabs(std::remainder(std::atan2(-uy, ux) - std::atan2(-std::sin(away), std::cos(away)), 2 * M_PI))
+                : 0;
+        // Without an arrow: right first, then left, above and below.
+        if (!hasArrow) turn = k == 0 ? 0 : k == 4 ? 0.1 : k == 2 ? 0.2 : k == 6 ? 0.3 : 0.4 + k * 0.01;
+        candidates.push_back({{left, top, w, h}, turn, ring});
+      }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const TCandidate& a, const TCandidate& b) {
+      return a.ring != b.ring ? a.ring < b.ring : a.turn < b.turn;
+    });
+    double best = -1;
+    for (const TCandidate& c : candidates) {
+      const double here = cost(i, c.r);
+      if (best < 0 || here < best) {
+        best = here;
+        placed[i] = c.r;
+      }
+      if (here <= 0) break;
+    }
+    done[i] = true;
+  }
+  return placed;
 }
 
 std::string HelmertPlotTitle() {
@@ -316,9 +450,19 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
   l.push_back(R"(<rect class="frame" x=")" + N(kSide) + R"(" y=")" + N(kPlotTop) + R"(" width=")" +
               N(kWidth - 2 * kSide) + R"(" height=")" + N(kPlotBottom - kPlotTop) +
               R"(" fill="none" stroke="#d0d0d0"/>)");
+  // Names as a 12-unit sans-serif font sets them, roughly: 0.6 em a character.
+  std::vector<TLabelSize> sizes;
+  for (const auto& p : plot.points) {
+    size_t characters = 0;
+    for (unsigned char c : p.name) characters += (c & 0xC0) != 0x80;
+    sizes.push_back({7.2 * static_cast<double>(characters) + 2, 14});
+  }
+  const std::vector<TViewRect> names =
+      PlaceLabels(plot, frame, sizes, 5, {kSide, kPlotTop, kWidth - 2 * kSide, kPlotBottom - kPlotTop});
   // Switched-off points first, so the points in use are drawn over them.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& p : plot.points) {
+    for (size_t index = 0; index < plot.points.size(); ++index) {
+      const TResidualPlotPoint& p = plot.points[index];
       if (p.on != (pass == 1)) continue;
       const std::string off = p.on ? "" : " off";
       const double x = frame.ViewX(p.x), y = frame.ViewY(p.y);
@@ -329,12 +473,9 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
       l.push_back(R"(<circle class="point)" + off + R"(" cx=")" + N(x) + R"(" cy=")" + N(y) + R"(" r="5")" +
                   (p.on ? std::string(R"( fill=")") + HeightClassColour(p.heightClass) + "\"" : std::string()) +
                   "><title>" + Escape(p.name) + " dH=" + FormatFixed(p.dz, 3) + "</title></circle>");
-      // The name goes on the side away from the arrow.
-      const double endX = frame.ViewX(p.arrowX), endY = frame.ViewY(p.arrowY);
-      const bool left = endX > x + 0.5, below = endY < y - 0.5;
-      l.push_back(R"(<text class="name)" + off + R"(" x=")" + N(left ? x - 7 : x + 7) + R"(" y=")" +
-                  N(below ? y + 17 : y - 7) + (left ? R"(" text-anchor="end">)" : R"(">)") + Escape(p.name) +
-                  "</text>");
+      const TViewRect& at = names[index];
+      l.push_back(R"(<text class="name)" + off + R"(" x=")" + N(at.left + 1) + R"(" y=")" + N(at.top + 11) + R"(">)" +
+                  Escape(p.name) + "</text>");
       l.push_back("</g>");
     }
   }

@@ -56,13 +56,14 @@ struct TResidualPlot {
   int scaleBarDecimals = 0;
   std::string scaleBarUnit;   // "mm", "cm" or "m", translated
   std::string scaleBarLabel;  // "5 mm" (a point as separator)
-  // Height scale: the largest height residual of the points switched on; classes are thirds of it.
+  // Height scale: the largest height residual of the points switched on, rounded up to 1, 2 or 5 x
+  // 10^k metres and never below 1 mm; classes are thirds of it.
   Extended heightLimit = 0;        // metres
   Extended heightLimitNumber = 0;  // heightLimit in heightLimitUnit
-  int heightLimitDecimals = 1;
+  int heightLimitDecimals = 0;
   std::string heightLimitUnit;       // "mm", "cm" or "m", translated
-  std::string heightLimitText;       // "1.2 cm" (a point as separator)
-  std::string heightLabel;           // "±1.2 cm"
+  std::string heightLimitText;       // "2 cm" (a point as separator)
+  std::string heightLabel;           // "±2 cm"
   bool geographicPositions = false;  // positions projected from latitude and longitude
   std::vector<TResidualPlotPoint> points;
 };
@@ -78,7 +79,7 @@ TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& points
 // equirectangular projection about the points' mean latitude and longitude. Residuals hrPoints.
 std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t);
 // The affine estimation's points: plane positions (the easting without its zone millions, as the
-// fit takes it), residuals arPoints and the height difference left by AddZ. Every point is on.
+// fit takes it), residuals arPoints and the height difference left by AddZ, on as pSynchro says.
 std::vector<TResidualPlotInput> AffinePlotInput(const TPointTranslator& t);
 
 // Viewport mapping of a plot: equal scale on both axes, north up, the extent centred in the
@@ -90,6 +91,28 @@ struct TPlotFrame {
   double ViewY(Extended y) const { return top + static_cast<double>(maxY - y) * scale; }
 };
 TPlotFrame PlotFrame(const TResidualPlot& plot, double left, double top, double width, double height);
+
+// The smallest 1, 2 or 5 x 10^k metres not below `metres`, and never below 1 mm: the height scale.
+Extended HeightScaleLimit(Extended metres);
+
+// Where the names go, in view units (y down).
+struct TViewRect {
+  double left = 0, top = 0, width = 0, height = 0;
+  double Right() const { return left + width; }
+  double Bottom() const { return top + height; }
+};
+struct TLabelSize {
+  double width = 0, height = 0;
+};
+// The rectangle of each point's name (plot.points' order; sizes[i] is that name's size), beside its
+// point and clear of the other names, of every point (a circle of pointRadius) and of every arrow,
+// inside `bounds`, wherever the plan has room. The places tried: eight round the point (the side
+// away from its arrow first), then the same eight farther out; points switched on are placed
+// first. A name with no free place takes the place it overlaps least.
+std::vector<TViewRect> PlaceLabels(const TResidualPlot& plot, const TPlotFrame& frame,
+                                   const std::vector<TLabelSize>& sizes, double pointRadius, const TViewRect& bounds);
+// Whether the segment from (x1, y1) to (x2, y2) passes through the rectangle.
+bool SegmentCrosses(const TViewRect& r, double x1, double y1, double x2, double y2);
 
 // The plot as a standalone SVG document (UTF-8, CR LF lines): a title, one <line class="arrow">
 // per point, a circle per point (class "point" or "point off"), the name beside it, the scale bar

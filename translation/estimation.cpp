@@ -79,7 +79,7 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
                                           bool& noZone) {
   noZone = false;
   const Extended z = p.Z * LengthUnitFactor(side.ZUnits);
-  const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
+  const bool affine = AffineMode();
   switch (side.cType) {
     case ctGeographic: {
       if (!datum || !LatitudeInRange(p.X, side.fAngle)) return false;
@@ -116,23 +116,40 @@ bool TPointTranslator::ToStoreCoordinates(const TGeoPointParams& side, TEllipsoi
   }
 }
 
+TGeoPointParams TPointTranslator::EstimationReading(TSide which) const {
+  const TGeoPointParams& side = Side(which);
+  TGeoPointParams reading;
+  reading.Separators = side.Separators;
+  reading.cType = side.cType;
+  reading.cOrder = side.cOrder;
+  reading.fAngle = side.fAngle;
+  reading.XYUnits = side.XYUnits;
+  reading.ZUnits = side.ZUnits;
+  reading.zType = side.zType;
+  reading.Format = side.Format;
+  if (AffineMode()) reading.SetCodes({.type = ctGrid, .order = coNorthEast, .xyUnits = luMetre, .zUnits = luMetre});
+  return reading;
+}
+
 void TPointTranslator::ReadCommonPointFile(const std::string& path, bool destination) {
-  const TSide which = destination ? sideHelmDest : sideHelmSource;
+  const TGeoPointParams reading = EstimationReading(destination ? sideHelmDest : sideHelmSource);
   TextLineReader reader;
   const bool opened = reader.Open(path);
   std::string line;
   std::string_view t;
-  ReadCommonPoints(destination, [&](TPointReading& point) {
+  ReadCommonPoints(reading, destination, [&](TPointReading& point) {
     while (opened && reader.ReadLine(line)) {
       if (!TrimPointLine(line, t)) continue;
-      point = ReadPointText(which, CutToCharacters(t, kMaxPointText));
+      point = ReadPointTextBy(reading, CutToCharacters(t, kMaxPointText));
       return true;
     }
     return false;
   });
 }
 
-void TPointTranslator::ReadCommonPoints(bool destination, const std::function<bool(TPointReading& point)>& next) {
+void TPointTranslator::ReadCommonPoints(const TGeoPointParams& reading, bool destination,
+                                        const std::function<bool(TPointReading& point)>& next) {
+  // The side's datum and zone; its coordinates as `reading` says.
   const TGeoPointParams& side = Side(destination ? sideHelmDest : sideHelmSource);
   TEllipsoid* datum = side.Datum.get();
   int32_t& errors = destination ? dErrCount : sErrCount;
@@ -152,7 +169,7 @@ void TPointTranslator::ReadCommonPoints(bool destination, const std::function<bo
     }
     T3D p = point.point;
     bool noZone = false;
-    if (!ToStoreCoordinates(side, datum, startZone, p, noZone)) {
+    if (!ToStoreCoordinates(reading, datum, startZone, p, noZone)) {
       noZoneCount += noZone;
       ++errors;
       continue;
@@ -224,7 +241,9 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   if (!list) return;
   sErrCount = 0;
   sNoZoneCount = dNoZoneCount = 0;
-  const bool affine = Mode == modeAffineFiles || Mode == modeAffineList;
+  const bool affine = AffineMode();
+  // Both points of a pair are written as the source side says.
+  const TGeoPointParams reading = EstimationReading(sideHelmSource);
   TEllipsoid* source = spEllParams.Datum.get();
   TEllipsoid* dest = dpEllParams.Datum.get();
   const int startZone = affine ? 0 : spEllParams.CurrentZone();
@@ -234,7 +253,7 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
   std::string_view t;
   for (const std::string& raw : *list) {
     if (!TrimPointLine(raw, t)) continue;
-    const TPairReading pair = ReadPairText(t);
+    const TPairReading pair = ReadPairTextBy(reading, t);
     if (pair.error != errNone) {
       ++sErrCount;
       continue;
@@ -243,8 +262,8 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
     // easting on its own datum, else from its side's zone.
     T3D s = pair.source, d = pair.dest;
     bool noZone = false;
-    if (!ToStoreCoordinates(spEllParams, source, startZone, s, noZone) ||
-        !ToStoreCoordinates(spEllParams, dest, destZone, d, noZone)) {
+    if (!ToStoreCoordinates(reading, source, startZone, s, noZone) ||
+        !ToStoreCoordinates(reading, dest, destZone, d, noZone)) {
       sNoZoneCount += noZone;
       ++sErrCount;
       continue;
@@ -315,21 +334,31 @@ int TPointTranslator::DefineHelmertCoeffs() {
 }
 
 int TPointTranslator::DefineAffineCoeffs() {
-  if (PointsCount <= 0) return 255;
+  int32_t on = 0;
+  for (int32_t i = 1; i <= PointsCount; ++i) on += pSynchro[i] ? 1 : 0;
+  if (on <= 0) return 255;
   AddZ = 0;
-  TMetrology fit(PointsCount);
+  TMetrology fit(on);
   auto reduced = [](Extended y) { return y - TruncInt(y / 1000000.0L) * 1000000.0L; };
+  int32_t k = 0;
   for (int32_t i = 1; i <= PointsCount; ++i) {
-    fit.WriteMeasure(i, {sPoints[i].X, reduced(sPoints[i].Y)});
-    fit.WriteEtalon(i, {dPoints[i].X, reduced(dPoints[i].Y)});
+    if (!pSynchro[i]) continue;
+    ++k;
+    fit.WriteMeasure(k, {sPoints[i].X, reduced(sPoints[i].Y)});
+    fit.WriteEtalon(k, {dPoints[i].X, reduced(dPoints[i].Y)});
     AddZ += dPoints[i].Z - sPoints[i].Z;
   }
-  fit.SetNum(PointsCount);
+  fit.SetNum(on);
   fit.Execute();
   AffTrans = fit.ToAfter();
-  AddZ /= PointsCount;
-  for (int32_t i = 1; i <= PointsCount; ++i) arPoints[i] = fit.ReadResidual(i);
+  AddZ /= on;
   aRMS = fit.RMS();
+  // Destination minus the image, for the points in the fit and the points left out alike (the fit
+  // builds no residual surfaces, so its image is the affine part).
+  for (int32_t i = 1; i <= PointsCount; ++i) {
+    const T2D image = ApplyParamTrans2D(AffTrans, {sPoints[i].X, reduced(sPoints[i].Y)});
+    arPoints[i] = {dPoints[i].X - image.X, reduced(dPoints[i].Y) - image.Y};
+  }
   return 0;
 }
 

@@ -10,7 +10,7 @@ namespace pelorin {
 void TPointTranslator::SetHelmPointsTable(const std::string& path, bool destination, const TTableOptions& options,
                                           TTableRunInfo& info) {
   (destination ? hpdFileName : hpsFileName) = path;
-  const TGeoPointParams& side = Side(destination ? sideHelmDest : sideHelmSource);
+  const TGeoPointParams side = EstimationReading(destination ? sideHelmDest : sideHelmSource);
   TPreparedSide reading;  // what the reader of a row needs of the side
   reading.cType = side.cType;
   reading.cOrder = side.cOrder;
@@ -19,7 +19,7 @@ void TPointTranslator::SetHelmPointsTable(const std::string& path, bool destinat
   const bool opened = reader.Open(path);
   TDelimitedRecord record;
   bool first = true;
-  ReadCommonPoints(destination, [&](TPointReading& row_point) {
+  ReadCommonPoints(side, destination, [&](TPointReading& row_point) {
     while (opened && reader.Read(record)) {
       bool row = false;
       TGeoPoint point;

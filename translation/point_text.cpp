@@ -748,7 +748,10 @@ int TPointTranslator::SplitNumbers(std::string_view text, int max, std::vector<E
 int NumbersPerPointLine(const TGeoPointParams& side) { return IsDmsSide(side) ? 7 : 3; }
 
 TPointReading TPointTranslator::ReadPointText(TSide which, std::string_view text) {
-  const TGeoPointParams& side = Side(which);
+  return ReadPointTextBy(Side(which), text);
+}
+
+TPointReading TPointTranslator::ReadPointTextBy(const TGeoPointParams& side, std::string_view text) {
   TPointReading r;
   r.error = errPointText;
   const bool dms = IsDmsSide(side);
@@ -773,10 +776,10 @@ TPointReading TPointTranslator::ReadPointText(TSide which, std::string_view text
   return r;
 }
 
-bool TPointTranslator::SplitPairText(std::string_view text, const TCharSet& separators, TGeoPoint2& result) {
+bool TPointTranslator::SplitPairText(std::string_view text, const TGeoPointParams& side, TGeoPoint2& result) {
   std::string_view name;
   std::string_view restView;
-  SplitName(text, separators, name, restView);
+  SplitName(text, side.Separators, name, restView);
   result.Name.assign(name);
   std::vector<Extended>& n = scratchNumbers_;
   std::vector<bool>& sign = scratchSigns_;
@@ -784,8 +787,8 @@ bool TPointTranslator::SplitPairText(std::string_view text, const TCharSet& sepa
   TLineRest lineRest;
   const int count = ReadLineNumbers(spParams, restView, 20, kAllNumbers, n, sign, letters, lineRest);
   if (count <= 0) return false;
-  const bool geographic = spEllParams.cType == ctGeographic;
-  const bool dms = IsDmsSide(spEllParams);
+  const bool geographic = side.cType == ctGeographic;
+  const bool dms = IsDmsSide(side);
   // Four numbers of an affine list are two points without heights.
   const bool flat = !dms && Mode == modeAffineList && count == 4;
   if (dms ? count < 14 : !(flat || (Mode == modeAffineList && count == 6) || (Mode != modeAffineList && count >= 6)))
@@ -805,23 +808,25 @@ bool TPointTranslator::SplitPairText(std::string_view text, const TCharSet& sepa
   return true;
 }
 
-TPairReading TPointTranslator::ReadPairText(std::string_view line) {
+TPairReading TPointTranslator::ReadPairText(std::string_view line) { return ReadPairTextBy(spEllParams, line); }
+
+TPairReading TPointTranslator::ReadPairTextBy(const TGeoPointParams& side, std::string_view line) {
   TPairReading r;
   TGeoPoint2 p;
-  if (!SplitPairText(CutToCharacters(line, kMaxPointText), spEllParams.Separators, p)) {
+  if (!SplitPairText(CutToCharacters(line, kMaxPointText), side, p)) {
     r.error = errPointText;
     return r;
   }
   r.name = std::move(p.Name);
   const bool markedDms = p.cType == 1;
-  if (spEllParams.cType != ctGeographic) {
+  if (side.cType != ctGeographic) {
     r.source = markedDms ? T3D{} : p.P31;
     r.dest = markedDms ? T3D{} : p.P32;
-  } else if (spEllParams.fAngle != afDMS) {
+  } else if (side.fAngle != afDMS) {
     r.source = p.P31;
     r.dest = p.P32;
-    r.sourceDms = DmsFromAngles(p.P31, spEllParams.fAngle);
-    r.destDms = DmsFromAngles(p.P32, spEllParams.fAngle);
+    r.sourceDms = DmsFromAngles(p.P31, side.fAngle);
+    r.destDms = DmsFromAngles(p.P32, side.fAngle);
   } else {
     r.sourceDms = markedDms ? p.dmsP1 : TDMSPoint{};
     r.destDms = markedDms ? p.dmsP2 : TDMSPoint{};

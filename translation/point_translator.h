@@ -215,6 +215,11 @@ class TPointTranslator {
   // settings and the estimation mode (an affine list takes four or six numbers); the comma rule as
   // in ReadPointText.
   TPairReading ReadPairText(std::string_view line);
+  // The settings an estimation reads a side's points by: the side as it is, or in the affine modes,
+  // which fit plane coordinates in metres, its separators with grid, north-east and metres (the
+  // side's own settings stay as they are; the copy has no datum).
+  TGeoPointParams EstimationReading(TSide side) const;
+  bool AffineMode() const { return Mode == modeAffineFiles || Mode == modeAffineList; }
   // The result line a conversion writes for the point's name and destination numbers (dest, or
   // destDms on a DMS side) on the destination side as it is now.
   std::string FormatDestText(const TConvertedPoint& point) const;
@@ -245,6 +250,7 @@ class TPointTranslator {
   std::string PlaneOnlyUseFault(TSide from, TSide to, bool gridToGrid = true) const;
 
   // --- Common points and estimations ---------------------------------------------------------
+  // The readings below take each side's points as EstimationReading says, and never change a side.
   // Reads the estimation source file into the point store (replacing it).
   void SetHelmSPointsFileName(const std::string& path);
   // Reads the estimation destination file and pairs it with the stored points by name.
@@ -258,7 +264,8 @@ class TPointTranslator {
   // 0 converged; 1 normal equations singular; 10 no convergence in 500 iterations; 20 a correction
   // above 1e15. Uses the points whose pSynchro is set.
   int DefineHelmertCoeffs();
-  // 255 without points, else 0; every stored point takes part.
+  // 255 without a point switched on, else 0. The points whose pSynchro is set take part; a point
+  // switched off gets its residual from the fitted transformation all the same.
   int DefineAffineCoeffs();
 
   // --- Settings file --------------------------------------------------------------------------
@@ -305,8 +312,12 @@ class TPointTranslator {
   const TEllipsoid* pairSource_ = nullptr;
   const TEllipsoid* pairDest_ = nullptr;
   std::array<int, 2> pairRows_{};
-  // The two points of a pair line (see ReadPairText), false when the line holds no pair.
-  bool SplitPairText(std::string_view text, const TCharSet& separators, TGeoPoint2& result);
+  // The two points of a pair line written as `side` says (see ReadPairText), false when the line
+  // holds no pair.
+  bool SplitPairText(std::string_view text, const TGeoPointParams& side, TGeoPoint2& result);
+  // ReadPointText and ReadPairText by the settings of `side`, a side or an estimation's reading of one.
+  TPointReading ReadPointTextBy(const TGeoPointParams& side, std::string_view text);
+  TPairReading ReadPairTextBy(const TGeoPointParams& side, std::string_view line);
 
   // Buffers reused from point to point (a file run converts millions of lines).
   std::vector<Extended> scratchNumbers_;
@@ -318,7 +329,9 @@ class TPointTranslator {
   void ReadCommonPointFile(const std::string& path, bool destination);
   // The store filled from records one at a time: `next` puts a record's point into the side (P3 in
   // its order and units, pName), or says it is not readable; false at the end.
-  void ReadCommonPoints(bool destination, const std::function<bool(TPointReading& point)>& next);
+  // `reading` is the side's EstimationReading.
+  void ReadCommonPoints(const TGeoPointParams& reading, bool destination,
+                        const std::function<bool(TPointReading& point)>& next);
   void RemoveUnpairedPoints();
 
   // What this translator's typed points' lookups in the shared geoid models and shift grids remember.

@@ -7,16 +7,14 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "services/estimation_report.h"
+#include "services/estimation_results.h"
 #include "services/residual_plot.h"
 #include "ui/helmert_results_window.h"
 #include "ui/helmert_tab.h"
 #include "ui/side_picker.h"
-#include "ui/residual_plot_view.h"
-#include "ui/text_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
 #include "ui/window_codes.h"
@@ -62,12 +60,6 @@ void THelmertTab::StoreReplaced() {
   UpdateShowButtons();
 }
 
-// Both estimation sides grid, north-east, metres, and their lists showing it.
-void THelmertTab::SetAffineSides() {
-  SetAffineEstimationSides(translator_);
-  for (TEstimationSide* side : {&hsrc_, &hdst_}) side->picker->ShowStoredFormats();
-}
-
 int THelmertTab::EstimationMode() {
   int mode = 0;
   if (chbHelmert_->isChecked()) {
@@ -76,7 +68,6 @@ int THelmertTab::EstimationMode() {
   }
   if (chbAffine_->isChecked()) {
     affineEnabled_ = false;
-    SetAffineSides();
     mode = pointsFromBuffer_ ? modeAffineList : modeAffineFiles;
   }
   UpdateShowButtons();
@@ -118,9 +109,10 @@ bool THelmertTab::ReadFiles() {
   return ReadPointFile(destination, true);
 }
 
-TfHelmRes& THelmertTab::CreateResultsWindow() {
-  if (auto* existing = window()->findChild<TfHelmRes*>("fHelmRes")) return *existing;
-  auto* results = new TfHelmRes(dialogs_, window());
+TfHelmRes& THelmertTab::CreateResultsWindow(TEstimationModel model) {
+  const char* name = model == TEstimationModel::Affine ? "fAffineRes" : "fHelmRes";
+  if (auto* existing = window()->findChild<TfHelmRes*>(name)) return *existing;
+  auto* results = new TfHelmRes(dialogs_, window(), model);
   results->setWindowFlag(Qt::Dialog);
   UpdateShowButtons();
   return *results;
@@ -137,12 +129,14 @@ void THelmertTab::Run() {
   if (ShowIfDatumRefused(translator_.Side(sideHelmSource).DatumNum) ||
       ShowIfDatumRefused(translator_.Side(sideHelmDest).DatumNum))
     return;
-  if (mode == modeHelmertFiles || mode == modeHelmertList) {
-    const std::string planeOnly = translator_.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false);
-    if (!planeOnly.empty()) {
-      ShowComposed(Q(planeOnly));
-      return;
-    }
+  const bool helmert = mode == modeHelmertFiles || mode == modeHelmertList;
+  // A run reads the sides as they are set and changes none of them: sides that do not suit the
+  // model are named, and the user sets them.
+  const std::string misfit = helmert ? translator_.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false)
+                                     : AffineSidesFault(translator_, pointsFromBuffer_);
+  if (!misfit.empty()) {
+    ShowComposed(Q(misfit));
+    return;
   }
   if (!(pointsFromBuffer_ ? ReadBuffer() : ReadFiles())) return;
   if (mode == modeHelmertFiles || mode == modeHelmertList) RunHelmertDefinition();
@@ -154,8 +148,18 @@ void THelmertTab::RunHelmertDefinition() {
     Show(et::kTooFewForHelmert);
     return;
   }
-  helmertEnabled_ = translator_.DefineHelmertCoeffs() == 0;
+  // Points read otherwise than the files hold them: the sides are named, not a failed estimation.
+  if (const std::string misfit = HelmertPointsFault(translator_); !misfit.empty()) {
+    ShowComposed(Q(misfit));
+    return;
+  }
+  const int code = translator_.DefineHelmertCoeffs();
+  helmertEnabled_ = code == 0;
   UpdateShowButtons();
+  if (!helmertEnabled_) {
+    ShowComposed(Q(HelmertFailureText(code)));
+    return;
+  }
   ShowHelmertResults();
 }
 
@@ -164,10 +168,9 @@ void THelmertTab::RunAffineDefinition() {
     Show(et::kNoAffinePoints);
     return;
   }
-  translator_.DefineAffineCoeffs();
-  affineEnabled_ = true;
+  affineEnabled_ = translator_.DefineAffineCoeffs() == 0;
   UpdateShowButtons();
-  ShowAffineReport();
+  ShowAffineResults();
 }
 
 void THelmertTab::ShowHelmertResults() {
@@ -175,7 +178,7 @@ void THelmertTab::ShowHelmertResults() {
     Show("Helmert coefficients not defined~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені");
     return;
   }
-  TfHelmRes& results = CreateResultsWindow();
+  TfHelmRes& results = CreateResultsWindow(TEstimationModel::Helmert);
   results.Execute(translator_);
   // A switch that failed leaves the translator without a valid set: the show button must not
   // present whatever the failed iteration left as results.
@@ -183,20 +186,12 @@ void THelmertTab::ShowHelmertResults() {
   UpdateShowButtons();
 }
 
-void THelmertTab::ShowAffineReport() {
+void THelmertTab::ShowAffineResults() {
   if (!affineEnabled_) return;
-  TFormMemo memo(window());
-  QFont font("Courier New");
-  font.setFixedPitch(true);
-  font.setStyleHint(QFont::TypeWriter);
-  memo.Memo->setFont(font);
-  memo.PlaceCentred(980, 600, false);
-  QStringList lines;
-  for (const std::string& line : AffineReportLines(translator_)) lines << Q(line);
-  AddResidualPlotBeside(memo, memo.Memo, ResidualPlotGeometry(AffinePlotInput(translator_)), Q(AffinePlotTitle()));
-  memo.SetLines(lines);
-  memo.SetReadOnly(true);
-  memo.Execute(QString());
+  TfHelmRes& results = CreateResultsWindow(TEstimationModel::Affine);
+  results.Execute(translator_);
+  affineEnabled_ = results.HelmertEnabled();
+  UpdateShowButtons();
 }
 
 }  // namespace pelorin

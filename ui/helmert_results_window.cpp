@@ -1,10 +1,15 @@
 #include "ui/helmert_results_window.h"
 
+#include <QClipboard>
 #include <QCollator>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +24,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "services/estimation_results.h"
 #include "support/paths.h"
 #include "support/text_file.h"
 #include "translation/point_translator.h"
@@ -35,11 +41,18 @@ namespace {
 
 constexpr int kOnOffColumn = 4;
 constexpr int kSortRole = Qt::UserRole + 1;
-constexpr int kMinUsedPoints = 4;
+constexpr int kParameters = 7;
 const char* const kCannotDefine =
     "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";
+const char* const kCannotDefineAffine =
+    "Cannot define the affine transformation~Аффинное преобразование не определено~~Афінне перетворення не визначене";
 const char* const kCaption =
     "Helmert coefficients~Результаты расчета коэффициентов Хельмерта~~Результати розрахунку коефіцієнтів Гельмерта";
+const char* const kAffineCaption =
+    "Affine transformation~Результаты расчета аффинного преобразования~~Результати розрахунку афінного перетворення";
+// Where each parameter stands in the grid of parameters: row, group of three columns.
+constexpr std::pair<int, int> kHelmertPlaces[kParameters] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}};
+constexpr std::pair<int, int> kAffinePlaces[kParameters] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
 
 QFont FixedPitchFont(const QString& family) {
   QFont font(family);
@@ -89,16 +102,50 @@ class TResidualSortModel : public QSortFilterProxyModel {
   }();
 };
 
-TfHelmRes::TfHelmRes(IFileDialogs& fileDialogs, QWidget* parent) : QDialog(parent), fileDialogs_(fileDialogs) {
-  setObjectName("fHelmRes");
+TfHelmRes::TfHelmRes(IFileDialogs& fileDialogs, QWidget* parent, TEstimationModel model)
+    : QDialog(parent), fileDialogs_(fileDialogs), model_(model) {
+  setObjectName(Affine() ? "fAffineRes" : "fHelmRes");
   BuildWindow();
   TranslateForm(this);
 }
 
 TfHelmRes::~TfHelmRes() = default;
 
+void TfHelmRes::BuildParameters(QWidget* top) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(2);
+  const QFont fixed = FixedPitchFont("Courier New");
+  for (int k = 0; k < kParameters; ++k) {
+    const auto [row, group] = (Affine() ? kAffinePlaces : kHelmertPlaces)[k];
+    auto* name = new QLabel(top);
+    auto* value = new QLabel(top);
+    auto* unit = new QLabel(top);
+    name->setObjectName(QString("labParameterName%1").arg(k + 1));
+    value->setObjectName(QString("labParameter%1").arg(k + 1));
+    unit->setObjectName(QString("labParameterUnit%1").arg(k + 1));
+    value->setFont(fixed);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The unit right after the value; room before the next group.
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(4);
+    cell->addWidget(value);
+    cell->addWidget(unit);
+    cell->addSpacing(24);
+    cell->addStretch(1);
+    grid->addWidget(name, row, 2 * group);
+    grid->addLayout(cell, row, 2 * group + 1);
+    parameterNames_.push_back(name);
+    parameterValues_.push_back(value);
+    parameterUnits_.push_back(unit);
+  }
+  grid->setColumnStretch(5, 1);
+  static_cast<QBoxLayout*>(top->layout())->addLayout(grid);
+}
+
 void TfHelmRes::BuildWindow() {
-  setWindowTitle(kCaption);
+  setWindowTitle(Affine() ? kAffineCaption : kCaption);
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
 
@@ -106,13 +153,16 @@ void TfHelmRes::BuildWindow() {
   top->setObjectName("panTop");
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
-  label1_ = new QLabel("Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта", top);
-  label1_->setObjectName("Label1");
-  label2_ = new QLabel("DX, m   DY, m   DZ, m   RX, arcsec   RY, arcsec   RZ, arcsec   Scale, ppm~"
-                       "DX, м   DY, м   DZ, м   RX, угл. сек   RY, угл. сек   RZ, угл. сек   Масштаб, ppm~~"
-                       "DX, м   DY, м   DZ, м   RX, кут. сек   RY, кут. сек   RZ, кут. сек   Масштаб, ppm",
+  label1_ = new QLabel(Affine() ? "Affine transformation coefficients~Коэффициенты аффинного преобразования~~"
+                                  "Коефіцієнти афінного перетворення"
+                                : "Helmert coefficients~Коэффициенты Хельмерта~~Коефіцієнти Гельмерта",
                        top);
-  label2_->setObjectName("Label2");
+  label1_->setObjectName("Label1");
+  QFont bold = label1_->font();
+  bold.setBold(true);
+  label1_->setFont(bold);
+  topLayout->addWidget(label1_);
+  BuildParameters(top);
   ediHelm_ = new QLineEdit(top);
   ediHelm_->setObjectName("ediHelm");
   ediHelm_->setAccessibleName(Tr("Helmert= line~Строка Helmert=~~Рядок Helmert="));
@@ -122,6 +172,8 @@ void TfHelmRes::BuildWindow() {
   ediHelm_->setToolTip(
       "Select and copy the line into a catalogue section~Выделите и скопируйте строку в раздел каталога~~"
       "Виділіть і скопіюйте рядок у розділ каталогу");
+  // The affine keys are seven lines: Copy lines takes them to a catalogue.
+  ediHelm_->setVisible(!Affine());
   auto* counts = new QHBoxLayout;
   auto* label9 = new QLabel("Points~Точек", top);
   label9->setObjectName("Label9");
@@ -141,15 +193,25 @@ void TfHelmRes::BuildWindow() {
     counts->addWidget(value);
   }
   counts->addStretch(1);
-  topLayout->addWidget(label1_);
-  topLayout->addWidget(label2_);
+  spbCopyLines_ = new QPushButton("&Copy lines~&Копировать строки~~&Копіювати рядки", top);
+  spbCopyLines_->setObjectName("spbCopyLines");
+  spbCopyLines_->setToolTip(Affine() ? "Copy the AffTrans…, AffRotation… and AffScale… lines for a catalogue "
+                                       "section~Копировать строки AffTrans…, AffRotation… и AffScale… для раздела "
+                                       "каталога~~Копіювати рядки AffTrans…, AffRotation… і AffScale… для розділу "
+                                       "каталогу"
+                                     : "Copy the Helmert= line for a catalogue section~Копировать строку Helmert= для "
+                                       "раздела каталога~~Копіювати рядок Helmert= для розділу каталогу");
+  spbCopyLines_->setIcon(QIcon::fromTheme("edit-copy"));
+  spbCopyLines_->setAutoDefault(false);
+  connect(spbCopyLines_, &QPushButton::clicked, this, &TfHelmRes::spbCopyLinesClick);
+  counts->addWidget(spbCopyLines_);
   topLayout->addWidget(ediHelm_);
   topLayout->addLayout(counts);
   layout->addWidget(top);
 
-  model_ = new QStandardItemModel(0, 5, this);
+  items_ = new QStandardItemModel(0, 5, this);
   sorted_ = new TResidualSortModel(this);
-  sorted_->setSourceModel(model_);
+  sorted_->setSourceModel(items_);
   sorted_->setSortRole(kSortRole);
   stgResid_ = new QTableView(this);
   stgResid_->setObjectName("stgResid");
@@ -221,13 +283,13 @@ void TfHelmRes::showEvent(QShowEvent* event) {
 
 void TfHelmRes::FormShow() {
   helmertEnabled_ = true;
-  setWindowTitle(Tr(kCaption));
+  setWindowTitle(Tr(Affine() ? kAffineCaption : kCaption));
   onCount_ = offCount_ = 0;
   // Each showing starts in the store's order, the order the user typed the points in.
   stgResid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   sorted_->sort(-1);
   SetNameColumnWidth();
-  FillHelmertLine();
+  FillParameters();
   ShowCounts();
   FillGrid();
   stgResid_->scrollToTop();
@@ -247,9 +309,28 @@ void TfHelmRes::SetNameColumnWidth() {
                              2 * stgResid_->frameWidth());
 }
 
-void TfHelmRes::FillHelmertLine() {
-  ediHelm_->setText(Q(HelmertLine(gpTrans_->sHelmert)));
-  ediHelm_->setCursorPosition(0);
+// The parameters as the report writes them, and the lines Copy lines takes.
+void TfHelmRes::FillParameters() {
+  std::vector<TEstimatedParameter> parameters;
+  catalogueLines_.clear();
+  if (Affine()) {
+    parameters = AffineParameters(*gpTrans_);
+    for (const std::string& line : AffineCatalogueLines(*gpTrans_)) catalogueLines_ << Q(line);
+  } else {
+    const std::string line = HelmertLine(gpTrans_->sHelmert);
+    ediHelm_->setText(Q(line));
+    ediHelm_->setCursorPosition(0);
+    parameters = HelmertParameters(line);
+    catalogueLines_ << Q(line);
+  }
+  for (int k = 0; k < kParameters; ++k) {
+    const bool known = k < static_cast<int>(parameters.size());
+    const TEstimatedParameter p = known ? parameters[static_cast<size_t>(k)] : TEstimatedParameter{};
+    parameterNames_[static_cast<size_t>(k)]->setText(Q(p.name) + " =");
+    parameterValues_[static_cast<size_t>(k)]->setText(Q(p.value));
+    parameterUnits_[static_cast<size_t>(k)]->setText(Q(p.unit));
+    parameterValues_[static_cast<size_t>(k)]->setAccessibleName(Q(p.name) + (p.unit.empty() ? "" : ", " + Q(p.unit)));
+  }
 }
 
 void TfHelmRes::ShowCounts() {
@@ -263,31 +344,42 @@ void TfHelmRes::ShowCounts() {
 }
 
 void TfHelmRes::FillGrid() {
-  table_ = HelmertTable(*gpTrans_);
+  table_ = LocalResidualTable(*gpTrans_, model_);
+  if (!Affine()) reportTable_ = HelmertTable(*gpTrans_);
   const int n = static_cast<int>(table_.points.size());
   // One sort after the whole fill instead of one per changed cell.
   sorted_->setDynamicSortFilter(false);
   sorted_->pointCount = n;
-  model_->setRowCount(n + 4);
-  for (int column = 0; column < 5; ++column)
-    model_->setHorizontalHeaderItem(column, new QStandardItem(Q(table_.header[static_cast<size_t>(column)])));
+  items_->setRowCount(n + 4);
+  const QString sortHint = Tr("Click to sort; the RMS rows stay below~Щелчок сортирует; строки СКО остаются внизу~~"
+                              "Клацання сортує; рядки СКВ лишаються внизу");
+  const QString sign =
+      Tr(Affine() ? "Destination minus estimated~Принимающий минус вычисленный~~Призначення мінус обчислене"
+                  : "Estimated minus destination, in the point's own horizon~Вычисленный минус принимающий, в "
+                    "горизонте точки~~Обчислене мінус призначення, у горизонті точки");
+  for (int column = 0; column < 5; ++column) {
+    auto* header = new QStandardItem(Q(table_.header[static_cast<size_t>(column)]));
+    header->setToolTip(column >= 1 && column <= 3 ? sign + ". " + sortHint : sortHint);
+    items_->setHorizontalHeaderItem(column, header);
+  }
   for (int i = 1; i <= n; ++i) SetPointRow(i, table_.points[static_cast<size_t>(i - 1)], gpTrans_->pSynchro[i]);
-  SetValueRow(*model_, n, THelmertRow{});
-  SetValueRow(*model_, n + 1, table_.rmsOn);
-  SetValueRow(*model_, n + 2, table_.rmsOff);
-  SetValueRow(*model_, n + 3, table_.rmsAll);
+  SetValueRow(*items_, n, THelmertRow{});
+  SetValueRow(*items_, n + 1, table_.rmsOn);
+  SetValueRow(*items_, n + 2, table_.rmsOff);
+  SetValueRow(*items_, n + 3, table_.rmsAll);
   sorted_->setDynamicSortFilter(true);
   sorted_->invalidate();
   DrawPlot();
 }
 
 void TfHelmRes::DrawPlot() {
-  residPlot_->SetPlot(ResidualPlotGeometry(HelmertPlotInput(*gpTrans_)), Q(HelmertPlotTitle()));
+  if (Affine()) residPlot_->SetPlot(ResidualPlotGeometry(AffinePlotInput(*gpTrans_)), Q(AffinePlotTitle()));
+  else residPlot_->SetPlot(ResidualPlotGeometry(HelmertPlotInput(*gpTrans_)), Q(HelmertPlotTitle()));
 }
 
 void TfHelmRes::SelectPointRow(int point) {
   if (!gpTrans_ || point < 1 || point > gpTrans_->PointsCount) return;
-  const QModelIndex index = sorted_->mapFromSource(model_->index(point - 1, 0));
+  const QModelIndex index = sorted_->mapFromSource(items_->index(point - 1, 0));
   if (!index.isValid()) return;
   stgResid_->setCurrentIndex(index);
   stgResid_->selectRow(index.row());
@@ -304,7 +396,7 @@ void TfHelmRes::SetPointRow(int point, const THelmertRow& cells, bool used) {
     if (column == 0) item->setData(item->text(), kSortRole);
     else if (column == kOnOffColumn) item->setData(used ? 1.0 : 0.0, kSortRole);
     else item->setData(std::fabs(item->text().trimmed().toDouble()), kSortRole);
-    model_->setItem(row, column, item);
+    items_->setItem(row, column, item);
   }
 }
 
@@ -317,13 +409,13 @@ void TfHelmRes::SetValueRow(QStandardItemModel& model, int row, const THelmertRo
 }
 
 QString TfHelmRes::CellText(int row, int column) const {
-  if (row == 0) return model_->headerData(column, Qt::Horizontal).toString();
-  const QStandardItem* item = model_->item(row - 1, column);
+  if (row == 0) return items_->headerData(column, Qt::Horizontal).toString();
+  const QStandardItem* item = items_->item(row - 1, column);
   return item ? item->text() : QString();
 }
 
 bool TfHelmRes::RowDrawnRed(int row) const {
-  const QStandardItem* item = model_->item(row - 1, 0);
+  const QStandardItem* item = items_->item(row - 1, 0);
   return item && item->foreground().color() == Qt::red;
 }
 
@@ -340,17 +432,21 @@ bool TfHelmRes::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool TfHelmRes::Estimate() {
+  return (Affine() ? gpTrans_->DefineAffineCoeffs() : gpTrans_->DefineHelmertCoeffs()) == 0;
+}
+
 void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {
   if (!gpTrans_ || !viewIndex.isValid() || viewIndex.column() != kOnOffColumn) return;
   const int point = sorted_->mapToSource(viewIndex).row() + 1;
   if (point < 1 || point > gpTrans_->PointsCount) return;
   const bool used = gpTrans_->pSynchro[point];
-  if (used && onCount_ <= kMinUsedPoints) return;  // at least 4 points stay in the estimation
+  if (used && onCount_ <= MinimumPointsOn(model_)) return;  // the model's fewest points stay in the estimation
   gpTrans_->pSynchro[point] = !used;
   ShowCounts();
-  helmertEnabled_ = gpTrans_->DefineHelmertCoeffs() == 0;
+  helmertEnabled_ = Estimate();
   if (helmertEnabled_) {
-    FillHelmertLine();
+    FillParameters();
     FillGrid();
     return;
   }
@@ -359,20 +455,34 @@ void TfHelmRes::stgResidDblClick(const QModelIndex& viewIndex) {
   cells[kOnOffColumn] = HelmertOnOffText(!used);
   SetPointRow(point, cells, !used);
   residPlot_->SetPointOn(point, !used);
-  Show(kCannotDefine);
+  Show(Affine() ? kCannotDefineAffine : kCannotDefine);
 }
 
-QString TfHelmRes::ReportStartName() {
+QString TfHelmRes::ReportStartName() const {
+  const QString name = Affine() ? "AffineReport.txt" : "HelmertReport.txt";
+  // Beside the point files, when the points came from files.
+  if (gpTrans_ && !gpTrans_->strList && !gpTrans_->hpsFileName.empty()) {
+    const QDir folder = QFileInfo(Q(gpTrans_->hpsFileName)).absoluteDir();
+    if (folder.exists()) return folder.filePath(name);
+  }
   const QString base = Q(ProgramFolderWritable() ? ProgramFolder() : UserDataFolder());
-  return QDir(base).filePath("HelmertReport.txt");
+  return QDir(base).filePath(name);
+}
+
+void TfHelmRes::spbCopyLinesClick() {
+  if (!catalogueLines_.isEmpty()) QGuiApplication::clipboard()->setText(catalogueLines_.join("\n"));
 }
 
 void TfHelmRes::spbReportClick() {
   if (!helmertEnabled_ || !gpTrans_) {
-    Show(kCannotDefine);
+    Show(Affine() ? kCannotDefineAffine : kCannotDefine);
     return;
   }
-  const std::vector<std::string> lines = HelmertReportLines(S(ediHelm_->text()), table_);
+  // The model's lines, then the lines that name the model, the datums, the files and the date.
+  std::vector<std::string> lines =
+      Affine() ? AffineReportLines(*gpTrans_) : HelmertReportLines(S(ediHelm_->text()), reportTable_);
+  const std::vector<std::string> origin = EstimationReportOrigin(*gpTrans_, model_, {}, ReportDate());
+  lines.insert(lines.end(), origin.begin(), origin.end());
   const QString name = fileDialogs_.SaveFileName(this, Tr("Report~Отчет~~Звіт"), ReportStartName(),
                                                  "Text files|*.txt|All files|*.*", "txt");
   if (name.isEmpty()) return;

@@ -1,6 +1,8 @@
-// TfHelmRes, the Helmert results window: the estimated set as one catalogue "Helmert=" line, the
-// residuals of every common point with the RMS rows, the point counts, switching a point off or on
-// (a double click on its On/Off cell estimates again at once) and the report file.
+// TfHelmRes, the results window of an estimation, Helmert or affine: the estimated parameters, each
+// with the decimals the report writes and its unit, the lines that go into a catalogue (Helmert:
+// the "Helmert=" line in its box; both: Copy lines), the residuals of every common point as north,
+// east and up with the RMS rows, the point counts, switching a point off or on (a double click on
+// its On/Off cell estimates again at once) and the report file.
 //
 // Beyond the classic grid: the residual rows can be sorted by any column (RMS rows stay below them),
 // and a double click always switches the point it shows, whatever the order. Beside the grid, the
@@ -9,6 +11,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <vector>
 
 #include "services/estimation_report.h"
 #include "services/residual_plot.h"
@@ -30,8 +34,11 @@ class TResidualSortModel;
 class TfHelmRes : public QDialog {
   Q_OBJECT
  public:
-  TfHelmRes(IFileDialogs& fileDialogs, QWidget* parent = nullptr);
+  // The window of one model: object name fHelmRes for Helmert, fAffineRes for affine.
+  TfHelmRes(IFileDialogs& fileDialogs, QWidget* parent = nullptr, TEstimationModel model = TEstimationModel::Helmert);
   ~TfHelmRes() override;
+
+  TEstimationModel Model() const { return model_; }
 
   // Shows the translator's results modally; the translator's pSynchro flags and parameters stay as
   // the user leaves them.
@@ -47,6 +54,8 @@ class TfHelmRes : public QDialog {
   bool HelmertEnabled() const { return helmertEnabled_; }
   // The pixel width of the name column, measured for the longest name.
   int NameColumnWidth() const { return nameColumnWidth_; }
+  // The lines Copy lines puts on the clipboard: the "Helmert=" line, or the affine keys.
+  QStringList CatalogueLines() const { return catalogueLines_; }
 
   // Text of a grid cell in the store's numbering: row 0 the header, 1 … n the points, n + 2 … n + 4
   // RMS(On), RMS(Off), RMS(All); the order the user sorted the view in does not matter.
@@ -58,6 +67,7 @@ class TfHelmRes : public QDialog {
   // Double click on a grid cell (an index of the view, sorted or not).
   void stgResidDblClick(const QModelIndex& viewIndex);
   void spbReportClick();
+  void spbCopyLinesClick();
   // Selects the grid row of point `point` (1 … n), whatever the order the grid is sorted in.
   void SelectPointRow(int point);
 
@@ -68,40 +78,50 @@ class TfHelmRes : public QDialog {
 
  private:
   void BuildWindow();
+  void BuildParameters(QWidget* top);
   void FormShow();
   void SetNameColumnWidth();
-  void FillHelmertLine();
+  void FillParameters();
   void ShowCounts();
   void FillGrid();
   void DrawPlot();
+  // The model's estimation of the points switched on; true when it gave a set.
+  bool Estimate();
   void SetPointRow(int point, const THelmertRow& cells, bool used);
   static void SetValueRow(QStandardItemModel& model, int row, const THelmertRow& cells);
-  // The report file's starting place: the program folder, or the user data folder when the
-  // program folder cannot be written.
-  static QString ReportStartName();
+  // The report file's starting place: beside the source point file when the points came from
+  // files; else the program folder, or the user data folder when the program folder cannot be
+  // written.
+  QString ReportStartName() const;
+  bool Affine() const { return model_ == TEstimationModel::Affine; }
 
   IFileDialogs& fileDialogs_;
+  const TEstimationModel model_;
   TPointTranslator* gpTrans_ = nullptr;  // not owned
   int onCount_ = 0, offCount_ = 0;
   int nameColumnWidth_ = 0;
   bool helmertEnabled_ = false;
+  QStringList catalogueLines_;
 
-  // The controls are the window's own; tests find them by their object names (ediHelm, labUsed,
-  // labOn, labOff, stgResid, residualPlot, spbReport, spbExit).
+  // The controls are the window's own; tests find them by their object names (Label1,
+  // labParameterName1 … 7, labParameter1 … 7, labParameterUnit1 … 7, ediHelm, labUsed, labOn,
+  // labOff, stgResid, residualPlot, spbCopyLines, spbReport, spbExit).
   QLabel* label1_ = nullptr;
-  QLabel* label2_ = nullptr;
+  std::vector<QLabel*> parameterNames_, parameterValues_, parameterUnits_;
   QLineEdit* ediHelm_ = nullptr;
   QLabel* labUsed_ = nullptr;
   QLabel* labOn_ = nullptr;
   QLabel* labOff_ = nullptr;
   QTableView* stgResid_ = nullptr;
   TResidualPlotView* residPlot_ = nullptr;
+  QPushButton* spbCopyLines_ = nullptr;
   QPushButton* spbReport_ = nullptr;
   QPushButton* spbExit_ = nullptr;
 
-  QStandardItemModel* model_ = nullptr;
+  QStandardItemModel* items_ = nullptr;
   TResidualSortModel* sorted_ = nullptr;
-  THelmertTable table_;  // what the grid shows
+  THelmertTable table_;        // what the grid shows: residuals as north, east, up
+  THelmertTable reportTable_;  // the Helmert report's geocentric residuals of the same estimation
 };
 
 }  // namespace pelorin

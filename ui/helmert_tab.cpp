@@ -77,7 +77,7 @@ THelmertTab::THelmertTab(TPointTranslator& translator, IFileDialogs& dialogs, QW
     if (helmertEnabled_) ShowHelmertResults();
   });
   connect(spbShowACoeffs_, &QToolButton::clicked, this, [this] {
-    if (affineEnabled_) ShowAffineReport();
+    if (affineEnabled_) ShowAffineResults();
   });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/estimation_report.h"
 #include "translation/point_translator.h"
 
 class QCheckBox;
@@ -44,12 +45,12 @@ class THelmertTab : public QWidget {
   // --- Estimations ----------------------------------------------------------------------------
   // The Execute button on this tab: the chosen estimation from the files or the typed points.
   void Run();
-  // Creates the Helmert results window once, as a child of the tab's window.
-  TfHelmRes& CreateResultsWindow();
+  // Creates the results window of a model once, as a child of the tab's window.
+  TfHelmRes& CreateResultsWindow(TEstimationModel model = TEstimationModel::Helmert);
   // The Helmert results window over the translator (when Helmert coefficients exist).
   void ShowHelmertResults();
-  // The affine report in the text window (when affine coefficients exist).
-  void ShowAffineReport();
+  // The affine results window over the translator (when affine coefficients exist).
+  void ShowAffineResults();
 
   // Whether the translator holds Helmert (affine) coefficients of the current point store.
   bool HelmertEnabled() const { return helmertEnabled_; }
@@ -85,7 +86,6 @@ class THelmertTab : public QWidget {
   // Estimation runs (estimation_runs.cpp).
   void UpdateShowButtons();
   void StoreReplaced();
-  void SetAffineSides();
   int EstimationMode();
   bool ReadBuffer();
   bool ReadPointFile(const QString& name, bool destination);

@@ -1,12 +1,9 @@
 #include "ui/residual_plot_view.h"
 
-#include <QBoxLayout>
-#include <QDialog>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSplitter>
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +79,17 @@ void TResidualPlotView::UpdateDescription() {
                            Q(plot_.heightLimitUnit));
 }
 
+std::vector<TViewRect> TResidualPlotView::NameRects(const TPlotFrame& frame) const {
+  const QFontMetrics fm = fontMetrics();
+  std::vector<TLabelSize> sizes;
+  for (const auto& q : plot_.points)
+    sizes.push_back({static_cast<double>(fm.horizontalAdvance(Q(q.name)) + 2), static_cast<double>(fm.height())});
+  const int top = fm.height() + 8;
+  return PlaceLabels(plot_, frame, sizes, kPointRadius,
+                     {2, static_cast<double>(top), static_cast<double>(width() - 5),
+                      static_cast<double>(height() - LegendHeight() - top - 2)});
+}
+
 int TResidualPlotView::LegendHeight() const { return 3 * (fontMetrics().height() + 4) + 6; }
 
 TPlotFrame TResidualPlotView::Frame() const {
@@ -138,9 +146,11 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
   p.drawRect(QRectF(2, fm.height() + 8, width() - 5, planBottom - fm.height() - 10));
 
   const TPlotFrame f = Frame();
+  const std::vector<TViewRect> names = NameRects(f);
   // Switched-off points first, so the points in use are drawn over them.
   for (const bool on : {false, true}) {
-    for (const auto& q : plot_.points) {
+    for (size_t index = 0; index < plot_.points.size(); ++index) {
+      const TResidualPlotPoint& q = plot_.points[index];
       if (q.on != on) continue;
       const QPointF at(f.ViewX(q.x), f.ViewY(q.y)), end(f.ViewX(q.arrowX), f.ViewY(q.arrowY));
       DrawArrow(p, at, end, on ? QColor(Qt::black) : kOffGrey, !on);
@@ -150,12 +160,8 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
       p.setBrush(on ? QColor(HeightClassColour(q.heightClass)) : QColor(Qt::white));
       p.drawEllipse(at, kPointRadius, kPointRadius);
       p.setPen(on ? QColor(Qt::black) : kOffGrey);
-      // The name goes on the side away from the arrow.
-      const QString name = Q(q.name);
-      const bool left = end.x() > at.x() + 0.5, below = end.y() < at.y() - 0.5;
-      p.drawText(
-          at + QPointF(left ? -7 - fontMetrics().horizontalAdvance(name) : 7, below ? 7 + fontMetrics().ascent() : -7),
-          name);
+      const TViewRect& r = names[index];
+      p.drawText(QRectF(r.left, r.top, r.width, r.height), Qt::AlignCenter, Q(q.name));
     }
   }
 
@@ -199,21 +205,6 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
   }
   p.setPen(Qt::black);
   p.drawText(QPointF(x + 6, y + fm.ascent() / 2.0 - 1), "+" + limit);
-}
-
-TResidualPlotView* AddResidualPlotBeside(QDialog& dialog, QWidget* neighbour, const TResidualPlot& plot,
-                                         const QString& title) {
-  auto* splitter = new QSplitter(Qt::Horizontal, &dialog);
-  splitter->setObjectName("residualSplitter");
-  splitter->setChildrenCollapsible(false);
-  if (QLayout* layout = dialog.layout()) delete layout->replaceWidget(neighbour, splitter);
-  splitter->addWidget(neighbour);
-  auto* view = new TResidualPlotView(splitter);
-  splitter->addWidget(view);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 1);
-  view->SetPlot(plot, title);
-  return view;
 }
 
 }  // namespace pelorin

@@ -6,10 +6,10 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "services/residual_plot.h"
 
-class QDialog;
 class QWidget;
 
 namespace pelorin {
@@ -28,6 +28,8 @@ class TResidualPlotView : public QWidget {
   QPointF PointPosition(int row) const;
   // The row of the point drawn nearest to `position` within a few pixels; 0 when none is.
   int RowAt(const QPointF& position) const;
+  // Where each point's name is drawn (the plot's points' order), in widget coordinates.
+  std::vector<TViewRect> NameRects() const { return NameRects(Frame()); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -41,16 +43,12 @@ class TResidualPlotView : public QWidget {
 
  private:
   TPlotFrame Frame() const;
+  std::vector<TViewRect> NameRects(const TPlotFrame& frame) const;
   int LegendHeight() const;
   void UpdateDescription();
 
   TResidualPlot plot_;
   QString title_;
 };
-
-// Puts a residual plot beside `neighbour` (a widget in `dialog`'s top layout), the two in a
-// splitter, and returns the plot.
-TResidualPlotView* AddResidualPlotBeside(QDialog& dialog, QWidget* neighbour, const TResidualPlot& plot,
-                                         const QString& title);
 
 }  // namespace pelorin

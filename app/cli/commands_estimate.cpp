@@ -7,6 +7,7 @@
 #include "support/message_sink.h"
 #include "support/text_file.h"
 #include "services/estimation_report.h"
+#include "services/estimation_results.h"
 #include "translation/point_table.h"
 #include "translation/point_translator.h"
 #include "services/residual_plot.h"
@@ -168,12 +169,13 @@ int RunEstimate(Args& args) {
     const std::string planeOnly = t.PlaneOnlyUseFault(sideHelmSource, sideHelmDest, false);
     if (!planeOnly.empty()) throw UsageError{planeOnly};
   }
-  if (affine) SetAffineEstimationSides(t);
+  // The affine modes read plane metres on their own reading of each side; the sides stay as given.
+  t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
   for (const TSide side : {sideHelmSource, sideHelmDest}) {
     std::string error;
-    if (isTable && !TableLayoutFitsSide(table.layout, t.Side(side).cType, false, error)) throw UsageError{error};
+    if (isTable && !TableLayoutFitsSide(table.layout, t.EstimationReading(side).cType, false, error))
+      throw UsageError{error};
   }
-  t.Mode = affine ? (fromPairs ? modeAffineList : modeAffineFiles) : (fromPairs ? modeHelmertList : modeHelmertFiles);
   ClearLastWriteFailure();
   if (!saveTo.empty() && !t.SaveToINIFile(saveTo)) {
     std::fprintf(stderr, "%s\n", CannotWriteText("settings file " + saveTo).c_str());
@@ -186,17 +188,30 @@ int RunEstimate(Args& args) {
                                  ReadPointFile(t, pos[2], true, isTable ? &table : nullptr));
   if (!read) return kExitFailure;
 
+  const TEstimationModel model = affine ? TEstimationModel::Affine : TEstimationModel::Helmert;
+  // The model's lines, then the lines that name the model, the datums, the files and the date.
+  auto report = [&](std::vector<std::string> lines) {
+    const std::vector<std::string> origin =
+        EstimationReportOrigin(t, model, fromPairs ? pairsFile : std::string(), ReportDate());
+    lines.insert(lines.end(), origin.begin(), origin.end());
+    return lines;
+  };
   if (affine) {
     if (t.PointsCount < 1) {
       Show(et::kNoAffinePoints);
       return kExitFailure;
     }
     t.DefineAffineCoeffs();
-    const int status = Emit(AffineReportLines(t), reportFile, kExitOk);
+    const int status = Emit(report(AffineReportLines(t)), reportFile, kExitOk);
     return WritePlot(plotFile, ResidualPlotGeometry(AffinePlotInput(t)), AffinePlotTitle(), status);
   }
   if (t.PointsCount < 4) {
     Show(et::kTooFewForHelmert);
+    return kExitFailure;
+  }
+  // Points that cannot be what the sides say they are give no set worth reporting.
+  if (const std::string misfit = HelmertPointsFault(t); !misfit.empty()) {
+    CurrentMessageSink().Show(misfit);
     return kExitFailure;
   }
   bool enabled = t.DefineHelmertCoeffs() == 0;
@@ -206,7 +221,7 @@ int RunEstimate(Args& args) {
   }
   const bool allSwitched = SwitchPointsOff(t, off, enabled);
   if (!enabled) return kExitFailure;
-  const int status = Emit(HelmertReportLines(t), reportFile, allSwitched ? kExitOk : kExitFailure);
+  const int status = Emit(report(HelmertReportLines(t)), reportFile, allSwitched ? kExitOk : kExitFailure);
   return WritePlot(plotFile, ResidualPlotGeometry(HelmertPlotInput(t)), HelmertPlotTitle(), status);
 }
 
@@ -224,7 +239,12 @@ const TSideDefaultsHelp kEstimateDefaults{
 const std::string kEstimateHelp =
     "SRC and DST are point files paired by name (letter case counts); --pairs FILE holds lines of a\n"
     "name, then the source and the destination coordinates, both as the source side says.\n"
-    "The affine estimation reads plane coordinates in metres, north-east, whatever the sides say.\n"
+    "The affine estimation reads plane coordinates in metres, north-east, whatever the sides say (the\n"
+    "sides themselves stay as given). A Helmert estimation whose points cannot be what the sides say\n"
+    "(a point 100 km off the ellipsoid, or not one pair of points the same distance apart on both\n"
+    "sides to 1 %) is refused, the message naming the side and how it reads its points.\n"
+    "The report ends, after an empty line, with the model, the datum of each side and how its points\n"
+    "were read, the point files (or the file of pairs) and the date.\n"
     "SRC and DST may be delimited tables (--columns): each row that is no empty line, comment or header\n"
     "is a record, and a row with too few cells or an unreadable coordinate is counted among the errors\n"
     "of its file, as an unreadable point line is.\n\n"
@@ -247,9 +267,8 @@ const std::string kEstimateHelp =
     "                           arrow with a scale bar, its height residual as the point's colour,\n"
     "                           points switched off grey (written whole; default: none)\n"
     "  --language en|ru|uk      language of the report and the messages (default en)\n"
-    "  --save-settings FILE     write the settings of both sides, as this run uses them (an affine run\n"
-    "                           sets grid, north-east, metres), into the settings file FILE before\n"
-    "                           the points are read (other sections kept; default: not written)\n" +
+    "  --save-settings FILE     write the settings of both sides, as given, into the settings file FILE\n"
+    "                           before the points are read (other sections kept; default: not written)\n" +
     SideOptionsHelp(kEstimateDefaults);
 
 Registrar estimate(

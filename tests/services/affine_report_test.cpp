@@ -59,6 +59,7 @@ TEST(AffineReport, EveryKeyOfATransformWithTwoScalesAndTwoRotationsReadsBack) {
       const T2D d = known.Apply(s);
       source.push_back(s);
       t.pNames[i] = "A" + std::to_string(i);
+      t.pSynchro[i] = true;  // switched on, as a reading leaves every paired point
       t.sPoints[i] = {s.X, s.Y, 100.0L + i};
       t.dPoints[i] = {d.X, d.Y, 100.0L + i + known.shiftH};
     }

@@ -2,6 +2,8 @@
 // side, and the SVG the command line writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -39,15 +41,16 @@ TEST(ResidualPlot, GeometryOfAHandCheckedSet) {
   EXPECT_NEAR(static_cast<double>(plot.scaleBarResidual), 0.005, kExact);
   EXPECT_NEAR(static_cast<double>(plot.scaleBarLength), 0.005 * scale, 1e-6);
   EXPECT_EQ(plot.scaleBarLabel, "5 mm");
-  EXPECT_EQ(plot.heightLabel, "\u00b16.0 mm");
+  EXPECT_EQ(plot.heightLabel, "\u00b11 cm") << "6 mm rounded up to a 1-2-5 step";
   struct Expected {
     double x, y, arrowX, arrowY;
     int heightClass;
     bool on, clipped;
   };
   // D's arrow (3.33 km at this scale) is cut at twice the longest arrow, 33.33 m, along (0.6, 0.8).
-  const Expected expected[] = {{0, 0, 10, 13.3333333, 3, true, false},
-                               {100, 0, 93.3333333, 0, -2, true, false},
+  // Height classes are thirds of the 10 mm scale: A's 6 mm is class 2, B's -3 mm class -1.
+  const Expected expected[] = {{0, 0, 10, 13.3333333, 2, true, false},
+                               {100, 0, 93.3333333, 0, -1, true, false},
                                {100, 60, 100, 56.6666667, 0, true, false},
                                {0, 60, 20, 86.6666667, 3, false, true}};
   ASSERT_EQ(plot.points.size(), 4u);
@@ -403,6 +406,168 @@ TEST(ResidualPlotSvg, ScaleBarMeasuresLikeTheArrowsAndStaysOnThePage) {
     EXPECT_GT(bar.y, 590);
     EXPECT_LT(bar.y + 22, Attribute(root, "height")) << "the label under the bar too";
     EXPECT_LT(bar.x2, 800 - 24 - 7 * 22) << "clear of the height legend";
+  }
+}
+
+// The height colours span the residuals' own range rounded up to 1, 2 or 5 x 10^k, never below 1 mm;
+// the legend names that range and the classes are its thirds.
+TEST(ResidualPlot, HeightScaleIsTheRangeRoundedUpTo125) {
+  struct Case {
+    double highest, limit;
+    const char* label;
+  } cases[] = {{0, 0.001, "\u00b11 mm"},      {0.0002, 0.001, "\u00b11 mm"}, {0.001, 0.001, "\u00b11 mm"},
+               {0.0011, 0.002, "\u00b12 mm"}, {0.002, 0.002, "\u00b12 mm"},  {0.0021, 0.005, "\u00b15 mm"},
+               {0.0037, 0.005, "\u00b15 mm"}, {0.0051, 0.01, "\u00b11 cm"},  {0.012, 0.02, "\u00b12 cm"},
+               {0.049, 0.05, "\u00b15 cm"},   {0.3, 0.5, "\u00b150 cm"},     {0.5, 0.5, "\u00b150 cm"},
+               {0.51, 1, "\u00b11 m"},        {1.7, 2, "\u00b12 m"},         {7, 10, "\u00b110 m"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_NEAR(static_cast<double>(HeightScaleLimit(c.highest)), c.limit, 1e-15);
+    const TResidualPlot plot = ResidualPlotGeometry({{"P", 1, 0, 0, 0, 0, c.highest, true},
+                                                     {"Q", 2, 30, 40, 0, 0, -c.highest / 2, true},
+                                                     {"R", 3, 60, 0, 0, 0, 0.0004, false}});
+    EXPECT_EQ(plot.heightLabel, c.label);
+    EXPECT_NEAR(static_cast<double>(plot.heightLimit), c.limit, 1e-15);
+    if (c.highest >= 0.0005) {
+      EXPECT_EQ(plot.points[0].heightClass, c.highest <= c.limit / 3 ? 1 : c.highest <= 2 * c.limit / 3 ? 2 : 3);
+    }
+  }
+}
+
+// A crowded plan: a row of points 1 m apart whose arrows all point east at a neighbour, two points
+// close above one another, a point with no residual. Names drawn right of each point (the old way)
+// run into arrows and names here.
+std::vector<TResidualPlotInput> CrowdedSet() {
+  std::vector<TResidualPlotInput> set;
+  for (int i = 0; i < 6; ++i)
+    set.push_back(
+        {"Row" + std::to_string(i + 1), i + 1, static_cast<Extended>(i), 0, 0.004L, 0.0005L * (i % 2), 0, true});
+  set.push_back({"High", 7, 2.5L, 1.2L, 0, -0.003L, 0.002L, true});
+  set.push_back({"Higher", 8, 2.5L, 1.5L, 0.002L, 0.002L, -0.001L, true});
+  set.push_back({"Still", 9, 4.5L, 1.35L, 0, 0, 0, true});
+  set.push_back({"Off", 10, 1.5L, 0.6L, 0.2L, 0.1L, 0, false});
+  return set;
+}
+
+struct TNameCheck {
+  bool ok = true;
+  std::string why;
+};
+
+// Names neither overlap each other nor touch a point's circle nor lie across an arrow, and stay in
+// the bounds.
+TNameCheck CheckNames(const TResidualPlot& plot, const TPlotFrame& f, const std::vector<TViewRect>& names,
+                      double radius, const TViewRect& bounds) {
+  TNameCheck c;
+  auto fail = [&](const std::string& why) {
+    if (c.ok) c.why = why;
+    c.ok = false;
+  };
+  for (size_t i = 0; i < names.size(); ++i) {
+    const TViewRect& a = names[i];
+    const std::string name = plot.points[i].name;
+    if (a.left < bounds.left || a.top < bounds.top || a.Right() > bounds.Right() || a.Bottom() > bounds.Bottom())
+      fail(name + " outside the plan");
+    for (size_t j = 0; j < names.size(); ++j) {
+      const TResidualPlotPoint& p = plot.points[j];
+      const double x = f.ViewX(p.x), y = f.ViewY(p.y), ex = f.ViewX(p.arrowX), ey = f.ViewY(p.arrowY);
+      if (j > i) {
+        const TViewRect& b = names[j];
+        if (std::min(a.Right(), b.Right()) > std::max(a.left, b.left) &&
+            std::min(a.Bottom(), b.Bottom()) > std::max(a.top, b.top))
+          fail(name + " over " + p.name);
+      }
+      const double nx = std::clamp(x, a.left, a.Right()), ny = std::clamp(y, a.top, a.Bottom());
+      if (std::hypot(nx - x, ny - y) < radius) fail(name + " on point " + p.name);
+      if (std::hypot(ex - x, ey - y) >= 1 && SegmentCrosses(a, x, y, ex, ey))
+        fail(name + " across the arrow of " + p.name);
+    }
+  }
+  return c;
+}
+
+TEST(ResidualPlot, NamesStayClearOfEachOtherThePointsAndTheArrows) {
+  const TResidualPlot plot = ResidualPlotGeometry(CrowdedSet());
+  const TViewRect bounds{0, 0, 600, 420};
+  const TPlotFrame f = PlotFrame(plot, bounds.left, bounds.top, bounds.width, bounds.height);
+  std::vector<TLabelSize> sizes;
+  for (const auto& p : plot.points) sizes.push_back({7.0 * static_cast<double>(p.name.size()) + 2, 14});
+  // The fixture is crowded: names right of their points would collide.
+  std::vector<TViewRect> right;
+  for (size_t i = 0; i < plot.points.size(); ++i)
+    right.push_back({f.ViewX(plot.points[i].x) + 7, f.ViewY(plot.points[i].y) - 7, sizes[i].width, sizes[i].height});
+  ASSERT_FALSE(CheckNames(plot, f, right, 5, bounds).ok);
+
+  const std::vector<TViewRect> names = PlaceLabels(plot, f, sizes, 5, bounds);
+  ASSERT_EQ(names.size(), plot.points.size());
+  const TNameCheck placed = CheckNames(plot, f, names, 5, bounds);
+  EXPECT_TRUE(placed.ok) << placed.why;
+  // Each name stays near its own point.
+  for (size_t i = 0; i < names.size(); ++i) {
+    const double x = f.ViewX(plot.points[i].x), y = f.ViewY(plot.points[i].y);
+    const double nx = std::clamp(x, names[i].left, names[i].Right()),
+                 ny = std::clamp(y, names[i].top, names[i].Bottom());
+    EXPECT_LT(std::hypot(nx - x, ny - y), 20) << plot.points[i].name;
+  }
+  // A point alone takes the place right of it.
+  const TResidualPlot one = ResidualPlotGeometry({{"Solo", 1, 0, 0, 0, 0, 0, true}});
+  const TPlotFrame g = PlotFrame(one, 0, 0, 200, 200);
+  const std::vector<TViewRect> solo = PlaceLabels(one, g, {{30, 14}}, 5, {0, 0, 200, 200});
+  EXPECT_GT(solo[0].left, g.ViewX(0));
+  EXPECT_NEAR(solo[0].top + 7, g.ViewY(0), 1e-9);
+}
+
+bool Crosses(const TViewRect& r, double x1, double y1, double x2, double y2) {
+  return SegmentCrosses(r, x1, y1, x2, y2);
+}
+
+TEST(ResidualPlot, SegmentCrossingARectangle) {
+  const TViewRect r{10, 10, 20, 10};
+  EXPECT_TRUE(Crosses(r, 0, 15, 40, 15)) << "straight through";
+  EXPECT_TRUE(Crosses(r, 15, 12, 16, 13)) << "inside";
+  EXPECT_TRUE(Crosses(r, 0, 0, 20, 20)) << "through a corner";
+  EXPECT_FALSE(Crosses(r, 0, 0, 9, 30)) << "beside";
+  EXPECT_FALSE(Crosses(r, 0, 25, 40, 25)) << "below";
+  EXPECT_FALSE(Crosses(r, 0, 0, 40, 2)) << "above";
+}
+
+// The SVG's names, as a reader measures them, keep clear of each other and of the arrows.
+TEST(ResidualPlotSvg, NamesKeepClearOfEachOtherAndOfTheArrows) {
+  const TResidualPlot plot = ResidualPlotGeometry(CrowdedSet());
+  const std::string svg = ResidualPlotSvg(plot, "T");
+  std::vector<TElement> elements;
+  std::string why;
+  ASSERT_TRUE(ParseXml(svg, elements, why)) << why;
+  std::vector<TViewRect> names;
+  std::vector<std::array<double, 4>> arrows;
+  size_t at = 0;
+  for (const TElement& e : elements) {
+    const auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end()) continue;
+    if (e.name == "line" && cls->second.rfind("arrow", 0) == 0)
+      arrows.push_back({Attribute(e, "x1"), Attribute(e, "y1"), Attribute(e, "x2"), Attribute(e, "y2")});
+    if (e.name == "text" && cls->second.rfind("name", 0) == 0) {
+      const size_t open = svg.find("<text class=\"name", at);
+      const size_t from = svg.find('>', open) + 1;
+      at = from;
+      if (Attribute(e, "y") > 590) continue;  // the legend's sample of a switched-off point
+      const std::string text = svg.substr(from, svg.find("</text>", from) - from);
+      names.push_back({Attribute(e, "x") - 1, Attribute(e, "y") - 11, 7.2 * static_cast<double>(text.size()) + 2, 14});
+    }
+  }
+  ASSERT_EQ(names.size(), plot.points.size());
+  ASSERT_EQ(arrows.size(), plot.points.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      const TViewRect &a = names[i], &b = names[j];
+      EXPECT_FALSE(std::min(a.Right(), b.Right()) > std::max(a.left, b.left) &&
+                   std::min(a.Bottom(), b.Bottom()) > std::max(a.top, b.top))
+          << i << " over " << j;
+    }
+    for (const auto& arrow : arrows) {
+      if (std::hypot(arrow[2] - arrow[0], arrow[3] - arrow[1]) < 1) continue;
+      EXPECT_FALSE(SegmentCrosses(names[i], arrow[0], arrow[1], arrow[2], arrow[3])) << "name " << i;
+    }
   }
 }
 

@@ -78,7 +78,9 @@ TEST(EstimateTableCli, TablesGiveTheReportOfPointLines) {
     ASSERT_EQ(fromLines.exitCode, 0) << fromLines.err;
     ASSERT_EQ(fromTables.exitCode, 0) << fromTables.err;
     EXPECT_GT(fromLines.out.size(), 200u) << fromLines.out;  // a report
-    EXPECT_EQ(fromTables.out, fromLines.out);
+    // The same report, but for the file names its closing lines give.
+    EXPECT_EQ(Replaced(fromTables.out, dir.File("t/"), dir.File("l/")), fromLines.out);
+    EXPECT_NE(fromTables.out.find("Source points: " + dir.File("t/s.txt")), std::string::npos) << fromTables.out;
     // The same questions about the refused records; a guessed header is said.
     std::string err = Replaced(fromTables.err, dir.File("t/"), dir.File("l/"));
     const std::string guessed =

@@ -11,6 +11,7 @@
 #include "geodesy/datum.h"
 #include "geodesy/geocentric.h"
 #include "plane/matrix.h"
+#include "plane/metrology.h"
 #include "support/number_format.h"
 #include "tests/common/fixture_table.h"
 #include "tests/common/run_cli.h"
@@ -445,6 +446,87 @@ TEST_F(Estimation, DegenerateSetsAreRefusedAndSmallSetsSolve) {
   for (int i = 1; i <= t.PointsCount; ++i) EXPECT_LE(std::fabs(t.hrPoints[i].X) + std::fabs(t.hrPoints[i].Z), 1e-3L);
 }
 
+// An affine reading takes plane metres, north first, whatever the sides say, and leaves the sides as
+// they were: a geographic DMS side in feet reads "N E H" lines as metres, from files, from a table
+// and from pasted pairs, and its settings are the same afterwards.
+TEST_F(Estimation, AffineReadingLeavesTheSidesAsTheyAre) {
+  for (TSide which : {sideHelmSource, sideHelmDest}) {
+    TGeoPointParams& side = t.Side(which);
+    side.SetCodes({.type = ctGeographic, .order = coEastNorth, .angle = afDMS, .xyUnits = luFoot, .zUnits = luFoot});
+  }
+  const TSideCodes before = t.Side(sideHelmSource).Codes();
+  {
+    std::ofstream(dir.File("s.txt")) << "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\n";
+    std::ofstream(dir.File("d.txt")) << "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2605 12.5\n";
+  }
+  const std::vector<std::string> pairs = {"A 1000 2000 10 1010 2005 10.5", "B 1500 2100 11 1510 2105 11.5",
+                                          "C 1200 2600 12 1210 2605 12.5"};
+  for (const int mode : {modeAffineFiles, modeAffineList}) {
+    SCOPED_TRACE(mode);
+    t.Mode = mode;
+    if (mode == modeAffineFiles) {
+      t.SetHelmSPointsFileName(dir.File("s.txt"));
+      t.SetHelmDPointsFileName(dir.File("d.txt"));
+    } else {
+      t.SetHelmFromStringList(&pairs);
+    }
+    ASSERT_EQ(t.PointsCount, 3);
+    EXPECT_EQ(t.sErrCount + t.dErrCount, 0);
+    EXPECT_EQ(t.sPoints[2].X, 1500) << "northing in metres";
+    EXPECT_EQ(t.sPoints[2].Y, 2100) << "easting in metres";
+    EXPECT_EQ(t.dPoints[3].Z, 12.5L) << "height in metres";
+    for (TSide which : {sideHelmSource, sideHelmDest}) {
+      const TSideCodes after = t.Side(which).Codes();
+      EXPECT_EQ(after.type, before.type);
+      EXPECT_EQ(after.order, before.order);
+      EXPECT_EQ(after.angle, before.angle);
+      EXPECT_EQ(after.xyUnits, before.xyUnits);
+      EXPECT_EQ(after.zUnits, before.zUnits);
+    }
+    ASSERT_EQ(t.DefineAffineCoeffs(), 0);
+    EXPECT_NEAR(t.AffTrans.X0, 10, 1e-6L);
+    EXPECT_NEAR(t.AddZ, 0.5L, 1e-12L);
+  }
+}
+
+// A point switched off takes no part in the affine fit: the fit is that of the other points, and the
+// point's residual is its destination minus the image of its source point under that fit.
+TEST_F(Estimation, AffinePointSwitchedOffLeavesTheFit) {
+  t.Mode = modeAffineList;
+  const Extended source[5][3] = {
+      {1000, 2000, 10}, {1500, 2100, 11}, {1200, 2600, 12}, {1300, 2300, 12}, {900, 2450, 11}};
+  const Extended error[5][3] = {
+      {0.004L, 0, 0}, {0, -0.009L, 0.012L}, {0.006L, 0.003L, 0}, {-0.004L, 0.002L, -0.01L}, {0.7L, -0.4L, 0.3L}};
+  auto fill = [&](TPointTranslator& store, int count) {
+    store.PointsCount = count;
+    for (int i = 1; i <= count; ++i) {
+      const auto& a = source[i - 1];
+      const auto& e = error[i - 1];
+      store.pNames[i] = "A" + std::to_string(i);
+      store.pSynchro[i] = true;
+      store.sPoints[i] = {a[0], a[1], a[2]};
+      store.dPoints[i] = {a[0] + 10 + e[0], a[1] + 5 + e[1], a[2] + 0.5L + e[2]};
+    }
+  };
+  TPointTranslator four, five;
+  fill(four, 4);
+  fill(five, 5);
+  five.pSynchro[5] = false;  // the blunder
+  ASSERT_EQ(four.DefineAffineCoeffs(), 0);
+  ASSERT_EQ(five.DefineAffineCoeffs(), 0);
+  EXPECT_EQ(five.AffTrans.X0, four.AffTrans.X0);
+  EXPECT_EQ(five.AffTrans.A12, four.AffTrans.A12);
+  EXPECT_EQ(five.AddZ, four.AddZ);
+  EXPECT_EQ(five.aRMS.X, four.aRMS.X);
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(five.arPoints[i].X, four.arPoints[i].X, 1e-12L) << i;
+  const T2D image = ApplyParamTrans2D(four.AffTrans, {900, 2450});
+  EXPECT_NEAR(five.arPoints[5].X, 900 + 10.7L - image.X, 1e-9L);
+  EXPECT_NEAR(five.arPoints[5].Y, 2450 + 4.6L - image.Y, 1e-9L);
+  EXPECT_GT(std::fabs(five.arPoints[5].X), 0.5L) << "the blunder shows in its own residual";
+  for (int i = 1; i <= 5; ++i) five.pSynchro[i] = false;
+  EXPECT_EQ(five.DefineAffineCoeffs(), 255) << "no point switched on";
+}
+
 // A destination file that gives no record pairs nothing: no affine fit of unpaired points.
 TEST_F(Estimation, EmptyDestinationFileLeavesNoPairs) {
   Read(SourcePoints(5), {});
@@ -475,6 +557,7 @@ TEST(AffineEstimation, RecoversRotationScaleAndShift) {
       for (int i = 1; i <= 6; ++i) {
         const T2D s{1000.0L * i, 300.0L + 700 * i * i};
         t.pNames[i] = "A" + std::to_string(i);
+        t.pSynchro[i] = true;  // switched on, as a reading leaves every paired point
         t.sPoints[i] = {s.X, s.Y + (prefix ? 5000000.0L : 0), 100.0L + i};
         const T2D d{10 + c.scale * (std::cos(r) * s.X + std::sin(r) * s.Y),
                     500000 + c.scale * (-std::sin(r) * s.X + std::cos(r) * s.Y)};

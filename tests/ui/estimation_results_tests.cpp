@@ -1,6 +1,7 @@
 // The Helmert results window on a translator whose results the test sets or estimates: the grid
 // and its RMS rows, switching points, sorting, the report file, the "Helmert=" line on the clipboard.
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "support/languages.h"
 #include "support/message_sink.h"
+#include "services/estimation_report.h"
 #include "support/paths.h"
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
@@ -39,18 +41,23 @@ class RecordingSaveDialog : public IFileDialogs {
   QStringList starts, filters;
 };
 
-// Five points with residuals set by hand (no estimation): the figures below were worked out
-// independently of the window's formatting.
+// Five points with geocentric residuals set by hand (no estimation): the figures below were worked
+// out independently of the window's formatting. The points stand on the equator (WGS 84, the source
+// side has no datum) at longitude 0, where north is Z, east Y and up X, or at longitude 90, where
+// north is Z, east -X and up Y.
 void FillByHand(TPointTranslator& t) {
   const char* names[] = {"A", "B10", "B2", "C", "D"};
   const T3D residuals[] = {
       {0.03L, -0.01L, 0.0014L}, {-0.03L, 0.02L, -0.0026L}, {0.03L, 0, 0.1L}, {-0.03L, 0.004L, -0.05L}, {0, -0.012L, 0}};
+  const bool east[] = {false, true, false, true, false};  // at longitude 90
   t.PointsCount = 5;
   for (int i = 1; i <= 5; ++i) {
     t.pNames[i] = names[i - 1];
     t.hrPoints[i] = residuals[i - 1];
     t.pSynchro[i] = true;
+    t.sPoints[i] = east[i - 1] ? T3D{0, 6378137.0L + i, 0} : T3D{6378137.0L + i, 0, 0};
   }
+  for (TSide side : {sideHelmSource, sideHelmDest}) t.Side(side).SetCodes({.type = ctGeocentric, .xyUnits = luMetre});
   t.sHelmert = {1.5L, -2, 0.25L, 1e-6L, 0, -1e-6L, 1e-6L};
 }
 
@@ -79,6 +86,8 @@ void DoubleClick(QTableView* grid, int viewRow, int column) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
+
+QPushButton* spbCopy(const QWidget& w) { return Control<QPushButton>(w, "spbCopyLines"); }
 
 QString RowText(const TfHelmRes& w, int row) {
   QString text;
@@ -128,6 +137,24 @@ class ResultsWindowTest : public QObject {
                                             h.folder.filePath("HelmertReport.txt")}));
   }
 
+  // With points read from files the report is offered beside the source point file; pasted points
+  // keep the program folder.
+  void reportStartsBesideThePointFiles() {
+    Harness h;
+    TPointTranslator t;
+    FillByHand(t);
+    QDir(h.folder.path()).mkpath("survey");
+    t.hpsFileName = h.folder.filePath("survey/s.txt").toStdString();
+    t.hpdFileName = h.folder.filePath("elsewhere/d.txt").toStdString();
+    h.Show(t);
+    QTest::mouseClick(ReportButton(h.window), Qt::LeftButton);
+    const std::vector<std::string> pasted{"A 1 2 3 4 5 6"};
+    t.strList = &pasted;
+    QTest::mouseClick(ReportButton(h.window), Qt::LeftButton);
+    QCOMPARE(h.dialogs.starts,
+             (QStringList{h.folder.filePath("survey/HelmertReport.txt"), h.folder.filePath("HelmertReport.txt")}));
+  }
+
   void gridAndReportBytes() {
     Harness h;
     TPointTranslator t;
@@ -138,12 +165,26 @@ class ResultsWindowTest : public QObject {
              QString("Helmert=1.5000 -2.0000 0.2500 0.2062648 0.0000000 -0.2062648 1.0000000"));
     QCOMPARE(Control<QLabel>(w, "labUsed")->text(), QString("5"));
     QCOMPARE(Control<QLabel>(w, "labOff")->text(), QString("0"));
-    QCOMPARE(RowText(w, 0), QString("Point   DX, m   DY, m   DZ, m  On/Off"));
-    QCOMPARE(RowText(w, 2), QString("B10    -0.030     0.020    -0.003   On   "));
+    // The parameters with the report's decimals and their units.
+    const QStringList parameters{"DX = 1.5000 m",         "DY = -2.0000 m",        "DZ = 0.2500 m",
+                                 "RX = 0.2062648 arcsec", "RY = 0.0000000 arcsec", "RZ = -0.2062648 arcsec",
+                                 "Scale = 1.0000000 ppm"};
+    for (int k = 1; k <= 7; ++k)
+      QCOMPARE(Control<QLabel>(w, QString("labParameterName%1").arg(k))->text() + " " +
+                   Control<QLabel>(w, QString("labParameter%1").arg(k))->text() + " " +
+                   Control<QLabel>(w, QString("labParameterUnit%1").arg(k))->text(),
+               parameters[k - 1]);
+    // The residuals in each point's horizon: north, east, up.
+    QCOMPARE(RowText(w, 0), QString("Point  North, m   East, m     Up, m  On/Off"));
+    QCOMPARE(RowText(w, 1), QString("A     0.001    -0.010     0.030   On   "));
+    QCOMPARE(RowText(w, 2), QString("B10    -0.003     0.030     0.020   On   "));
+    QCOMPARE(RowText(w, 3), QString("B2     0.100     0.000     0.030   On   "));
+    QCOMPARE(RowText(w, 4), QString("C    -0.050     0.030     0.004   On   "));
+    QCOMPARE(RowText(w, 5), QString("D     0.000    -0.012     0.000   On   "));
     QCOMPARE(RowText(w, 6), QString());
-    QCOMPARE(RowText(w, 7), QString("RMS(On)     0.027     0.011     0.050"));
+    QCOMPARE(RowText(w, 7), QString("RMS(On)     0.050     0.020     0.021"));
     QCOMPARE(RowText(w, 8), QString("RMS(Off)"));  // no point excluded: no values
-    QCOMPARE(RowText(w, 9), QString("RMS(All)     0.027     0.011     0.050"));
+    QCOMPARE(RowText(w, 9), QString("RMS(All)     0.050     0.020     0.021"));
 
     h.dialogs.answer = h.folder.filePath("chosen.txt");
     QTest::mouseClick(ReportButton(w), Qt::LeftButton);
@@ -163,7 +204,16 @@ class ResultsWindowTest : public QObject {
                                  rule + "\r\n" +
                                  "RMS(On)\t     0.027     0.011     0.050\r\n"
                                  "\r\n"
-                                 "RMS(All)\t     0.027     0.011     0.050\r\n";
+                                 "RMS(All)\t     0.027     0.011     0.050\r\n"
+                                 // The report keeps its geocentric residuals; its last lines say what it is.
+                                 "\r\n"
+                                 "Model: Helmert transformation (7 parameters)\r\n"
+                                 "Source datum: no datum (geocentric X Y Z, metres)\r\n"
+                                 "Destination datum: no datum (geocentric X Y Z, metres)\r\n"
+                                 "Source points: \r\n"
+                                 "Destination points: \r\n"
+                                 "Date: " +
+                                 ReportDate() + "\r\n";
     QCOMPARE(ReadBytes(h.dialogs.answer), expected);
     QVERIFY(h.messages.shown.empty());
   }
@@ -278,6 +328,84 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(HelmertLineBox(w)->text(), line);
     QTest::mouseClick(ReportButton(w), Qt::LeftButton);
     QCOMPARE(h.dialogs.starts.size(), 1);
+  }
+
+  // The affine results window: the residuals as north, east and height, a point switched off
+  // leaves the fit (at least three stay on), Copy lines gives the catalogue keys, and the report
+  // marks the point switched off.
+  void affineWindowSwitchesPointsAndCopiesTheKeys() {
+    Harness h;
+    TfHelmRes w(h.dialogs, nullptr, TEstimationModel::Affine);
+    TPointTranslator t;
+    t.Mode = modeAffineFiles;
+    // Shift 10 m north, 5 m east, 0.5 m up; E carries a blunder of 0.7 m north, -0.4 m east, 0.3 m up.
+    const Extended source[5][3] = {
+        {1000, 2000, 10}, {1500, 2100, 11}, {1200, 2600, 12}, {1300, 2300, 12}, {900, 2450, 11}};
+    const Extended error[5][3] = {
+        {0.004L, 0, 0}, {0, -0.009L, 0.012L}, {0.006L, 0.003L, 0}, {-0.004L, 0.002L, -0.01L}, {0.7L, -0.4L, 0.3L}};
+    t.PointsCount = 5;
+    for (int i = 1; i <= 5; ++i) {
+      const auto& a = source[i - 1];
+      const auto& e = error[i - 1];
+      t.pNames[i] = std::string(1, static_cast<char>('A' + i - 1));
+      t.pSynchro[i] = true;
+      t.sPoints[i] = {a[0], a[1], a[2]};
+      t.dPoints[i] = {a[0] + 10 + e[0], a[1] + 5 + e[1], a[2] + 0.5L + e[2]};
+    }
+    for (TSide side : {sideHelmSource, sideHelmDest}) t.Side(side).SetCodes({.type = ctGrid, .xyUnits = luMetre});
+    t.hpsFileName = h.folder.filePath("s.txt").toStdString();
+    QCOMPARE(t.DefineAffineCoeffs(), 0);
+    w.SetTranslator(&t);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.objectName(), QString("fAffineRes"));
+    QCOMPARE(w.windowTitle(), QString("Affine transformation"));
+    QCOMPARE(Control<QLabel>(w, "labParameterName1")->text(), QString("AffTransN ="));
+    QCOMPARE(RowText(w, 0), QString("Point  North, m   East, m     Up, m  On/Off"));
+    // Each row: the report's residual cells (northing, easting, height) and On.
+    const std::vector<std::string> report = AffineReportLines(t);
+    for (int i = 1; i <= 5; ++i) {
+      const std::string& line = report[static_cast<size_t>(11 + i)];
+      QCOMPARE(RowText(w, i), QString::fromStdString(line.substr(0, 1) + line.substr(2)) + "   On   ");
+    }
+    const QString withBlunder = Control<QLabel>(w, "labParameter1")->text();
+
+    DoubleClick(ResidualGrid(w), 4, 4);  // E off
+    QVERIFY(!t.pSynchro[5]);
+    QVERIFY(w.RowDrawnRed(5));
+    QVERIFY(w.HelmertEnabled());
+    const QString without = Control<QLabel>(w, "labParameter1")->text();
+    QVERIFY2(without != withBlunder, qPrintable(without));
+    QVERIFY2(std::fabs(without.toDouble() - 10) < 0.01, qPrintable(without));
+    // E's residual against the fit of the others shows its blunder; RMS(Off) is its size.
+    QVERIFY2(w.CellText(5, 1).trimmed().toDouble() > 0.6, qPrintable(w.CellText(5, 1)));
+    QCOMPARE(w.CellText(8, 1).trimmed().toDouble(), std::fabs(w.CellText(5, 1).trimmed().toDouble()));
+    QVERIFY(!ResidualPlot(w)->Plot().points[4].on);
+    DoubleClick(ResidualGrid(w), 0, 4);  // A: four to three
+    QCOMPARE(w.OnCount(), 3);
+    DoubleClick(ResidualGrid(w), 1, 4);  // B would leave two
+    QVERIFY(t.pSynchro[2]);
+    QCOMPARE(w.OnCount(), 3);
+    DoubleClick(ResidualGrid(w), 0, 4);  // A back
+    QCOMPARE(w.OnCount(), 4);
+
+    spbCopy(w)->click();
+    QStringList keys;
+    for (const std::string& line : AffineReportLines(t))
+      if (line.rfind("Aff", 0) == 0) keys << QString::fromStdString(line);
+    QCOMPARE(keys.size(), 7);
+    QCOMPARE(QGuiApplication::clipboard()->text(), keys.join("\n"));
+
+    h.dialogs.answer = h.folder.filePath("affine.txt");
+    QTest::mouseClick(ReportButton(w), Qt::LeftButton);
+    QCOMPARE(h.dialogs.starts, QStringList{h.folder.filePath("AffineReport.txt")});
+    const QStringList written = QString::fromStdString(ReadBytes(h.dialogs.answer)).split("\r\n");
+    QCOMPARE(written[0], QString("Coefficients: "));
+    QVERIFY2(written[16].startsWith("E\t") && written[16].endsWith("   Off  "), qPrintable(written[16]));
+    QVERIFY2(!written[12].endsWith("Off  "), qPrintable(written[12]));
+    QVERIFY(written.contains("Model: affine transformation (6 plane parameters and a height shift)"));
+    QVERIFY(written.contains("Source points: " + h.folder.filePath("s.txt")));
+    QVERIFY(h.messages.shown.empty());
   }
 
   void helmertLineCanBeCopied() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
 #include "services/estimation_report.h"
+#include "translation/point_translator.h"
 #include "ui/helmert_results_window.h"
 #include "ui/text_window.h"
 
@@ -63,6 +65,38 @@ std::string Line(const std::vector<std::string>& lines, const std::string& prefi
   for (const auto& l : lines)
     if (l.rfind(prefix, 0) == 0) return l;
   return {};
+}
+
+// Two RMS rows ("label<tab>a b c") of the same label whose three values have the same root sum
+// of squares, within the rounding of 3-decimal cells.
+bool SameLength(const QString& window, const std::string& cli) {
+  const QStringList a = window.split('\t'), b = QString::fromStdString(cli).split('\t');
+  if (a.size() != 2 || b.size() != 2 || a[0] != b[0]) return false;
+  auto length = [](const QString& cells) {
+    double sum = 0;
+    int n = 0;
+    for (const QString& cell : cells.split(' ', Qt::SkipEmptyParts)) sum += cell.toDouble() * cell.toDouble(), ++n;
+    return n == 3 ? std::sqrt(sum) : -1.0;
+  };
+  const double la = length(a[1]), lb = length(b[1]);
+  return la > 0.01 && std::fabs(la - lb) < 0.0015;
+}
+
+// Both estimation sides set through their lists: type (0 geographic, 1 grid, 2 geocentric), plane
+// unit and height unit (0 metres, 1 feet).
+void SetSides(TfPelorin& w, int type, int plane, int heights) {
+  for (const QString side : {"S", "D"}) {
+    ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllType"), type);
+    ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllPlane"), plane);
+    ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllVertical"), heights);
+  }
+}
+
+TSideCodes Codes(const TfPelorin& w, TSide side) { return w.gpTrans->Side(side).Codes(); }
+
+bool SameCodes(const TSideCodes& a, const TSideCodes& b) {
+  return a.type == b.type && a.order == b.order && a.angle == b.angle && a.xyUnits == b.xyUnits &&
+         a.zUnits == b.zUnits && a.height == b.height;
 }
 
 }  // namespace
@@ -210,7 +244,9 @@ class EstimationRunTest : public QObject {
     f.Find<QCheckBox>("chbHelmert")->setChecked(true);
     ModalProbe probe([](QWidget*) {});
     Control<QPushButton>(*f.window, "spbExec")->click();
-    QCOMPARE(f.messages.shown, std::vector<std::string>{"Helmert coefficients not defined"});
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{"Helmert coefficients not defined: the common points do not determine the "
+                                      "seven parameters (points that coincide or lie on one line)"});
     QVERIFY(!HelmertTab(*f.window).HelmertEnabled());
     QVERIFY2(!probe.seen, "no results window for a refused set");
   }
@@ -231,17 +267,17 @@ class EstimationRunTest : public QObject {
       before = HelmertLineBox(*results)->text();
       f.dialogs.saveAnswers << f.QPath("window-report.txt");
       ReportButton(*results)->click();
-      rmsOnBefore =
-          results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) + results->CellText(9, 3);
+      rmsOnBefore = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + " " + results->CellText(9, 2) + " " +
+                    results->CellText(9, 3);
       QTableView* grid = ResidualGrid(*results);
       const QModelIndex cell = grid->model()->index(2, 4);  // point 3, unsorted
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
       after = HelmertLineBox(*results)->text();
       red = results->RowDrawnRed(3);
-      rmsOn =
-          results->CellText(9, 0) + "\t" + results->CellText(9, 1) + results->CellText(9, 2) + results->CellText(9, 3);
-      rmsOff = results->CellText(10, 0) + "\t" + results->CellText(10, 1) + results->CellText(10, 2) +
+      rmsOn = results->CellText(9, 0) + "\t" + results->CellText(9, 1) + " " + results->CellText(9, 2) + " " +
+              results->CellText(9, 3);
+      rmsOff = results->CellText(10, 0) + "\t" + results->CellText(10, 1) + " " + results->CellText(10, 2) + " " +
                results->CellText(10, 3);
     });
     Control<QPushButton>(*f.window, "spbExec")->click();
@@ -253,10 +289,12 @@ class EstimationRunTest : public QObject {
     QVERIFY(!f.ReadFile("window-report.txt").empty());
     QCOMPARE(f.ReadFile("window-report.txt"), f.ReadFile("cli-report.txt"));
     QCOMPARE(before.toStdString(), Line(cli, "Helmert="));
-    QCOMPARE(rmsOnBefore.toStdString(), Line(cli, "RMS(On)"));
     QCOMPARE(after.toStdString(), Line(cliOff, "Helmert="));
-    QCOMPARE(rmsOn.toStdString(), Line(cliOff, "RMS(On)"));
-    QCOMPARE(rmsOff.toStdString(), Line(cliOff, "RMS(Off)"));
+    // The window's RMS rows are north, east and up, the command line's geocentric X, Y and Z: a
+    // rotation keeps the sum of the squares of the three (to the rounding of the printed cells).
+    QVERIFY2(SameLength(rmsOnBefore, Line(cli, "RMS(On)")), qPrintable(rmsOnBefore));
+    QVERIFY2(SameLength(rmsOn, Line(cliOff, "RMS(On)")), qPrintable(rmsOn));
+    QVERIFY2(SameLength(rmsOff, Line(cliOff, "RMS(Off)")), qPrintable(rmsOff));
     QVERIFY(before != after);
     QVERIFY(red);
     QVERIFY(HelmertTab(*f.window).HelmertEnabled());
@@ -298,44 +336,120 @@ class EstimationRunTest : public QObject {
     QVERIFY(!Control<QToolButton>(w, "spbShowHCoeffs")->isEnabled());
   }
 
-  // An affine run puts both sides on grid, north-east, metres and shows the report lines.
-  void affineRunSetsPlaneSidesAndShowsTheReport() {
+  // An affine run reads the sides as they are set and changes none of them: sides that do not say
+  // grid, north-east, metres are named and the run stops; set so, the results window shows the fit.
+  void affineRunKeepsTheSidesAndNamesWhatDoesNotFit() {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
     Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
-    for (const QString side : {"S", "D"}) {
-      ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllType"), 0);
-      ChooseListItem(Control<QComboBox>(w, "cbx" + side + "EllVertical"), 1);
-    }
-    f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\n");
-    f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2605 12.5\n");
+    SetSides(w, 0, 0, 1);  // geographic, heights in feet
+    f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\n");
+    f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2605 12.5\nD 1310 2305 12.5\n");
     Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
     Control<QLineEdit>(w, "ediDEllFile")->setText(f.QPath("d.txt"));
     Control<QCheckBox>(w, "chbAffine")->setChecked(true);
-    QStringList shown;
-    ModalProbe probe([&](QWidget*) {
-      if (TFormMemo* memo = TFormMemo::Current()) shown = memo->Memo->toPlainText().split('\n');
+    const TSideCodes source = Codes(w, sideHelmSource), dest = Codes(w, sideHelmDest);
+    {
+      ModalProbe probe([](QWidget*) {});
+      Control<QPushButton>(w, "spbExec")->click();
+      QVERIFY2(!probe.seen, "no results for sides that do not fit");
+    }
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{
+                 "The affine transformation reads plane coordinates: grid, north-east, metres, heights in metres. The "
+                 "source side is set to: geographic, heights in feet. The destination side is set to: geographic, "
+                 "heights in feet. Set the sides so, or choose Helmert coefficients."});
+    QVERIFY(!HelmertTab(w).AffineEnabled());
+    QVERIFY(SameCodes(Codes(w, sideHelmSource), source));
+    QVERIFY(SameCodes(Codes(w, sideHelmDest), dest));
+    for (const QString side : {"S", "D"}) {
+      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllType")->currentIndex(), 0);
+      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllVertical")->currentIndex(), 1);
+    }
+
+    // Grid, north-east, metres: the fit, in its own results window; the sides stay so, and so
+    // they are saved.
+    f.messages.shown.clear();
+    SetSides(w, 1, 0, 0);
+    const TSideCodes grid = Codes(w, sideHelmSource);
+    QStringList parameters, lines;
+    QString title;
+    ModalProbe probe([&](QWidget* modal) {
+      auto* results = qobject_cast<TfHelmRes*>(modal);
+      if (!results) return;
+      title = results->objectName();
+      for (int k = 1; k <= 7; ++k)
+        parameters << Control<QLabel>(*results, QString("labParameterName%1").arg(k))->text() + " " +
+                          Control<QLabel>(*results, QString("labParameter%1").arg(k))->text() + " " +
+                          Control<QLabel>(*results, QString("labParameterUnit%1").arg(k))->text();
+      lines = results->CatalogueLines();
+      QVERIFY(!HelmertLineBox(*results)->isVisible());
     });
     Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(probe.seen);
     QVERIFY(f.messages.shown.empty());
+    QCOMPARE(title, QString("fAffineRes"));
     QVERIFY(HelmertTab(w).AffineEnabled());
     QVERIFY(Control<QToolButton>(w, "spbShowACoeffs")->isEnabled());
-    QStringList expected;
-    for (const std::string& line : AffineReportLines(*w.gpTrans)) expected << QString::fromStdString(line);
-    QCOMPARE(shown, expected);
-    QVERIFY(shown.contains("AffTransN=10.000"));
-    QVERIFY(shown.contains("AffTransH=0.500"));
-    for (const QString side : {"S", "D"}) {
-      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllType")->currentIndex(), 1);
-      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllOrder")->currentIndex(), 0);
-      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllPlane")->currentIndex(), 0);
-      QCOMPARE(Control<QComboBox>(w, "cbx" + side + "EllVertical")->currentIndex(), 0);
-      QVERIFY(!Control<QComboBox>(w, "cbx" + side + "EllAngle")->isEnabled());
-    }
-    QCOMPARE(w.gpTrans->Side(sideHelmSource).cType, uint8_t{ctGrid});
-    QCOMPARE(w.gpTrans->Side(sideHelmDest).ZUnits, uint8_t{luMetre});
-    QVERIFY2(!HelmertTab(w).HelmertEnabled(), "the new point store has no Helmert results");
+    QCOMPARE(parameters.mid(0, 3), (QStringList{"AffTransN = 10.000 m", "AffTransE = 5.000 m", "AffTransH = 0.500 m"}));
+    // The rotations in degrees and the scales as plain factors, with the report's 16 decimals.
+    QVERIFY2(QRegularExpression("^AffRotationX = -?0\\.\\d{16} \u00b0$").match(parameters[3]).hasMatch(),
+             qPrintable(parameters[3]));
+    QVERIFY2(QRegularExpression("^AffScaleY = (1\\.0|0\\.9)\\d{15} $").match(parameters[6]).hasMatch(),
+             qPrintable(parameters[6]));
+    QStringList reported;
+    for (const std::string& line : AffineReportLines(*w.gpTrans))
+      if (line.rfind("Aff", 0) == 0) reported << QString::fromStdString(line);
+    QCOMPARE(lines, reported);
+    QVERIFY(SameCodes(Codes(w, sideHelmSource), grid));
+    f.Restart();
+    QVERIFY(SameCodes(Codes(*f.window, sideHelmSource), grid));
+    QVERIFY2(!HelmertTab(*f.window).HelmertEnabled(), "the new point store has no Helmert results");
+  }
+
+  // A Helmert run after an affine run reads the geocentric files the sides say: the affine run that
+  // stopped for those sides left them as they were.
+  void helmertAfterAnAffineRunReadsTheSidesAsSet() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    PrepareGeocentricFiles(f, MakeCommonPoints(7, 0));
+    Control<QCheckBox>(w, "chbAffine")->setChecked(true);
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(f.messages.shown.size(), size_t{1});
+    QVERIFY2(f.messages.shown[0].find("The source side is set to: geocentric") != std::string::npos,
+             f.messages.shown[0].c_str());
+    f.messages.shown.clear();
+    Control<QCheckBox>(w, "chbAffine")->setChecked(false);
+    Control<QCheckBox>(w, "chbHelmert")->setChecked(true);
+    ModalProbe probe([](QWidget*) {});
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(probe.seen);
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(HelmertTab(w).HelmertEnabled());
+    QCOMPARE(w.gpTrans->Side(sideHelmSource).cType, uint8_t{ctGeocentric});
+  }
+
+  // Files that hold latitude and longitude on a side that reads geocentric X, Y, Z: the message
+  // names the side and how it reads, instead of a failed estimation.
+  void helmertOnPointsTheSidesMisreadNamesTheSide() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    PrepareGeocentricFiles(f, MakeCommonPoints(6, 0));
+    f.WriteFile("d.txt", "P1 50.1 30.2 100\nP2 50.3 30.9 110\nP3 49.8 31.4 120\nP4 49.6 30.6 130\n"
+                         "P5 50.6 31.1 140\nP6 50.0 30.0 150\n");
+    f.Find<QCheckBox>("chbHelmert")->setChecked(true);
+    ModalProbe probe([](QWidget*) {});
+    Control<QPushButton>(w, "spbExec")->click();
+    QVERIFY(!probe.seen);
+    QCOMPARE(f.messages.shown.size(), size_t{1});
+    const std::string& said = f.messages.shown[0];
+    QVERIFY2(said.rfind("Point P1 of the destination side lies 63", 0) == 0, said.c_str());
+    QVERIFY2(said.find("km from the surface of the ellipsoid") != std::string::npos, said.c_str());
+    QVERIFY2(said.find("reads its points as geocentric X Y Z, metres.") != std::string::npos, said.c_str());
+    QVERIFY(!HelmertTab(w).HelmertEnabled());
   }
 };
 

@@ -41,6 +41,17 @@ QString CurrentName(const TfHelmRes& w) {
   return current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
 }
 
+// Both estimation sides grid, north-east, metres, heights in metres: what the affine run reads.
+void SetGridSides(TfPelorin& w) {
+  for (const QString side : {"S", "D"})
+    for (const auto& [list, position] :
+         {std::pair{"EllType", 1}, {"EllOrder", 0}, {"EllPlane", 0}, {"EllVertical", 0}}) {
+      auto* box = Control<QComboBox>(w, "cbx" + side + list);
+      box->setCurrentIndex(position);
+      emit box->activated(position);
+    }
+}
+
 void ClickOnCell(QTableView* grid, int viewRow, int column, bool twice) {
   const QPoint at = grid->visualRect(grid->model()->index(viewRow, column)).center();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -82,6 +93,14 @@ class ResidualPlotWindowTest : public QObject {
     QVERIFY2(plot->mapTo(&w, QPoint(0, 0)).x() >= grid->mapTo(&w, QPoint(0, 0)).x() + grid->width(),
              "the plot stands beside the grid");
     QCOMPARE(plot->Plot().points.size(), size_t{7});
+    // The names as the window draws them, in its own font, keep clear of one another.
+    const std::vector<TViewRect> names = plot->NameRects();
+    QCOMPARE(names.size(), size_t{7});
+    for (size_t i = 0; i < names.size(); ++i)
+      for (size_t j = i + 1; j < names.size(); ++j)
+        QVERIFY2(!QRectF(names[i].left, names[i].top, names[i].width, names[i].height)
+                      .intersects(QRectF(names[j].left, names[j].top, names[j].width, names[j].height)),
+                 qPrintable(QString("%1 over %2").arg(i).arg(j)));
     // The window paints the engine's geometry of the translator's residuals.
     const TResidualPlot expected = ResidualPlotGeometry(HelmertPlotInput(t));
     for (size_t i = 0; i < 7; ++i) {
@@ -120,12 +139,13 @@ class ResidualPlotWindowTest : public QObject {
     QVERIFY(messages.shown.empty());
   }
 
-  // The affine report shows the same plot beside its text.
+  // The affine results window shows the plot beside its grid.
   void affineReportHasThePlot() {
     WindowFixture f;
     f.Start();
     TfPelorin& w = *f.window;
     Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabHelmert);
+    SetGridSides(w);
     f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\n");
     f.WriteFile("d.txt", "A 1010 2005 10.5\nB 1510 2105 11.5\nC 1210 2607 12.5\nD 1310 2305 12.4\n");
     Control<QLineEdit>(w, "ediSEllFile")->setText(f.QPath("s.txt"));
@@ -184,10 +204,17 @@ class ResidualPlotWindowTest : public QObject {
       f.WriteFile("s.txt", "A 1000 2000 10\nB 1500 2100 11\nC 1200 2600 12\nD 1300 2300 12\nE 900 2450 11\n");
       f.WriteFile("d.txt", "A 1010.004 2005 10.5\nB 1510 2104.991 11.512\nC 1210.006 2605.003 12.5\n"
                            "D 1309.996 2305.002 12.49\nE 909.998 2455.004 11.498\n");
+      Control<QCheckBox>(w, "chbHelmert")->setChecked(false);
       Control<QCheckBox>(w, "chbAffine")->setChecked(true);
+      SetGridSides(w);
       ModalProbe affine([&](QWidget* modal) {
         QTest::qWait(300);
         modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-affine.png").arg(out, code));
+        if (auto* results = qobject_cast<TfHelmRes*>(modal)) {
+          ClickOnCell(ResidualGrid(*results), 1, 4, true);  // B off
+          QTest::qWait(300);
+          modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-affine-off.png").arg(out, code));
+        }
       });
       Control<QPushButton>(w, "spbExec")->click();
       QVERIFY(affine.seen);

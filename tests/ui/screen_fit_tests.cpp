@@ -130,7 +130,14 @@ class ScreenFitTest : public QObject {
     FitWindowInto(&results, area);
     QTest::qWait(20);
     QVERIFY(FramedWithin(results, area));
-    CheckInView(results, {"spbReport", "spbExit", "ediHelm"});
+    CheckInView(results, {"spbReport", "spbExit", "ediHelm", "spbCopyLines", "labParameter7"});
+
+    TfHelmRes affine(f.dialogs, &w, TEstimationModel::Affine);
+    ShowAndWait(affine);
+    FitWindowInto(&affine, area);
+    QTest::qWait(20);
+    QVERIFY(FramedWithin(affine, area));
+    CheckInView(affine, {"spbReport", "spbExit", "spbCopyLines", "labParameter7"});
 
     TFormMemo memo(&w);
     memo.PlaceCentred(980, 600, false);  // the largest text window the program opens
@@ -184,6 +191,11 @@ class ScreenFitTest : public QObject {
     ShowAndWait(results);
     QVERIFY(FramedWithin(results, area));
     CheckInView(results, {"spbReport", "spbExit"});
+
+    TfHelmRes affine(f.dialogs, &w, TEstimationModel::Affine);
+    ShowAndWait(affine);
+    QVERIFY(FramedWithin(affine, area));
+    CheckInView(affine, {"spbReport", "spbExit", "spbCopyLines"});
 
     TFormMemo memo(&w);
     memo.PlaceCentred(980, 600, false);

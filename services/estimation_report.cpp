@@ -117,13 +117,17 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t) {
   lines.push_back(TranslateText("Residuals, m:~Рассогласования, м:~~Відхилення, м:") + "  DX        DY        DZ");
   lines.push_back(kRule);
   Extended sumH = 0;
+  int32_t used = 0;
   for (int32_t i = 1; i <= t.PointsCount; ++i) {
-    const Extended dz = t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ);
-    sumH += dz * dz;
-    lines.push_back(t.pNames[i] + "\t" + Cell(t.arPoints[i].X) + Cell(t.arPoints[i].Y) + Cell(dz));
+    const Extended dz = t.PlaneHeightResidual(i);
+    // A point switched off is marked and left out of the RMS, which is that of the fit.
+    const bool on = t.pSynchro[i];
+    if (on) sumH += dz * dz, ++used;
+    lines.push_back(t.pNames[i] + "\t" + Cell(t.arPoints[i].X) + Cell(t.arPoints[i].Y) + Cell(dz) +
+                    (on ? "" : HelmertOnOffText(false)));
   }
   lines.push_back(kRule);
-  const Extended rmsH = t.PointsCount > 0 ? std::sqrt(sumH / t.PointsCount) : 0;
+  const Extended rmsH = used > 0 ? std::sqrt(sumH / used) : 0;
   lines.push_back(TranslateText("RMS~СКО~~СКВ") + "\t" + Cell(t.aRMS.X) + Cell(t.aRMS.Y) + Cell(rmsH));
   return lines;
 }

@@ -265,7 +265,8 @@ std::vector<TResidualPlotInput> AffinePlotInput(const TPointTranslator& t) {
     p.y = t.sPoints[i].X;
     p.dx = t.arPoints[i].Y;
     p.dy = t.arPoints[i].X;
-    p.dz = t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ);
+    p.dz = t.PlaneHeightResidual(i);
+    p.on = t.pSynchro[i];
     out.push_back(std::move(p));
   }
   return out;

@@ -201,8 +201,8 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(w.CellText(2, 4), QString("   Off  "));
     QCOMPARE(Control<QLabel>(w, "labOff")->text(), QString("1"));
     QVERIFY(HelmertLineBox(w)->text() != first);
-    // The excluded point keeps its residual of the estimation it last took part in, and RMS(Off)
-    // is that residual's size.
+    // The excluded point shows its residual against the fit of the points that are on, and
+    // RMS(Off) is that residual's size.
     QVERIFY(w.CellText(9, 1).trimmed().toDouble() > 0.3);
     QCOMPARE(w.CellText(9, 1).trimmed().toDouble(), std::abs(w.CellText(2, 1).trimmed().toDouble()));
     QVERIFY(w.CellText(8, 1).trimmed().toDouble() < 0.05);

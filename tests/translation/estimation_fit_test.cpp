@@ -8,10 +8,13 @@
 #include <cmath>
 #include <map>
 
+#include "geodesy/catalogue.h"
+#include "geodesy/datum.h"
 #include "services/estimation_report.h"
 #include "tests/common/estimation_fixture.h"
 #include "tests/common/fixture_table.h"
 #include "translation/point_translator.h"
+#include "translation/prepared_conversion.h"
 
 namespace pelorin {
 namespace {
@@ -194,6 +197,40 @@ TEST_F(ReferenceFits, APlantedBlunderIsFlaggedAndNamedAndCleanSetsFlagNothing) {
   EXPECT_GE(planted, 10);
   EXPECT_EQ(named, planted);
   EXPECT_GE(clean, 10);
+}
+
+// The inclined height plane of a catalogue section: the height added at the plane point before the
+// correction (the easting's zone millions left out), taken away again the other way.
+TEST(HeightPlaneKeys, AddTheirPlaneForwardAndTakeItBackInReverse) {
+  LoadDatumCatalogueFromLines({"[GK]", "a=6378245", "f=298.3", "[Site]", "AffTransN=10", "AffTransE=-20",
+                               "AffTransH=1.5", "AffSlopeN=20", "AffSlopeE=-30", "AffSlopeOriginN=5540000",
+                               "AffSlopeOriginE=300000", "[Slopes only]", "AffSlopeN=100"});
+  CreateReferenceDatums();
+  const struct {
+    int from, to;
+    const char* point;
+    Extended north, east, height;
+  } cases[] = {
+      // 1.5 m + 20 ppm of 1 km north - 30 ppm of 1 km east.
+      {1, 2, "p 5541000 301000 100", 5541010, 300980, 101.49L},
+      {1, 2, "p 5541000 5301000 100", 5541010, 5300980, 101.49L},
+      {2, 1, "p 5541010 300980 101.49", 5541000, 301000, 100},
+      {1, 2, "p 5539000 299500 0", 5539010, 299480, 1.5L - 0.02L + 0.015L},
+      // A section of slopes alone is a plane correction of heights about the origin.
+      {1, 3, "p 2000 5000 10", 2000, 5000, 10.2L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    TPointTranslator t;
+    t.Side(sideSource).SetDatumNumber(c.from);
+    t.Side(sideDest).SetDatumNumber(c.to);
+    for (TSide side : {sideSource, sideDest}) t.Side(side).SetCodes({.type = ctGrid, .order = coNorthEast});
+    const TConvertedPoint& p = t.SetSourcePointText(c.point);
+    ASSERT_EQ(p.error, errNone);
+    EXPECT_NEAR(static_cast<double>(p.dest.X), static_cast<double>(c.north), 1e-9);
+    EXPECT_NEAR(static_cast<double>(p.dest.Y), static_cast<double>(c.east), 1e-9);
+    EXPECT_NEAR(static_cast<double>(p.dest.Z), static_cast<double>(c.height), 1e-9);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ std::string UnitText(TParameterUnit unit) {
 
 bool GeocentricModel(TEstimationModel model) { return !IsPlaneModel(model); }
 
-std::string JsonNumber(Extended v) { return std::isfinite(v) ? FormatSignificant(v, 17) : "null"; }
+// A zero is written without its sign.
+std::string JsonNumber(Extended v) { return std::isfinite(v) ? FormatSignificant(v == 0 ? 0 : v, 17) : "null"; }
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";

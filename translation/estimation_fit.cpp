@@ -115,7 +115,12 @@ bool FitStatistics(int u, const std::vector<TObservedPoint>& points, TEstimation
   fit.sigma0 = kNotDetermined;
   fit.blunder = 0;
   q = n;
-  if (fit.dof < 0 || !InvertSymmetric(q, u, kMinScaledPivot)) return false;
+  // Parameters the points do not determine (fewer coordinates than parameters, as the affine's
+  // fallbacks for 1 or 2 points have, or points along one line) leave nothing to say about them.
+  if (fit.dof < 0 || !InvertSymmetric(q, u, kMinScaledPivot)) {
+    fit.dof = 0;
+    return false;
+  }
   if (fit.dof > 0) fit.sigma0 = std::sqrt(omega / fit.dof);
 
   Extended worst = 0;

@@ -100,6 +100,7 @@ struct TEstimationFit {
   bool fitted = false;  // the parameters below belong to the last fit that succeeded
   TEstimationChoice choice;
   int usedPoints = 0, offPoints = 0;
+  // dof: observations minus unknowns; 0 when the points do not determine the parameters.
   int observations = 0, unknowns = 0, dof = 0;
   Extended sigma0 = kNotDetermined;  // metres; NaN without degrees of freedom
   std::vector<TFitParameter> parameters;

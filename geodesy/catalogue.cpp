@@ -293,6 +293,10 @@ void TCatalogueLoader::CloseSection() {
                       -std::sin(rx) * affine_.scaleX,
                       std::cos(ry) * affine_.scaleY};
       r.ShiftZ = affine_.shiftH;
+      r.SlopeN = affine_.slopeN * 1e-6L;
+      r.SlopeE = affine_.slopeE * 1e-6L;
+      r.SlopeOriginN = affine_.slopeOriginN;
+      r.SlopeOriginE = affine_.slopeOriginE;
       r.TieTrans = true;
       r.TransType = 3;
       r.ResInd = 1;

@@ -62,6 +62,9 @@ struct TEllipsoidParams {
   T2DArray TiePoints;     // two T2D per point: source, destination (X northing, Y easting)
   T2DArray RevTiePoints;  // two T2D per point: destination, source
   Extended ShiftZ = 0;
+  // The inclined height plane of the Aff… keys (AffSlopeN, AffSlopeE: metres per metre; their
+  // origin in plane metres): added to ShiftZ at the plane point before the correction.
+  Extended SlopeN = 0, SlopeE = 0, SlopeOriginN = 0, SlopeOriginE = 0;
   TParamTrans2D TieToAfter;
   int32_t ResInd = 0;
   Extended MaxRes = 0;

@@ -53,6 +53,10 @@ constexpr TCatalogueKeyEntry kKeys[] = {
     {.key = K::AffTransN,         .name = "AffTransN",          .value = V::Real,       .affine = &Aff::shiftN},
     {.key = K::AffTransE,         .name = "AffTransE",          .value = V::Real,       .affine = &Aff::shiftE},
     {.key = K::AffTransH,         .name = "AffTransH",          .value = V::Real,       .affine = &Aff::shiftH},
+    {.key = K::AffSlopeN,         .name = "AffSlopeN",          .value = V::Real,       .affine = &Aff::slopeN},
+    {.key = K::AffSlopeE,         .name = "AffSlopeE",          .value = V::Real,       .affine = &Aff::slopeE},
+    {.key = K::AffSlopeOriginN,   .name = "AffSlopeOriginN",    .value = V::Real,       .affine = &Aff::slopeOriginN},
+    {.key = K::AffSlopeOriginE,   .name = "AffSlopeOriginE",    .value = V::Real,       .affine = &Aff::slopeOriginE},
     {.key = K::TiePoints,         .name = "TiePoints",          .value = V::Special,    .namedTwice = false},
     {.key = K::TiePoint,          .name = "TiePoint",           .value = V::Special,    .namedTwice = false, .prefix = true},
     {.key = K::Encrypted,         .name = "Encrypted",          .value = V::Coded,      .namedTwice = false},
@@ -100,7 +104,7 @@ static_assert(std::size(kKeys) == static_cast<size_t>(TCatalogueKey::Encrypted) 
 bool TSectionAffine::IsIdentity() const {
   return std::fabs(rotationX) <= 1e-10L && std::fabs(rotationY) <= 1e-10L && std::fabs(scaleX - 1) <= 1e-10L &&
          std::fabs(scaleY - 1) <= 1e-10L && std::fabs(shiftN) <= 0.001L && std::fabs(shiftE) <= 0.001L &&
-         std::fabs(shiftH) <= 0.001L;
+         std::fabs(shiftH) <= 0.001L && std::fabs(slopeN) <= 1e-6L && std::fabs(slopeE) <= 1e-6L;
 }
 
 const TCatalogueKeyEntry& CatalogueKeyEntry(TCatalogueKey key) { return kKeys[static_cast<size_t>(key)]; }

@@ -51,6 +51,10 @@ enum class TCatalogueKey : uint8_t {
   AffTransN,
   AffTransE,
   AffTransH,
+  AffSlopeN,
+  AffSlopeE,
+  AffSlopeOriginN,
+  AffSlopeOriginE,
   TiePoints,
   TiePoint,
   Encrypted,
@@ -73,11 +77,15 @@ enum class TKeyValue : uint8_t {
 };
 
 // The explicit affine correction a section gives in its Aff… keys; the section's end makes it the
-// row's plane correction unless it is the identity.
+// row's plane correction unless it is the identity. The height correction is shiftH, plus an
+// inclined plane when slopes are given: slopeN * (N - slopeOriginN) + slopeE * (E - slopeOriginE)
+// at the point's plane coordinates before the correction (the easting without its zone millions).
 struct TSectionAffine {
   Extended rotationX = 0, rotationY = 0;  // degrees
   Extended scaleX = 1, scaleY = 1;
   Extended shiftN = 0, shiftE = 0, shiftH = 0;  // metres
+  Extended slopeN = 0, slopeE = 0;              // ppm: millimetres of height per kilometre
+  Extended slopeOriginN = 0, slopeOriginE = 0;  // metres
 
   bool IsIdentity() const;
 };

@@ -331,6 +331,9 @@ class TEllipsoid {
   int32_t ResInd() const { return resInd_; }
   Extended MaxRes() const { return maxRes_; }
   Extended ShiftZ() const { return shiftZ_; }
+  // The height the plane correction adds at a plane point before the correction (northing,
+  // easting; the easting's zone millions are left out): ShiftZ, and the row's inclined height plane.
+  Extended HeightShiftAt(Extended north, Extended east) const;
   bool ShiftsUse() const { return shiftsUse_; }
 
   // descriptions
@@ -393,6 +396,7 @@ class TEllipsoid {
   bool localMQ_ = false, shiftsUse_ = false;
   int32_t resInd_ = 0;
   Extended maxRes_ = 0, shiftZ_ = 0;
+  Extended slopeN_ = 0, slopeE_ = 0, slopeOriginN_ = 0, slopeOriginE_ = 0;
   std::string arcGIS_, mapInfo_;
   bool helmertGiven_ = false;
   TProectionMode fMode = pmGauss;

@@ -116,6 +116,7 @@ void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
     resInd_ = 0;
     maxRes_ = 0;
     shiftZ_ = 0;
+    slopeN_ = slopeE_ = slopeOriginN_ = slopeOriginE_ = 0;
     // Without a usable ellipsoid and without a plane correction the datum is taken as WGS 84.
     if (Disabled()) {
       disabled_ = false;
@@ -124,6 +125,11 @@ void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
     return;
   }
   shiftZ_ = r.TransType == 3 ? r.ShiftZ : 0;
+  const bool slopes = r.TransType == 3;
+  slopeN_ = slopes ? r.SlopeN : 0;
+  slopeE_ = slopes ? r.SlopeE : 0;
+  slopeOriginN_ = slopes ? r.SlopeOriginN : 0;
+  slopeOriginE_ = slopes ? r.SlopeOriginE : 0;
   resInd_ = r.ResInd;
   maxRes_ = r.MaxRes;
   if (!r.Polynomial || (r.TieCount < kLocalModePairs && r.revTieCount < kLocalModePairs)) {
@@ -139,6 +145,12 @@ void TEllipsoid::SetUpPlaneCorrection(const TEllipsoidParams& r) {
   localMQ_ = true;
   localTiePairs_ = StoredPairs(r.TiePoints, r.TieCount);
   localRevTiePairs_ = StoredPairs(r.RevTiePoints, r.revTieCount);
+}
+
+Extended TEllipsoid::HeightShiftAt(Extended north, Extended east) const {
+  if (slopeN_ == 0 && slopeE_ == 0) return shiftZ_;
+  const Extended reduced = east - TruncInt(east / 1000000.0L) * 1000000.0L;
+  return shiftZ_ + slopeN_ * (north - slopeOriginN_) + slopeE_ * (reduced - slopeOriginE_);
 }
 
 void TEllipsoid::CreateLocalMQ(const TNorthEast& P) {

@@ -78,13 +78,9 @@ std::string ReportDate() {
 std::vector<std::string> EstimationReportOrigin(const TPointTranslator& t, TEstimationModel model,
                                                 const std::string& pairsFile, const std::string& date) {
   std::vector<std::string> lines{""};
-  lines.push_back(TranslateText(model == TEstimationModel::Affine
-                                    ? "Model: affine transformation (6 plane parameters and a height shift)~"
-                                      "Модель: аффинное преобразование (6 параметров на плоскости и сдвиг по высоте)~~"
-                                      "Модель: афінне перетворення (6 параметрів на площині та зсув за висотою)"
-                                    : "Model: Helmert transformation (7 parameters)~"
-                                      "Модель: преобразование Хельмерта (7 параметров)~~"
-                                      "Модель: перетворення Гельмерта (7 параметрів)"));
+  TEstimationChoice choice = t.Estimation;
+  choice.model = model;
+  lines.push_back(TranslateText("Model: ~Модель: ~~Модель: ") + EstimationModelTitle(choice));
   // A list of pairs is written as the source side says, both points of each pair.
   const bool list = t.strList != nullptr;
   const TGeoPointParams sourceReading = t.EstimationReading(sideHelmSource);
@@ -203,17 +199,18 @@ std::vector<std::string> AffineReportLines(const TPointTranslator& t) {
   lines.push_back("");
   lines.push_back(TranslateText("Residuals, m:~Рассогласования, м:~~Відхилення, м:") + "  DX        DY        DZ");
   lines.push_back(kRule);
-  // A point switched off in the results window is marked so; the RMS row is that of the fit.
   Extended sumH = 0;
-  int32_t on = 0;
+  int32_t used = 0;
   for (int32_t i = 1; i <= t.PointsCount; ++i) {
-    const Extended dz = t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ);
-    if (t.pSynchro[i]) sumH += dz * dz, ++on;
+    const Extended dz = t.PlaneHeightResidual(i);
+    // A point switched off is marked and left out of the RMS, which is that of the fit.
+    const bool on = t.pSynchro[i];
+    if (on) sumH += dz * dz, ++used;
     lines.push_back(t.pNames[i] + "\t" + Cell(t.arPoints[i].X) + Cell(t.arPoints[i].Y) + Cell(dz) +
-                    (t.pSynchro[i] ? "" : HelmertOnOffText(false)));
+                    (on ? "" : HelmertOnOffText(false)));
   }
   lines.push_back(kRule);
-  const Extended rmsH = on > 0 ? std::sqrt(sumH / on) : 0;
+  const Extended rmsH = used > 0 ? std::sqrt(sumH / used) : 0;
   lines.push_back(TranslateText("RMS~СКО~~СКВ") + "\t" + Cell(t.aRMS.X) + Cell(t.aRMS.Y) + Cell(rmsH));
   return lines;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "translation/estimation_fit.h"
+
 #include "geodesy/catalogue.h"
 #include "units/records.h"
 
@@ -15,9 +17,6 @@ namespace pelorin {
 
 class TPointTranslator;
 struct TGeoPointParams;
-
-// The model an estimation fits.
-enum class TEstimationModel { Helmert, Affine };
 
 // The closing lines of a report, after the lines of its model (which keep their places, the first
 // line first): an empty line, then the model, the datum of each side with how its points were read,
@@ -92,5 +91,29 @@ std::string ContinueDespiteErrorsQuestion(const std::string& prefix, int32_t poi
 // "<prefix>. Points without a zone (…), refused: N" in the current interface language; empty when
 // none was refused for want of a zone.
 std::string NoZonePointsText(const std::string& prefix, int32_t refused);
+
+// --- The statistics of a fit (TPointTranslator::Fit), shared by every model's report -----------
+
+struct TEstimationChoice;
+
+// The model's name in the current interface language, with its vertical part for a plane model.
+std::string EstimationModelTitle(const TEstimationChoice& choice);
+
+// The lines every report ends with: the model, the points used and switched off, sigma0 and the
+// degrees of freedom, each parameter with its standard deviation and unit, the largest correlation,
+// the catalogue keys of a plane model in full precision, and the blunder test: each point's
+// residuals, w per coordinate and as one figure, On/Off and flag, then the probable blunder.
+std::vector<std::string> EstimationFitLines(const TPointTranslator& t);
+
+// The catalogue keys that apply a plane model's fit (affine, similarity, vertical adjustment):
+// AffTransN, AffTransE, AffTransH (when heights are fitted), the rotation and scale keys, and the
+// inclined height plane's AffSlopeN, AffSlopeE (ppm), AffSlopeOriginN, AffSlopeOriginE; digits
+// enough to reproduce the fitted points to well below 0.1 mm.
+std::vector<std::string> PlaneCatalogueKeyLines(const TPointTranslator& t, const TEstimationChoice& choice);
+
+// The fit for scripts, one JSON object: {"model", "sigma0", "dof", "parameters": {NAME: {"value",
+// "sigma", "unit"}}, "points": [{"name", "used", "residual": [...], "w", "flagged"}], "blunder"};
+// numbers with 17 significant digits, null where the fit leaves a value undetermined.
+std::string EstimationFitJson(const TPointTranslator& t);
 
 }  // namespace pelorin

@@ -140,9 +140,9 @@ std::vector<TEstimatedParameter> AffineParameters(const TPointTranslator& t) {
 
 std::vector<TLocalResidual> LocalResiduals(const TPointTranslator& t, TEstimationModel model) {
   std::vector<TLocalResidual> out;
-  if (model == TEstimationModel::Affine) {
+  if (IsPlaneModel(model)) {
     for (int32_t i = 1; i <= t.PointsCount; ++i)
-      out.push_back({t.arPoints[i].X, t.arPoints[i].Y, t.dPoints[i].Z - (t.sPoints[i].Z + t.AddZ)});
+      out.push_back({t.arPoints[i].X, t.arPoints[i].Y, t.PlaneHeightResidual(i)});
     return out;
   }
   const TShape shape = ShapeOf(t.Side(sideHelmSource).Datum.get());
@@ -156,7 +156,11 @@ std::vector<TLocalResidual> LocalResiduals(const TPointTranslator& t, TEstimatio
   return out;
 }
 
-int MinimumPointsOn(TEstimationModel model) { return model == TEstimationModel::Affine ? 3 : 4; }
+int MinimumPointsOn(TEstimationModel model) {
+  TEstimationChoice choice;
+  choice.model = model;
+  return MinimumPointsOn(choice);
+}
 
 THelmertTable LocalResidualTable(const TPointTranslator& t, TEstimationModel model) {
   THelmertTable table;

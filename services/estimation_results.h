@@ -32,8 +32,8 @@ struct TLocalResidual {
 };
 // Element i - 1 is point i. Helmert: hrPoints (estimated minus destination, geocentric) turned into
 // the north, east and up of the point's source position on the source side's ellipsoid (WGS 84
-// when the side has none). Affine: arPoints (destination minus estimated: northing, easting) and
-// the height left by AddZ, as the affine report prints them.
+// when the side has none). The plane models: arPoints (destination minus estimated: northing,
+// easting) and the height left by the vertical model (PlaneHeightResidual).
 std::vector<TLocalResidual> LocalResiduals(const TPointTranslator& t, TEstimationModel model);
 
 // The residual table of the results window: "Point", "North, m", "East, m", "Up, m", "On/Off"

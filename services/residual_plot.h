@@ -78,8 +78,9 @@ TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& points
 // the zone or the datum has none; residuals turned by the meridian convergence); a geographic or geocentric source projected by a local
 // equirectangular projection about the points' mean latitude and longitude. Residuals hrPoints.
 std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t);
-// The affine estimation's points: plane positions (the easting without its zone millions, as the
-// fit takes it), residuals arPoints and the height difference left by AddZ, on as pSynchro says.
+// The plane models' points (affine, similarity): plane positions (the easting without its zone
+// millions, as the fit takes it), residuals arPoints and the height residual left by the vertical
+// model (PlaneHeightResidual); a point whose pSynchro is clear is switched off.
 std::vector<TResidualPlotInput> AffinePlotInput(const TPointTranslator& t);
 
 // Viewport mapping of a plot: equal scale on both axes, north up, the extent centred in the

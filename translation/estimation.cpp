@@ -3,7 +3,9 @@
 // Helmert: a Gauss-Newton iteration with numerical derivatives over geocentric points, seven
 // parameters (DX, DY, DZ, RX, RY, RZ, scale) of the coordinate-frame transform, each step size
 // doubling as the parameter's convergence tolerance, at most 500 iterations. Affine: the tie-point
-// plane transformation fitted to plane points, plus the mean height difference.
+// plane transformation fitted to plane points, plus the vertical model (the mean height difference
+// unless another is chosen); it and the other models live in estimation_fit.cpp, with the
+// statistics of every fit.
 // The normal equations are refused when, scaled to a unit diagonal, they do not determine every
 // parameter (identical or collinear points): solving them would invent parameters. A destination
 // file without one accepted record leaves no pairs.
@@ -283,6 +285,7 @@ void TPointTranslator::SetHelmFromStringList(const std::vector<std::string>* lis
 
 int TPointTranslator::DefineHelmertCoeffs() {
   sHelmert = THelmertCoeffs{};
+  Fit = TEstimationFit{};
   for (int iteration = 1;; ++iteration) {
     TMatrixReal N(kHelmertParams, kHelmertParams), u(kHelmertParams, 1), delta(kHelmertParams, 1);
     const THelmertTransform t = HelmertTransformFromCoeffs(sHelmert);
@@ -320,13 +323,14 @@ int TPointTranslator::DefineHelmertCoeffs() {
     }
     if (converged) {
       // Residuals of the parameters reported, not of the pass before the last correction (which
-      // may differ from them by a whole tolerance step, over half a millimetre at the earth's radius).
+      // may differ from them by a whole tolerance step, over half a millimetre at the earth's radius);
+      // a point switched off gets its residual against this fit of the others.
       const THelmertTransform final = HelmertTransformFromCoeffs(sHelmert);
       for (int32_t p = 1; p <= PointsCount; ++p) {
-        if (!pSynchro[p]) continue;
         const T3D image = ApplyHelmertTransform(sPoints[p], final);
         hrPoints[p] = {image.X - dPoints[p].X, image.Y - dPoints[p].Y, image.Z - dPoints[p].Z};
       }
+      FillHelmertStatistics();
       return 0;
     }
     if (iteration >= kMaxHelmertIterations) return 10;
@@ -334,32 +338,10 @@ int TPointTranslator::DefineHelmertCoeffs() {
 }
 
 int TPointTranslator::DefineAffineCoeffs() {
-  int32_t on = 0;
-  for (int32_t i = 1; i <= PointsCount; ++i) on += pSynchro[i] ? 1 : 0;
-  if (on <= 0) return 255;
-  AddZ = 0;
-  TMetrology fit(on);
-  auto reduced = [](Extended y) { return y - TruncInt(y / 1000000.0L) * 1000000.0L; };
-  int32_t k = 0;
-  for (int32_t i = 1; i <= PointsCount; ++i) {
-    if (!pSynchro[i]) continue;
-    ++k;
-    fit.WriteMeasure(k, {sPoints[i].X, reduced(sPoints[i].Y)});
-    fit.WriteEtalon(k, {dPoints[i].X, reduced(dPoints[i].Y)});
-    AddZ += dPoints[i].Z - sPoints[i].Z;
-  }
-  fit.SetNum(on);
-  fit.Execute();
-  AffTrans = fit.ToAfter();
-  AddZ /= on;
-  aRMS = fit.RMS();
-  // Destination minus the image, for the points in the fit and the points left out alike (the fit
-  // builds no residual surfaces, so its image is the affine part).
-  for (int32_t i = 1; i <= PointsCount; ++i) {
-    const T2D image = ApplyParamTrans2D(AffTrans, {sPoints[i].X, reduced(sPoints[i].Y)});
-    arPoints[i] = {dPoints[i].X - image.X, reduced(dPoints[i].Y) - image.Y};
-  }
-  return 0;
+  if (PointsCount <= 0) return 255;
+  TEstimationChoice choice = Estimation;
+  choice.model = TEstimationModel::Affine;
+  return DefinePlaneCoeffs(choice);
 }
 
 }  // namespace pelorin

@@ -16,6 +16,7 @@
 #include "geodesy/catalogue.h"
 #include "units/records.h"
 #include "grids/model_cursors.h"
+#include "translation/estimation_fit.h"
 #include "translation/run_notes.h"
 
 namespace pelorin {
@@ -262,11 +263,24 @@ class TPointTranslator {
   // Pasted pairs (not owned); nullptr only records that there is no list.
   void SetHelmFromStringList(const std::vector<std::string>* list);
   // 0 converged; 1 normal equations singular; 10 no convergence in 500 iterations; 20 a correction
-  // above 1e15. Uses the points whose pSynchro is set.
+  // above 1e15. Uses the points whose pSynchro is set; the residuals of the others (hrPoints) are
+  // those of the fit they took no part in. Fills Fit.
   int DefineHelmertCoeffs();
-  // 255 without a point switched on, else 0. The points whose pSynchro is set take part; a point
-  // switched off gets its residual from the fitted transformation all the same.
+  // The affine fit of the points whose pSynchro is set, with the vertical model of Estimation: 255
+  // without a point switched on, else 0. A point switched off gets its residual against the fit.
+  // Fills Fit.
   int DefineAffineCoeffs();
+  // The fit Estimation chooses, on the points whose pSynchro is set; the residuals of the others are
+  // those against it, and Fit holds its statistics. Helmert: as DefineHelmertCoeffs. Translation
+  // (sHelmert, hrPoints) and the plane models (AffTrans, AddZ, HeightPlane, arPoints, aRMS): 0
+  // fitted; 1 the points do not determine the model (identical source points, or an inclined
+  // height plane on points along one line); 255 fewer points on than the model takes.
+  int DefineEstimation();
+  int DefineTranslationCoeffs();
+  // The height a plane model adds to point i's source height (AddZ and the inclined plane), and
+  // point i's height residual against it: destination minus source height minus the correction.
+  Extended PlaneHeightCorrection(int32_t i) const;
+  Extended PlaneHeightResidual(int32_t i) const;
 
   // --- Settings file --------------------------------------------------------------------------
   // False when the file could not be written, or exists but could not be read (its other sections
@@ -295,7 +309,12 @@ class TPointTranslator {
   std::vector<T2D> arPoints;
   TParamTrans2D AffTrans;
   Extended AddZ = 0;
+  THeightPlane HeightPlane;  // the slopes of an inclined height plane (zero for a height shift)
   T2D aRMS;
+  // The model DefineEstimation fits, its vertical model and the blunder test's critical value; and
+  // what the last fit says about itself.
+  TEstimationChoice Estimation;
+  TEstimationFit Fit;
   int32_t sErrCount = 0, dErrCount = 0;
   // Grid points of the last reading refused for want of a zone (none in the easting's millions and
   // none given for the side), counted among sErrCount / dErrCount as well. In pasted pairs a pair
@@ -322,6 +341,13 @@ class TPointTranslator {
   // Buffers reused from point to point (a file run converts millions of lines).
   std::vector<Extended> scratchNumbers_;
   std::vector<bool> scratchSigns_;
+
+  // Estimation fits (estimation_fit.cpp).
+  void FillHelmertStatistics();
+  int DefinePlaneCoeffs(const TEstimationChoice& choice);
+  int DefineSimilarityCoeffs(bool fixedScale);
+  int FitVerticalModel(TVerticalModel model);
+  void FillPlaneStatistics(const TEstimationChoice& choice);
 
   // Estimation reading.
   // noZone: set when a grid point is refused for want of a zone.

@@ -401,19 +401,22 @@ void TPreparedConversion::ApplyPlaneCorrection(const TPreparedSide& side, T3D& p
   const Extended oE = datum->ShiftsUse() ? datum->FalseEasting() : 0;
   // The tie-point models take plane points northing first (T2D X northing, Y easting).
   const TNorthEast grid = NorthEastOf(p);
+  // The height correction is taken at the plane point before the correction: the source point
+  // forward, the reverse image backward.
   if (forward) {
     const TMetrology* tie = datum->LocalMQ() ? &side.localTie->ModelAt(grid.North) : datum->TieTrans();
-    const T2D after = tie->ForwardImage({grid.North - oN, grid.East - oE});
-    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H + datum->ShiftZ()});
+    const T2D before{grid.North - oN, grid.East - oE};
+    const T2D after = tie->ForwardImage(before);
+    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H + datum->HeightShiftAt(before.X, before.Y)});
     return;
   }
   if (datum->LocalMQ()) {
     const T2D after = side.localRevTie->ModelAt(grid.North).ForwardImage({grid.North, grid.East});
-    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H - datum->ShiftZ()});
+    StoreWorkingPoint(p, TNorthEast{after.X, after.Y, grid.H - datum->HeightShiftAt(after.X, after.Y)});
     return;
   }
   const T2D before = datum->TieTrans()->ReverseImage({grid.North, grid.East});
-  StoreWorkingPoint(p, TNorthEast{before.X + oN, before.Y + oE, grid.H - datum->ShiftZ()});
+  StoreWorkingPoint(p, TNorthEast{before.X + oN, before.Y + oE, grid.H - datum->HeightShiftAt(before.X, before.Y)});
 }
 
 // Destination numbers of a geodetic dP3 for every geographic format: dest latitude first. A grid

@@ -216,26 +216,26 @@ TEST_F(EstimationResults, ReportOriginNamesModelDatumsFilesAndDate) {
   t.hpdFileName = "/survey/d.txt";
   t.Side(sideHelmDest).SetCodes({.type = ctGeographic, .angle = afDegrees, .zUnits = luFoot});
   t.Mode = modeHelmertFiles;
-  EXPECT_EQ(
-      EstimationReportOrigin(t, TEstimationModel::Helmert, "", "2024-05-17"),
-      (std::vector<std::string>{
-          "", "Model: Helmert transformation (7 parameters)", "Source datum: Krassovsky (geocentric X Y Z, metres)",
-          "Destination datum: WGS 84 (geographic, decimal degrees, heights in feet)", "Source points: /survey/s.txt",
-          "Destination points: /survey/d.txt", "Date: 2024-05-17"}));
+  EXPECT_EQ(EstimationReportOrigin(t, TEstimationModel::Helmert, "", "2024-05-17"),
+            (std::vector<std::string>{"", "Model: 7-parameter Helmert (coordinate frame) on geocentric points",
+                                      "Source datum: Krassovsky (geocentric X Y Z, metres)",
+                                      "Destination datum: WGS 84 (geographic, decimal degrees, heights in feet)",
+                                      "Source points: /survey/s.txt", "Destination points: /survey/d.txt",
+                                      "Date: 2024-05-17"}));
   // The affine reading, whatever the sides say; pairs from a file, or pasted.
   t.Mode = modeAffineList;
   const std::vector<std::string> pairs = {"A 1 2 3 4 5 6"};
   t.strList = &pairs;
   const std::vector<std::string> affine = EstimationReportOrigin(t, TEstimationModel::Affine, "/survey/p.txt", "D");
   ASSERT_EQ(affine.size(), 6u);
-  EXPECT_EQ(affine[1], "Model: affine transformation (6 plane parameters and a height shift)");
+  EXPECT_EQ(affine[1], "Model: Affine plane transformation (each axis its own rotation and scale), height shift");
   EXPECT_EQ(affine[2], "Source datum: Krassovsky (grid, north-east, metres, heights in metres)");
   EXPECT_EQ(affine[3], "Destination datum: WGS 84 (grid, north-east, metres, heights in metres)");
   EXPECT_EQ(affine[4], "Common points: pairs from /survey/p.txt");
   EXPECT_EQ(EstimationReportOrigin(t, TEstimationModel::Affine, "", "D")[4], "Common points: pasted in the window");
   LanguageState().RussianInterface = true;
   const std::vector<std::string> russian = EstimationReportOrigin(t, TEstimationModel::Helmert, "", "D");
-  EXPECT_EQ(russian[1], "Модель: преобразование Хельмерта (7 параметров)");
+  EXPECT_EQ(russian[1], "Модель: Гельмерт, 7 параметров (поворот системы координат), по геоцентрическим точкам");
   EXPECT_EQ(russian[5], "Дата: D");
   // Today, as the calendar writes it.
   const std::string today = ReportDate();
@@ -257,14 +257,16 @@ TEST(EstimateCli, ReportsEndWithTheirOriginAndAffineRunsSaveTheSidesAsGiven) {
                                   "--from", "1", "--to", "2", "--save-settings", dir.File("s.ini")});
   ASSERT_EQ(files.exitCode, 0) << files.err;
   EXPECT_EQ(files.out.rfind("Coefficients: \n", 0), 0u) << "the report's first line stays first";
-  const std::string ending = "\n\nModel: affine transformation (6 plane parameters and a height shift)\n"
-                             "Source datum: K (grid, north-east, metres, heights in metres)\n"
-                             "Destination datum: W (grid, north-east, metres, heights in metres)\n"
-                             "Source points: " +
-                             dir.File("s.txt") + "\nDestination points: " + dir.File("d.txt") +
-                             "\nDate: " + ReportDate() + "\n";
-  ASSERT_GE(files.out.size(), ending.size());
-  EXPECT_EQ(files.out.substr(files.out.size() - ending.size()), ending) << files.out;
+  // After the model's lines: the model, the datums, the files and the date, then the precision.
+  const std::string origin =
+      "\n\nModel: Affine plane transformation (each axis its own rotation and scale), height shift\n"
+      "Source datum: K (grid, north-east, metres, heights in metres)\n"
+      "Destination datum: W (grid, north-east, metres, heights in metres)\n"
+      "Source points: " +
+      dir.File("s.txt") + "\nDestination points: " + dir.File("d.txt") + "\nDate: " + ReportDate() +
+      "\n\nPoints used: ";
+  EXPECT_NE(files.out.find(origin), std::string::npos) << files.out;
+  EXPECT_LT(files.out.find("\nRMS\t"), files.out.find(origin)) << "the old lines come first";
   // The estimation sides stay geographic, as the options (their defaults) give them.
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextFileLines(dir.File("s.ini"), lines));

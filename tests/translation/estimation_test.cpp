@@ -344,7 +344,14 @@ TEST_F(Estimation, SwitchingAPointOffMovesItsResidualToRmsOff) {
   THelmertResiduals after = HelmertResiduals(t);
   EXPECT_EQ(after.onCount, 7);
   EXPECT_LT(after.rmsOn.X, 1e-3L) << "without the blunder the others fit exactly";
-  EXPECT_GT(after.rmsOff.X, 0.5L) << "the excluded point keeps its last residual";
+  // The excluded point's residual is against the fit of the points that are on: its whole 1 m,
+  // not what was left of it in the fit it took part in.
+  EXPECT_GT(before.rmsOn.X, 0.1L);
+  EXPECT_NEAR(t.hrPoints[4].X, -1.0L, 1e-4L) << "estimated minus destination";
+  EXPECT_NEAR(t.hrPoints[4].Y, 0, 1e-4L);
+  EXPECT_NEAR(after.rmsOff.X, 1.0L, 1e-4L);
+  EXPECT_FALSE(t.Fit.points[3].used);
+  EXPECT_TRUE(t.Fit.points[3].flagged) << "1 m against the exact fit of the others";
   const auto lines = HelmertReportLines(t);
   EXPECT_NE(lines[lines.size() - 2].find("RMS(Off)\t"), std::string::npos);
 }

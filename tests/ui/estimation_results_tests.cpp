@@ -207,7 +207,7 @@ class ResultsWindowTest : public QObject {
                                  "RMS(All)\t     0.027     0.011     0.050\r\n"
                                  // The report keeps its geocentric residuals; its last lines say what it is.
                                  "\r\n"
-                                 "Model: Helmert transformation (7 parameters)\r\n"
+                                 "Model: 7-parameter Helmert (coordinate frame) on geocentric points\r\n"
                                  "Source datum: no datum (geocentric X Y Z, metres)\r\n"
                                  "Destination datum: no datum (geocentric X Y Z, metres)\r\n"
                                  "Source points: \r\n"
@@ -251,8 +251,8 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(w.CellText(2, 4), QString("   Off  "));
     QCOMPARE(Control<QLabel>(w, "labOff")->text(), QString("1"));
     QVERIFY(HelmertLineBox(w)->text() != first);
-    // The excluded point keeps its residual of the estimation it last took part in, and RMS(Off)
-    // is that residual's size.
+    // The excluded point shows its residual against the fit of the points that are on, and
+    // RMS(Off) is that residual's size.
     QVERIFY(w.CellText(9, 1).trimmed().toDouble() > 0.3);
     QCOMPARE(w.CellText(9, 1).trimmed().toDouble(), std::abs(w.CellText(2, 1).trimmed().toDouble()));
     QVERIFY(w.CellText(8, 1).trimmed().toDouble() < 0.05);
@@ -403,7 +403,8 @@ class ResultsWindowTest : public QObject {
     QCOMPARE(written[0], QString("Coefficients: "));
     QVERIFY2(written[16].startsWith("E\t") && written[16].endsWith("   Off  "), qPrintable(written[16]));
     QVERIFY2(!written[12].endsWith("Off  "), qPrintable(written[12]));
-    QVERIFY(written.contains("Model: affine transformation (6 plane parameters and a height shift)"));
+    QVERIFY(
+        written.contains("Model: Affine plane transformation (each axis its own rotation and scale), height shift"));
     QVERIFY(written.contains("Source points: " + h.folder.filePath("s.txt")));
     QVERIFY(h.messages.shown.empty());
   }

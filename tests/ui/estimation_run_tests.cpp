@@ -287,7 +287,11 @@ class EstimationRunTest : public QObject {
     const auto cliOff = CliEstimate(f, {"--off", "P3"});
     CliEstimate(f, {"--report", f.Path("cli-report.txt")});
     QVERIFY(!f.ReadFile("window-report.txt").empty());
-    QCOMPARE(f.ReadFile("window-report.txt"), f.ReadFile("cli-report.txt"));
+    // The command line's report goes on with the fit's statistics, which the window's does not
+    // show yet: the window's report is the beginning of it, byte for byte.
+    const std::string windowReport = f.ReadFile("window-report.txt"), cliReport = f.ReadFile("cli-report.txt");
+    QCOMPARE(cliReport.substr(0, windowReport.size()), windowReport);
+    QVERIFY(cliReport.find("\r\nPoints used: ", windowReport.size()) != std::string::npos);
     QCOMPARE(before.toStdString(), Line(cli, "Helmert="));
     QCOMPARE(after.toStdString(), Line(cliOff, "Helmert="));
     // The window's RMS rows are north, east and up, the command line's geocentric X, Y and Z: a

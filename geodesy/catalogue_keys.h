@@ -36,6 +36,12 @@ enum class TCatalogueKey : uint8_t {
   ArcGIS,
   MapInfo,
   EPSG,
+  // Where the row's Helmert set and bounds come from (see TEllipsoidParams::HelmertEPSG).
+  HelmertEPSG,
+  HelmertName,
+  HelmertAccuracy,
+  AreaOfUse,
+  AreaName,
   Projection,
   CurrentZone,
   PrimeMeridian,

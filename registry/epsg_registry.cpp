@@ -733,6 +733,9 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     std::string values;
     for (int i = 0; i < 7; ++i) values += (i ? " " : "") + Number(chosen->values[i]);
     keys.push_back(CatalogueKeyLine(K::Helmert, values));
+    if (!chosen->code.empty()) keys.push_back(CatalogueKeyLine(K::HelmertEPSG, chosen->code));
+    keys.push_back(CatalogueKeyLine(K::HelmertName, chosen->name));
+    if (chosen->accuracy >= 0) keys.push_back(CatalogueKeyLine(K::HelmertAccuracy, Number(chosen->accuracy)));
     helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " +
                   AccuracyText(chosen->accuracy) + ", " +
                   CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) + " (" +
@@ -740,6 +743,12 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
                   (chosen->reversedByProj ? "; defined from WGS 84, parameters negated" : "") + ")";
   }
   keys.push_back(CatalogueKeyLine(K::EPSG, s.code));
+  // The system's own area of use: a row of one zone or one state is bounded by it.
+  if (systemArea.known) {
+    keys.push_back(CatalogueKeyLine(K::AreaOfUse, Number(systemArea.west) + " " + Number(systemArea.south) + " " +
+                                                      Number(systemArea.east) + " " + Number(systemArea.north)));
+    if (!systemArea.name.empty()) keys.push_back(CatalogueKeyLine(K::AreaName, systemArea.name));
+  }
 
   s.lines.push_back("; EPSG:" + s.code + " " + crsName + " from PROJ's EPSG registry: " + methodText + ", " +
                     ellipsoidName);

@@ -616,6 +616,8 @@ std::string ValueFault(const TEllipsoidParams& r) {
     return TranslateText("the grid unit is 0 or below~единица сетки 0 или меньше~~одиниця сітки 0 або менша");
   if (!(r.HelmertAccuracy >= 0) && r.HelmertAccuracy != -1)
     return TranslateText("HelmertAccuracy is below 0~HelmertAccuracy меньше 0~~HelmertAccuracy менша за 0");
+  if (!(r.GridAccuracy >= 0) && r.GridAccuracy != -1)
+    return TranslateText("GridAccuracy is below 0~GridAccuracy меньше 0~~GridAccuracy менша за 0");
   if (const TAreaOfUse& area = r.Area; area.given) {
     const auto longitude = [](Extended v) { return std::fabs(v) <= 180; };
     const auto latitude = [](Extended v) { return std::fabs(v) <= 90; };

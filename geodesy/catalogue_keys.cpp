@@ -43,6 +43,7 @@ constexpr TCatalogueKeyEntry kKeys[] = {
     {.key = K::HelmertAccuracy,   .name = "HelmertAccuracy",    .value = V::Real,       .real = &R::HelmertAccuracy},
     {.key = K::AreaOfUse,         .name = "AreaOfUse",          .value = V::Special},
     {.key = K::AreaName,          .name = "AreaName",           .value = V::Text,       .text = &R::AreaName},
+    {.key = K::GridAccuracy,      .name = "GridAccuracy",       .value = V::Real,       .real = &R::GridAccuracy},
     {.key = K::Projection,        .name = "Projection",         .value = V::Special},
     {.key = K::CurrentZone,       .name = "CurrentZone",        .value = V::Integer,    .integer = &R::CurZone},
     {.key = K::PrimeMeridian,     .name = "PrimeMeridian",      .value = V::Special},
@@ -85,7 +86,7 @@ constexpr TCatalogueKeyEntry kKeys[] = {
 // - AreaOfUse: four numbers apart by blanks or tabs, the west, south, east and north edges in
 //   degrees (a west edge east of the east edge crosses 180 degrees); longitudes within +-180,
 //   latitudes within +-90 and the south edge not north of the north edge. HelmertEPSG (digits),
-//   HelmertName and AreaName are texts, HelmertAccuracy a number of metres, 0 or more (-1 says
+//   HelmertName and AreaName are texts, HelmertAccuracy and GridAccuracy numbers of metres, 0 or more (-1 says
 //   none is stated, as a row without the key). They change
 //   no number of a conversion (what they are for: TEllipsoidParams::HelmertEPSG).
 // - AffRotation, AffScale: one value for both axes (AffRotationX and AffRotationY, AffScaleX and

@@ -42,6 +42,7 @@ enum class TCatalogueKey : uint8_t {
   HelmertAccuracy,
   AreaOfUse,
   AreaName,
+  GridAccuracy,
   Projection,
   CurrentZone,
   PrimeMeridian,

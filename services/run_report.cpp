@@ -4,6 +4,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
+#include "services/conversion_path.h"
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "support/strings.h"
@@ -242,6 +243,7 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
     if (cli) {
       add(TMessageKind::Information, std::to_string(result.converted) + " points converted, " +
                                          std::to_string(result.unreadable) + " lines unreadable");
+      add(TMessageKind::Information, ConversionPathLine(ConversionPathOf(translator)));
       if (result.noZone > 0)
         add(TMessageKind::Warning,
             TranslateText(rt::kZoneNotDefined) + ": " + std::to_string(result.noZone) + " points copied unchanged");
@@ -276,6 +278,8 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
                       result.noModel, kPointsForms, lines.noModel);
         add(TMessageKind::Warning, std::move(text));
       }
+      // The closing message names the path the points took.
+      report.front().text += "\n" + ConversionPathLine(ConversionPathOf(translator));
       if (std::string notices = RunNoticeText(result.notes, translator, listener); !notices.empty())
         add(TMessageKind::Warning, std::move(notices));
     }

@@ -96,7 +96,10 @@ TEST_F(CatalogueKeys, EachKeyFillsItsField) {
       {TCatalogueKey::HelmertEPSG, " 15865 ", [](R r) { return r.HelmertEPSG + "|" + r.HelmertName; }, "15865|"},
       {TCatalogueKey::HelmertName, " Pulkovo 1942 to WGS 84 (16) ",
        [](R r) { return r.HelmertEPSG + "|" + r.HelmertName + "|" + r.AreaName; }, "|Pulkovo 1942 to WGS 84 (16)|"},
-      {TCatalogueKey::HelmertAccuracy, "4,5", [](R r) { return Num(r.HelmertAccuracy); }, "4.500000"},
+      {TCatalogueKey::HelmertAccuracy, "4,5", [](R r) { return Num(r.HelmertAccuracy) + " " + Num(r.GridAccuracy); },
+       "4.500000 -1.000000"},
+      {TCatalogueKey::GridAccuracy, "0.9", [](R r) { return Num(r.HelmertAccuracy) + " " + Num(r.GridAccuracy); },
+       "-1.000000 0.900000"},
       {TCatalogueKey::AreaName, " Ukraine - onshore. ", [](R r) { return r.HelmertName + "|" + r.AreaName; },
        "|Ukraine - onshore."},
       {TCatalogueKey::AreaOfUse, "19.57 35.14\t-168.97 81,91",
@@ -127,6 +130,8 @@ TEST_F(CatalogueKeys, ProvenanceValuesThatAreNoAccuracyOrBoxRefuseTheRow) {
       {"HelmertAccuracy=0", ""},
       {"HelmertAccuracy=-1", ""},  // as a row that states none
       {"HelmertAccuracy=-0.5", "HelmertAccuracy is below 0"},
+      {"GridAccuracy=0.9", ""},
+      {"GridAccuracy=-2", "GridAccuracy is below 0"},
       {"HelmertAccuracy=4.5 m", "line 4: HelmertAccuracy=4.5 m (the value of HelmertAccuracy cannot be read)"},
       {"AreaOfUse=22 44 40 52", ""},
       {"AreaOfUse=170 -50 -170 -30", ""},  // across 180 degrees

@@ -29,7 +29,8 @@ std::string Filled(const char* text, const std::vector<std::string>& values) {
   return s;
 }
 
-std::string Metres(Extended v) { return FormatSignificant(v, 6) + " m"; }
+// Metres with the unit in the interface language; numbers with a point, as the run's other notes.
+std::string Metres(Extended v, int digits = 6) { return FormatSignificant(v, digits) + TranslateText(" m~ м~~ м"); }
 
 // The catalogue row the side's datum object is set to; nullptr for a datum outside the catalogue.
 const TEllipsoidParams* RowOf(const TPreparedSide& side) {
@@ -240,12 +241,41 @@ void AddDestSteps(const TPreparedSide& d, std::vector<TPathStep>& steps) {
   }
 }
 
+constexpr const char* kNationalGrid = "UkrGrid.gzu";
+
+bool IsOld(const TEllipsoid& d) { return d.isCS63() || d.iscs42(); }
+bool HasGrid(const TPreparedSide& s) { return !s.gridName.empty() && (s.grid || s.gridName != kNationalGrid); }
+
+// The shared national grid when it is loaded already; nothing is loaded here (a load that failed
+// is said once, by the run that needs it).
+const TGeoGrid* LoadedNationalGrid() {
+  for (int k = 0; k < SharedGridCount(); ++k)
+    if (SharedGridEntry(k).gridName == UpperAscii(kNationalGrid)) return SharedGridEntry(k).Grid.get();
+  return nullptr;
+}
+
+// The datum pair's route as a run takes it (RouteDatumPair, translation/prepared_conversion.cpp):
+// the older side of a UCS-2000 pair goes through the national grid and the UCS-2000 set.
+void DescribeNationalRoute(TPreparedSide& S, TPreparedSide& D) {
+  if (!S.datum || !D.datum) return;
+  const TEllipsoid& s = *S.datum;
+  const TEllipsoid& d = *D.datum;
+  if ((IsOld(s) && HasGrid(S)) || (IsOld(d) && HasGrid(D))) return;
+  TPreparedSide* older = nullptr;
+  if (d.H2000() && !s.H2000() && !s.IsUTM()) older = &S;
+  else if (s.H2000() && !d.H2000() && !d.IsUTM()) older = &D;
+  if (!older) return;
+  older->gridName = kNationalGrid;
+  older->grid = LoadedNationalGrid();
+  HelmertTransformsFromFileUnits(UCS2000HelmertCoeffsFileUnits(), older->toWGS84, older->fromWGS84);
+}
+
 }  // namespace
 
 TConversionPath ConversionPathOf(const TPointTranslator& translator) {
-  const std::unique_ptr<TPreparedConversion> prepared = translator.PrepareConversion();
-  const TPreparedSide& s = prepared->Source();
-  const TPreparedSide& d = prepared->Dest();
+  const TPreparedConversion prepared(translator, false);
+  TPreparedSide s = prepared.Source(), d = prepared.Dest();
+  DescribeNationalRoute(s, d);
   TConversionPath path;
   path.from = SideText(s);
   path.to = SideText(d);
@@ -298,8 +328,7 @@ std::string StepAccuracyText(const TPathStep& step) {
 std::string PathAccuracyText(const TConversionPath& path) {
   if (!path.accuracyKnown)
     return TranslateText("accuracy of the path unknown~точность пути неизвестна~~точність шляху невідома");
-  return Filled("accuracy of the path %1~точность пути %1~~точність шляху %1",
-                {FormatSignificant(path.accuracy, 3) + " m"});
+  return Filled("accuracy of the path %1~точность пути %1~~точність шляху %1", {Metres(path.accuracy, 3)});
 }
 
 namespace {
@@ -332,7 +361,7 @@ std::vector<std::string> ConversionPathLines(const TConversionPath& path) {
 }
 
 std::string ConversionPathLine(const TConversionPath& path) {
-  std::string line = Filled("Path from %1 to %2: ~Путь из %1 в %2: ~~Шлях з %1 до %2: ", {path.from, path.to});
+  std::string line = Filled("Path from %1 to %2:~Путь из %1 в %2:~~Шлях з %1 до %2:", {path.from, path.to}) + " ";
   for (const TPathStep& step : path.steps) line += StepText(step, false) + "; ";
   return line + PathAccuracyText(path);
 }

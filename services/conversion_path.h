@@ -46,8 +46,10 @@ struct TConversionPath {
   Extended accuracy = 0;  // metres: the root sum of squares of the stated accuracies
 };
 
-// The path of the translator's conversion sides as they are now, with the datum pair's route
-// (PrepareDatumPair) when it was prepared.
+// The path of the translator's conversion sides as they are now, with the datum pair's route that
+// a run takes (PrepareDatumPair: the older side of a UCS-2000 pair through the national grid).
+// Nothing is loaded for it, and nothing is said through the message sink: the window asks for the
+// path whenever a side changes.
 TConversionPath ConversionPathOf(const TPointTranslator& translator);
 
 // "accuracy 4.5 m", "accuracy unknown", "exact", "cancels the set there" (translated).

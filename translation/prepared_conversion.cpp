@@ -183,7 +183,8 @@ bool ThroughNationalGrid(TPreparedSide& older) {
   return true;
 }
 
-// The older side of a UCS-2000 pair converts through the national grid and the UCS-2000 set.
+// The older side of a UCS-2000 pair converts through the national grid and the UCS-2000 set. The
+// path a run names (services/conversion_path.cpp) describes the same rule without loading the grid.
 bool RouteDatumPair(TPreparedSide& S, TPreparedSide& D) {
   if (!S.datum || !D.datum) return true;
   const TEllipsoid& s = *S.datum;

@@ -165,12 +165,12 @@ TEST(RegistryCandidates, ARowAddedViaACandidateConvertsAsItsPipeline) {
     EXPECT_NE(added.out.find("\nHelmertEPSG=" + via + "\n"), std::string::npos) << added.out;
     // The row's path names the set it took, with the accuracy the registry states for it.
     const std::map<std::string, std::string> sets = {{"15865", "Pulkovo 1942 to WGS 84 (16), accuracy 4.5 m"},
-                                                      {"5044", "Pulkovo 1942 to WGS 84 (20), accuracy 3 m"},
-                                                      {"1290", "Pulkovo 1942 to WGS 84 (6), accuracy 4 m"}};
+                                                     {"5044", "Pulkovo 1942 to WGS 84 (20), accuracy 3 m"},
+                                                     {"1290", "Pulkovo 1942 to WGS 84 (6), accuracy 4 m"}};
     const std::string step = "Helmert set of " + name + " to WGS 84: EPSG:" + via + " " + sets.at(via);
     const std::string accuracy = sets.at(via).substr(sets.at(via).rfind(' ', sets.at(via).size() - 3) + 1);
-    const CliResult explained = RunCli({"--catalogue", catalogue, "convert", "--explain", "--from", name,
-                                        "--from-type", "grid", "--to", "WGS 84", "--to-type", "geo"});
+    const CliResult explained = RunCli({"--catalogue", catalogue, "convert", "--explain", "--from", name, "--from-type",
+                                        "grid", "--to", "WGS 84", "--to-type", "geo"});
     ASSERT_EQ(explained.exitCode, 0) << explained.err;
     EXPECT_NE(explained.out.find("\n2. " + step + "\n"), std::string::npos) << explained.out;
     EXPECT_NE(explained.out.find("\naccuracy of the path " + accuracy + " ("), std::string::npos) << explained.out;

@@ -40,8 +40,8 @@ const std::string kSeries = " (series within 1 mm up to 4° from the central mer
 // The shipped rows: SK-42 Gauss-Krüger through its registry set to UTM, and the explained path is
 // the path the run names.
 TEST(ConversionPath, ShippedRowsNameTheirSetAndItsAccuracy) {
-  const std::vector<std::string> sides = {"--from", "1", "--from-type", "grid", "--to",
-                                          "2",      "--to-type", "grid", "--to-zone", "35"};
+  const std::vector<std::string> sides = {"--from", "1",         "--from-type", "grid",      "--to",
+                                          "2",      "--to-type", "grid",        "--to-zone", "35"};
   std::vector<std::string> explain = {"--catalogue", Shipped(), "convert", "--explain"};
   explain.insert(explain.end(), sides.begin(), sides.end());
   const CliResult e = RunCli(explain, "P1 5540944.468 5500000 100\n");
@@ -80,13 +80,13 @@ TEST(ConversionPath, TheAccuracyOfThePathFollowsTheStatedOnes) {
   TempDir dir;
   const std::string catalogue = dir.File("c.ini");
   std::ofstream(catalogue, std::ios::binary)
-      << "[WGS 84]\na=6378137\nf=298.257223563\n"                                                      // 1
+      << "[WGS 84]\na=6378137\nf=298.257223563\n"                                                        // 1
          "[Set three]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\nHelmertEPSG=15865\n"  // 2
          "HelmertName=Pulkovo 1942 to WGS 84 (16)\nHelmertAccuracy=3\n"
          "[Set four]\na=6378249.2\nf=293.4660212936269\nHelmert=-168 -60 320\nHelmertAccuracy=4\n"  // 3
-         "[Set unstated]\na=6378388\nf=297\nHelmert=-87 -98 -121\n"                                // 4
-         "[No set]\na=6378245\nf=298.3\n"                                                          // 5
-         "[Set three again]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"         // 6
+         "[Set unstated]\na=6378388\nf=297\nHelmert=-87 -98 -121\n"                                 // 4
+         "[No set]\na=6378245\nf=298.3\n"                                                           // 5
+         "[Set three again]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"          // 6
          "HelmertAccuracy=3\n";
   struct Case {
     const char* from;
@@ -153,8 +153,9 @@ TEST(ConversionPath, AGridRowNamesItsGridAndItsStatedAccuracy) {
         << "[WGS 84]\na=6378137\nf=298.257223563\n"
         << "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"
         << (stated ? "GridAccuracy=0.9\n" : "");
-    const std::vector<std::string> args = {"--data-dir", dir.Path(), "--catalogue", dir.File("c.ini"), "convert",
-                                           "--from", "2", "--to", "1", "--from-angle", "deg", "--to-angle", "deg"};
+    const std::vector<std::string> args = {
+        "--data-dir", dir.Path(),     "--catalogue", dir.File("c.ini"), "convert", "--from", "2", "--to",
+        "1",          "--from-angle", "deg",         "--to-angle",      "deg"};
     std::vector<std::string> explain = args;
     explain.push_back("--explain");
     const CliResult e = RunCli(explain);
@@ -174,8 +175,9 @@ TEST(ConversionPath, AGridRowNamesItsGridAndItsStatedAccuracy) {
 // (EPSG:10084, 1 m); planted in a copy of the program folder, 0.25 m.
 TEST(ConversionPath, AGeoidNamesItsStatedAccuracy) {
   const std::string bin = PELORIN_BIN_DIR;
-  const std::vector<std::string> sides = {"--from", "2", "--from-type", "grid", "--from-zone", "35", "--from-height",
-                                          "orth", "--to", "7", "--to-type", "geo", "--to-angle", "deg"};
+  const std::vector<std::string> sides = {"--from",        "2",    "--from-type", "grid", "--from-zone", "35",
+                                          "--from-height", "orth", "--to",        "7",    "--to-type",   "geo",
+                                          "--to-angle",    "deg"};
   std::vector<std::string> explain = {"--catalogue", Shipped(), "convert", "--explain"};
   explain.insert(explain.end(), sides.begin(), sides.end());
   const CliResult e = RunCli(explain);

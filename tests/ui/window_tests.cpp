@@ -354,6 +354,39 @@ class ConversionRunTest : public QObject {
     QCOMPARE(f.messages.kinds[0].title, std::string("Point file conversion"));
   }
 
+  // The Result data tab names the path of the sides on screen in a line of its own, step by step
+  // in its tooltip, as convert --explain does; it follows a change of either side, and after a run
+  // it is the path the closing message names.
+  void resultTabShowsThePathOfTheSides() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    auto* path = Control<QLineEdit>(w, "ediDPath");
+    QVERIFY(path->isReadOnly());
+    QVERIFY2(path->text().startsWith("Path from "), qPrintable(path->text()));
+    f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\n");
+    SetUpFileRun(f, "in.txt", "out.txt");
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(path->text().toStdString(), kSk42ToUtmPath);
+    const QString steps = path->toolTip();
+    QVERIFY2(steps.startsWith("Path from SK-42 Gauss-Kruger 6 (row 1) to UTM (WGS 84) (row 2):\n1. inverse transverse "
+                              "Mercator of SK-42 Gauss-Kruger 6, zone 5, exact (series within 1 mm"),
+             qPrintable(steps));
+    QVERIFY2(
+        steps.contains("\n2. Helmert set of SK-42 Gauss-Kruger 6 to WGS 84: EPSG:15865 Pulkovo 1942 to WGS 84 (16), "
+                       "accuracy 4.5 m\n"),
+        qPrintable(steps));
+    QVERIFY2(steps.endsWith("\naccuracy of the path 4.5 m (root sum of squares of the stated accuracies)"),
+             qPrintable(steps));
+    // SK-42 on both sides: the set there and back cancels.
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 2);
+    QVERIFY2(path->text().startsWith("Path from SK-42 Gauss-Kruger 6 (row 1) to SK-42 Gauss-Kruger 3 (row 3): "),
+             qPrintable(path->text()));
+    QVERIFY2(path->text().contains("the same set there and back: cancels") &&
+                 path->text().endsWith("; accuracy of the path 0 m"),
+             qPrintable(path->text()));
+  }
+
   // Far from the zones' central meridians on both sides: the closing message says so once per
   // side, naming the row and the widest distance.
   void fileRunSaysOnceWhatItMet() {

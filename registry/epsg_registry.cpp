@@ -510,7 +510,10 @@ bool RegistryCandidates(const std::string& fromText, const std::string& toText, 
       if (!step) continue;
       if (own.empty() && proj_get_type(step.get()) != PJ_TYPE_CONVERSION)
         if (const std::string code = OperationCode(step.get()); !code.empty()) candidate.codes.push_back(code);
-      if (candidate.refusal.empty()) JudgeStep(c, step.get(), fromDatum, toDatum, candidate);
+      // Between systems of one datum the catalogue only projects: a null offset is no shift.
+      const bool oneDatum = !fromDatum.empty() && fromDatum == toDatum;
+      if (candidate.refusal.empty() && !(oneDatum && proj_get_type(step.get()) != PJ_TYPE_CONVERSION))
+        JudgeStep(c, step.get(), fromDatum, toDatum, candidate);
     }
     if (!candidate.refusal.empty()) candidate.via = candidate.viaTo = "";
     found.push_back(std::move(candidate));

@@ -113,7 +113,14 @@ TEST(RegistryCandidates, SayWhetherTheCatalogueCanExpressThem) {
       {{"EPSG:4326", "EPSG:28405"}, "EPSG:5044", "yes (catalogue add EPSG:28405 --via EPSG:5044)"},
       {{"EPSG:4314", "EPSG:4258"}, "EPSG:15948", "no: a shift grid"},
       {{"EPSG:4314", "EPSG:4258"}, "EPSG:1776", "no: a Helmert set that does not go to WGS 84"},
-      {{"EPSG:3857"}, "EPSG:3856", "yes"},  // one datum: a conversion only
+      {{"EPSG:3857"}, "EPSG:3856", "yes"},       // one datum: a conversion only
+      {{"EPSG:4326", "EPSG:4326"}, "-", "yes"},  // one datum: a null offset is no shift
+      // Through WGS 84: a set for each side's row.
+      {{"EPSG:4284", "EPSG:4258"},
+       "EPSG:15865+EPSG:1149",
+       "yes (catalogue add EPSG:4284 --via EPSG:15865) (catalogue add EPSG:4258 --via EPSG:1149)"},
+      {{"EPSG:4284", "EPSG:4258"}, "EPSG:5586+EPSG:9901", "no: a Helmert set that does not go to WGS 84"},
+      {{"EPSG:28992"}, "EPSG:4833", "no: EPSG's oblique stereographic (9809)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"catalogue", "candidates"};

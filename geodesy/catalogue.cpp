@@ -503,6 +503,20 @@ bool TCatalogueLoader::ReadSpecialKey(TCatalogueKey key, const TKeyText& text, s
       r.HelmertGiven = count > 0;
       return true;
     }
+    case TCatalogueKey::AreaOfUse: {
+      std::vector<std::string> parts;
+      SplitTextPieces(text.number, BlankSeparators(), 64, parts);
+      std::vector<Extended> edges;
+      for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        Extended x;
+        if (!ReadStrictNumber(part, x)) return false;
+        edges.push_back(x);
+      }
+      if (edges.size() != 4) return false;
+      r.Area = {true, edges[0], edges[1], edges[2], edges[3]};
+      return true;
+    }
     case TCatalogueKey::AffRotation:
       if (!number(affine_.rotationX)) return false;
       affine_.rotationY = affine_.rotationX;
@@ -604,6 +618,22 @@ std::string ValueFault(const TEllipsoidParams& r) {
   if (std::string fault = ProjectionFault(r); !fault.empty()) return fault;
   if (!(r.GridUnit > 0) || !std::isfinite(r.GridUnit))
     return TranslateText("the grid unit is 0 or below~единица сетки 0 или меньше~~одиниця сітки 0 або менша");
+  if (!(r.HelmertAccuracy >= 0) && r.HelmertAccuracy != -1)
+    return TranslateText("HelmertAccuracy is below 0~HelmertAccuracy меньше 0~~HelmertAccuracy менша за 0");
+  if (!(r.GridAccuracy >= 0) && r.GridAccuracy != -1)
+    return TranslateText("GridAccuracy is below 0~GridAccuracy меньше 0~~GridAccuracy менша за 0");
+  if (const TAreaOfUse& area = r.Area; area.given) {
+    const auto longitude = [](Extended v) { return std::fabs(v) <= 180; };
+    const auto latitude = [](Extended v) { return std::fabs(v) <= 90; };
+    if (!longitude(area.west) || !longitude(area.east) || !latitude(area.south) || !latitude(area.north) ||
+        area.south > area.north)
+      return TranslateText(
+          "AreaOfUse is no box of west, south, east and north edges in degrees (longitudes within 180, latitudes "
+          "within 90, south below north)~AreaOfUse — не рамка из западного, южного, восточного и северного краёв в "
+          "градусах (долготы в пределах 180, широты в пределах 90, юг ниже севера)~~AreaOfUse — не рамка із "
+          "західного, південного, східного та північного країв у градусах (довготи в межах 180, широти в межах 90, "
+          "південь нижче півночі)");
+  }
   return {};
 }
 
@@ -626,6 +656,15 @@ TEllipsoidParams ZeroRow() {
 }
 
 }  // namespace
+
+bool TAreaOfUse::Holds(Extended longitude, Extended latitude) const {
+  if (!given) return true;
+  if (!(latitude >= south && latitude <= north)) return false;
+  const Extended lon = ReduceDegrees(longitude);
+  // A longitude of -180 is reduced to 180: the west edge -180 holds it too.
+  if (west <= east) return (lon >= west && lon <= east) || (lon == 180 && west == -180);
+  return lon >= west || lon <= east;
+}
 
 THelmertCoeffs HelmertFromFileUnits(const Extended v[7]) {
   return {v[0], v[1], v[2], ArcSecToRad(v[3]), ArcSecToRad(v[4]), ArcSecToRad(v[5]), v[6] / 1000000.0L};

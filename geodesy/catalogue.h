@@ -19,6 +19,15 @@ struct THelmertCoeffs {
   bool IsZero() const { return DX == 0 && DY == 0 && DZ == 0 && RX == 0 && RY == 0 && RZ == 0 && Scale == 0; }
 };
 
+// An area of use: a box of longitudes and latitudes in degrees on the row's own datum. A west
+// edge east of the east edge crosses 180 degrees.
+struct TAreaOfUse {
+  bool given = false;
+  Extended west = -180, south = -90, east = 180, north = 90;
+  // Whether the point (degrees) lies inside the box, edges included.
+  bool Holds(Extended longitude, Extended latitude) const;
+};
+
 // Projection codes of a row.
 enum : int32_t {
   prTransverseMercator = 0,
@@ -81,6 +90,16 @@ struct TEllipsoidParams {
   // tie points), whatever the projection. Key GridUnit (a number, or m, ft, usft); without it a
   // Lambert cone (projection 2) counts in its units coefficient and every other row in metres.
   Extended GridUnit = 1.0L;
+  // Where the row's Helmert set and its bounds come from, as the EPSG registry states them (keys
+  // HelmertEPSG, HelmertName, HelmertAccuracy, AreaOfUse, AreaName, GridAccuracy; catalogue add writes them, a
+  // shipped row carries them by hand). They change no number of a conversion: a run names the set
+  // and its accuracy in its path, and counts the points that lie outside the area of use.
+  std::string HelmertEPSG;        // EPSG code of the Helmert set, digits; empty when not stated
+  std::string HelmertName;        // its name in the registry
+  Extended HelmertAccuracy = -1;  // its stated accuracy in metres; below 0: not stated
+  TAreaOfUse Area;
+  std::string AreaName;        // the registry's name of the area of use
+  Extended GridAccuracy = -1;  // the stated accuracy of the shift grid's transformation, metres; below 0: none
   // Why the catalogue refused the row (a value it cannot read, an impossible ellipsoid or
   // projection value); empty for a usable row. A refused row keeps its number and name, and no
   // datum object is ever set to its values.

@@ -38,6 +38,12 @@ constexpr TCatalogueKeyEntry kKeys[] = {
     {.key = K::ArcGIS,            .name = "ArcGIS",             .value = V::Field,      .text = &R::ArcGIS},
     {.key = K::MapInfo,           .name = "MapInfo",            .value = V::Field,      .text = &R::MapInfo},
     {.key = K::EPSG,              .name = "EPSG",               .value = V::RestOfLine, .text = &R::EPSGCode},
+    {.key = K::HelmertEPSG,       .name = "HelmertEPSG",        .value = V::Text,       .text = &R::HelmertEPSG},
+    {.key = K::HelmertName,       .name = "HelmertName",        .value = V::Text,       .text = &R::HelmertName},
+    {.key = K::HelmertAccuracy,   .name = "HelmertAccuracy",    .value = V::Real,       .real = &R::HelmertAccuracy},
+    {.key = K::AreaOfUse,         .name = "AreaOfUse",          .value = V::Special},
+    {.key = K::AreaName,          .name = "AreaName",           .value = V::Text,       .text = &R::AreaName},
+    {.key = K::GridAccuracy,      .name = "GridAccuracy",       .value = V::Real,       .real = &R::GridAccuracy},
     {.key = K::Projection,        .name = "Projection",         .value = V::Special},
     {.key = K::CurrentZone,       .name = "CurrentZone",        .value = V::Integer,    .integer = &R::CurZone},
     {.key = K::PrimeMeridian,     .name = "PrimeMeridian",      .value = V::Special},
@@ -81,6 +87,12 @@ constexpr TCatalogueKeyEntry kKeys[] = {
 // - Helmert: the word H2000 (the built-in UCS-2000 set), or up to seven numbers apart by blanks
 //   or tabs in metres, arc-seconds and ppm; missing ones are 0, those after the seventh are read
 //   but not used, an empty value gives no set.
+// - AreaOfUse: four numbers apart by blanks or tabs, the west, south, east and north edges in
+//   degrees (a west edge east of the east edge crosses 180 degrees); longitudes within +-180,
+//   latitudes within +-90 and the south edge not north of the north edge. HelmertEPSG (digits),
+//   HelmertName and AreaName are texts, HelmertAccuracy and GridAccuracy numbers of metres, 0 or more (-1 says
+//   none is stated, as a row without the key). They change
+//   no number of a conversion (what they are for: TEllipsoidParams::HelmertEPSG).
 // - AffRotation, AffScale: one value for both axes (AffRotationX and AffRotationY, AffScaleX and
 //   AffScaleY).
 // - TiePoints: the lines after it, up to a header or a key line, are tie-point rows (4 or 6

@@ -36,6 +36,13 @@ enum class TCatalogueKey : uint8_t {
   ArcGIS,
   MapInfo,
   EPSG,
+  // Where the row's Helmert set and bounds come from (see TEllipsoidParams::HelmertEPSG).
+  HelmertEPSG,
+  HelmertName,
+  HelmertAccuracy,
+  AreaOfUse,
+  AreaName,
+  GridAccuracy,
   Projection,
   CurrentZone,
   PrimeMeridian,

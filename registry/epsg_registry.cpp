@@ -385,7 +385,149 @@ PROJ_CRS_INFO** ListSystems(PJ_CONTEXT* ctx, const PJ_TYPE* types, size_t typeCo
   return list;
 }
 
+// The EPSG code of an operation or of a step of one: also of one PROJ derived from an EPSG
+// operation or reversed ("INVERSE(EPSG)", the code of the operation it reverses).
+std::string OperationCode(const PJ* op) {
+  const std::string auth = Text(proj_get_id_auth_name(op, 0));
+  if (auth == "EPSG" || auth == "DERIVED_FROM(EPSG)" || auth == "INVERSE(EPSG)") return Text(proj_get_id_code(op, 0));
+  return {};
+}
+
+// The datum's EPSG code of a CRS (its geodetic CRS's), empty when it has none.
+std::string DatumCode(PJ_CONTEXT* ctx, const PJ* crs) {
+  TObject geodetic(proj_crs_get_geodetic_crs(ctx, crs));
+  if (!geodetic) return {};
+  TObject datum(proj_crs_get_datum(ctx, geodetic.get()));
+  if (datum) return IdCode(datum.get());
+  TObject ensemble(proj_crs_get_datum_ensemble(ctx, geodetic.get()));
+  return ensemble ? IdCode(ensemble.get()) : std::string();
+}
+
+bool IsWgs84Crs(PJ_CONTEXT* ctx, const PJ* crs) {
+  TObject geodetic(proj_crs_get_geodetic_crs(ctx, crs));
+  return geodetic && IsWgs84Datum(ctx, geodetic.get());
+}
+
+// Whether the catalogue can express one step of an operation from `from` to `to`: a projection
+// it computes, or a Helmert set between one of the two datums and WGS 84 (which becomes that
+// row's set). Sets `refusal`, or the side's set code in `via` / `viaTo`.
+void JudgeStep(PJ_CONTEXT* ctx, const PJ* step, const std::string& fromDatum, const std::string& toDatum,
+               TRegistryCandidate& c) {
+  const PJ_TYPE type = proj_get_type(step);
+  const std::string name = Text(proj_get_name(step));
+  const char *methodName = nullptr, *methodAuth = nullptr, *methodCode = nullptr;
+  const bool method = proj_coordoperation_get_method_info(ctx, step, &methodName, &methodAuth, &methodCode);
+  const std::string code = Text(methodCode);
+  if (type == PJ_TYPE_CONVERSION) {
+    if (!method) return;  // axis order and unit changes are no projection
+    if (MethodVerdictByCode(code) != TMethodVerdict::Computed) c.refusal = MethodRefusalByCode(code, Text(methodName));
+    return;
+  }
+  if (name.rfind("Ballpark", 0) == 0) {
+    c.refusal = TranslateText("a ballpark offset: the registry states no transformation~приблизительный сдвиг: реестр "
+                              "не задаёт преобразования~~приблизний зсув: реєстр не задає перетворення");
+    return;
+  }
+  if (proj_coordoperation_get_grid_used_count(ctx, step) > 0) {
+    const char *shortName = nullptr, *fullName = nullptr, *packageName = nullptr, *url = nullptr;
+    int directDownload = 0, openLicense = 0, available = 0;
+    proj_coordoperation_get_grid_used(ctx, step, 0, &shortName, &fullName, &packageName, &url, &directDownload,
+                                      &openLicense, &available);
+    c.refusal = TranslateText("a shift grid (~сетка сдвигов (~~сітка зсувів (") + Text(shortName) +
+                TranslateText("): a catalogue row names its grid by hand (GridName)~): строка каталога называет свою "
+                              "сетку вручную (GridName)~~): рядок каталогу називає свою сітку вручну (GridName)");
+    return;
+  }
+  if (type != PJ_TYPE_TRANSFORMATION || !method || HelmertKind(code) == 0) {
+    c.refusal = TranslateText("method ~метод ~~метод ") + Text(methodName) +
+                TranslateText(": catalogue rows hold Helmert sets to WGS 84~: строки каталога хранят наборы "
+                              "Гельмерта к WGS 84~~: рядки каталогу зберігають набори Гельмерта до WGS 84");
+    return;
+  }
+  TObject source(proj_get_source_crs(ctx, step)), target(proj_get_target_crs(ctx, step));
+  if (!source || !target) return;
+  const bool sourceWgs = IsWgs84Crs(ctx, source.get()), targetWgs = IsWgs84Crs(ctx, target.get());
+  const std::string other = DatumCode(ctx, sourceWgs ? target.get() : source.get());
+  if (sourceWgs == targetWgs || (other != fromDatum && other != toDatum)) {
+    c.refusal = TranslateText("a Helmert set that does not go to WGS 84: catalogue rows go through WGS 84~набор "
+                              "Гельмерта не к WGS 84: строки каталога идут через WGS 84~~набір Гельмерта не до WGS "
+                              "84: рядки каталогу йдуть через WGS 84");
+    return;
+  }
+  (other == fromDatum ? c.via : c.viaTo) = OperationCode(step);
+}
+
 }  // namespace
+
+bool RegistryCandidates(const std::string& fromText, const std::string& toText, std::vector<TRegistryCandidate>& found,
+                        std::string& error) {
+  found.clear();
+  if (!RegistryAvailable(&error)) return false;
+  const std::string from = CodeDigits(fromText), to = toText.empty() ? std::string("4326") : CodeDigits(toText);
+  for (const auto& [code, text] : {std::pair{from, fromText}, std::pair{to, toText}})
+    if (code.empty()) {
+      error =
+          "\"" + text +
+          TranslateText("\" is not an EPSG code (EPSG:CODE)~\" — не код EPSG (EPSG:КОД)~~\" — не код EPSG (EPSG:КОД)");
+      return false;
+    }
+  TContext ctx = NewContext();
+  PJ_CONTEXT* c = ctx.get();
+  TObject source(proj_create_from_database(c, "EPSG", from.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  TObject target(proj_create_from_database(c, "EPSG", to.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  if (!source || !target) {
+    error = NotBuiltInRegistry(source ? to : from);
+    return false;
+  }
+  // The defaults of projinfo but for the spatial test, which asks for operations whose area of use
+  // meets the systems' rather than holds it.
+  std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, TFactoryDeleter> factory(
+      proj_create_operation_factory_context(c, nullptr));
+  if (!factory) {
+    error = TranslateText("the registry gave no list~реестр не выдал список~~реєстр не видав список");
+    return false;
+  }
+  proj_operation_factory_context_set_spatial_criterion(c, factory.get(), PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  std::unique_ptr<PJ_OBJ_LIST, TListDeleter> ops(proj_create_operations(c, source.get(), target.get(), factory.get()));
+  const std::string fromDatum = DatumCode(c, source.get()), toDatum = DatumCode(c, target.get());
+  const int count = ops ? proj_list_get_count(ops.get()) : 0;
+  for (int i = 0; i < count; ++i) {
+    TObject op(proj_list_get(c, ops.get(), i));
+    if (!op) continue;
+    TRegistryCandidate candidate;
+    candidate.name = Text(proj_get_name(op.get()));
+    // A conversion is exact, as projinfo says it ("0 m").
+    candidate.accuracy =
+        proj_get_type(op.get()) == PJ_TYPE_CONVERSION ? 0.0 : proj_coordoperation_get_accuracy(c, op.get());
+    const char* area = nullptr;
+    candidate.boxKnown = proj_get_area_of_use(c, op.get(), &candidate.west, &candidate.south, &candidate.east,
+                                              &candidate.north, &area) &&
+                         candidate.west >= -180;
+    candidate.area = Text(area);
+    std::vector<TObject> steps;
+    if (proj_get_type(op.get()) == PJ_TYPE_CONCATENATED_OPERATION) {
+      const int n = proj_concatoperation_get_step_count(c, op.get());
+      for (int k = 0; k < n; ++k) steps.emplace_back(proj_concatoperation_get_step(c, op.get(), k));
+    } else {
+      steps.emplace_back(proj_clone(c, op.get()));
+    }
+    // The operation's own code, else those of the transformations among its steps.
+    const std::string own = OperationCode(op.get());
+    if (!own.empty()) candidate.codes.push_back(own);
+    for (const TObject& step : steps) {
+      if (!step) continue;
+      if (own.empty() && proj_get_type(step.get()) != PJ_TYPE_CONVERSION)
+        if (const std::string code = OperationCode(step.get()); !code.empty()) candidate.codes.push_back(code);
+      // Between systems of one datum the catalogue only projects: a null offset is no shift.
+      const bool oneDatum = !fromDatum.empty() && fromDatum == toDatum;
+      if (candidate.refusal.empty() && !(oneDatum && proj_get_type(step.get()) != PJ_TYPE_CONVERSION))
+        JudgeStep(c, step.get(), fromDatum, toDatum, candidate);
+    }
+    if (!candidate.refusal.empty()) candidate.via = candidate.viaTo = "";
+    found.push_back(std::move(candidate));
+  }
+  return true;
+}
 
 bool RegistryAvailable(std::string* why) {
   TContext ctx = NewContext();
@@ -745,6 +887,9 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     for (int i = 0; i < 7; ++i) values += (i ? " " : "") + Number(chosen->values[i]);
     keys.push_back(CatalogueKeyLine(K::Helmert, values));
     s.helmert = {chosen->code, chosen->name, chosen->accuracy};
+    if (!chosen->code.empty()) keys.push_back(CatalogueKeyLine(K::HelmertEPSG, chosen->code));
+    keys.push_back(CatalogueKeyLine(K::HelmertName, chosen->name));
+    if (chosen->accuracy >= 0) keys.push_back(CatalogueKeyLine(K::HelmertAccuracy, Number(chosen->accuracy)));
     helmertNote = "; Helmert to WGS 84: EPSG:" + chosen->code + " " + chosen->name + ", " +
                   AccuracyText(chosen->accuracy) + ", " +
                   CoverageText(*chosen, datumArea, projected ? &systemArea : nullptr, geodetic.get()) + " (" +
@@ -754,6 +899,12 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
   keys.push_back(CatalogueKeyLine(K::EPSG, s.code));
   s.method = methodText;
   s.area = systemArea.name;
+  // The system's own area of use: a row of one zone or one state is bounded by it.
+  if (systemArea.known) {
+    keys.push_back(CatalogueKeyLine(K::AreaOfUse, Number(systemArea.west) + " " + Number(systemArea.south) + " " +
+                                                      Number(systemArea.east) + " " + Number(systemArea.north)));
+    if (!systemArea.name.empty()) keys.push_back(CatalogueKeyLine(K::AreaName, systemArea.name));
+  }
 
   s.lines.push_back("; EPSG:" + s.code + " " + crsName + " from PROJ's EPSG registry: " + methodText + ", " +
                     ellipsoidName);

@@ -71,6 +71,27 @@ struct TRegistryHelmert {
   double accuracy = -1;  // metres; below 0 when the registry states none
 };
 
+// One operation the registry offers from one reference system to another, as PROJ lists them for
+// `projinfo -s EPSG:A -t EPSG:B --spatial-test intersects`: the same operations in the same order.
+struct TRegistryCandidate {
+  std::vector<std::string> codes;  // EPSG codes (digits) of its transformations; empty for none
+  std::string name;                // PROJ's name ("Inverse of … + Pulkovo 1942 to WGS 84 (20) + …")
+  double accuracy = -1;            // metres; below 0: not stated
+  std::string area;                // name of its area of use
+  bool boxKnown = false;
+  double west = -180, south = -90, east = 180, north = 90;  // its area of use, degrees
+  // The Helmert set `catalogue add EPSG:A --via EPSG:CODE` takes for it (digits), when the catalogue
+  // can express the operation with one set of A's datum to WGS 84; empty otherwise.
+  std::string via;
+  // The same for the destination's row, when the operation goes on from WGS 84 to B's datum.
+  std::string viaTo;
+  std::string refusal;  // why the catalogue cannot express it (translated); empty when it can
+};
+// The candidates from `from` to `to` ("EPSG:CODE" or digits; `to` empty: WGS 84, EPSG:4326).
+// False with `error` when a code is none of the registry's or the registry cannot be read.
+bool RegistryCandidates(const std::string& from, const std::string& to, std::vector<TRegistryCandidate>& found,
+                        std::string& error);
+
 // A catalogue section made from a registry entry.
 struct TRegistrySection {
   std::string code;                // EPSG code of the CRS, digits

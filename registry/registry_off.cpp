@@ -29,6 +29,13 @@ bool RegistryMethods(std::vector<TRegistryMethod>& methods, std::string& error) 
   return false;
 }
 
+bool RegistryCandidates(const std::string&, const std::string&, std::vector<TRegistryCandidate>& found,
+                        std::string& error) {
+  found.clear();
+  error = NotBuilt();
+  return false;
+}
+
 TRegistrySection SectionFromRegistry(const std::string& code, const std::string&, const std::string&) {
   TRegistrySection s;
   s.code = code;

@@ -4,6 +4,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
+#include "services/conversion_path.h"
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "support/strings.h"
@@ -35,6 +36,10 @@ constexpr const char* kNoHelmertText =
     "%1: no Helmert set: its coordinates are taken as WGS 84 coordinates~%1: нет параметров Гельмерта: его "
     "координаты принимаются за координаты WGS 84~~%1: немає параметрів Гельмерта: його координати "
     "приймаються за координати WGS 84";
+
+constexpr const char* kOutsideAreaText =
+    "%1 points outside the area of use of %2 (%3)~%1 точек вне области применения %2 (%3)~~%1 точок поза "
+    "областю застосування %2 (%3)";
 
 constexpr const char* kNoResultText =
     "%1 points have no finite result in the destination system: copied unchanged~%1 точек не имеют конечного "
@@ -68,6 +73,9 @@ constexpr const char* kBeyondSeriesWindow =
 constexpr const char* kOutsideProjectionWindow =
     "Outside the projection of %2 (%3), not converted: %1~Вне проекции %2 (%3), не преобразованы: %1~~Поза "
     "проєкцією %2 (%3), не перетворені: %1";
+constexpr const char* kOutsideAreaWindow =
+    "Outside the area of use of %2 (%3), converted: %1~Вне области применения %2 (%3), преобразованы: %1~~Поза "
+    "областю застосування %2 (%3), перетворені: %1";
 constexpr const char* kExtraNumbersWindow =
     "More numbers than the side reads, kept after the result: %1~Больше чисел, чем читает сторона, сохранены "
     "после результата: %1~~Більше чисел, ніж читає сторона, збережено після результату: %1";
@@ -108,6 +116,16 @@ std::string RowName(int32_t row) {
   return std::to_string(row);
 }
 
+// The row's area of use as its AreaOfUse key gives it: "W S E N" in degrees.
+std::string AreaBoxText(int32_t row) {
+  if (row < 1 || row > DatumCount()) return {};
+  const TAreaOfUse& a = Datum(row).Area;
+  std::string text;
+  for (const Extended v : {a.west, a.south, a.east, a.north})
+    text += (text.empty() ? "" : " ") + FormatSignificant(v, 10);
+  return text;
+}
+
 // Counts by name: both sides naming the same model give one text.
 struct TNamedCount {
   std::string name;
@@ -130,6 +148,9 @@ void AddNamed(std::vector<TNamedCount>& list, const std::string& name, int64_t c
 std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTranslator& translator,
                                         TRunReportFor listener) {
   std::vector<TNamedCount> missing, outsideGrid, outsideGeoid, beyond, noHelmert;
+  // By row: both sides on one row give one text, of the larger count (a point outside its area on
+  // the way in lies outside it on the way out too).
+  std::vector<std::pair<int32_t, int64_t>> outsideArea;
   std::array<std::vector<TNamedCount>, pdDomainFaultCount> outsideProjection;
   const std::pair<const TSideNotes*, const TGeoPointParams*> sides[] = {{&notes.source, &translator.spParams},
                                                                         {&notes.dest, &translator.dpParams}};
@@ -145,6 +166,11 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
     for (size_t k = 0; k < outsideProjection.size(); ++k)
       AddNamed(outsideProjection[k], RowName(side->DatumNum), n->outsideProjection[k]);
     AddNamed(noHelmert, RowName(side->DatumNum), n->takenAsWGS84);
+    if (n->outsideArea > 0) {
+      if (!outsideArea.empty() && outsideArea.back().first == side->DatumNum)
+        outsideArea.back().second = std::max(outsideArea.back().second, n->outsideArea);
+      else outsideArea.emplace_back(side->DatumNum, n->outsideArea);
+    }
   }
   std::vector<std::string> texts;
   for (const TNamedCount& e : missing)
@@ -157,6 +183,9 @@ std::vector<std::string> RunNoticeTexts(const TRunNotes& notes, const TPointTran
       texts.push_back(FilledCount(kOutsideProjectionText, kOutsideProjectionWindow, e.count, kPointsForms,
                                   {e.name, DomainFaultText(static_cast<TDomainFault>(k))}, listener));
   for (const TNamedCount& e : noHelmert) texts.push_back(Filled(kNoHelmertText, {e.name}));
+  for (const auto& [row, count] : outsideArea)
+    texts.push_back(FilledCount(kOutsideAreaText, kOutsideAreaWindow, count, kPointsForms,
+                                {RowName(row), AreaBoxText(row)}, listener));
   if (notes.linesWithExtraNumbers > 0)
     texts.push_back(
         FilledCount(kExtraNumbersText, kExtraNumbersWindow, notes.linesWithExtraNumbers, kLinesForms, {}, listener));
@@ -214,6 +243,7 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
     if (cli) {
       add(TMessageKind::Information, std::to_string(result.converted) + " points converted, " +
                                          std::to_string(result.unreadable) + " lines unreadable");
+      add(TMessageKind::Information, ConversionPathLine(ConversionPathOf(translator)));
       if (result.noZone > 0)
         add(TMessageKind::Warning,
             TranslateText(rt::kZoneNotDefined) + ": " + std::to_string(result.noZone) + " points copied unchanged");
@@ -248,6 +278,8 @@ std::vector<TReportMessage> Compose(const TFileConversionResult& result, const T
                       result.noModel, kPointsForms, lines.noModel);
         add(TMessageKind::Warning, std::move(text));
       }
+      // The closing message names the path the points took.
+      report.front().text += "\n" + ConversionPathLine(ConversionPathOf(translator));
       if (std::string notices = RunNoticeText(result.notes, translator, listener); !notices.empty())
         add(TMessageKind::Warning, std::move(notices));
     }

@@ -28,6 +28,9 @@ struct TPreparedConversion::TWork {
   TConvertedPoint& point;
   T3D sP3, dP3;
   bool withText = true;  // the result line is composed (a table writes its own cells)
+  // The geodetic point lies outside the area of use of the source or destination row; counted
+  // once the point is converted.
+  bool outsideSourceArea = false, outsideDestArea = false;
 };
 
 namespace {
@@ -75,6 +78,11 @@ void NoteSeriesReach(TSideNotes& notes, const TEllipsoid& d, Extended longitude,
 // +-90 degrees and a finite longitude; the longitude is brought into (-180, 180] afterwards.
 bool GeographicReadingInRange(const T3D& latLon, uint8_t angleFormat) {
   return LatitudeInRange(latLon.X, angleFormat) && std::isfinite(latLon.Y);
+}
+
+// A geodetic working point (longitude first, radians) outside the area of use of the side's row.
+bool OutsideArea(const TPreparedSide& side, const T3D& p) {
+  return side.area.given && Usable(side.datum) && !side.area.Holds(RadToDeg(p.X), RadToDeg(p.Y));
 }
 
 // A point outside the side's projection: refused, and counted by its reason for the run's notice.
@@ -156,6 +164,7 @@ TPreparedSide PrepareSide(const TGeoPointParams& p, bool zoneFromPoint) {
   s.geoid = d.GeoidPresent() ? d.Geoid() : nullptr;
   s.toWGS84 = d.ToWGS84Helmert();
   s.fromWGS84 = d.FromWGS84Helmert();
+  if (p.DatumNum >= 1 && p.DatumNum <= DatumCount() && d.Current() == p.DatumNum) s.area = Datum(p.DatumNum).Area;
   if (d.LocalMQ()) {
     s.localTie = d.LocalTieModels(false);
     s.localRevTie = d.LocalTieModels(true);
@@ -174,7 +183,8 @@ bool ThroughNationalGrid(TPreparedSide& older) {
   return true;
 }
 
-// The older side of a UCS-2000 pair converts through the national grid and the UCS-2000 set.
+// The older side of a UCS-2000 pair converts through the national grid and the UCS-2000 set. The
+// path a run names (services/conversion_path.cpp) describes the same rule without loading the grid.
 bool RouteDatumPair(TPreparedSide& S, TPreparedSide& D) {
   if (!S.datum || !D.datum) return true;
   const TEllipsoid& s = *S.datum;
@@ -382,6 +392,7 @@ bool TPreparedConversion::DatumShiftCore(TWork& w) const {
     return false;
   }
   NoteHelmertlessMeeting(w);
+  w.outsideSourceArea = OutsideArea(source_, w.sP3);
   SourceHeightToEllipsoidal(w);
   CopyPoint(w.dP3, w.sP3);
   if (!ShiftToWGS84(w) || !ShiftFromWGS84(w)) {
@@ -389,6 +400,7 @@ bool TPreparedConversion::DatumShiftCore(TWork& w) const {
     return false;
   }
   DestHeightToOrthometric(w);
+  w.outsideDestArea = OutsideArea(dest_, w.dP3);
   return true;
 }
 
@@ -569,6 +581,8 @@ void TPreparedConversion::ConvertChain(TWork& w) const {
     RefusePoint(w, errNoResult);
     return;
   }
+  if (w.outsideSourceArea) ++w.run.notes.source.outsideArea;
+  if (w.outsideDestArea) ++w.run.notes.dest.outsideArea;
   if (w.withText) FormatResultText(dest_, point);
 }
 

@@ -81,6 +81,8 @@ struct TPreparedSide {
   const TGeoid* geoid = nullptr;
   THelmertTransform toWGS84, fromWGS84;
   std::shared_ptr<const TLocalTieModels> localTie, localRevTie;  // local mode's fits, all built
+  // The area of use of the side's catalogue row (not given: none stated, nothing counted).
+  TAreaOfUse area;
 
   bool OrthometricHeights() const { return zType == htOrthometric && cType != ctGeocentric; }
 };

@@ -12,6 +12,7 @@ void TSideNotes::Merge(const TSideNotes& o) {
   beyondSeries += o.beyondSeries;
   widestReach = std::max(widestReach, o.widestReach);
   takenAsWGS84 += o.takenAsWGS84;
+  outsideArea += o.outsideArea;
   for (size_t k = 0; k < outsideProjection.size(); ++k) outsideProjection[k] += o.outsideProjection[k];
 }
 

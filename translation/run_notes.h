@@ -1,7 +1,8 @@
 // What a conversion run met that the user must hear about once, at the end of the run: points
 // that needed a geoid or shift grid that did not load (refused), points outside a grid or a geoid
 // (passed unchanged), transverse Mercator points beyond the series' accuracy, datums without a
-// Helmert set that met another datum, lines with more numbers than the source side reads, and
+// Helmert set that met another datum, points outside the area of use of a side's row, lines with
+// more numbers than the source side reads, and
 // lines longer than a point file's reader keeps.
 //
 // The conversion counts into plain integers per conversion side while it converts (no names, no
@@ -31,6 +32,9 @@ struct TSideNotes {
   int64_t beyondSeries = 0;  // transverse Mercator points beyond kSeriesReachDegrees
   Extended widestReach = 0;  // the largest distance of those from the central meridian, radians
   int64_t takenAsWGS84 = 0;  // points where the side's row, without a Helmert set, met another datum
+  // Points converted that lie outside the area of use of the side's row (AreaOfUse), where its
+  // Helmert set is not stated to hold.
+  int64_t outsideArea = 0;
   // Points refused because they lie outside the side's projection, by reason (TDomainFault).
   std::array<int64_t, pdDomainFaultCount> outsideProjection{};
 

@@ -17,6 +17,7 @@
 #include "translation/datum_pair.h"
 #include "translation/file_conversion.h"
 #include "translation/parallel_file_run.h"
+#include "services/conversion_path.h"
 #include "services/point_entry.h"
 #include "services/run_report.h"
 #include "translation/point_table.h"
@@ -206,6 +207,15 @@ void TfPelorin::RunConversion() {
   // A side whose box names no zone stays without one for the next run.
   for (TConversionSideTab* side : {src_, dst_})
     if (side->ZoneBoxEmpty()) side->ClearZone();
+  UpdatePathLine();
+}
+
+void TfPelorin::UpdatePathLine() {
+  if (!dst_ || !gpTrans) return;
+  const TConversionPath path = ConversionPathOf(*gpTrans);
+  QStringList steps;
+  for (const std::string& line : ConversionPathLines(path)) steps << Q(line);
+  dst_->ShowPath(Q(ConversionPathLine(path)), steps.join('\n'));
 }
 
 // The typed point through the translator; a point it cannot convert leaves the result boxes empty

@@ -134,6 +134,17 @@ void TConversionSideTab::Build() {
   coordGrid->setColumnStretch(2, 3);
   coordGrid->setColumnStretch(3, 2);
   pageLayout->addWidget(coordGroup);
+  if (!s) {
+    // The path the points take and how far to trust it, read-only: it can be read to its end and
+    // copied, the tooltip gives it step by step.
+    auto* pathRow = new QHBoxLayout;
+    ediPath_ = SizedBox(Named(new QLineEdit(this), "ediDPath"), "0000000000", true);
+    ediPath_->setReadOnly(true);
+    labPath_ = Named(NewLabel("Path:~Путь:~~Шлях:", ediPath_, this), "labDPath");
+    pathRow->addWidget(labPath_);
+    pathRow->addWidget(ediPath_, 1);
+    pageLayout->addLayout(pathRow);
+  }
   pageLayout->addStretch(1);
   if (!s) {
     // The destination mode follows the source mode; the user cannot set it.
@@ -438,6 +449,16 @@ void TConversionSideTab::ClearResult() {
   ediData_->clear();
   picker_->ClearZoneUsed();
 }
+
+void TConversionSideTab::ShowPath(const QString& line, const QString& steps) {
+  if (!ediPath_) return;
+  ediPath_->setText(line);
+  ediPath_->setCursorPosition(0);
+  ediPath_->setToolTip(steps);
+  ediPath_->setAccessibleDescription(steps);
+}
+
+QString TConversionSideTab::PathText() const { return ediPath_ ? ediPath_->text() : QString(); }
 
 // --- Clipboard --------------------------------------------------------------------------------
 

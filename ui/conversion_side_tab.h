@@ -87,6 +87,10 @@ class TConversionSideTab : public QWidget {
   void ShowZoneUsed(int zone);
   // Empties the result boxes: a result on screen belongs to the settings on screen.
   void ClearResult();
+  // The conversion's path in its line under the destination's point (the path in one line, with
+  // each step on a line of its own in the tooltip); the destination side only.
+  void ShowPath(const QString& line, const QString& steps);
+  QString PathText() const;
   // The pasted point into the source boxes as the side's type reads it (a point name before it
   // skipped), or a message saying why it is no point of the side.
   void SpreadPastedPoint(const QString& text);
@@ -156,6 +160,9 @@ class TConversionSideTab : public QWidget {
   QComboBox* cbxDelimiter_ = nullptr;
   QCheckBox* chbHeader_ = nullptr;
   QWidget* layoutRow_ = nullptr;
+  // The conversion's path (the destination side only).
+  QLabel* labPath_ = nullptr;
+  QLineEdit* ediPath_ = nullptr;
 };
 
 }  // namespace pelorin

@@ -124,6 +124,8 @@ class TfPelorin : public QMainWindow {
   void RunFileConversion();
   // Empties the result boxes: a result on screen belongs to the settings on screen.
   void ClearResult();
+  // The Result data tab's path line for the sides as they are now.
+  void UpdatePathLine();
 
   QTabWidget* pageCtrl_ = nullptr;
   TRoomScrollArea* tabsArea_ = nullptr;

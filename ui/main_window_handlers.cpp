@@ -35,6 +35,8 @@ void TfPelorin::ConnectConversionSide(TConversionSideTab* side) {
   connect(side, &TConversionSideTab::SettingsChanged, this, &TfPelorin::ClearResult);
   connect(side, &TConversionSideTab::PointChanged, this, &TfPelorin::ClearResult);
   connect(side, &TConversionSideTab::DatumChanged, this, &TfPelorin::UpdateHeightControls);
+  connect(side, &TConversionSideTab::SettingsChanged, this, &TfPelorin::UpdatePathLine);
+  connect(side, &TConversionSideTab::DatumChanged, this, &TfPelorin::UpdatePathLine);
   // Return in a coordinate box or a file box runs the conversion as the Execute button does.
   connect(side, &TConversionSideTab::RunRequested, spbExec_, &QPushButton::click);
   connect(side, &TConversionSideTab::ViewFileRequested, this,
@@ -89,6 +91,7 @@ void TfPelorin::FillDatumLists() {
   src_->SelectStoredDatum();
   dst_->SelectStoredDatum();
   helmertTab_->SelectStoredDatums();
+  UpdatePathLine();
   // Settings (or a reload) that leave a side on a refused row: said once per row.
   std::set<int> said;
   for (TSide side : {sideSource, sideDest, sideHelmSource, sideHelmDest}) {

@@ -15,12 +15,17 @@ std::string Real(long double v) { return FormatLongDouble("%.17Lg", v); }
 std::string Bool(bool b) { return b ? "1" : "0"; }
 
 constexpr const char* kDatumColumns[] = {
-    "row",         "Name",      "a",         "inverse_f",   "projection", "Scale",     "FE",         "FN",
-    "PM",          "CM",        "PP",        "SP1",         "SP2",        "AZ",        "KZ",         "ZoneSizeD",
-    "CurZone",     "DX",        "DY",        "DZ",          "RX",         "RY",        "RZ",         "HelmertScale",
-    "H2000",       "GeoidName", "GridName",  "GridReverse", "TieTrans",   "TransType", "Polynomial", "TieCount",
-    "revTieCount", "ShiftZ",    "X0",        "Y0",          "A11",        "A12",       "A21",        "A22",
-    "ResInd",      "MaxRes",    "ShiftsUse", "uC",          "EPSGCode"};
+    "row", "Name", "a", "inverse_f", "projection", "Scale", "FE", "FN", "PM", "CM", "PP", "SP1", "SP2", "AZ", "KZ",
+    "ZoneSizeD", "CurZone", "DX", "DY", "DZ", "RX", "RY", "RZ", "HelmertScale", "H2000", "GeoidName", "GridName",
+    "GridReverse", "TieTrans", "TransType", "Polynomial", "TieCount", "revTieCount", "ShiftZ", "X0", "Y0", "A11", "A12",
+    "A21", "A22", "ResInd", "MaxRes", "ShiftsUse", "uC", "EPSGCode",
+    // Where the Helmert set and the bounds come from; empty fields where the row states none.
+    "HelmertEPSG", "HelmertName", "HelmertAccuracy", "AreaOfUse", "AreaName"};
+
+// "W S E N" in degrees, as the AreaOfUse key gives it.
+std::string AreaText(const TAreaOfUse& a) {
+  return Real(a.west) + " " + Real(a.south) + " " + Real(a.east) + " " + Real(a.north);
+}
 
 // Rotations back to arc-seconds and the scale to ppm, as the file gives them.
 long double ToArcSec(long double rad) { return rad * 3600.0L * 180.0L / 3.141592653589793238462643383279502884L; }
@@ -71,7 +76,12 @@ std::vector<std::string> DatumFields(int index, const TEllipsoidParams& r) {
           Real(r.MaxRes),
           Bool(r.ShiftsUse),
           Real(r.uC),
-          r.EPSGCode};
+          r.EPSGCode,
+          r.HelmertEPSG,
+          r.HelmertName,
+          r.HelmertAccuracy >= 0 ? Real(r.HelmertAccuracy) : std::string(),
+          r.Area.given ? AreaText(r.Area) : std::string(),
+          r.AreaName};
 }
 
 void PrintJoined(const std::vector<std::string>& fields) {

@@ -72,7 +72,8 @@ int RunDecode(const std::string& path, const std::string& name) {
 }
 
 int RunCatalogue(Args& args) {
-  if (!args.Empty() && (args.Remaining()[0] == "add" || args.Remaining()[0] == "search"))
+  if (!args.Empty() &&
+      (args.Remaining()[0] == "add" || args.Remaining()[0] == "search" || args.Remaining()[0] == "candidates"))
     return RunCatalogueRegistry(args);
   const bool yes = args.Flag("--yes");
   auto pos = args.Positionals();
@@ -92,9 +93,9 @@ int RunCatalogue(Args& args) {
 Registrar catalogue(
     {"catalogue",
      "catalogue show|code|decode NAME [--yes] | catalogue add EPSG:CODE [--name NAME] [--via EPSG:OPCODE] | "
-     "catalogue search TEXT [--limit N]",
+     "catalogue search TEXT [--limit N] | catalogue candidates EPSG:A [EPSG:B]",
      "on the catalogue file: show a section, code it (--yes confirms), show a coded one decoded; add a "
-     "section from the EPSG registry, search the registry",
+     "section from the EPSG registry, search the registry, list the operations it offers between two systems",
      RunCatalogue},
     CatalogueRegistryHelp());
 

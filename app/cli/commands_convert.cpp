@@ -11,6 +11,7 @@
 #include "translation/parallel_file_run.h"
 #include "translation/point_table.h"
 #include "translation/point_translator.h"
+#include "services/conversion_path.h"
 #include "services/run_report.h"
 #include "translation/source_file_layout.h"
 
@@ -134,6 +135,7 @@ int RunConvert(Args& args) {
   const bool eolGiven = args.Option("--eol", eol);
   if (eolGiven && eol != "lf" && eol != "crlf") throw UsageError{"--eol takes lf or crlf"};
   if (args.Option("--save-settings", saveTo) && saveTo.empty()) throw UsageError{"--save-settings needs a file name"};
+  const bool explain = args.Flag("--explain");
   TParallelRunOptions run;
   run.lines.names = !args.Flag("--no-names");
   run.threads = ThreadsOption(args);
@@ -148,6 +150,12 @@ int RunConvert(Args& args) {
   if (files.size() > 2) throw UsageError{"convert takes at most INPUT and OUTPUT"};
   const std::string input = files.size() > 0 ? files[0] : "-";
   const std::string output = files.size() > 1 ? files[1] : "-";
+  if (explain) {
+    // The path of the sides as a run would take it, without reading or writing a point.
+    PrepareDatumPair(translator);
+    for (const std::string& line : ConversionPathLines(ConversionPathOf(translator))) std::printf("%s\n", line.c_str());
+    return kExitOk;
+  }
 
   ClearLastWriteFailure();
   if (!saveTo.empty() && !(translator.SaveToINIFile(saveTo) && SaveSourceFileLayout(saveTo, layout))) {
@@ -242,6 +250,12 @@ const std::string kConvertHelp =
     "                           cells renamed when the coordinate type changes (N E Z, Lat Lon H,\n"
     "                           X Y Z, in the cell's case). Without it a first line with no number in\n"
     "                           its coordinate columns is taken as the header, and said\n"
+    "  --explain                print the path the conversion takes, without converting: each step\n"
+    "                           (inverse projection, plane correction, geoid, shift grid, Helmert set\n"
+    "                           to WGS 84 and back, projection) with its source and stated accuracy\n"
+    "                           (\"accuracy unknown\" where none is stated), and the accuracy of the\n"
+    "                           whole path: the root sum of squares of the stated ones, or unknown.\n"
+    "                           Every run names the same path in one line of its closing notes\n"
     "  --no-names               lines hold numbers only; result lines carry no name (default: names)\n"
     "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output;\n"
     "                           a table keeps its own)\n"
@@ -258,7 +272,7 @@ const std::string kConvertHelp =
 
 Registrar convert(
     {"convert",
-     "convert [INPUT [OUTPUT]] [--no-names] [--columns LIST [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+     "convert [INPUT [OUTPUT]] [--explain] [--no-names] [--columns LIST [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
      "[side options]",
      "convert a point file between coordinate systems (options: convert --help)", RunConvert},
     kConvertHelp);

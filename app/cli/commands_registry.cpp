@@ -23,7 +23,17 @@ std::string CatalogueRegistryHelp() {
          "                           Systems the catalogue's formulas cannot compute are refused with\n"
          "                           the reason; nothing is written then, nor for a name already present\n"
          "    --name NAME            section name (default: the registry's name)\n"
-         "    --via EPSG:OPCODE      the transformation to WGS 84 to take (a Helmert set)\n"
+         "    --via EPSG:OPCODE      the transformation to WGS 84 to take (a Helmert set; catalogue\n"
+         "                           candidates names the one of each operation)\n"
+         "  catalogue candidates EPSG:A [EPSG:B]\n"
+         "                           the operations the registry offers from A to B (default WGS 84,\n"
+         "                           EPSG:4326), the same ones in the same order as projinfo -s EPSG:A\n"
+         "                           -t EPSG:B --spatial-test intersects; a line each, tab-separated: the\n"
+         "                           EPSG codes of its transformations (- for none), its name, its stated\n"
+         "                           accuracy (unknown where none), the name of its area of use and that\n"
+         "                           area as W S E N in degrees (- where none), and whether the\n"
+         "                           catalogue can express it: yes, with the catalogue add --via that\n"
+         "                           takes it, or no and why\n"
          "  catalogue search TEXT    reference systems whose code is TEXT or whose name holds all its\n"
          "                           words: code, name, area of use, and whether the catalogue can hold it;\n"
          "                           the system of that code, then those of exactly that name (letter case\n"
@@ -68,6 +78,51 @@ int RunAdd(Args& args) {
   return kExitOk;
 }
 
+// "4.5 m", "unknown".
+std::string AccuracyField(double accuracy) {
+  if (!(accuracy >= 0)) return "unknown";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g m", accuracy);
+  return buf;
+}
+
+std::string CodesField(const std::vector<std::string>& codes) {
+  std::string text;
+  for (const std::string& code : codes) text += (text.empty() ? "EPSG:" : "+EPSG:") + code;
+  return text.empty() ? "-" : text;
+}
+
+int RunCandidates(Args& args) {
+  auto pos = args.Positionals();
+  if (pos.size() != 2 && pos.size() != 3) throw UsageError{"catalogue candidates needs EPSG:A and may take EPSG:B"};
+  const std::string to = pos.size() == 3 ? pos[2] : "";
+  std::vector<registry::TRegistryCandidate> found;
+  std::string error;
+  if (!registry::RegistryCandidates(pos[1], to, found, error)) {
+    std::fprintf(stderr, "pelorin-cli: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  for (const auto& c : found) {
+    std::string box = "-";
+    if (c.boxKnown) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "%.10g %.10g %.10g %.10g", c.west, c.south, c.east, c.north);
+      box = buf;
+    }
+    std::string verdict = "no: " + c.refusal;
+    if (c.refusal.empty()) {
+      verdict = "yes";
+      if (!c.via.empty()) verdict += " (catalogue add " + pos[1] + " --via EPSG:" + c.via + ")";
+      if (!c.viaTo.empty())
+        verdict += " (catalogue add " + (to.empty() ? "EPSG:4326" : to) + " --via EPSG:" + c.viaTo + ")";
+    }
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", CodesField(c.codes).c_str(), c.name.c_str(),
+                AccuracyField(c.accuracy).c_str(), c.area.empty() ? "-" : c.area.c_str(), box.c_str(), verdict.c_str());
+  }
+  if (found.empty()) std::fprintf(stderr, "pelorin-cli: the registry offers no operation between them\n");
+  return found.empty() ? kExitFailure : kExitOk;
+}
+
 int RunSearch(Args& args) {
   std::string limitText = "20";
   args.Option("--limit", limitText);
@@ -98,6 +153,7 @@ int RunSearch(Args& args) {
 
 int RunCatalogueRegistry(Args& args) {
   const std::string action = args.Remaining()[0];
+  if (action == "candidates") return RunCandidates(args);
   return action == "add" ? RunAdd(args) : RunSearch(args);
 }
 

@@ -59,12 +59,13 @@ expect pelorin-cli --v -- --version
 expect pelorin-cli convert --from-t -- --from-type
 expect pelorin-cli convert --to-an -- --to-angle
 expect pelorin-cli convert --no -- --no-names
+expect pelorin-cli convert --exp -- --explain
 expect pelorin-cli convert --to-type "" -- ecef geo grid
 expect pelorin-cli convert --to-angle d -- deg dms
 expect pelorin-cli estimate --language "" -- en ru uk
 expect pelorin-cli project --datum 1 --i -- --inverse
 expect pelorin-cli grid "" -- convert info shift
-expect pelorin-cli catalogue "" -- add code decode search show
+expect pelorin-cli catalogue "" -- add candidates code decode search show
 expect pelorin-cli regional MSK-8 -- MSK-80 MSK-81 MSK-82 MSK-83 MSK-84 MSK-85
 expect pelorin-cli project --zone "" --
 # Datums of the catalogue in use: row numbers and names, quoted for the line.

@@ -44,4 +44,15 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
   return result;
 }
 
+std::string NotesBesidesPath(const std::string& err) {
+  std::string rest;
+  int paths = 0;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Path from ", 0) == 0) ++paths;
+    else rest += line + "\n";
+  }
+  return paths == 1 ? rest : "(no path line)\n" + rest;
+}
+
 }  // namespace pelorin

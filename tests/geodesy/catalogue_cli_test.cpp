@@ -26,7 +26,9 @@ TEST(CatalogueCli, DatumsListsEveryRowAndNamesTheRefusedOnes) {
   auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0].rfind("#row\tName\ta\tinverse_f\tprojection", 0), 0u);
-  for (const auto& l : lines) EXPECT_EQ(SplitAll(l, '\t').size(), 45u) << l;
+  for (const auto& l : lines) EXPECT_EQ(SplitAll(l, '\t').size(), 50u) << l;
+  EXPECT_NE(lines[0].find("\tEPSGCode\tHelmertEPSG\tHelmertName\tHelmertAccuracy\tAreaOfUse\tAreaName"),
+            std::string::npos);
   auto fixed = SplitAll(lines[2], '\t');
   EXPECT_EQ(fixed[1], "Fixed zone");
   EXPECT_EQ(fixed[8], "25.5");  // PM
@@ -42,6 +44,43 @@ TEST(CatalogueCli, DatumsListsEveryRowAndNamesTheRefusedOnes) {
   EXPECT_EQ(SplitAll(lines[12], '\t')[1], "Never read");
   EXPECT_NE(r.err.find("Datum 11 [Stops here] is refused: line 80: projection=x"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Datum 12 [Never read] is refused: no ellipsoid"), std::string::npos) << r.err;
+}
+
+// The shipped rows name their Helmert set and area of use as the registry states them (projinfo
+// -k operation EPSG:15865; projinfo EPSG:4284, EPSG:5561, EPSG:3034); a row without them leaves
+// the fields empty.
+TEST(CatalogueCli, DatumsPrintsWhereTheShippedRowsSetsAndAreasComeFrom) {
+  CliResult r = RunCli({"--catalogue", std::string(PELORIN_SOURCE_DIR) + "/data/Datums.ini", "datums"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  struct Expected {
+    const char* row;
+    const char* code;
+    const char* name;
+    const char* accuracy;
+    const char* area;
+  };
+  const Expected rows[] = {
+      {"SK-42 Gauss-Kruger 6", "15865", "Pulkovo 1942 to WGS 84 (16)", "4.5", "19.57 35.14 -168.97 81.91"},
+      {"SK-42 Gauss-Kruger 3", "15865", "Pulkovo 1942 to WGS 84 (16)", "4.5", "19.57 35.14 -168.97 81.91"},
+      {"UCS-2000 Gauss-Kruger 6", "", "", "", "22.15 43.18 40.18 52.38"},
+      {"UTM (WGS 84)", "", "", "", "-180 0 180 84"},
+      {"ETRS89 / LCC Europe", "", "", "", "-35.58 24.6 44.83 84.73"},
+  };
+  for (const Expected& e : rows) {
+    SCOPED_TRACE(e.row);
+    bool found = false;
+    for (const auto& line : Lines(r.out)) {
+      const auto f = SplitAll(line, '\t');
+      if (f.size() != 50 || f[1] != e.row) continue;
+      found = true;
+      EXPECT_EQ(f[45], e.code);
+      EXPECT_EQ(f[46], e.name);
+      EXPECT_EQ(f[47], e.accuracy);
+      EXPECT_EQ(f[48], e.area);
+      EXPECT_EQ(f[49].empty(), false) << "the area's name";
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 // A catalogue named on the command line loads, or the command stops before it prints anything.

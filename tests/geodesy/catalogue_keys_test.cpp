@@ -92,6 +92,22 @@ TEST_F(CatalogueKeys, EachKeyFillsItsField) {
       {TCatalogueKey::MapInfo, " \"Info\", 1 ", [](R r) { return r.ArcGIS + "|" + r.MapInfo; }, "| \"Info\", 1"},
       {TCatalogueKey::EPSG, " 4326=x", [](R r) { return r.EPSGCode; }, " 4326=x"},
       {TCatalogueKey::CurrentZone, "7", [](R r) { return std::to_string(r.CurZone); }, "7"},
+      // Where the Helmert set and the bounds come from.
+      {TCatalogueKey::HelmertEPSG, " 15865 ", [](R r) { return r.HelmertEPSG + "|" + r.HelmertName; }, "15865|"},
+      {TCatalogueKey::HelmertName, " Pulkovo 1942 to WGS 84 (16) ",
+       [](R r) { return r.HelmertEPSG + "|" + r.HelmertName + "|" + r.AreaName; }, "|Pulkovo 1942 to WGS 84 (16)|"},
+      {TCatalogueKey::HelmertAccuracy, "4,5", [](R r) { return Num(r.HelmertAccuracy) + " " + Num(r.GridAccuracy); },
+       "4.500000 -1.000000"},
+      {TCatalogueKey::GridAccuracy, "0.9", [](R r) { return Num(r.HelmertAccuracy) + " " + Num(r.GridAccuracy); },
+       "-1.000000 0.900000"},
+      {TCatalogueKey::AreaName, " Ukraine - onshore. ", [](R r) { return r.HelmertName + "|" + r.AreaName; },
+       "|Ukraine - onshore."},
+      {TCatalogueKey::AreaOfUse, "19.57 35.14\t-168.97 81,91",
+       [](R r) {
+         return Bit(r.Area.given) + " " + Num(r.Area.west) + " " + Num(r.Area.south) + " " + Num(r.Area.east) + " " +
+                Num(r.Area.north);
+       },
+       "1 19.570000 35.140000 -168.970000 81.910000"},
   };
   RecordingMessageSink sink;  // the base lines' keys given twice
   ScopedMessageSink scope(&sink);
@@ -101,6 +117,62 @@ TEST_F(CatalogueKeys, EachKeyFillsItsField) {
         LoadDatumCatalogueFromLines({"[Row]", "a=6378245", "f=298.3", "AddZone=1", CatalogueKeyLine(c.key, c.value)}));
     EXPECT_EQ(c.field(Datum(1)), c.expected);
   }
+}
+
+// A provenance value that cannot be read, or is no accuracy or no box, refuses the row as any other
+// value does: a box read wrongly would count the wrong points as outside their area of use.
+TEST_F(CatalogueKeys, ProvenanceValuesThatAreNoAccuracyOrBoxRefuseTheRow) {
+  struct Case {
+    const char* line;
+    const char* refusal;  // the start of the refusal; empty: usable
+  };
+  const Case cases[] = {
+      {"HelmertAccuracy=0", ""},
+      {"HelmertAccuracy=-1", ""},  // as a row that states none
+      {"HelmertAccuracy=-0.5", "HelmertAccuracy is below 0"},
+      {"GridAccuracy=0.9", ""},
+      {"GridAccuracy=-2", "GridAccuracy is below 0"},
+      {"HelmertAccuracy=4.5 m", "line 4: HelmertAccuracy=4.5 m (the value of HelmertAccuracy cannot be read)"},
+      {"AreaOfUse=22 44 40 52", ""},
+      {"AreaOfUse=170 -50 -170 -30", ""},  // across 180 degrees
+      {"AreaOfUse=22 44 40", "line 4: AreaOfUse=22 44 40 (the value of AreaOfUse cannot be read)"},
+      {"AreaOfUse=22 44 40 52 1", "line 4: AreaOfUse=22 44 40 52 1 (the value of AreaOfUse cannot be read)"},
+      {"AreaOfUse=22 N 44 40", "line 4: AreaOfUse=22 N 44 40 (the value of AreaOfUse cannot be read)"},
+      {"AreaOfUse=22 52 40 44", "AreaOfUse is no box"},   // south north of north
+      {"AreaOfUse=190 44 40 52", "AreaOfUse is no box"},  // a longitude beyond 180
+      {"AreaOfUse=22 -91 40 52", "AreaOfUse is no box"},
+  };
+  RecordingMessageSink sink;
+  ScopedMessageSink scope(&sink);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoadDatumCatalogueFromLines({"[Row]", "a=6378245", "f=298.3", c.line});
+    EXPECT_EQ(Datum(1).Refusal.substr(0, std::string(c.refusal).size()), c.refusal);
+    EXPECT_EQ(Datum(1).Refusal.empty(), std::string(c.refusal).empty()) << Datum(1).Refusal;
+  }
+}
+
+// A box holds its edges; a west edge east of the east edge crosses 180 degrees, and -180 and 180
+// are one meridian.
+TEST(AreaOfUse, HoldsThePointsOfItsBoxAcross180Degrees) {
+  const TAreaOfUse pulkovo{true, 19.57L, 35.14L, -168.97L, 81.91L};
+  const TAreaOfUse ukraine{true, 22.15L, 43.18L, 40.18L, 52.38L};
+  const TAreaOfUse world{true, -180, -90, 180, 90};
+  struct Case {
+    const TAreaOfUse* area;
+    long double lon, lat;
+    bool inside;
+  };
+  const Case cases[] = {
+      {&pulkovo, 27, 50, true},         {&pulkovo, 179.5L, 65, true},     {&pulkovo, -170, 65, true},
+      {&pulkovo, -168, 65, false},      {&pulkovo, 19.5L, 50, false},     {&pulkovo, 27, 35.1L, false},
+      {&pulkovo, 27, 82, false},        {&pulkovo, 190, 65, true},  // -170, a turn away
+      {&ukraine, 22.15L, 43.18L, true}, {&ukraine, 40.18L, 52.38L, true}, {&ukraine, 40.19L, 50, false},
+      {&ukraine, 30, 52.39L, false},    {&ukraine, -330, 50, true},       {&world, -180, 0, true},
+      {&world, 180, -90, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.area->Holds(c.lon, c.lat), c.inside) << c.lon << " " << c.lat;
+  EXPECT_TRUE(TAreaOfUse{}.Holds(200, 95)) << "a row without a box states no bound";
 }
 
 // A usable row's key given twice is named, with the value read last counting; GridUnit and the
@@ -114,6 +186,7 @@ TEST_F(CatalogueKeys, KeysGivenTwiceAreNamedExceptGridUnit) {
     if (key == TCatalogueKey::GridUnit) value = "m";
     if (key == TCatalogueKey::A) value = "6378245";
     if (key == TCatalogueKey::F) value = "298.3";
+    if (key == TCatalogueKey::AreaOfUse) value = "22 44 40 52";
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     LoadDatumCatalogueFromLines(

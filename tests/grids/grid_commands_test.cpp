@@ -167,7 +167,7 @@ TEST(GridCommands, PointsOnBothSidesOfTheAntimeridianAreShifted) {
                                 dir / "points.txt", result, "--threads", threads, "--from", "Across", "--to", "WGS 84",
                                 "--from-angle", "deg", "--to-angle", "deg"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, std::to_string(inside.size()) + " points converted, 0 lines unreadable\n");
+    EXPECT_EQ(NotesBesidesPath(r.err), std::to_string(inside.size()) + " points converted, 0 lines unreadable\n");
     std::ifstream in(result, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -9,6 +9,7 @@
 #include "support/user_number_format.h"
 #include "translation/file_conversion.h"
 #include "translation/point_translator.h"
+#include "services/conversion_path.h"
 #include "services/run_report.h"
 
 namespace pelorin {
@@ -79,7 +80,15 @@ TEST(FileRunReport, CommandLineAndWindowSayTheSameThings) {
        {"The file could not be written: out.txt: No space left on device"}},
       {"cancelled", cancelled, {"Operation cancelled"}, {"Operation cancelled"}},
   };
-  for (const TReportCase& c : cases) {
+  // A run that wrote its result names the path its points took: the command line in the line after
+  // the counts, the window in its closing message.
+  const std::string path = ConversionPathLine(ConversionPathOf(translator));
+  ASSERT_EQ(path.rfind("Path from ", 0), 0u) << path;
+  for (TReportCase c : cases) {
+    if (c.result.resultWritten) {
+      c.commandLine.insert(c.commandLine.begin() + 1, path);
+      c.window.front() += "\n" + path;
+    }
     EXPECT_EQ(FileRunReport(c.result, translator, "in.txt", "out.txt", TRunReportFor::CommandLine), c.commandLine)
         << c.what;
     EXPECT_EQ(FileRunReport(c.result, translator, "in.txt", "out.txt", TRunReportFor::Window), c.window) << c.what;

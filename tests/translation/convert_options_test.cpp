@@ -45,7 +45,7 @@ TEST(ConvertOptions, SettingsValuesGoThroughTheSettersAndReplacementsAreNamed) {
     EXPECT_TRUE(Has(r.err, c.named)) << c.ini << r.err;
   }
   std::ofstream(dir.File("s.ini"), std::ios::trunc) << "[Source parameters]\nCoordinateType=10\nZone=0\n";
-  EXPECT_EQ(Cli({"convert", "--settings", dir.File("s.ini")}, "P1 50 0 0 27 0 0 10\n").err,
+  EXPECT_EQ(NotesBesidesPath(Cli({"convert", "--settings", dir.File("s.ini")}, "P1 50 0 0 27 0 0 10\n").err),
             "1 points converted, 0 lines unreadable\n")
       << "valid values and a zone of 0 (none stored) are not reported";
 }

@@ -58,7 +58,7 @@ TEST_P(PlaneOnlyRowCli, GridPointsGoOntoTheOtherGridWithoutAZone) {
     std::string joined;
     for (const auto& a : c.sides) joined += a + " ";
     EXPECT_EQ(r.exitCode, 0) << joined << r.err;
-    EXPECT_EQ(r.err, "3 points converted, 0 lines unreadable\n") << joined;
+    EXPECT_EQ(NotesBesidesPath(r.err), "3 points converted, 0 lines unreadable\n") << joined;
     const auto lines = testing::SplitLines(testing::ReadBytes(dir_.File("out.txt")));
     ASSERT_EQ(lines.size(), 3u) << joined;
     for (size_t i = 0; i < 3; ++i) {

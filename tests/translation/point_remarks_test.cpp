@@ -67,7 +67,7 @@ void ExpectRemarksKept(const std::vector<RemarkCase>& cases, const std::vector<s
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(p.exitCode, 0) << p.err;
     const std::string counts = std::to_string(kRepeats * cases.size()) + " points converted, 0 lines unreadable\n";
-    EXPECT_EQ(r.err,
+    EXPECT_EQ(NotesBesidesPath(r.err),
               counts + (withNumbers ? std::to_string(withNumbers) +
                                           " lines carry more numbers than the side reads: kept after the result\n"
                                     : ""));

@@ -61,7 +61,7 @@ TEST(PointTableCli, DescriptionsKeptAtOneAndTwoThreads) {
     args.insert(args.end(), side.begin(), side.end());
     const CliResult r = RunCli(args, table);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, std::to_string(kRows) + " points converted, 0 lines unreadable\n");
+    EXPECT_EQ(NotesBesidesPath(r.err), std::to_string(kRows) + " points converted, 0 lines unreadable\n");
     EXPECT_TRUE(r.out == expected) << "the table's bytes with the coordinates of the point lines";
     std::vector<std::string> fileArgs = {"--catalogue", catalogue, "convert",  dir.File("in.csv"), dir.File("out.csv"),
                                          "--columns",   "PNEZD",   "--header", "--threads",        threads};

@@ -614,7 +614,7 @@ TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
       args.insert(args.end(), c.angles.begin(), c.angles.end());
       const CliResult r = RunCli(args, input);
       EXPECT_EQ(r.exitCode, 0) << threads << r.err;
-      EXPECT_EQ(r.err, "6000 points converted, 0 lines unreadable\n" + c.notice) << threads;
+      EXPECT_EQ(NotesBesidesPath(r.err), "6000 points converted, 0 lines unreadable\n" + c.notice) << threads;
       EXPECT_NE(r.out.find("B\t\t  50.50000000\t\t  30.25000000\t\t 100.00000000" + c.kept + "\n"), std::string::npos)
           << threads;
       if (first.empty()) first = r.out;
@@ -624,7 +624,7 @@ TEST(PointTextCli, LinesWithMoreNumbersThanTheSideReadsAreSaidOnce) {
   const CliResult whole = RunCli(
       {"--catalogue", catalogue, "convert", "--from", "7", "--to", "7", "--from-angle", "deg", "--to-angle", "deg"},
       "A 50.5 30.25 100\n");
-  EXPECT_EQ(whole.err, "1 points converted, 0 lines unreadable\n");
+  EXPECT_EQ(NotesBesidesPath(whole.err), "1 points converted, 0 lines unreadable\n");
 }
 
 // A point file written in UTF-16 without a byte-order mark reads as the text it holds, little- and
@@ -648,7 +648,7 @@ TEST(PointTextCli, Utf16FileWithoutByteOrderMarkConverts) {
       const CliResult r = RunCli({"--catalogue", catalogue, "convert", dir.File("utf16.txt"), "--threads", threads,
                                   "--from", "7", "--to", "7", "--from-angle", "deg", "--to-angle", "deg"});
       EXPECT_EQ(r.exitCode, 0) << bigEndian << threads << r.err;
-      EXPECT_EQ(r.err, "5000 points converted, 0 lines unreadable\n") << bigEndian << threads;
+      EXPECT_EQ(NotesBesidesPath(r.err), "5000 points converted, 0 lines unreadable\n") << bigEndian << threads;
       EXPECT_EQ(r.out, expected) << bigEndian << threads;
     }
   }

@@ -23,16 +23,22 @@ const std::string kNtf = "/usr/share/proj/ntf_r93.gsb";
 
 // Rows in catalogue order (row numbers in the cases below).
 const char* const kCatalogue =
-    "[WGS 84]\na=6378137\nf=298.257223563\n"                                               // row 1
-    "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"               // row 2
-    "[WGS 84 local geoid]\na=6378137\nf=298.257223563\nGeoid=Local\n"                      // row 3
-    "[WGS 84 lost geoid]\na=6378137\nf=298.257223563\nGeoid=Nowhere\n"                     // row 4
-    "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"               // row 5
-    "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"     // row 6
-    "[Krassovsky without set]\na=6378245\nf=298.3\n"                                       // row 7
-    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"  // row 8
-    "[NTF]\na=6378249.2\nf=293.4660212936269\nGridName=ntf_r93.gsb\n"                      // row 9
-    "[WGS 84 far geoid]\na=6378137\nf=298.257223563\nGeoid=Far\n";                         // row 10
+    "[WGS 84]\na=6378137\nf=298.257223563\n"                                                 // row 1
+    "[DHDN BETA2007]\na=6377397.155\nf=299.1528128\nGridName=BETA2007.gsb\n"                 // row 2
+    "[WGS 84 local geoid]\na=6378137\nf=298.257223563\nGeoid=Local\n"                        // row 3
+    "[WGS 84 lost geoid]\na=6378137\nf=298.257223563\nGeoid=Nowhere\n"                       // row 4
+    "[WGS 84 lost grid]\na=6378137\nf=298.257223563\nGridName=Missing.gsb\n"                 // row 5
+    "[UTM]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"       // row 6
+    "[Krassovsky without set]\na=6378245\nf=298.3\n"                                         // row 7
+    "[Krassovsky with set]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"    // row 8
+    "[NTF]\na=6378249.2\nf=293.4660212936269\nGridName=ntf_r93.gsb\n"                        // row 9
+    "[WGS 84 far geoid]\na=6378137\nf=298.257223563\nGeoid=Far\n"                            // row 10
+    "[Krassovsky in Ukraine]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"  // row 11
+    "AreaOfUse=22.15 43.18 40.18 52.38\n"
+    "[Krassovsky across 180]\na=6378245\nf=298.3\nHelmert=25 -141 -78.5 0 -0.35 -0.736 0\n"  // row 12
+    "AreaOfUse=19.57 35.14 -168.97 81.91\n"
+    "[UTM north]\na=6378137\nf=298.257223563\nScale=0.9996\nPrimeMeridian=-180\nAddZone=0\n"  // row 13
+    "AreaOfUse=-180 0 180 84\n";
 
 // A folder with the catalogue, BETA2007, ntf_r93 and two 2 x 2 geoids: Local over 50..51 N,
 // 10..11 E, and Far over 40..41 N, 10..11 E.
@@ -149,6 +155,39 @@ std::vector<TNoticeCase> NoticeCases() {
        0},
       {"HelmertSetGiven", with({"--from", "8", "--to", "1"}), "A 50 30 100\nB 51 31 100\n",
        "6000 points converted, 0 lines unreadable\n", 0},
+      // Points outside the area of use of a row are converted and counted, on either side; a row on
+      // both sides counts each point once.
+      {"OutsideTheAreaOfUse", with({"--from", "11", "--to", "1"}), "A 50 30 100\nB 54 30 100\n",
+       "6000 points converted, 0 lines unreadable\n"
+       "3000 points outside the area of use of Krassovsky in Ukraine (22.15 43.18 40.18 52.38)\n",
+       0},
+      {"OutsideTheAreaOfUseOnTheDestination", with({"--from", "1", "--to", "11"}), "A 50 30 100\nB 50 20 100\n",
+       "6000 points converted, 0 lines unreadable\n"
+       "3000 points outside the area of use of Krassovsky in Ukraine (22.15 43.18 40.18 52.38)\n",
+       0},
+      {"OutsideTheAreaOfUseOnBothSides", with({"--from", "11", "--to", "12"}), "A 50 30 100\nB 50 15 100\n",
+       "6000 points converted, 0 lines unreadable\n"
+       "3000 points outside the area of use of Krassovsky in Ukraine (22.15 43.18 40.18 52.38)\n"
+       "3000 points outside the area of use of Krassovsky across 180 (19.57 35.14 -168.97 81.91)\n",
+       0},
+      {"OutsideTheAreaOfUseOfOneRowOnBothSides", with({"--from", "11", "--to", "11"}), "A 50 30 100\nB 50 20 100\n",
+       "6000 points converted, 0 lines unreadable\n"
+       "3000 points outside the area of use of Krassovsky in Ukraine (22.15 43.18 40.18 52.38)\n",
+       0},
+      // West of 180 degrees inside a box that crosses it; east of its east edge outside.
+      {"AcrossTheAntimeridian", with({"--from", "12", "--to", "1"}), "A 65 179.5 0\nB 65 -168 0\n",
+       "6000 points converted, 0 lines unreadable\n"
+       "3000 points outside the area of use of Krassovsky across 180 (19.57 35.14 -168.97 81.91)\n",
+       0},
+      {"InsideTheAreaOfUse", with({"--from", "11", "--to", "1"}), "A 50 30 100\nB 45 25 100\n",
+       "6000 points converted, 0 lines unreadable\n", 0},
+      // A grid destination: the point is counted on the geodetic point it is projected from.
+      {"OutsideTheAreaOfAGrid",
+       {"--from", "1", "--to", "13", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "*"},
+       "A 10 27 0\nB -10 27 0\n",
+       "6000 points converted, 0 lines unreadable\n"
+       "3000 points outside the area of use of UTM north (-180 0 180 84)\n",
+       0},
       // A row without a set meets no other datum when it is on both sides.
       {"NoHelmertSetOnBothSides",
        {"--from", "7", "--to", "7", "--from-angle", "deg", "--to-type", "grid"},
@@ -172,7 +211,7 @@ TEST_F(RunNotices, EachNoticeIsSaidOnceWithTheCountsOfTheWholeRun) {
       runs.push_back(Cli(args, input));
       const CliResult& r = runs.back();
       EXPECT_EQ(r.exitCode, c.exitCode) << "threads " << threads << "\n" << r.err;
-      EXPECT_EQ(r.err, expectedErr) << "threads " << threads;
+      EXPECT_EQ(NotesBesidesPath(r.err), expectedErr) << "threads " << threads;
       if (c.copied) {
         EXPECT_EQ(r.out, input) << "threads " << threads;
       }

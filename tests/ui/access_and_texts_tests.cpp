@@ -163,16 +163,16 @@ class SpellingTest : public QObject {
 
   void textsOnScreenAreSpeltOneWay_data() {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QStringList>("texts");  // caption, longitude label, metres, run message
+    QTest::addColumn<QStringList>("texts");  // caption, longitude label, metres, run message, its path line
     QTest::newRow("English") << 1
                              << QStringList{"Coordinates transformation", "Longitude", "Metres",
-                                            "Transformation complete."};
+                                            "Transformation complete.", "Path from SK-42 Gauss-Kruger 6 (row 1) to "};
     QTest::newRow("Russian") << 2
                              << QStringList{"Преобразование координат точек", "Долгота", "Метры",
-                                            "Трансформация выполнена."};
+                                            "Трансформация выполнена.", "Путь из SK-42 Gauss-Kruger 6 (строка 1) в "};
     QTest::newRow("Ukrainian") << 4
                                << QStringList{"Перетворення координат точок", "Довгота", "Метри",
-                                              "Трансформація виконана."};
+                                              "Трансформація виконана.", "Шлях з SK-42 Gauss-Kruger 6 (рядок 1) до "};
   }
   void textsOnScreenAreSpeltOneWay() {
     QFETCH(int, language);
@@ -194,7 +194,11 @@ class SpellingTest : public QObject {
     Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("in.txt"));
     Control<QLineEdit>(w, "ediDFile")->setText(f.QPath("out.txt"));
     Control<QPushButton>(w, "spbExec")->click();
-    QCOMPARE(f.messages.shown, std::vector<std::string>{texts[3].toStdString()});
+    // The closing message, then the path the points took, in the window's language.
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    const std::string& closing = f.messages.shown[0];
+    QCOMPARE(closing.substr(0, closing.find('\n')), texts[3].toStdString());
+    QVERIFY2(closing.find("\n" + texts[4].toStdString()) != std::string::npos, closing.c_str());
   }
 };
 

@@ -118,7 +118,8 @@ class NamesKeysAndHelpTest : public QObject {
     QTest::keyClick(box, Qt::Key_Return);
     if (file) {
       QVERIFY(!f.messages.shown.empty());
-      QCOMPARE(f.messages.shown.front(), std::string("Transformation complete."));
+      const std::string& closing = f.messages.shown.front();
+      QCOMPARE(closing.substr(0, closing.find('\n')), std::string("Transformation complete."));
       QVERIFY(QFileInfo::exists(f.QPath("out.txt")));
     } else {
       QVERIFY(f.messages.shown.empty());

@@ -76,7 +76,8 @@ class TableLayoutTest : public QObject {
     Control<QPushButton>(w, "spbExec")->click();
     RunCliConvert(f.Path("in.txt") + " " + f.Path("cli.txt") + kSides);
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
-    QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete."}));
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].substr(0, f.messages.shown[0].find('\n')), std::string("Transformation complete."));
   }
 
   // The layout is kept in [Source file layout] and read again on start; the file the window wrote

@@ -39,6 +39,13 @@ using namespace pelorin;
 using namespace pelorin::test;
 
 namespace {
+// The path of a file run from SK-42 grid zone 5 to UTM zone 35 (SetUpFileRun), as the closing
+// message names it: the shipped row's Helmert set and its stated accuracy.
+const std::string kSk42ToUtmPath =
+    "Path from SK-42 Gauss-Kruger 6 (row 1) to UTM (WGS 84) (row 2): inverse transverse Mercator of SK-42 "
+    "Gauss-Kruger 6, zone 5, exact; Helmert set of SK-42 Gauss-Kruger 6 to WGS 84: EPSG:15865 Pulkovo 1942 to WGS 84 "
+    "(16), accuracy 4.5 m; transverse Mercator of UTM (WGS 84), zone 35, exact; accuracy of the path 4.5 m";
+
 // Typed-input mode with a geographic DMS source on SK-42 (row 1) and a grid UTM destination.
 void SetUpSk42ToUtm(TfPelorin& w) {
   Choose(Control<QComboBox>(w, "cbxSDatum"), 0);
@@ -341,9 +348,43 @@ class ConversionRunTest : public QObject {
     // copied line by its number in the file (comment and empty lines counted).
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0], std::string("Transformation complete: 1 line copied unchanged.\nConverted: 2 "
-                                              "points\nUnreadable (source data format error): 1 line (line 5)"));
+                                              "points\nUnreadable (source data format error): 1 line (line 5)\n") +
+                                      kSk42ToUtmPath);
     QVERIFY(f.messages.kinds[0].kind == TMessageKind::Warning);
     QCOMPARE(f.messages.kinds[0].title, std::string("Point file conversion"));
+  }
+
+  // The Result data tab names the path of the sides on screen in a line of its own, step by step
+  // in its tooltip, as convert --explain does; it follows a change of either side, and after a run
+  // it is the path the closing message names.
+  void resultTabShowsThePathOfTheSides() {
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    auto* path = Control<QLineEdit>(w, "ediDPath");
+    QVERIFY(path->isReadOnly());
+    QVERIFY2(path->text().startsWith("Path from "), qPrintable(path->text()));
+    f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\n");
+    SetUpFileRun(f, "in.txt", "out.txt");
+    Control<QPushButton>(w, "spbExec")->click();
+    QCOMPARE(path->text().toStdString(), kSk42ToUtmPath);
+    const QString steps = path->toolTip();
+    QVERIFY2(steps.startsWith("Path from SK-42 Gauss-Kruger 6 (row 1) to UTM (WGS 84) (row 2):\n1. inverse transverse "
+                              "Mercator of SK-42 Gauss-Kruger 6, zone 5, exact (series within 1 mm"),
+             qPrintable(steps));
+    QVERIFY2(
+        steps.contains("\n2. Helmert set of SK-42 Gauss-Kruger 6 to WGS 84: EPSG:15865 Pulkovo 1942 to WGS 84 (16), "
+                       "accuracy 4.5 m\n"),
+        qPrintable(steps));
+    QVERIFY2(steps.endsWith("\naccuracy of the path 4.5 m (root sum of squares of the stated accuracies)"),
+             qPrintable(steps));
+    // SK-42 on both sides: the set there and back cancels.
+    Choose(Control<QComboBox>(w, "cbxDDatum"), 2);
+    QVERIFY2(path->text().startsWith("Path from SK-42 Gauss-Kruger 6 (row 1) to SK-42 Gauss-Kruger 3 (row 3): "),
+             qPrintable(path->text()));
+    QVERIFY2(path->text().contains("the same set there and back: cancels") &&
+                 path->text().endsWith("; accuracy of the path 0 m"),
+             qPrintable(path->text()));
   }
 
   // Far from the zones' central meridians on both sides: the closing message says so once per
@@ -355,7 +396,7 @@ class ConversionRunTest : public QObject {
     SetUpFileRun(f, "in.txt", "out.txt");
     Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(2));
-    QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
+    QCOMPARE(f.messages.shown[0], std::string("Transformation complete.\n") + kSk42ToUtmPath);
     const std::string& notice = f.messages.shown[1];
     // The window says the count in its own words: a label, then "2 points".
     QVERIFY2(notice.find("More than 4° from the central meridian of SK-42 Gauss-Kruger 6 (up to 5.7") == 0,
@@ -382,7 +423,7 @@ class ConversionRunTest : public QObject {
                   " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
     QVERIFY(!f.ReadFile("out.txt").empty());
     QCOMPARE(QString::fromStdString(f.ReadFile("out.txt")), QString::fromStdString(f.ReadFile("cli.txt")));
-    QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete.",
+    QCOMPARE(f.messages.shown, (std::vector<std::string>{std::string("Transformation complete.\n") + kSk42ToUtmPath,
                                                          "More numbers than the side reads, kept after the result: "
                                                          "1 line"}));
     QVERIFY2(f.ReadFile("out.txt").find("\t7\r\n") != std::string::npos, f.ReadFile("out.txt").c_str());
@@ -398,7 +439,7 @@ class ConversionRunTest : public QObject {
                           "\xD0\xB4\xD1\x83\xD0\xB1 B-7\r\nC 5600000 5400000.5 12.25\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
     Control<QPushButton>(*f.window, "spbExec")->click();
-    QCOMPARE(f.messages.shown, (std::vector<std::string>{"Transformation complete."}));
+    QCOMPARE(f.messages.shown, (std::vector<std::string>{std::string("Transformation complete.\n") + kSk42ToUtmPath}));
     f.WriteFile("plain.txt", "A 5540944.468 5500000 100\r\n");
     RunCliConvert(f.Path("in.txt") + " " + f.Path("cli.txt") +
                   " --from 1 --from-type grid --from-zone 5 --to 2 --to-type grid --to-zone 35");
@@ -489,7 +530,7 @@ class ConversionRunTest : public QObject {
     Control<QPushButton>(*f.window, "spbExec")->click();
     QVERIFY(QFile::exists(f.QPath("out.txt")));
     QCOMPARE(f.ReadFile("out.txt"), std::string());
-    QCOMPARE(f.messages.shown, std::vector<std::string>{"Transformation complete."});
+    QCOMPARE(f.messages.shown, std::vector<std::string>{std::string("Transformation complete.\n") + kSk42ToUtmPath});
   }
 
   void missingSourceAndRefusedOverwrite() {

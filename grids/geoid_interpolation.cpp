@@ -5,9 +5,9 @@
 //   from -180 to 180 with the last column repeating the first) wraps around in longitude: between
 //   its last column and 360 degrees the value is interpolated towards the first column instead of
 //   extrapolated from the last two (up to 0.3 m off), and any longitude is brought into the grid.
-//   A regional grid ends at its edges: only a negative longitude is brought into one that starts at
-//   or east of Greenwich, and a point on its last row or column is interpolated in the cell before
-//   it.
+//   A regional grid ends at its edges: a longitude is taken by whole turns into the 360 degrees
+//   east of its west edge (a grid from 230 E holds 100 W, one from 160 W holds 200 E), and a point
+//   on its last row or column is interpolated in the cell before it.
 // - The bicubic fit's transfer matrices (nodes to polynomial coefficients) are worked out once, by
 //   weighted least squares in extended precision; see geoid.h for the stencil and its weights.
 // - A point is looked up in the finest grid that holds it (the smallest cell; the earlier grid on
@@ -51,8 +51,14 @@ bool Locate(const TGridView& v, Extended phi, Extended lambda, int64_t& i, int64
     if (!(std::fabs(dLambda) < 2 * kPi)) dLambda = std::fmod(dLambda, 2 * kPi);
     if (dLambda < 0) dLambda += 2 * kPi;
   } else {
-    // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
-    if (v.longBegR >= 0 && lambda < 0) lambda += 2 * kPi;
+    // The longitude is taken round the circle into the turn that begins at the west edge (a point
+    // at 10 degrees W lies 350 degrees east of Greenwich); within that turn it stays as it is.
+    if (lambda < v.longBegR) {
+      lambda += 2 * kPi;
+      if (lambda < v.longBegR) lambda += 2 * kPi * std::ceil((v.longBegR - lambda) / (2 * kPi));
+    } else if (lambda - v.longBegR >= 2 * kPi) {
+      lambda -= 2 * kPi * std::floor((lambda - v.longBegR) / (2 * kPi));
+    }
     dLambda = lambda - v.longBegR;
   }
   Extended fi = FloorInt(dPhi / v.latStepR), fj = FloorInt(dLambda / v.longStepR);

@@ -12,9 +12,14 @@
 namespace pelorin::ntv2 {
 namespace {
 
-// Degrees to arc-seconds, through extended precision so that a limit of whole tenths of a second
-// given in degrees comes out as the double nearest it.
-double ArcSeconds(double degrees) { return static_cast<double>(static_cast<long double>(degrees) * 3600.0L); }
+// Degrees to arc-seconds. A limit a file gives in degrees is rarely exact in binary (52.6 degrees
+// may come as 52.599999999999994): within 1e-9 arc-second of a whole micro-second it is taken as
+// that value, so a point given on the limit is on it (1e-9 arc-second is 0.03 micrometres).
+double ArcSeconds(double degrees) {
+  const long double seconds = static_cast<long double>(degrees) * 3600.0L;
+  const long double micro = std::nearbyint(seconds * 1e6L) / 1e6L;
+  return static_cast<double>(std::fabs(micro - seconds) <= 1e-9L ? micro : seconds);
+}
 
 }  // namespace
 

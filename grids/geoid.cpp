@@ -97,6 +97,8 @@ void TGeoid::SetlongitudeStep(Extended deg) {
 
 void TGeoid::SetGeoidType(int value) {
   nested_.clear();
+  refusal_.Clear();
+  description_ = TGridFileDescription{};
   if (value == gtEGM96) {
     gType = gtEGM96;
     gName = "EGM96";

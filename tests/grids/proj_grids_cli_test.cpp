@@ -219,6 +219,21 @@ TEST_F(ProjGridsCli, GridInfoDescribesEveryFormat) {
   }
 }
 
+// `grid convert` writes a GeoTIFF shift grid as NTv2 (west-positive .gsb, east-positive .gst) with
+// its sub-grids, and the written grids shift as the GeoTIFF does.
+TEST_F(ProjGridsCli, GeoTiffShiftGridsConvertToNtv2) {
+  const std::string points = "51.5 10.2\n50.5 9.1\n52.55 11.9\n";
+  const CliResult tif = Cli({"grid", "shift", dir_.File("shift_nested.tif")}, points);
+  ASSERT_EQ(tif.exitCode, 0) << tif.err;
+  for (const char* out : {"nested.gsb", "nested.gst"}) {
+    SCOPED_TRACE(out);
+    const CliResult c = Cli({"grid", "convert", dir_.File("shift_nested.tif"), dir_.File(out)});
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    ExpectLines(Cli({"grid", "info", dir_.File(out)}), {"NUM_FILE 2", "SUB_NAME INNER", "PARENT DHDN90"});
+    EXPECT_EQ(Cli({"grid", "shift", dir_.File(out)}, points).out, tif.out);
+  }
+}
+
 // A run names the file it refused and why, once, and refuses the points that need it.
 TEST_F(ProjGridsCli, ARefusedFileIsNamedWithItsReason) {
   struct Case {

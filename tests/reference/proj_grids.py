@@ -1,7 +1,7 @@
 """Grid files in PROJ's formats for the tests, written with GDAL's Python bindings (Debian
 python3-gdal) and numpy, and PROJ's own answers on them (cct).
 
-GeoTIFF grids follow PROJ's "Geodetic TIFF grids" specification: TYPE in GDAL_METADATA
+GeoTIFF grids are written as PROJ documents its "Geodetic TIFF grids": TYPE in GDAL_METADATA
 (VERTICAL_OFFSET_GEOGRAPHIC_TO_VERTICAL or HORIZONTAL_OFFSET), band DESCRIPTION and UNITTYPE items
 (geoid_undulation in metre; latitude_offset and longitude_offset in arc-second, positive_value on
 the longitude band), SCALE and OFFSET items for integer samples, GDAL_NODATA, GTRasterTypeGeoKey

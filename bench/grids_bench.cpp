@@ -42,11 +42,13 @@ void BM_NTv2Shift(benchmark::State& state) {
 }
 BENCHMARK(BM_NTv2Shift)->Arg(0)->Arg(1);
 
+// Argument: the interpolation method (0 bilinear, 1 bicubic).
 void BM_Egm96Undulation(benchmark::State& state) {
   TGeoid g;
   // The benchmark program sits beside the shipped data.
   const std::string bin = ExecutableFolder();
   if (!ConfigureGeoidFromIni(g, bin + "/Geoids.ini", "EGM96", bin)) return state.SkipWithError("WW15MGH.DAC missing");
+  g.SetInterpolationMode(static_cast<int>(state.range(0)));
   TGeoidCursor cursor;
   long double lat = -80;
   for (auto _ : state) {
@@ -56,6 +58,6 @@ void BM_Egm96Undulation(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_Egm96Undulation);
+BENCHMARK(BM_Egm96Undulation)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -2,7 +2,9 @@
 """Writes the small seed corpora of the fuzz harnesses into fuzz/corpus/<harness>/.
 
 Grids come from proj-data's NTv2 files cut to a 3 x 3 corner of their first sub-grid; the text
-variants of those grids are written by pelorin-cli (pass its path as the first argument).
+variants of those grids are written by pelorin-cli (pass its path as the first argument). The
+GeoTIFF and GTX seeds are small cuts of proj-data's grids written with GDAL's Python bindings
+(python3-gdal; run with /usr/bin/python3 for them) in the layouts of tests/reference/proj_grids.py.
 The other seeds come from the shipped data files, the test fixtures and small hand-made texts.
 Each harness that reads option bytes before its text gets them as the seed's first bytes.
 """
@@ -110,6 +112,44 @@ def geoid_seeds():
     put("geoid_text", "header_grid_south_west_zip", bytes([18 + 64, 157, 0x40]) + south_west.encode())
 
 
+def geotiff_seeds():
+    try:
+        sys.path.insert(0, os.path.join(ROOT, "tests", "reference"))
+        import proj_grids as pg
+    except ImportError:
+        print("no GeoTIFF seeds: GDAL's Python bindings are missing (python3-gdal)", file=sys.stderr)
+        return
+    egm = pg.read_gtx(os.path.join(pg.PROJ_DATA, "egm96_15.gtx")).crop(136, 800, 4, 5, "EGM")
+    holes = pg.Grid(egm.north, egm.west, egm.dlat, egm.dlon, [egm.bands[0].copy()])
+    holes.bands[0][1, 2] = float("nan")
+    inner = pg.Grid(egm.north - 0.25, egm.west + 0.25, 0.125, 0.125, [egm.bands[0][:3, :3] + 0.25], "INNER", "EGM")
+    beta = pg.read_gsb(os.path.join(pg.PROJ_DATA, "BETA2007.gsb"))[0].crop(30, 20, 3, 4, "DHDN90")
+    two = pg.Grid(beta.north, beta.west, beta.dlat, beta.dlon, beta.bands[:2], "DHDN90")
+    beta_inner = pg.Grid(beta.north - beta.dlat, beta.west + beta.dlon, beta.dlat / 2, beta.dlon / 2,
+                         [b[:2, :2] for b in beta.bands[:2]], "INNER", "DHDN90")
+    with tempfile.TemporaryDirectory() as tmp:
+        def made(name, write):
+            path = os.path.join(tmp, name)
+            write(path)
+            return read(path)
+        seeds = [
+            ("geoid_tiled_deflate", 0, lambda p: pg.write_geoid_tif(p, [egm], options=pg.creation_options("DEFLATE", tiled=16))),
+            ("geoid_int16_lzw_area_nodata", 0, lambda p: pg.write_geoid_tif(
+                p, [holes], sample="Int16", scale=[0.001], offset=[0.0], nodata=-32768, pixel="Area",
+                options=pg.creation_options("LZW", strip_rows=2))),
+            ("geoid_nested", 0, lambda p: pg.write_geoid_tif(p, [egm, inner])),
+            ("gtx", 1, lambda p: pg.write_gtx(p, holes)),
+            ("shift_tiled_deflate", 2, lambda p: pg.write_shift_tif(p, [beta], options=pg.creation_options("DEFLATE", tiled=16))),
+            ("shift_lzw_contiguous_west", 2, lambda p: pg.write_shift_tif(p, [two], positive="west", options=pg.creation_options(
+                "LZW", strip_rows=2, interleave="PIXEL", predictor=3))),
+            ("shift_nested_float64_big", 2, lambda p: pg.write_shift_tif(p, [two, beta_inner], sample="Float64", options=pg.creation_options(
+                endianness="BIG"))),
+            ("probe", 3, lambda p: pg.write_geoid_tif(p, [egm])),
+        ]
+        for name, variant, write in seeds:
+            put("geotiff", name, bytes([variant]) + made(name + (".gtx" if variant == 1 else ".tif"), write))
+
+
 def main():
     cli = sys.argv[1] if len(sys.argv) > 1 else None
     datums = read(os.path.join(ROOT, "data", "Datums.ini"))
@@ -167,6 +207,7 @@ def main():
 
     geoid_seeds()
     grid_seeds(cli)
+    geotiff_seeds()
 
 
 if __name__ == "__main__":

@@ -96,6 +96,9 @@ void TGeoid::SetlongitudeStep(Extended deg) {
 }
 
 void TGeoid::SetGeoidType(int value) {
+  nested_.clear();
+  refusal_.Clear();
+  description_ = TGridFileDescription{};
   if (value == gtEGM96) {
     gType = gtEGM96;
     gName = "EGM96";
@@ -125,6 +128,11 @@ void TGeoid::Load(const std::string& path) {
   gErr = kGeoidOk;
   fZIP = false;
   gfName.clear();
+  refusal_.Clear();
+  description_ = TGridFileDescription{};
+  nested_.clear();
+  gridName_.clear();
+  gridParent_.clear();
   if (path.empty()) return;
   if (!FileExists(path)) {
     gErr = kGeoidFileNotFound;
@@ -136,12 +144,21 @@ void TGeoid::Load(const std::string& path) {
   begCorner = gcNorthWest;
   gPoints.clear();
   try {
-    gErr = gHdType == ghdText ? LoadText(path) : LoadBinary(path);
+    switch (gHdType) {
+      case ghdText: gErr = LoadText(path); break;
+      case ghdGtx: gErr = LoadGtx(path); break;
+      case ghdGeoTiff: gErr = LoadGeoTiff(path); break;
+      default: gErr = LoadBinary(path); break;
+    }
   } catch (const std::bad_alloc&) {
-    gErr = gHdType == ghdText ? kGeoidTextGrid : kGeoidWrongSize;
+    gErr = gHdType == ghdText                           ? kGeoidTextGrid
+           : gHdType == ghdGtx || gHdType == ghdGeoTiff ? kGeoidRefused
+                                                        : kGeoidWrongSize;
+    if (gErr == kGeoidRefused) refusal_ = {kRefusedMemory, ""};
   }
   if (gErr != kGeoidOk) {
     gPoints.clear();
+    nested_.clear();
     return;
   }
   gfName = path;
@@ -310,53 +327,20 @@ int TGeoid::LoadHeaderGrid(const std::string& first, const std::vector<std::stri
   return kGeoidOk;
 }
 
-bool TGeoid::UndulationAt(const TLonLat& p, TGeoidCursor& cursor, Extended& N) const {
-  if (iMode != 0) {
-    N = 0;
-    return false;
-  }
-  return BilinearAt(p.Lat, p.Lon, cursor, N);
-}
-
-bool TGeoid::BilinearAt(Extended phi, Extended lambda, TGeoidCursor& cursor, Extended& N) const {
-  N = 0;
-  const Extended dPhi = latBegR - phi;
-  const bool global = SpansFullCircle();
-  Extended dLambda;
-  if (global) {
-    // A grid round the whole globe has no east edge: its last cell closes on the first column.
-    // fmod returns a value within one turn as it is, so only a longitude beyond it pays for it.
-    dLambda = lambda - longBegR;
-    if (!(std::fabs(dLambda) < 2 * kPi)) dLambda = std::fmod(dLambda, 2 * kPi);
-    if (dLambda < 0) dLambda += 2 * kPi;
-  } else {
-    // Only negative longitudes are brought into a grid that starts at or east of Greenwich.
-    if (longBegR >= 0 && lambda < 0) lambda += 2 * kPi;
-    dLambda = lambda - longBegR;
-  }
-  Extended fi = FloorInt(dPhi / latStepR), fj = FloorInt(dLambda / longStepR);
-  if (!std::isfinite(fi) || !std::isfinite(fj)) return false;
-  if (fi == gRow - 1) fi -= 1;
-  if (global) fj = std::min<Extended>(fj, gCol - 1);  // rounding just below 360 degrees
-  else if (fj == gCol - 1) fj -= 1;
-  if (fi < 0 || fi > gRow - 2 || fj < 0 || fj > (global ? gCol - 1 : gCol - 2)) return false;
-  if (gPoints.size() != static_cast<size_t>(gRow) * static_cast<size_t>(gCol)) return false;
-  const int64_t i = static_cast<int64_t>(fi), j = static_cast<int64_t>(fj);
-  if (cursor.table != tableGeneration_ || cursor.row != i || cursor.col != j) {
-    const int64_t east = global ? (j + 1) % gCol : j + 1;
-    auto P = [&](int64_t r, int64_t col) -> Extended {
-      return gPoints[static_cast<size_t>(r * gCol + col)] / mulSteps;
-    };
-    cursor = {tableGeneration_, i, j, P(i, j), P(i + 1, j), P(i, east), P(i + 1, east)};
-  }
-  const Extended a = (i + 1) * latStepR - dPhi, b = dPhi - i * latStepR;
-  const Extended c = (j + 1) * longStepR - dLambda, d = dLambda - j * longStepR;
-  N = cursor.n00 * a * c + cursor.n10 * b * c + cursor.n01 * a * d + cursor.n11 * b * d;
-  return true;
-}
-
-bool TGeoid::SpansFullCircle() const {
-  return gCol >= 2 && longStepR > 0 && std::fabs(gCol * longStepR - 2 * kPi) <= kCoordinateTolerance * kPi / 180;
+TGeoid::TGridShape TGeoid::GridShape(int64_t grid) const {
+  if (grid >= 1 && grid <= static_cast<int64_t>(nested_.size())) return nested_[static_cast<size_t>(grid - 1)].shape;
+  TGridShape s;
+  s.name = gridName_;
+  s.parent = gridParent_;
+  s.rows = gRow;
+  s.cols = gCol;
+  // A header grid that began at another corner keeps its north and west edges in radians only.
+  const bool asConfigured = begCorner == gcNorthWest;
+  s.north = asConfigured ? latBeg : RadToDeg(latBegR);
+  s.west = asConfigured ? longBeg : RadToDeg(longBegR);
+  s.latStep = std::fabs(latStep);
+  s.lonStep = std::fabs(longStep);
+  return s;
 }
 
 float TGeoid::Node(int r, int c) const {

@@ -19,12 +19,16 @@ inline uint64_t NewTableGeneration() {
 }
 
 // One caller's memory of the grid cell its last point fell in: its four nodes, already divided by
-// the cell area, so the next point in the same cell reads nothing from the table. Every translator
-// (every worker of a threaded run) keeps its own cursors over the one shared model.
+// the cell area, so the next point in the same cell reads nothing from the table; for a bicubic
+// model the cell's ten polynomial coefficients instead. Every translator (every worker of a
+// threaded run) keeps its own cursors over the one shared model.
 struct TGeoidCursor {
   uint64_t table = 0;                           // the stamp of the table the cell was read from; 0: none yet
+  int64_t grid = 0;                             // the model's grid (0) or nested sub-grid (1 …) of the cell
   int64_t row = -1, col = -1;                   // the cell's north-west node
   Extended n00 = 0, n10 = 0, n01 = 0, n11 = 0;  // north-west, south-west, north-east, south-east
+  bool cubic = false;                           // the cell is interpolated by the polynomial below
+  Extended cubicTerms[10] = {};                 // 1, x, y, x², xy, y², x³, x²y, xy², y³ (x east, y south)
 };
 
 // One caller's memory of the sub-grid its last point fell in, with the node counts worked out for

@@ -456,11 +456,11 @@ struct Variant {
   int type;
   bool compressed;
 };
-constexpr Variant kVariants[] = {{".gsb", ggfWestPositive, ggtBinary, false},
-                                 {".gsu", ggfEastPositive, ggtBinary, false},
-                                 {".gzu", ggfEastPositive, ggtBinary, true},
-                                 {".gsa", ggfWestPositive, ggtASCII, false},
-                                 {".gst", ggfEastPositive, ggtASCII, false}};
+constexpr Variant kVariants[] = {
+    {".gsb", ggfWestPositive, ggtBinary, false},  {".gsu", ggfEastPositive, ggtBinary, false},
+    {".gzu", ggfEastPositive, ggtBinary, true},   {".gsa", ggfWestPositive, ggtASCII, false},
+    {".gst", ggfEastPositive, ggtASCII, false},   {".tif", ggfEastPositive, ggtGeoTiff, false},
+    {".tiff", ggfEastPositive, ggtGeoTiff, false}};
 
 const Variant* VariantOf(const std::string& path) {
   const std::string ext = LowerExtension(path);
@@ -474,7 +474,8 @@ const Variant* VariantOf(const std::string& path) {
 std::string GridLoadResultText(int code) {
   switch (code) {
     case kGridLoaded: return "0 loaded";
-    case kGridBadExtension: return "1 the extension is not .gsb, .gsu, .gzu, .gsa or .gst";
+    case kGridBadExtension: return "1 the extension is not .gsb, .gsu, .gzu, .gsa, .gst, .tif or .tiff";
+    case kGridRefused: return "2 the file is refused";
     case kGridBadContent: return "3 the grid's records are damaged (keyword, record count, unit, count or number)";
     case kGridCannotRead: return "4 the file cannot be opened or read";
     case kGridTruncated: return "5 the file ends inside a record";
@@ -507,10 +508,20 @@ void TGeoGrid::SetFileName(const std::string& path) {
 
 int TGeoGrid::Load(const std::string& path) {
   ClearGrid();
+  refusal_.Clear();
+  description_ = TGridFileDescription{};
+  if (LowerExtension(path) == ".gtx") {
+    refusal_ = {kRefusedOtherKind, "GTX: geoid heights, not horizontal shifts"};
+    return kGridRefused;
+  }
   const Variant* v = VariantOf(path);
   if (!v) return kGridBadExtension;
   ggFormat = v->format;
   ggType = v->type;
+  if (v->type == ggtGeoTiff) {
+    if (!FileExists(path)) return kGridCannotRead;
+    return ntv2::LoadGeoTiffShiftGrid(path, gGrid, description_, refusal_);
+  }
   if (v->type == ggtASCII) {
     std::vector<std::string> lines;
     if (!FileExists(path) || !ReadTextFileLines(path, lines)) return kGridCannotRead;

@@ -1,10 +1,14 @@
-// NTv2 shift grids in memory: reading the five file variants, picking the sub-grid for a point,
-// bilinear interpolation of the latitude and longitude shifts, and writing the grid again.
+// NTv2 shift grids in memory: reading the five file variants and PROJ's GeoTIFF shift grids,
+// picking the sub-grid for a point, bilinear interpolation of the latitude and longitude shifts,
+// and writing the grid again.
 //
 // Units: everything in the records is arc-seconds once loaded, whatever GS_TYPE the file used.
 // Longitude convention: GeoGridFormat 2 (".gsb", ".gsa", the NTv2 standard) holds limits and
-// longitude shifts positive west; GeoGridFormat 1 (".gsu", ".gzu", ".gst") positive east. Points
-// handed in and out are always positive east.
+// longitude shifts positive west; GeoGridFormat 1 (".gsu", ".gzu", ".gst", and ".tif", ".tiff"
+// whatever their positive_value) positive east. Points handed in and out are always positive east.
+// A GeoTIFF grid's images become the sub-grids, in the file's order, named by their grid_name and
+// parent_grid_name; a node the file marks missing (its nodata) is NaN, and a point in a cell with
+// such a node counts as outside the grid.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,8 @@
 
 #include "units/axes.h"
 #include "units/records.h"
+#include "grids/grid_description.h"
+#include "grids/grid_refusal.h"
 #include "grids/model_cursors.h"
 
 namespace pelorin {
@@ -55,12 +61,13 @@ struct TNTV2Grid {
 };
 
 enum : int { ggfEastPositive = 1, ggfWestPositive = 2 };
-enum : int { ggtBinary = 1, ggtASCII = 2 };
+enum : int { ggtBinary = 1, ggtASCII = 2, ggtGeoTiff = 3 };
 
 // Result codes of loading.
 enum : int {
   kGridLoaded = 0,
-  kGridBadExtension = 1,  // not .gsb .gsu .gzu .gsa .gst (an empty path included)
+  kGridBadExtension = 1,  // not .gsb .gsu .gzu .gsa .gst .tif .tiff (an empty path included)
+  kGridRefused = 2,       // a GeoTIFF (or GTX) file refused: LoadRefusal says why
   kGridBadContent = 3,    // keyword, record count, unit, field count, count value, number
   kGridCannotRead = 4,    // the file cannot be opened or read
   kGridTruncated = 5,     // a binary file ends inside the record being read
@@ -124,6 +131,10 @@ class TGeoGrid {
   const std::string& FileName() const { return ggfName; }
   void SetFileName(const std::string& path);
   int LoadResult() const { return ggErr; }
+  // Why the file was refused (kGridRefused); nothing after any other result.
+  const TGridRefusal& LoadRefusal() const { return refusal_; }
+  // What a GeoTIFF file said of itself (storage empty for the NTv2 variants).
+  const TGridFileDescription& FileDescription() const { return description_; }
 
   // Builds a grid for the writers: a zeroed table of GridParams().Num_File sub-grids (nothing
   // when that count is outside 0 … kNTv2Capacity), then each sub-grid's header and zeroed arrays.
@@ -182,6 +193,8 @@ class TGeoGrid {
   TNTV2Grid gGrid;
   std::string ggfName;
   int ggErr = 0;
+  TGridRefusal refusal_;
+  TGridFileDescription description_;
   uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever the sub-grids or the format may change
 };
 

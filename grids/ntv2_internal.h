@@ -49,4 +49,9 @@ inline bool ShapeFits(const TNTSubFile& s, int format, int64_t& rows, int64_t& c
   return rows <= n / cols && rows * cols <= n && static_cast<int64_t>(s.AVals.size()) == n;
 }
 
+// A GeoTIFF shift grid as an east-positive NTv2 grid in arc-seconds; kGridLoaded, or kGridRefused
+// with the refusal filled in.
+int LoadGeoTiffShiftGrid(const std::string& path, TNTV2Grid& grid, TGridFileDescription& description,
+                         TGridRefusal& refusal);
+
 }  // namespace pelorin::ntv2

@@ -4,6 +4,9 @@
 // A sub-grid whose node table is smaller than its limits and spacing say (a damaged or hand-built
 // grid) is never selected: interpolating in it would read past the end of its node table.
 //
+// A node that is not a number (the nodata of a GeoTIFF grid) makes every point of the cells around
+// it a point outside the grid: unchanged, and counted as such by the callers.
+//
 // Longitudes are periodic: a sub-grid whose limits run across the antimeridian (Alaska's, from
 // 128 deg W to 194 deg W, i.e. to 166 deg E) covers a point at 179 deg E as the same meridian one
 // turn round, 181 deg W. A point is looked up at the longitude of its own turn when the sub-grid's
@@ -114,6 +117,12 @@ TGridShift TGeoGrid::ShiftAt(Extended phi, Extended lambda, TGridCursor& cursor)
     dPhi = s00.Lat_S / area * a * p + s10.Lat_S / area * b * p + s01.Lat_S / area * a * q + s11.Lat_S / area * b * q;
     dLambda =
         s00.Long_S / area * a * p + s10.Long_S / area * b * p + s01.Long_S / area * a * q + s11.Long_S / area * b * q;
+  }
+  if (!std::isfinite(dPhi) || !std::isfinite(dLambda)) {
+    cursor = {};
+    out.subFile = 0;
+    out.forward = out.backward = ArcSecPointToRadians(lambda, phi);
+    return out;
   }
   out.shifts = {dPhi, dLambda};
 

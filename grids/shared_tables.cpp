@@ -34,11 +34,14 @@ Tables& T() {
   return tables;
 }
 
-// "Geoid … not loaded" and its kin, each piece translated on its own around the name; shown once
-// per model and run.
-void ShowNotLoaded(const std::string& model, const char* before, const std::string& name, const char* after) {
+// "Geoid … not loaded" and its kin, each piece translated on its own around the name, with the
+// reason when the file was refused; shown once per model and run.
+void ShowNotLoaded(const std::string& model, const char* before, const std::string& name, const char* after,
+                   const TGridRefusal& refusal) {
   if (!T().reported.insert(model).second) return;
-  CurrentMessageSink().Show(TranslateText(before) + name + TranslateText(after));
+  std::string text = TranslateText(before) + name + TranslateText(after);
+  if (refusal.Refused()) text += ": " + RefusalText(refusal);
+  CurrentMessageSink().Show(text);
 }
 
 // Counts are 32-bit: a value beyond that range reads like any unreadable value, as the default.
@@ -106,6 +109,13 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name) {
 
 bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std::string& section,
                            const std::string& folder) {
+  TGridRefusal refusal;
+  return ConfigureGeoidFromIni(geoid, iniPath, section, folder, refusal);
+}
+
+bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std::string& section,
+                           const std::string& folder, TGridRefusal& refusal) {
+  refusal.Clear();
   TIniFile ini;
   std::string fileName;
   {
@@ -114,15 +124,33 @@ bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std:
     ini.Load(iniPath);
     fileName = ini.ReadString(section, "FileName", "");
     if (fileName.empty()) return false;
-    const std::string format = UpperAscii(Trim(ini.ReadString(section, "Format", "SShort")));
+    // Without Format, GTX and GeoTIFF files are known by their extension.
+    const std::string extension = LowerExtension(fileName);
+    const char* byExtension = extension == ".gtx"                           ? "GTX"
+                              : extension == ".tif" || extension == ".tiff" ? "GEOTIFF"
+                                                                            : "SSHORT";
+    const std::string format = UpperAscii(Trim(ini.ReadString(section, "Format", byExtension)));
     if (format == "TXT") {
       geoid.SetGeoidHDataType(ghdText);
     } else if (format == "SINGLE") {
       geoid.SetGeoidHDataType(ghdSingle);
       geoid.SetDataSize(4);
+    } else if (format == "GTX") {
+      geoid.SetGeoidHDataType(ghdGtx);
+    } else if (format == "GEOTIFF" || format == "GTIFF" || format == "TIFF") {
+      geoid.SetGeoidHDataType(ghdGeoTiff);
     } else {
       geoid.SetGeoidHDataType(ghdShort);
       geoid.SetDataSize(2);
+    }
+    const std::string method = LowerAscii(Trim(ini.ReadString(section, "Interpolation", "bilinear")));
+    if (method == "bilinear") {
+      geoid.SetInterpolationMode(gimBilinear);
+    } else if (method == "bicubic") {
+      geoid.SetInterpolationMode(gimBicubic);
+    } else {
+      refusal = {kRefusedInterpolation, "Interpolation=" + method + " (bilinear or bicubic)"};
+      return false;
     }
     geoid.SetTitleSize(ReadInt32(ini, section, "TitleSize", 0));
     const std::string units = UpperAscii(Trim(ini.ReadString(section, "HUnits", "cm")));
@@ -135,6 +163,7 @@ bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std:
     geoid.SetlongitudeStep(ini.ReadFloat(section, "LongStep", 0));
   }
   geoid.SetFileName(FindFileNoCase(folder, fileName));
+  refusal = geoid.LoadRefusal();
   return !geoid.FileName().empty();
 }
 
@@ -142,14 +171,15 @@ TGeoid* ResolveSharedGeoid(const std::string& V) {
   if (V.empty()) return nullptr;
   Tables& t = T();
   const std::string key = UpperAscii(V);
+  TGridRefusal refusal;
   return FindOrLoad(
       t.geoids, t.geoidCount, &TGeoidPointer::geoidName, &TGeoidPointer::Geoid, key,
       [&](TGeoid& geoid) {
         if (key != "EGM96") geoid.SetGeoidType(gtOther);
         const std::string folder = ProgramFolder();
-        return ConfigureGeoidFromIni(geoid, FindFileNoCase(folder, kGeoidsIniName), V, folder);
+        return ConfigureGeoidFromIni(geoid, FindFileNoCase(folder, kGeoidsIniName), V, folder, refusal);
       },
-      [&] { ShowNotLoaded("G:" + key, "Geoid ~Геоид ", V, " not loaded~ не загружен"); });
+      [&] { ShowNotLoaded("G:" + key, "Geoid ~Геоид ", V, " not loaded~ не загружен", refusal); });
 }
 
 TGeoGrid* ResolveSharedGrid(const std::string& V) {
@@ -157,14 +187,18 @@ TGeoGrid* ResolveSharedGrid(const std::string& V) {
   Tables& t = T();
   const std::string key = UpperAscii(V);
   std::string folder;
+  TGridRefusal refusal;
   return FindOrLoad(
       t.grids, t.gridCount, &TGeoGridPointer::gridName, &TGeoGridPointer::Grid, key,
       [&](TGeoGrid& grid) {
         folder = GridFolder();
         grid.SetFileName(FindFileNoCase(folder, V));
+        refusal = grid.LoadRefusal();
         return !grid.FileName().empty();
       },
-      [&] { ShowNotLoaded("N:" + key, "Grid ~Сетка ", NativePath(folder + "\\" + V), " not loaded~ не загружена"); });
+      [&] {
+        ShowNotLoaded("N:" + key, "Grid ~Сетка ", NativePath(folder + "\\" + V), " not loaded~ не загружена", refusal);
+      });
 }
 
 }  // namespace pelorin

@@ -37,17 +37,27 @@ const TGeoGridPointer& SharedGridEntry(int index);
 
 // The shared model named V (letter case not significant), loading it from its Geoids.ini section
 // on first use. nullptr when V is empty, when the table is full (silently), or when the model did
-// not load (after the message "Geoid <V> not loaded", shown once per model and run).
+// not load (after the message "Geoid <V> not loaded", with ": <reason>" when a file was refused
+// or the description names an unknown method, shown once per model and run).
 TGeoid* ResolveSharedGeoid(const std::string& V);
 // The shared grid file V of the program folder, loaded on first use; nullptr when V is empty, the
-// table is full, or the grid did not load (after the message "Grid <path> not loaded", shown once
-// per grid and run).
+// table is full, or the grid did not load (after the message "Grid <path> not loaded", with ":
+// <reason>" when a GeoTIFF file was refused, shown once per grid and run).
 TGeoGrid* ResolveSharedGrid(const std::string& V);
 
 // Configures a model from section `section` of the INI file and loads its grid file from `folder`
-// (names in any letter case). False when FileName is missing or the grid did not load.
+// (names in any letter case). False when FileName is missing, Interpolation is neither bilinear
+// nor bicubic, or the grid did not load; `refusal` then says why, when the reason is known (an
+// unknown method, a refused GTX or GeoTIFF file).
+//
+// Keys: FileName; Format SShort (the default), SINGLE, TXT, GTX or GeoTIFF (without Format, a
+// .gtx file is GTX and a .tif or .tiff file GeoTIFF); Interpolation bilinear (the default) or
+// bicubic; and for the headerless formats TitleSize, HUnits, ColCount, RowCount, LatBeg, LongBeg,
+// LatStep, LongStep (GTX and GeoTIFF files give their own shape).
 bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std::string& section,
                            const std::string& folder);
+bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std::string& section,
+                           const std::string& folder, TGridRefusal& refusal);
 
 // folder/name, or the entry of the folder whose name matches without regard to letter case when
 // the exact name is absent (files named on case-insensitive systems); folder/name if none matches.

@@ -39,7 +39,7 @@ if [ -e "$build/bin/WW15MGH.DAC" ]; then
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libqt6widgets6 libqt6network6 zlib1g libminizip1; do
+for lib in libc6 libqt6widgets6 libqt6network6 zlib1g libminizip1 libtiff6; do
   [[ $depends == *"$lib"* ]] || fail "Depends names no $lib (dpkg-shlibdeps)"
 done
 if grep -q "^PELORIN_REGISTRY:BOOL=ON" "$build/CMakeCache.txt"; then

@@ -1,14 +1,17 @@
-// Grid and geoid commands: inspect, apply and convert NTv2 grids; geoid undulations by model name.
+// Grid and geoid commands: describe any grid or geoid model, apply and convert shift grids (NTv2
+// and GeoTIFF); geoid undulations by model name.
 #include <charconv>
 #include <cstdio>
 
 #include "app/cli/cli.h"
 #include "units/records.h"
 #include "grids/geoid.h"
+#include "grids/geotiff_grid.h"
 #include "grids/ntv2.h"
 #include "grids/ntv2_fields.h"
 #include "grids/shared_tables.h"
 #include "support/number_format.h"
+#include "support/paths.h"
 #include "support/strings.h"
 #include "support/text_file.h"
 #include "services/run_report.h"
@@ -37,33 +40,174 @@ void PrintFields(const ntv2::Field<Rec> (&fields)[ntv2::kRecordsPerHeader], cons
   ntv2::ForEachField(fields, r, [](const auto& field, const auto& v) { Line(field.keyword, FieldText{}(v)); });
 }
 
+// "code N text", and the reason when the file was refused.
+std::string LoadFailureText(int code, const TGridRefusal& refusal) {
+  std::string text = "code " + GridLoadResultText(code);
+  if (refusal.Refused()) text += ": " + RefusalText(refusal);
+  return text;
+}
+
 bool LoadGrid(TGeoGrid& grid, const std::string& path) {
   grid.SetFileName(path);
   if (!grid.FileName().empty()) return true;
-  std::fprintf(stderr, "cannot load %s: code %s\n", path.c_str(), GridLoadResultText(grid.LoadResult()).c_str());
+  std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(),
+               LoadFailureText(grid.LoadResult(), grid.LoadRefusal()).c_str());
   return false;
+}
+
+const char* StorageText(const TGeoGrid& grid) {
+  switch (grid.GeoGridType()) {
+    case ggtASCII: return "2 ascii";
+    case ggtGeoTiff: return "3 geotiff";
+    default: return "1 binary";
+  }
+}
+
+// How a GeoTIFF or GTX image is stored.
+void PrintImage(const TGridImageDescription& d) {
+  Line("SAMPLE_TYPE", d.sampleType);
+  Line("COMPRESSION", d.compression);
+  Line("BLOCKS", d.blocks);
+  Line("PLANES", d.planes);
+  Line("PIXEL_IS", d.pixelIs);
+  Line("NODATA", d.nodata.empty() ? "none" : d.nodata);
+  Line("SCALE", d.scale);
+  Line("OFFSET", d.offset);
 }
 
 void PrintOverview(const TGeoGrid& grid) {
   Line("FILE", grid.FileName());
   Line("FORMAT", grid.GeoGridFormat() == ggfWestPositive ? "2 west-positive" : "1 east-positive");
-  Line("STORAGE", grid.GeoGridType() == ggtASCII ? "2 ascii" : "1 binary");
+  Line("STORAGE", StorageText(grid));
+  Line("INTERPOLATION", "bilinear");
+  const TGridFileDescription& d = grid.FileDescription();
+  if (!d.storage.empty()) {
+    Line("TYPE", d.type);
+    Line("UNITS", d.unit);
+    Line("LONGITUDE_OFFSETS", "positive " + d.positive + " in the file");
+    if (!d.recommendedInterpolation.empty()) Line("RECOMMENDED_INTERPOLATION", d.recommendedInterpolation);
+  }
   PrintFields(ntv2::kOverviewFields, grid.GridParams());
 }
 
-// Limits and spacing are printed in arc-seconds, in the file's longitude convention.
-void PrintSubFile(int64_t index, const TSRec& s) {
+// Limits and spacing are printed in arc-seconds, in the file's longitude convention (east-positive
+// for a GeoTIFF grid, as it is held).
+void PrintSubFile(int64_t index, const TSRec& s, const TGridFileDescription& d) {
   Line("SUB_FILE", std::to_string(index));
   PrintFields(ntv2::kSubFileFields, s);
+  if (index >= 1 && index <= static_cast<int64_t>(d.images.size()))
+    PrintImage(d.images[static_cast<size_t>(index - 1)]);
+}
+
+int DescribeShiftGrid(const std::string& path) {
+  TGeoGrid grid;
+  if (!LoadGrid(grid, path)) return kExitFailure;
+  PrintOverview(grid);
+  for (int64_t k = 1; k <= grid.SubFileCount(); ++k) PrintSubFile(k, grid.getSubFile(k)->SRec, grid.FileDescription());
+  return kExitOk;
+}
+
+std::string GeoidStorageText(const TGeoid& g) {
+  switch (g.GeoidHDataType()) {
+    case ghdGtx: return "gtx";
+    case ghdGeoTiff: return "geotiff";
+    case ghdText: return g.ZIPPresent() ? "zip text" : "text";
+    case ghdSingle: return "32-bit binary, little-endian floats";
+    default: return g.GeoidType() == gtEGM96 ? "16-bit binary, big-endian" : "16-bit binary, little-endian";
+  }
+}
+
+std::string GeoidUnitsText(const TGeoid& g) {
+  const TGridFileDescription& d = g.FileDescription();
+  if (!d.storage.empty()) return d.unit;
+  if (g.GeoidHDataType() == ghdSingle) return "metre";
+  if (g.GeoidHDataType() == ghdText && g.GeoidHUnits() == ghuMetres) return "metre";
+  return "centimetre";
+}
+
+std::string Degrees(Extended v) { return Real(static_cast<double>(v)); }
+
+void DescribeGeoid(const TGeoid& g, const std::string& model) {
+  Line("FILE", g.FileName());
+  if (!model.empty()) Line("MODEL", model);
+  Line("KIND", "geoid");
+  Line("STORAGE", GeoidStorageText(g));
+  const TGridFileDescription& d = g.FileDescription();
+  if (!d.type.empty()) Line("TYPE", d.type);
+  Line("UNITS", GeoidUnitsText(g));
+  Line("INTERPOLATION", g.InterpolationMode() == gimBicubic ? "bicubic" : "bilinear");
+  if (!d.recommendedInterpolation.empty()) Line("RECOMMENDED_INTERPOLATION", d.recommendedInterpolation);
+  Line("WRAPS", g.SpansFullCircle() ? "yes" : "no");
+  Line("GRIDS", std::to_string(g.GridCount()));
+  for (int64_t k = 0; k < g.GridCount(); ++k) {
+    const TGeoid::TGridShape s = g.GridShape(k);
+    Line("GRID", std::to_string(k + 1));
+    if (!s.name.empty()) Line("NAME", s.name);
+    if (!s.parent.empty()) Line("PARENT", s.parent);
+    Line("ROWS", std::to_string(s.rows));
+    Line("COLUMNS", std::to_string(s.cols));
+    Line("NORTH", Degrees(s.north));
+    Line("SOUTH", Degrees(s.north - (s.rows - 1) * s.latStep));
+    Line("WEST", Degrees(s.west));
+    Line("EAST", Degrees(s.west + (s.cols - 1) * s.lonStep));
+    Line("LAT_STEP", Degrees(s.latStep));
+    Line("LONG_STEP", Degrees(s.lonStep));
+    if (k < static_cast<int64_t>(d.images.size())) PrintImage(d.images[static_cast<size_t>(k)]);
+  }
+}
+
+// A geoid grid file on its own (GTX, GeoTIFF), read as a model with the default interpolation.
+int DescribeGeoidFile(const std::string& path, int storage) {
+  TGeoid g;
+  g.SetGeoidType(gtOther);
+  g.SetGeoidHDataType(storage);
+  g.SetFileName(path);
+  if (g.FileName().empty()) {
+    std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(),
+                 g.LoadRefusal().Refused() ? RefusalText(g.LoadRefusal()).c_str() : "the file cannot be read");
+    return kExitFailure;
+  }
+  DescribeGeoid(g, "");
+  return kExitOk;
+}
+
+// A model of Geoids.ini in the program folder, as a conversion would load it.
+int DescribeGeoidModel(const std::string& name) {
+  TGeoid g;
+  if (UpperAscii(name) != "EGM96") g.SetGeoidType(gtOther);
+  const std::string folder = ProgramFolder();
+  TGridRefusal refusal;
+  if (!ConfigureGeoidFromIni(g, FindFileNoCase(folder, kGeoidsIniName), name, folder, refusal)) {
+    if (refusal.Refused())
+      std::fprintf(stderr, "cannot load geoid %s: %s\n", name.c_str(), RefusalText(refusal).c_str());
+    else
+      std::fprintf(stderr,
+                   "cannot load %s: no such file, and no such model in %s (or its file did not load: code %d)\n",
+                   name.c_str(), kGeoidsIniName, g.Error());
+    return kExitFailure;
+  }
+  DescribeGeoid(g, name);
+  return kExitOk;
 }
 
 int RunGridInfo(const std::vector<std::string>& pos) {
-  if (pos.size() != 2) throw UsageError{"grid info needs one FILE"};
-  TGeoGrid grid;
-  if (!LoadGrid(grid, pos[1])) return kExitFailure;
-  PrintOverview(grid);
-  for (int64_t k = 1; k <= grid.SubFileCount(); ++k) PrintSubFile(k, grid.getSubFile(k)->SRec);
-  return kExitOk;
+  if (pos.size() != 2) throw UsageError{"grid info needs one FILE or MODEL"};
+  const std::string& what = pos[1];
+  if (!FileExists(what)) {
+    const std::string ext = LowerExtension(what);
+    const bool gridName = ext == ".gsb" || ext == ".gsu" || ext == ".gzu" || ext == ".gsa" || ext == ".gst" ||
+                          ext == ".tif" || ext == ".tiff" || ext == ".gtx";
+    if (!gridName) return DescribeGeoidModel(what);
+  }
+  const std::string ext = LowerExtension(what);
+  if (ext == ".gtx") return DescribeGeoidFile(what, ghdGtx);
+  if (ext == ".tif" || ext == ".tiff") {
+    TGeoTiffGridKind kind;
+    TGridRefusal refusal;
+    if (FileExists(what) && ProbeGeoTiffGridKind(what, kind, refusal) && kind == TGeoTiffGridKind::kGeoid)
+      return DescribeGeoidFile(what, ghdGeoTiff);
+  }
+  return DescribeShiftGrid(what);
 }
 
 // Degrees in and out, through arc-seconds (a point on a sub-grid's limit stays on it); the
@@ -123,7 +267,7 @@ int RunGrid(Args& args) {
   if (pos[0] == "info" && !inverse) return RunGridInfo(pos);
   if (pos[0] == "shift") return RunGridShift(pos, inverse);
   if (pos[0] == "convert" && !inverse) return RunGridConvert(pos);
-  throw UsageError{"grid needs info FILE, shift FILE [--inverse] or convert IN OUT"};
+  throw UsageError{"grid needs info FILE|MODEL, shift FILE [--inverse] or convert IN OUT"};
 }
 
 int RunGeoid(Args& args) {
@@ -145,8 +289,12 @@ int RunGeoid(Args& args) {
   return code;
 }
 
-Registrar grid({"grid", "grid info FILE | grid shift FILE [--inverse] | grid convert IN OUT",
-                "NTv2 grid: headers; lat lon shifted (degrees); rewrite as .gsb .gsu .gsa .gst", RunGrid},
+Registrar grid({"grid", "grid info FILE|MODEL | grid shift FILE [--inverse] | grid convert IN OUT",
+                "describe a grid or geoid model; lat lon shifted (degrees); rewrite as .gsb .gsu .gsa .gst", RunGrid},
+               "grid info describes a shift grid (.gsb .gsu .gzu .gsa .gst, GeoTIFF .tif .tiff), a geoid\n"
+               "grid file (GTX .gtx, GeoTIFF) or a model of Geoids.ini named instead of a file: extent,\n"
+               "spacing, sub-grids, units, storage and interpolation, one KEY value a line; a file it\n"
+               "refuses is named with the reason and the exit status is 1.\n"
                "grid shift reads lat lon in degrees and prints them shifted; a point outside every\n"
                "sub-grid is printed unchanged and counted. --inverse finds the point the grid shifts\n"
                "onto the given one, iterating until the correction is below 1e-12 radian (at most 10\n"

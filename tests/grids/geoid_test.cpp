@@ -209,7 +209,7 @@ TEST(GeoidInterpolation, AnotherMethodAnswersNoPoint) {
   Extended n = -1;
   ASSERT_TRUE(g.UndulationAt(p, cursor, n));
   EXPECT_NEAR(n, 2.10, 1e-6);
-  g.SetInterpolationMode(1);
+  g.SetInterpolationMode(2);  // neither bilinear (0) nor bicubic (1)
   EXPECT_EQ(g.Error(), kGeoidBadMethod);
   EXPECT_FALSE(g.UndulationAt(p, cursor, n));  // even from the cell its cursor holds
   EXPECT_EQ(n, 0);

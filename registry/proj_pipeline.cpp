@@ -99,4 +99,69 @@ std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& 
   return p;
 }
 
+std::string ProjSystemOfRow(const TEllipsoidParams& r, int zone, uint8_t cType, std::string& why) {
+  why.clear();
+  if (!r.Refusal.empty()) {
+    why = r.Refusal;
+    return {};
+  }
+  if (!(r.a > 0) || !(r.inverse_f > 0)) {
+    why = TranslateText("the row has no ellipsoid~у строки нет эллипсоида~~рядок не має еліпсоїда");
+    return {};
+  }
+  if (r.TieTrans) {
+    why = TranslateText("the row has a plane correction~у строки есть плоская поправка~~рядок має плоску поправку");
+    return {};
+  }
+  const bool helmert = r.HelmertGiven || !r.HC.IsZero();
+  const bool wgs84Ellipsoid = r.a == 6378137.0L && std::fabs(r.inverse_f - 298.257223563L) < 1e-9L;
+  std::string datum;
+  if (!r.GridName.empty() || (!helmert && !wgs84Ellipsoid)) {
+    datum = EllipsoidText(r);
+  } else if (!helmert || (r.HC.IsZero() && wgs84Ellipsoid)) {
+    datum = "+datum=WGS84";
+  } else {
+    const THelmertCoeffs& h = r.HC;
+    datum = EllipsoidText(r) + " +towgs84=" + Num(h.DX) + "," + Num(h.DY) + "," + Num(h.DZ) + "," +
+            Num(-h.RX * kArcSecondsPerRadian) + "," + Num(-h.RY * kArcSecondsPerRadian) + "," +
+            Num(-h.RZ * kArcSecondsPerRadian) + "," + Num(h.Scale * 1000000.0L);
+  }
+  if (cType == ctGeographic) return "+proj=longlat " + datum + " +no_defs +type=crs";
+  if (cType == ctGeocentric) return "+proj=geocent " + datum + " +units=m +no_defs +type=crs";
+  // Grid numbers in the row's unit; PROJ's false origin is always in metres.
+  const long double u = r.GridUnit > 0 ? r.GridUnit : 1.0L;
+  std::string units = "+units=m";
+  if (u == 0.3048L) units = "+units=ft";
+  else if (std::fabs(u - 1200.0L / 3937.0L) < 1e-15L) units = "+units=us-ft";
+  else if (u != 1.0L) units = "+to_meter=" + Num(u);
+  std::string p;
+  switch (r.projection) {
+    case prWebMercator:
+      p = "+proj=webmerc +lat_0=0 +lon_0=" + Num(r.PM) + " +x_0=0 +y_0=0";
+      break;
+    case prLambertEllipsoid:
+    case prLambertSphere:
+      p = "+proj=lcc +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +lat_1=" + Num(r.SP1) + " +lat_2=" + Num(r.SP2) +
+          " +x_0=" + Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
+      if (r.projection == prLambertSphere) datum = "+R=" + Num(r.a);
+      break;
+    case prStereographicEllipsoid:
+    case prStereographicSphere:
+      p = "+proj=stere +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) + " +x_0=" +
+          Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
+      if (r.projection == prStereographicSphere) datum = "+R=" + Num(r.a);
+      break;
+    default: {
+      const long double zoneSize = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
+      const int z = r.CurZone > 0 ? r.CurZone : (zone > 0 ? zone : 1);
+      const long double cm = WrapDegrees(r.PM + (z - 0.5L) * zoneSize);
+      const long double fe = r.FE + (r.AZ ? z * 1000000.0L : 0.0L);
+      p = "+proj=tmerc +lat_0=" + Num(r.PP) + " +lon_0=" + Num(cm) + " +k=" + Num(r.Scale) + " +x_0=" + Num(fe * u) +
+          " +y_0=" + Num(r.FN * u);
+      break;
+    }
+  }
+  return p + " " + datum + " " + units + " +no_defs +type=crs";
+}
+
 }  // namespace pelorin::registry

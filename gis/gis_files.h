@@ -47,7 +47,8 @@ struct TGisSystem {
   std::string wkt;         // the system in WKT (empty: none)
   std::string name;        // its name
   std::string epsg;        // its EPSG code (digits) when it is one of the registry's
-  std::string geodeticEpsg;  // the EPSG code of its geographic system, when known
+  std::string horizontalEpsg;  // the EPSG code of its horizontal part (4326 of 4979), else epsg
+  std::string datumEpsg;       // the EPSG code of its geodetic datum, when known
   std::string definition;  // what it was made from: EPSG:CODE or a PROJ string (results only)
   uint8_t kind = 0;        // ctGeographic, ctGrid or ctGeocentric; 0 for none or another kind
   uint8_t units = 0;       // the grid's or geocentric unit: luMetre, luFoot, luSurveyFoot; 0 another
@@ -94,7 +95,7 @@ TGisOpenResult InspectGisSource(const std::string& path, const std::string& laye
 TGisSystem ResultSystem(const std::string& rowEpsg, uint8_t cType, const std::string& projDefinition);
 // Why a layer's system is not the system of the source row (`row`, from ResultSystem), empty when
 // they agree: the same kind, ellipsoid and projection with its parameters and, where both name
-// their geographic system's EPSG code, the same geodetic datum. Units are the layer's to say.
+// their datum's EPSG code, the same geodetic datum. Units are the layer's to say.
 std::string SystemClash(const TGisSystem& layer, const TGisSystem& row);
 // Geographic WGS 84, as KML and GPX hold coordinates.
 bool IsGeographicWgs84(const TGisSystem& system);

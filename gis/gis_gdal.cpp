@@ -137,7 +137,16 @@ TGisSystem SystemOf(const OGRSpatialReference* srs, bool identify) {
   s.name = srs->GetName() ? srs->GetName() : "";
   s.epsg = EpsgOf(*srs, nullptr);
   if (s.epsg.empty() && identify) s.epsg = IdentifiedEpsg(*srs);
-  s.geodeticEpsg = EpsgOf(*srs, "GEOGCS");
+  s.datumEpsg = EpsgOf(*srs, "DATUM");
+  s.horizontalEpsg = s.epsg;
+  if (srs->IsGeographic() && srs->GetAxesCount() == 3) {
+    OGRSpatialReference flat(*srs);
+    s.horizontalEpsg.clear();
+    if (flat.DemoteTo2D(nullptr) == OGRERR_NONE) {
+      s.horizontalEpsg = EpsgOf(flat, nullptr);
+      if (s.horizontalEpsg.empty() && identify) s.horizontalEpsg = IdentifiedEpsg(flat);
+    }
+  }
   if (srs->IsGeographic()) {
     s.kind = ctGeographic;
     const char* unit = nullptr;
@@ -367,7 +376,8 @@ TGisSystem ResultSystem(const std::string& rowEpsg, uint8_t cType, const std::st
   if (!ImportSystem(projDefinition, def)) return {};
   TGisSystem result = SystemOf(&def, false);
   result.epsg.clear();
-  result.geodeticEpsg.clear();
+  result.horizontalEpsg.clear();
+  result.datumEpsg.clear();
   result.definition = projDefinition;
   int64_t code = 0;
   if (rowEpsg.empty() || !TryParseInteger(rowEpsg, code) || code <= 0 || code > 0x7fffffff) return result;
@@ -399,8 +409,9 @@ std::string SystemClash(const TGisSystem& layer, const TGisSystem& row) {
                          "координат, которую может назвать файл~~вихідний рядок не має системи координат, яку може "
                          "назвати файл");
   if (!layer.epsg.empty() && layer.epsg == row.epsg) return {};
-  const bool datumsDiffer = !layer.geodeticEpsg.empty() && !row.geodeticEpsg.empty() &&
-                            layer.geodeticEpsg != row.geodeticEpsg;
+  if (!layer.horizontalEpsg.empty() && layer.horizontalEpsg == row.epsg) return {};
+  const bool datumsDiffer =
+      !layer.datumEpsg.empty() && !row.datumEpsg.empty() && layer.datumEpsg != row.datumEpsg;
   if (SameNumbers(a, b) && !datumsDiffer) return {};
   return TranslateText("the layer's system ~система слоя ~~система шару ") + layer.Text() +
          TranslateText(" is not the source row's ~ не совпадает с системой исходной строки ~~ не збігається з "
@@ -435,6 +446,7 @@ struct TFeatureWork {
   size_t firstPoint = 0, pointCount = 0;
   uint8_t error = errNone;  // errPointText: no point geometry, or no height
   bool notPoint = false;
+  bool noHeight = false;  // a 2-D point whose optional height attribute is empty: none written back
 };
 
 // Converts points[from, to) on one worker's run.
@@ -678,8 +690,11 @@ class TGisRun {
     for (int k = 0; !layer && k < source->GetLayerCount(); ++k)
       if (source->GetLayer(k) && LayerHoldsPoints(*source->GetLayer(k))) layer = source->GetLayer(k);
     if (!layer) return SourceFailure(result, messages);
-    const int heightField =
-        options_.heightField.empty() ? -1 : layer->GetLayerDefn()->GetFieldIndex(options_.heightField.c_str());
+    // A GPX waypoint's height is its ele.
+    std::string heightName = options_.heightField;
+    if (heightName.empty() && source->GetDriver() && EQUAL(source->GetDriver()->GetDescription(), "GPX"))
+      heightName = "ele";
+    const int heightField = heightName.empty() ? -1 : layer->GetLayerDefn()->GetFieldIndex(heightName.c_str());
     northFirst_ = NorthFirst(layer->GetSpatialRef());
 
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(options_.driver.c_str());
@@ -716,9 +731,14 @@ class TGisRun {
     if (driverName == "GPX") name = "waypoints";
     OGRLayer* out = result_ds->CreateLayer(name.c_str(), srs.get(), layer->GetGeomType(), layerOptions.List());
     if (!out) return WriteFailure(result, messages.LastFailure());
+    if (srs && !out->GetSpatialRef())
+      result.fieldChanges.push_back(TranslateText("the format keeps no reference system~формат не хранит системы "
+                                                  "координат~~формат не зберігає системи координат"));
     std::vector<int> map;
     CreateFields(*layer, *out, map, result.fieldChanges, messages);
     const int outHeight = heightField < 0 ? -1 : map[static_cast<size_t>(heightField)];
+    // GPX keeps no Z: a waypoint's height goes into its ele.
+    eleField_ = driverName == "GPX" ? out->GetLayerDefn()->GetFieldIndex("ele") : -1;
 
     const bool transactions = result_ds->TestCapability(ODsCTransactions);
     bool inTransaction = transactions && result_ds->StartTransaction() == OGRERR_NONE;
@@ -799,6 +819,7 @@ class TGisRun {
     features.clear();
     points.clear();
     while (features.size() < options_.blockFeatures) {
+      CPLErrorReset();  // a failure the writer reported is not the reader's
       TFeature f(layer.GetNextFeature());
       if (!f) {
         if (CPLGetLastErrorType() == CE_Failure) {
@@ -817,7 +838,16 @@ class TGisRun {
       } else {
         double height = 0;
         bool heightRead = true;
-        if (!g->Is3D() && heightField >= 0) heightRead = FieldHeight(*f, heightField, height);
+        // A GPX waypoint without its ele is at height 0 and keeps no ele; a height field given that
+        // holds no number makes the feature unreadable.
+        if (!g->Is3D() && heightField >= 0) {
+          heightRead = FieldHeight(*f, heightField, height);
+          if (!heightRead && options_.heightField.empty()) {
+            heightRead = true;
+            height = 0;
+            w.noHeight = true;
+          }
+        }
         const auto add = [&](const OGRPoint& p) {
           TPointWork pw;
           pw.x = northFirst_ ? p.getY() : p.getX();
@@ -897,7 +927,8 @@ class TGisRun {
         size_t i = 0;
         for (OGRPoint* p : *g->toMultiPoint()) put(*p, points[w.firstPoint + i++]);
       }
-      if (g && !g->Is3D() && outHeight >= 0 && w.pointCount > 0) {
+      if (g && g->Is3D() && eleField_ >= 0 && w.pointCount > 0) f->SetField(eleField_, points[w.firstPoint].z);
+      if (g && !g->Is3D() && outHeight >= 0 && w.pointCount > 0 && !w.noHeight) {
         const double h = points[w.firstPoint].z;
         if (f->GetFieldDefnRef(outHeight)->GetType() == OFTString) f->SetField(outHeight, FormatFixed(h, 3).c_str());
         else f->SetField(outHeight, h);
@@ -912,6 +943,7 @@ class TGisRun {
   std::vector<TConversionRun> runs_;
   std::vector<TConvertedPoint> scratch_;
   bool northFirst_ = false;
+  int eleField_ = -1;  // a GPX result's ele, which takes the height of points with a Z
   bool readFailed_ = false;
   std::string readFailure_;
 };

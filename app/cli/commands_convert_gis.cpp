@@ -204,9 +204,9 @@ int RunGisConvert(TPointTranslator& t, const TGisOptions& o, const std::string& 
 
   // The source row: the one whose EPSG code the layer's system names, when --from is not given.
   TGeoPointParams& s = t.spParams;
-  if (!o.fromGiven && !system.epsg.empty()) {
+  if (!o.fromGiven && !system.horizontalEpsg.empty()) {
     for (int k = 1; k <= DatumCount(); ++k) {
-      if (Datum(k).EPSGCode != system.epsg || !Datum(k).Refusal.empty()) continue;
+      if (Datum(k).EPSGCode != system.horizontalEpsg || !Datum(k).Refusal.empty()) continue;
       s.SetDatumNumber(k);
       Say("source row from the layer's system: " + RowText(k));
       break;

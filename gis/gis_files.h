@@ -44,14 +44,14 @@ bool WritableDriver(const std::string& name, std::string& driver);
 
 // A reference system, as a layer holds it or as a result is given it.
 struct TGisSystem {
-  std::string wkt;         // the system in WKT (empty: none)
-  std::string name;        // its name
-  std::string epsg;        // its EPSG code (digits) when it is one of the registry's
+  std::string wkt;             // the system in WKT (empty: none)
+  std::string name;            // its name
+  std::string epsg;            // its EPSG code (digits) when it is one of the registry's
   std::string horizontalEpsg;  // the EPSG code of its horizontal part (4326 of 4979), else epsg
   std::string datumEpsg;       // the EPSG code of its geodetic datum, when known
-  std::string definition;  // what it was made from: EPSG:CODE or a PROJ string (results only)
-  uint8_t kind = 0;        // ctGeographic, ctGrid or ctGeocentric; 0 for none or another kind
-  uint8_t units = 0;       // the grid's or geocentric unit: luMetre, luFoot, luSurveyFoot; 0 another
+  std::string definition;      // what it was made from: EPSG:CODE or a PROJ string (results only)
+  uint8_t kind = 0;            // ctGeographic, ctGrid or ctGeocentric; 0 for none or another kind
+  uint8_t units = 0;           // the grid's or geocentric unit: luMetre, luFoot, luSurveyFoot; 0 another
   std::string unitName;
   bool transverseMercator = false;
   long double centralMeridian = 0;  // degrees, of a transverse Mercator grid
@@ -70,19 +70,19 @@ struct TGisLayer {
 struct TGisSourceInfo {
   std::string driver;  // GDAL's name of the format read
   std::vector<TGisLayer> layers;
-  int layer = -1;    // the layer converted (an index of layers)
-  TGisSystem system; // that layer's reference system
+  int layer = -1;                   // the layer converted (an index of layers)
+  TGisSystem system;                // that layer's reference system
   std::vector<std::string> fields;  // its attribute names
 };
 
 enum class TGisOpenResult {
   Opened,
-  NotBuilt,      // the build has no GDAL
-  Unreadable,    // no vector file GDAL reads (damaged, missing, another kind): message says why
-  NoPointLayer,  // no layer holds points
-  NoSuchLayer,   // --layer names none of the file's layers
-  NotPointLayer, // --layer names a layer without points
-  NoSuchField,   // --height-field names no attribute of the layer, or one that holds no number
+  NotBuilt,       // the build has no GDAL
+  Unreadable,     // no vector file GDAL reads (damaged, missing, another kind): message says why
+  NoPointLayer,   // no layer holds points
+  NoSuchLayer,    // --layer names none of the file's layers
+  NotPointLayer,  // --layer names a layer without points
+  NoSuchField,    // --height-field names no attribute of the layer, or one that holds no number
 };
 // Opens a source, chooses its layer (`layer`, else the only or first point layer) and reads that
 // layer's reference system; `message` says what went wrong (naming the layers there are).
@@ -117,9 +117,9 @@ struct TGisRunResult {
   // of each (from 1, in the layer's order) in copiedLines; the run's notes; sourceRead,
   // resultWritten, cancelled, threads.
   TFileConversionResult counts;
-  int64_t points = 0;       // points converted (each point of a multipoint)
-  int64_t notPoints = 0;    // of the unreadable features: those whose geometry is no point
-  int64_t leftOut = 0;      // features not converted and left out (skipBad)
+  int64_t points = 0;     // points converted (each point of a multipoint)
+  int64_t notPoints = 0;  // of the unreadable features: those whose geometry is no point
+  int64_t leftOut = 0;    // features not converted and left out (skipBad)
   // How the result's format changed the attributes (a name shortened, a type it has not), and
   // attributes it could not keep, one text each.
   std::vector<std::string> fieldChanges;

@@ -224,9 +224,9 @@ bool SameNumbers(const OGRSpatialReference& a, const OGRSpatialReference& b) {
     const char* name;
     double fallback, tolerance;
   };
-  static const TKey keys[] = {{"lat_0", 0, 1e-9},  {"lon_0", 0, 1e-9}, {"lat_1", 0, 1e-9},  {"lat_2", 0, 1e-9},
-                              {"lat_ts", 0, 1e-9}, {"k", 1, 1e-12},    {"x_0", 0, 1e-3},    {"y_0", 0, 1e-3},
-                              {"alpha", 0, 1e-9},  {"gamma", 0, 1e-9}, {"lonc", 0, 1e-9},   {"h", 0, 1e-3}};
+  static const TKey keys[] = {{"lat_0", 0, 1e-9},  {"lon_0", 0, 1e-9}, {"lat_1", 0, 1e-9}, {"lat_2", 0, 1e-9},
+                              {"lat_ts", 0, 1e-9}, {"k", 1, 1e-12},    {"x_0", 0, 1e-3},   {"y_0", 0, 1e-3},
+                              {"alpha", 0, 1e-9},  {"gamma", 0, 1e-9}, {"lonc", 0, 1e-9},  {"h", 0, 1e-3}};
   for (const TKey& k : keys)
     if (!Near(Parameter(pa, k.name, k.fallback), Parameter(pb, k.name, k.fallback), k.tolerance)) return false;
   return true;
@@ -278,8 +278,7 @@ TDataset OpenSource(const std::string& path) {
     options.AddNameValue("KEEP_GEOM_COLUMNS", "NO");
     options.AddNameValue("AUTODETECT_TYPE", "YES");
   }
-  return TDataset(
-      GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, options.List(), nullptr));
+  return TDataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, options.List(), nullptr));
 }
 
 int FindLayer(GDALDataset& ds, const std::string& name, std::vector<TGisLayer>& layers) {
@@ -334,11 +333,12 @@ TGisOpenResult InspectGisSource(const std::string& path, const std::string& laye
   info.driver = ds->GetDriver() ? ds->GetDriver()->GetDescription() : "";
   const int k = FindLayer(*ds, layerName, info.layers);
   if (k < 0) {
-    message = (layerName.empty() ? FilePathOf(path) + TranslateText(" holds no point layer~ не содержит слоя точек~~ не "
-                                                                   "містить шару точок")
-                                 : FilePathOf(path) + TranslateText(" has no layer ~ не содержит слоя ~~ не містить шару ") +
-                                       layerName) +
-              " (" + TranslateText("layers~слои~~шари") + ": " + LayerList(info.layers) + ")";
+    message =
+        (layerName.empty()
+             ? FilePathOf(path) + TranslateText(" holds no point layer~ не содержит слоя точек~~ не "
+                                                "містить шару точок")
+             : FilePathOf(path) + TranslateText(" has no layer ~ не содержит слоя ~~ не містить шару ") + layerName) +
+        " (" + TranslateText("layers~слои~~шари") + ": " + LayerList(info.layers) + ")";
     return layerName.empty() ? TGisOpenResult::NoPointLayer : TGisOpenResult::NoSuchLayer;
   }
   if (!info.layers[static_cast<size_t>(k)].points) {
@@ -350,7 +350,8 @@ TGisOpenResult InspectGisSource(const std::string& path, const std::string& laye
   info.layer = k;
   OGRLayer* layer = ds->GetLayer(k);
   for (int i = 0; i < ds->GetLayerCount(); ++i)
-    if (ds->GetLayer(i) && info.layers[static_cast<size_t>(k)].name == ds->GetLayer(i)->GetName()) layer = ds->GetLayer(i);
+    if (ds->GetLayer(i) && info.layers[static_cast<size_t>(k)].name == ds->GetLayer(i)->GetName())
+      layer = ds->GetLayer(i);
   OGRFeatureDefn* defn = layer->GetLayerDefn();
   for (int i = 0; i < defn->GetFieldCount(); ++i) info.fields.push_back(defn->GetFieldDefn(i)->GetNameRef());
   info.system = SystemOf(layer->GetSpatialRef(), true);
@@ -410,8 +411,7 @@ std::string SystemClash(const TGisSystem& layer, const TGisSystem& row) {
                          "назвати файл");
   if (!layer.epsg.empty() && layer.epsg == row.epsg) return {};
   if (!layer.horizontalEpsg.empty() && layer.horizontalEpsg == row.epsg) return {};
-  const bool datumsDiffer =
-      !layer.datumEpsg.empty() && !row.datumEpsg.empty() && layer.datumEpsg != row.datumEpsg;
+  const bool datumsDiffer = !layer.datumEpsg.empty() && !row.datumEpsg.empty() && layer.datumEpsg != row.datumEpsg;
   if (SameNumbers(a, b) && !datumsDiffer) return {};
   return TranslateText("the layer's system ~система слоя ~~система шару ") + layer.Text() +
          TranslateText(" is not the source row's ~ не совпадает с системой исходной строки ~~ не збігається з "
@@ -427,9 +427,9 @@ bool IsGeographicWgs84(const TGisSystem& system) {
   OGRSpatialReference srs;
   if (!ImportSystem(system.wkt, srs)) return false;
   double shift[7] = {};
-  const bool shifted = srs.GetTOWGS84(shift, 7) == OGRERR_NONE &&
-                       (shift[0] != 0 || shift[1] != 0 || shift[2] != 0 || shift[3] != 0 || shift[4] != 0 ||
-                        shift[5] != 0 || shift[6] != 0);
+  const bool shifted =
+      srs.GetTOWGS84(shift, 7) == OGRERR_NONE && (shift[0] != 0 || shift[1] != 0 || shift[2] != 0 || shift[3] != 0 ||
+                                                  shift[4] != 0 || shift[5] != 0 || shift[6] != 0);
   return !shifted && Near(srs.GetSemiMajor(), 6378137.0, 1e-6) && Near(srs.GetInvFlattening(), 298.257223563, 1e-9);
 }
 
@@ -486,8 +486,10 @@ bool NorthFirst(const OGRSpatialReference* srs) {
   const std::vector<int>& mapping = srs->GetDataAxisToSRSAxisMapping();
   if (mapping.empty()) return false;
   OGRAxisOrientation orientation = OAO_Other;
-  srs->GetAxis(srs->IsProjected() ? "PROJCS" : srs->IsGeographic() ? "GEOGCS" : nullptr, std::abs(mapping[0]) - 1,
-               &orientation);
+  srs->GetAxis(srs->IsProjected()    ? "PROJCS"
+               : srs->IsGeographic() ? "GEOGCS"
+                                     : nullptr,
+               std::abs(mapping[0]) - 1, &orientation);
   return orientation == OAO_North || orientation == OAO_South;
 }
 
@@ -581,7 +583,7 @@ class TResultFolder {
   // Files of the result's name with an ending that belongs to a set (a Shapefile's index or code
   // page, a GML file's schema) that the new set does not have.
   void RemoveStaleSet(const std::vector<fs::path>& written) {
-    static const char* const kSetEndings[] = {".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn",
+    static const char* const kSetEndings[] = {".shx", ".dbf", ".prj", ".cpg", ".qix",    ".sbn",
                                               ".sbx", ".qpj", ".xsd", ".gfs", ".shp.xml"};
     const std::string stem = fs::path(base_).stem().string();
     std::set<std::string> names;
@@ -721,9 +723,9 @@ class TGisRun {
     std::unique_ptr<OGRSpatialReference> srs;
     if (options_.resultSystem.Present()) {
       srs = std::make_unique<OGRSpatialReference>();
-      if (!ImportSystem(options_.resultSystem.definition.empty() ? options_.resultSystem.wkt
-                                                                 : options_.resultSystem.definition,
-                        *srs))
+      if (!ImportSystem(
+              options_.resultSystem.definition.empty() ? options_.resultSystem.wkt : options_.resultSystem.definition,
+              *srs))
         return WriteFailure(result, messages.LastFailure());
       srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     }

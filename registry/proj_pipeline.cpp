@@ -136,9 +136,7 @@ std::string ProjSystemOfRow(const TEllipsoidParams& r, int zone, uint8_t cType, 
   else if (u != 1.0L) units = "+to_meter=" + Num(u);
   std::string p;
   switch (r.projection) {
-    case prWebMercator:
-      p = "+proj=webmerc +lat_0=0 +lon_0=" + Num(r.PM) + " +x_0=0 +y_0=0";
-      break;
+    case prWebMercator: p = "+proj=webmerc +lat_0=0 +lon_0=" + Num(r.PM) + " +x_0=0 +y_0=0"; break;
     case prLambertEllipsoid:
     case prLambertSphere:
       p = "+proj=lcc +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +lat_1=" + Num(r.SP1) + " +lat_2=" + Num(r.SP2) +
@@ -147,8 +145,8 @@ std::string ProjSystemOfRow(const TEllipsoidParams& r, int zone, uint8_t cType, 
       break;
     case prStereographicEllipsoid:
     case prStereographicSphere:
-      p = "+proj=stere +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) + " +x_0=" +
-          Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
+      p = "+proj=stere +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) +
+          " +x_0=" + Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
       if (r.projection == prStereographicSphere) datum = "+R=" + Num(r.a);
       break;
     default: {

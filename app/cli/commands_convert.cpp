@@ -135,8 +135,8 @@ bool OptionGiven(const Args& args, const std::string& name) {
 int RunConvert(Args& args) {
   TPointTranslator translator;
   const TGisOptions gisOptions = TakeGisOptions(args);
-  const bool columnsGiven = OptionGiven(args, "--columns") || OptionGiven(args, "--delimiter") ||
-                            OptionGiven(args, "--header");
+  const bool columnsGiven =
+      OptionGiven(args, "--columns") || OptionGiven(args, "--delimiter") || OptionGiven(args, "--header");
   const std::string settings = ApplyConversionSides(args, translator);
   TTableOptions table;
   TSourceFileLayout layout;

@@ -228,8 +228,7 @@ int RunGisConvert(TPointTranslator& t, const TGisOptions& o, const std::string& 
     }
     // A transverse Mercator layer names its zone by its central meridian.
     const TEllipsoidParams& row = Datum(s.DatumNum);
-    if (system.transverseMercator && s.Datum && ProjectionUsesZones(*s.Datum) && row.CurZone == 0 &&
-        !o.fromZoneGiven) {
+    if (system.transverseMercator && s.Datum && ProjectionUsesZones(*s.Datum) && row.CurZone == 0 && !o.fromZoneGiven) {
       const int zone = ZoneOfCentralMeridian(row, system.centralMeridian);
       if (zone > 0) s.SetZone(zone);
     }
@@ -260,8 +259,9 @@ int RunGisConvert(TPointTranslator& t, const TGisOptions& o, const std::string& 
     Say("result: " + output + ", written without a reference system: " + why);
   }
   if (outFormat && outFormat->wgs84Only && !gis::IsGeographicWgs84(run.resultSystem))
-    throw UsageError{std::string(outFormat->title) +
-                     " files hold geographic WGS 84 coordinates: give --to-type geo and a WGS 84 row (--to \"WGS 84\")"};
+    throw UsageError{
+        std::string(outFormat->title) +
+        " files hold geographic WGS 84 coordinates: give --to-type geo and a WGS 84 row (--to \"WGS 84\")"};
 
   PrepareDatumPair(t);
   t.Mode = modeConversion;

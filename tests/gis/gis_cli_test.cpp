@@ -155,8 +155,7 @@ TEST(GisCli, FeaturesThatCannotBeConvertedAreCountedAndCopiedOrLeftOut) {
   // geometry; and a multipoint converted point by point.
   std::vector<std::string> features = {
       Feature(Point(30.5, 50.45, 100), "a"),
-      Feature("{\"type\":\"LineString\",\"coordinates\":[[30,50],[31,51]]}", "line"),
-      Feature("null", "none"),
+      Feature("{\"type\":\"LineString\",\"coordinates\":[[30,50],[31,51]]}", "line"), Feature("null", "none"),
       Feature("{\"type\":\"MultiPoint\",\"coordinates\":[[30.5,50.45,100],[30.6,50.45,100]]}", "multi"),
       Feature(Point(-150, 50.45, 100), "far")};
   // Enough points for both threads to convert some of them.
@@ -165,8 +164,8 @@ TEST(GisCli, FeaturesThatCannotBeConvertedAreCountedAndCopiedOrLeftOut) {
   const std::vector<std::string> common = {"--to", "2", "--to-type", "grid", "--to-zone", "35"};
   std::string bytes[2];
   for (int t = 0; t < 2; ++t) {
-    std::vector<std::string> args = {"convert", dir.File("in.geojson"), dir.File("out" + std::to_string(t) + ".geojson"),
-                                     "--threads", t == 0 ? "1" : "2"};
+    std::vector<std::string> args = {"convert", dir.File("in.geojson"),
+                                     dir.File("out" + std::to_string(t) + ".geojson"), "--threads", t == 0 ? "1" : "2"};
     args.insert(args.end(), common.begin(), common.end());
     const CliResult r = RunCli(args);
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -201,8 +200,17 @@ TEST(GisCli, HeightFieldGivesTwoDimensionalPointsTheirHeightAndTakesTheResultsBa
                     "{\"type\":\"Feature\",\"properties\":{\"H\":null},\"geometry\":{\"type\":\"Point\","
                     "\"coordinates\":[5500000,5540944.468]}}"},
                    "EPSG::28405"));
-  const std::vector<std::string> args = {"convert", dir.File("in.geojson"), dir.File("out.geojson"), "--to", "2",
-                                         "--to-type", "grid", "--to-zone", "35", "--height-field", "H"};
+  const std::vector<std::string> args = {"convert",
+                                         dir.File("in.geojson"),
+                                         dir.File("out.geojson"),
+                                         "--to",
+                                         "2",
+                                         "--to-type",
+                                         "grid",
+                                         "--to-zone",
+                                         "35",
+                                         "--height-field",
+                                         "H"};
   const CliResult r = RunCli(args);
   EXPECT_EQ(r.exitCode, 1) << "the feature without a height is unreadable: " << r.err;
   const std::string text = ReadAll(dir.File("out.geojson"));
@@ -239,7 +247,8 @@ TEST(GisCli, DamagedAndUnsuitableSourcesWriteNothing) {
       {{dir.File("points.geojson"), out, "--layer", "roads"}, 2, "has no layer roads (layers: points (3D Point))"},
       {{dir.File("points.geojson"), dir.File("out.xyz")}, 2, "is not known from its ending: give --format"},
       {{dir.File("points.geojson"), out, "--format", "NoSuchDriver"}, 2, "--format NoSuchDriver"},
-      {{dir.File("points.geojson"), dir.File("out.kml"), "--to", "2", "--to-type", "grid", "--to-zone", "35"}, 2,
+      {{dir.File("points.geojson"), dir.File("out.kml"), "--to", "2", "--to-type", "grid", "--to-zone", "35"},
+       2,
        "KML files hold geographic WGS 84 coordinates"},
       {{dir.File("points.geojson"), out, "--to", "2", "--to-type", "grid"}, 2, "--to-zone N: a GIS layer holds one"},
       {{dir.File("points.geojson"), out, "--columns", "PNEZ"}, 2, "--columns, --delimiter and --header are for"},

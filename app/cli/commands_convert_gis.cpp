@@ -108,9 +108,8 @@ void ReportGisRun(const gis::TGisRunResult& r, const TPointTranslator& translato
 
 const char* const kGisConvertHelp =
     "GIS files: an INPUT that ends in .gpkg, .shp, .geojson, .json, .fgb, .kml, .gpx, .dxf or .gml\n"
-    "(GeoPackage, Shapefile, GeoJSON, FlatGeobuf, KML, GPX, DXF, GML; any other vector file GDAL\n"
-    "reads is named by its ending too when it is one of these, and CSV:FILE is a table whose\n"
-    "columns X/Lon/East, Y/Lat/North and Z/H/Height hold the coordinates) is read through GDAL and\n"
+    "(GeoPackage, Shapefile, GeoJSON, FlatGeobuf, KML, GPX, DXF, GML), or CSV:FILE (a table whose\n"
+    "columns X/Lon/East, Y/Lat/North and Z/H/Height hold the points), is read through GDAL and\n"
     "converted feature by feature into OUTPUT, a GIS file of the format its ending names (or\n"
     "--format). Every attribute is kept with its name, type and value as far as the result's format\n"
     "holds them (what it changes, a Shapefile's names cut to 10 characters, a type it lacks, is said);\n"
@@ -128,8 +127,9 @@ const char* const kGisConvertHelp =
     "Features that cannot be converted are counted and copied unchanged (exit 1).\n"
     "  --layer NAME             the layer to convert (default: the only or first point layer)\n"
     "  --height-field NAME      the attribute that holds the height of 2-D points (default: height\n"
-    "                           0); the converted height is written back into it. A point with a Z\n"
-    "                           takes its own\n"
+    "                           0; a GPX waypoint's ele); the converted height is written back into\n"
+    "                           it, and a feature whose attribute holds no number is unreadable. A\n"
+    "                           point with a Z takes its own\n"
     "  --format DRIVER          the result's format by GDAL's driver name (GPKG, \"ESRI Shapefile\",\n"
     "                           GeoJSON, FlatGeobuf, KML, GPX, DXF, GML, ...; default: by OUTPUT's\n"
     "                           ending)\n"

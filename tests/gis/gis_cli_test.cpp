@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string ReadAll(const std::string& path) {
+[[maybe_unused]] std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
@@ -34,7 +34,7 @@ std::string ReadAll(const std::string& path) {
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Files of the folder, hidden ones too (a temporary folder left behind would be one).
-std::vector<std::string> Entries(const std::string& folder) {
+[[maybe_unused]] std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -61,7 +61,7 @@ std::string Point(double x, double y, double z) {
 }
 
 // The coordinates of the n-th "coordinates" of a GeoJSON text (a point's).
-std::vector<double> Coordinates(const std::string& text, int n) {
+[[maybe_unused]] std::vector<double> Coordinates(const std::string& text, int n) {
   size_t at = 0;
   for (int k = 0; k <= n; ++k) {
     at = text.find("\"coordinates\"", at);

@@ -104,7 +104,11 @@ struct TGisRunOptions {
   std::string source, layer, heightField;  // heightField: the height of 2-D points (empty: 0)
   std::string result, driver;              // driver: GDAL's name of the result's format
   TGisSystem resultSystem;                 // none: the result is written without a system
-  bool skipBad = false;                    // features not converted are left out, not copied
+  // Without a system: a grid result is given a local (engineering) system of this name and
+  // unit, so that a reader does not take its numbers for degrees; empty for none at all.
+  std::string localSystemName;
+  uint8_t localSystemUnits = luMetre;
+  bool skipBad = false;  // features not converted are left out, not copied
   int threads = 1;
   size_t blockFeatures = 4096;
   // After every block with the features done so far; false stops the run (the old result stays).

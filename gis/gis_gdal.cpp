@@ -728,6 +728,12 @@ class TGisRun {
               *srs))
         return WriteFailure(result, messages.LastFailure());
       srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    } else if (!options_.localSystemName.empty()) {
+      srs = std::make_unique<OGRSpatialReference>();
+      srs->SetLocalCS(options_.localSystemName.c_str());
+      if (options_.localSystemUnits == luFoot) srs->SetLinearUnits(SRS_UL_FOOT, 0.3048);
+      else if (options_.localSystemUnits == luSurveyFoot) srs->SetLinearUnits(SRS_UL_US_FOOT, 1200.0 / 3937.0);
+      else srs->SetLinearUnits(SRS_UL_METER, 1.0);
     }
     std::string name = layer->GetName();
     if (driverName == "GPX") name = "waypoints";

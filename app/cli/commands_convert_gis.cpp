@@ -257,6 +257,11 @@ int RunGisConvert(TPointTranslator& t, const TGisOptions& o, const std::string& 
     Say("result: " + output + ", system " + run.resultSystem.Text());
   } else {
     Say("result: " + output + ", written without a reference system: " + why);
+    // A grid of a local system: named as such, so that no reader takes it for degrees.
+    if (d.cType == ctGrid) {
+      run.localSystemName = Datum(d.DatumNum).Name;
+      run.localSystemUnits = d.XYUnits;
+    }
   }
   if (outFormat && outFormat->wgs84Only && !gis::IsGeographicWgs84(run.resultSystem))
     throw UsageError{

@@ -133,6 +133,24 @@ TEST(GisCli, TransverseMercatorLayerNamesItsZoneAndAnotherZoneIsWrittenAsAProjSt
   EXPECT_TRUE(Has(r.err, "sk42.geojson: the format keeps no reference system")) << r.err;
 }
 
+TEST(GisCli, ARowWithAPlaneCorrectionIsWrittenInALocalSystemAndSaysSo) {
+  TempDir dir;
+  Write(dir.File("Datums.ini"), "[GK 6 affine]\na=6378245\nf=298.3\nAddZone=0\nCurrentZone=5\nAffTransN=10\n"
+                                "[WGS]\na=6378137\nf=298.257223563\n");
+  Write(dir.File("in.geojson"), Collection({Feature(Point(27.1, 50.2, 10), "a")}));
+  const CliResult r = RunCli({"--catalogue", dir.File("Datums.ini"), "convert", dir.File("in.geojson"),
+                              dir.File("out.geojson"), "--from", "2", "--to", "1", "--to-type", "grid"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "written without a reference system: the row has a plane correction")) << r.err;
+  // The row's transverse Mercator point, 10 m north: echo "27.1 50.2 10" | cct -d 4 +proj=pipeline
+  // +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=tmerc +lon_0=27 +x_0=500000
+  // +ellps=krass gives 507139.9069 5563195.8320.
+  const std::vector<double> c = Coordinates(ReadAll(dir.File("out.geojson")), 0);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_NEAR(c[0], 507139.9069, 0.0001);
+  EXPECT_NEAR(c[1], 5563205.8320, 0.0001);
+}
+
 TEST(GisCli, ASystemThatIsNotTheSourceRowsStopsWithBothNamed) {
   TempDir dir;
   Write(dir.File("in.geojson"), Collection({Feature(Point(30.5, 50.45, 100), "A")}));

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/catalogue.h"
 #include "translation/file_conversion.h"
 
 namespace pelorin {
 
 class TPointTranslator;
+struct TGeoPointParams;
 
 namespace gis {
 
@@ -137,6 +139,59 @@ struct TGisRunResult {
 // the old result stays as it was. Both conversion sides of the translator are set to decimal
 // degrees and east-first order, as GIS files hold coordinates.
 TGisRunResult ConvertGisFile(TPointTranslator& translator, const TGisRunOptions& options);
+
+// The reference system of the row's coordinates of type `cType` (ctGeographic, ctGrid,
+// ctGeocentric) as a PROJ string, the one a GIS file is given when the row's EPSG code does not fit:
+// the same projection (in `zone` for a zoned transverse Mercator row; its own zone when it fixes
+// one), ellipsoid and Helmert set as ProjPipelineOfRow, e.g. "+proj=tmerc +lat_0=0 +lon_0=27 +k=1
+// +x_0=5500000 +y_0=0 +a=6378245 +rf=298.3 +towgs84=25,-141,-78.5,0,0.35,0.736,0 +units=m +no_defs
+// +type=crs". The Helmert set is written as PROJ's +towgs84 takes it (position vector: the rotations
+// of the row's coordinate-frame set negated); a row without one on the WGS 84 ellipsoid is
+// +datum=WGS84. Grid numbers are in the row's grid unit (GridUnit: +units=ft, +units=us-ft, or
+// +to_meter). A row that shifts by a grid is written with its ellipsoid and no shift (a system PROJ
+// string cannot name the row's grid file the way the row reads it). Empty, with the reason in
+// `why`, for a row with a plane correction or without usable values.
+std::string ProjSystemOfRow(const TEllipsoidParams& row, int zone, uint8_t cType, std::string& why);
+
+// The system a side's row gives coordinates of the side's type and zone: its EPSG code where that
+// fits (ResultSystem), else its PROJ string; none, with the reason, for a row PROJ cannot express.
+TGisSystem SideSystem(const TGeoPointParams& side, std::string& why);
+
+// What a GIS run asks for, as the command line's options or the window's controls say it.
+struct TGisPlanRequest {
+  std::string source, result, layer, heightField;
+  std::string driver;                        // GDAL's name of the result's format
+  const TGisFormat* resultFormat = nullptr;  // the result's format when it is one offered by ending
+  bool sourceRowGiven = false;               // the source row was chosen (--from): the layer's system only checks it
+  bool sourceTypeGiven = false;              // the source type was given (--from-type): it must be the layer's
+  bool sourceZoneGiven = false;              // the source zone was given (--from-zone): the layer's does not replace it
+  bool skipBad = false;
+  int threads = 1;
+};
+enum class TGisPlanResult {
+  Ready,
+  SourceFault,  // the source cannot be read or holds no point layer (refusal says why)
+  Refused,      // what was asked cannot be done: a layer or attribute that is not there, a system
+                // that is not the source row's, a destination the format or a layer cannot hold
+};
+struct TGisPlan {
+  TGisSourceInfo info;
+  std::vector<std::string> notes;  // said before the run: the source and its system, its row, the result's system
+  std::string refusal;
+  TGisRunOptions run;  // the run to make, when Ready
+};
+// Sets the translator's source side from the layer's system (the row whose EPSG code it names,
+// when no row was given; its type, unit and, for a transverse Mercator system, its zone), checks
+// the side against it (SystemClash), and gives the result its system (SideSystem of the
+// destination, or a local system of the row's name for a grid without one).
+TGisPlanResult PlanGisRun(TPointTranslator& translator, const TGisPlanRequest& request, TGisPlan& plan);
+
+// The closing report of a GIS run, one text each, in the interface language: features converted
+// and points, the features not converted by reason with their first numbers (copied unchanged or
+// left out), what the format changed and GDAL's warnings; or why the source was not read or the
+// result not written. The run's notices (services/run_report.h) follow it.
+std::vector<std::string> GisRunReport(const TGisRunResult& result, const std::string& input, const std::string& output,
+                                      bool skipBad);
 
 }  // namespace gis
 }  // namespace pelorin

@@ -104,17 +104,4 @@ std::string RegistryAddMessage(TRegistryAddResult result, const TRegistrySection
 // ellipsoid to WGS 84's; only a row without one takes its coordinates as WGS 84's.
 std::string ProjPipelineOfRow(const TEllipsoidParams& row, int zone, std::string& why, int* zoneUsed = nullptr);
 
-// The reference system of the row's coordinates of type `cType` (ctGeographic, ctGrid,
-// ctGeocentric) as a PROJ string, the one a GIS file is given when the row's EPSG code does not fit:
-// the same projection (in `zone` for a zoned transverse Mercator row; its own zone when it fixes
-// one), ellipsoid and Helmert set as ProjPipelineOfRow, e.g. "+proj=tmerc +lat_0=0 +lon_0=27 +k=1
-// +x_0=5500000 +y_0=0 +a=6378245 +rf=298.3 +towgs84=25,-141,-78.5,0,0.35,0.736,0 +units=m +no_defs
-// +type=crs". The Helmert set is written as PROJ's +towgs84 takes it (position vector: the rotations
-// of the row's coordinate-frame set negated); a row without one on the WGS 84 ellipsoid is
-// +datum=WGS84. Grid numbers are in the row's grid unit (GridUnit: +units=ft, +units=us-ft, or
-// +to_meter). A row that shifts by a grid is written with its ellipsoid and no shift (a system PROJ
-// string cannot name the row's grid file the way the row reads it). Empty, with the reason in
-// `why`, for a row with a plane correction or without usable values.
-std::string ProjSystemOfRow(const TEllipsoidParams& row, int zone, uint8_t cType, std::string& why);
-
 }  // namespace pelorin::registry

@@ -8,7 +8,6 @@
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
 #include "gis/gis_files.h"
-#include "registry/registry.h"
 #include "services/run_report.h"
 #include "support/languages.h"
 #include "support/text_file.h"
@@ -26,83 +25,7 @@ bool Given(const Args& args, const std::string& name) {
   return false;
 }
 
-const char* KindName(uint8_t kind) {
-  switch (kind) {
-    case ctGeographic: return "geo";
-    case ctGrid: return "grid";
-    case ctGeocentric: return "ecef";
-    default: return "?";
-  }
-}
-
-std::string RowText(int row) { return "row " + std::to_string(row) + " " + Datum(row).Name; }
-
-// The zone of a transverse Mercator row whose central meridian is `cm` degrees; 0 for none.
-int ZoneOfCentralMeridian(const TEllipsoidParams& r, long double cm) {
-  const long double size = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
-  long double offset = std::fmod(cm - r.PM, 360.0L);
-  if (offset < 0) offset += 360.0L;
-  const long double zone = std::floor(offset / size) + 1;
-  return zone >= 1 && zone <= 360 ? static_cast<int>(zone) : 0;
-}
-
-// The system a side's row gives its coordinates of the side's type (its EPSG code where that fits,
-// else its PROJ string), or none with the reason.
-gis::TGisSystem SideSystem(const TGeoPointParams& side, std::string& why) {
-  const TEllipsoidParams& row = Datum(side.DatumNum);
-  std::string definition = registry::ProjSystemOfRow(row, side.CurrentZone(), side.cType, why);
-  gis::TGisSystem system = gis::ResultSystem(row.EPSGCode, side.cType, definition);
-  // A grid unit of another length than m, ft and US ft: the same system in metres.
-  const size_t toMeter = definition.find("+to_meter=");
-  if (system.Present() && system.units == 0 && side.cType != ctGeographic && toMeter != std::string::npos) {
-    const size_t end = definition.find(' ', toMeter);
-    definition.replace(toMeter, end - toMeter, "+units=m");
-    system = gis::ResultSystem("", side.cType, definition);
-  }
-  return system;
-}
-
 void Say(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
-std::string Numbers(const TLineNumbers& lines, int64_t count) {
-  std::string text;
-  for (int k = 0; k < lines.count; ++k) text += (k ? ", " : "") + std::to_string(lines.first[k]);
-  if (count > lines.count) text += ", ...";
-  return text;
-}
-
-void ReportGisRun(const gis::TGisRunResult& r, const TPointTranslator& translator, const std::string& input,
-                  const std::string& output, bool skipBad) {
-  const TFileConversionResult& c = r.counts;
-  if (c.cancelled) return;
-  if (!c.sourceRead) {
-    Say("cannot read " + input + (r.failure.empty() ? "" : ": " + r.failure));
-    return;
-  }
-  if (!c.resultWritten) {
-    Say("cannot write " + output + (r.failure.empty() ? "" : ": " + r.failure));
-    return;
-  }
-  Say(std::to_string(c.converted) + " features converted (" + std::to_string(r.points) + " points), " +
-      std::to_string(c.unreadable) + " features unreadable");
-  const std::string fate = skipBad ? "left out" : "copied unchanged";
-  if (c.unreadable > 0)
-    Say("unreadable features (" + fate + "): " + Numbers(c.copiedLines.unreadable, c.unreadable) +
-        (r.notPoints > 0 ? "; " + std::to_string(r.notPoints) + " of them are no points" : ""));
-  if (c.noZone > 0)
-    Say(TranslateText(run_report_texts::kZoneNotDefined) + ": " + std::to_string(c.noZone) + " features " + fate +
-        " (" + Numbers(c.copiedLines.noZone, c.noZone) + ")");
-  if (c.noResult > 0)
-    Say(std::to_string(c.noResult) + " features have no finite result in the destination system: " + fate + " (" +
-        Numbers(c.copiedLines.noResult, c.noResult) + ")");
-  if (c.noModel > 0)
-    Say(std::to_string(c.noModel) + " features need a geoid or grid that did not load: " + fate + " (" +
-        Numbers(c.copiedLines.noModel, c.noModel) + ")");
-  if (r.leftOut > 0) Say(std::to_string(r.leftOut) + " features left out of the result (--skip-bad)");
-  for (const std::string& change : r.fieldChanges) Say(output + ": " + change);
-  for (const std::string& warning : r.warnings) Say("GDAL: " + warning);
-  for (const std::string& notice : RunNoticeTexts(c.notes, translator)) Say(notice);
-}
 
 }  // namespace
 
@@ -187,99 +110,33 @@ int RunGisConvert(TPointTranslator& t, const TGisOptions& o, const std::string& 
     return kExitFailure;
   }
 
-  gis::TGisSourceInfo info;
-  std::string message;
-  switch (gis::InspectGisSource(input, o.layer, o.heightField, info, message)) {
-    case gis::TGisOpenResult::Opened: break;
-    case gis::TGisOpenResult::NoSuchLayer:
-    case gis::TGisOpenResult::NotPointLayer:
-    case gis::TGisOpenResult::NoSuchField: throw UsageError{message};
-    default: Say(message); return kExitFailure;
+  gis::TGisPlanRequest request;
+  request.source = input;
+  request.result = output;
+  request.layer = o.layer;
+  request.heightField = o.heightField;
+  request.driver = driver;
+  request.resultFormat = outFormat;
+  request.sourceRowGiven = o.fromGiven;
+  request.sourceTypeGiven = o.fromTypeGiven;
+  request.sourceZoneGiven = o.fromZoneGiven;
+  request.skipBad = o.skipBad;
+  request.threads = threads;
+  gis::TGisPlan plan;
+  const gis::TGisPlanResult planned = gis::PlanGisRun(t, request, plan);
+  for (const std::string& note : plan.notes) Say(note);
+  if (planned == gis::TGisPlanResult::Refused) throw UsageError{plan.refusal};
+  if (planned == gis::TGisPlanResult::SourceFault) {
+    Say(plan.refusal);
+    return kExitFailure;
   }
-  const gis::TGisLayer& layer = info.layers[static_cast<size_t>(info.layer)];
-  const gis::TGisSystem& system = info.system;
-  Say("source: " + inputFile + ", layer " + layer.name +
-      (layer.features >= 0 ? " (" + std::to_string(layer.features) + " features)" : "") + ", " +
-      (system.Present() ? "system " + system.Text() : "no reference system"));
-
-  // The source row: the one whose EPSG code the layer's system names, when --from is not given.
-  TGeoPointParams& s = t.spParams;
-  if (!o.fromGiven && !system.horizontalEpsg.empty()) {
-    for (int k = 1; k <= DatumCount(); ++k) {
-      if (Datum(k).EPSGCode != system.horizontalEpsg || !Datum(k).Refusal.empty()) continue;
-      s.SetDatumNumber(k);
-      Say("source row from the layer's system: " + RowText(k));
-      break;
-    }
-  }
-  if (system.Present()) {
-    if (system.kind == 0 || (system.kind == ctGeographic && system.units == 0))
-      throw UsageError{"the layer's system " + system.Text() +
-                       " is not one this program reads (geographic in degrees, projected or geocentric)"};
-    if (o.fromTypeGiven && s.cType != system.kind)
-      throw UsageError{std::string("--from-type ") + KindName(s.cType) + ": the layer's system " + system.Text() +
-                       " is " + KindName(system.kind)};
-    s.SetCoordType(system.kind);
-    if (system.kind != ctGeographic) {
-      if (system.units == 0)
-        throw UsageError{"the layer's system " + system.Text() + " counts in " + system.unitName +
-                         ", which is none of m, ft and US ft"};
-      s.SetXYUnits(system.units);
-    }
-    // A transverse Mercator layer names its zone by its central meridian.
-    const TEllipsoidParams& row = Datum(s.DatumNum);
-    if (system.transverseMercator && s.Datum && ProjectionUsesZones(*s.Datum) && row.CurZone == 0 && !o.fromZoneGiven) {
-      const int zone = ZoneOfCentralMeridian(row, system.centralMeridian);
-      if (zone > 0) s.SetZone(zone);
-    }
-    std::string why;
-    const gis::TGisSystem rowSystem = SideSystem(s, why);
-    if (!rowSystem.Present()) {
-      Say("the layer's system is not checked against the source " + RowText(s.DatumNum) + ": " + why);
-    } else {
-      const std::string clash = gis::SystemClash(system, rowSystem);
-      if (!clash.empty())
-        throw UsageError{inputFile + ": " + clash + " (" + RowText(s.DatumNum) +
-                         "): give --from with the row of the layer's system"};
-    }
-  }
-
-  // The destination: one system for the whole layer.
-  TGeoPointParams& d = t.dpParams;
-  if (d.cType == ctGrid && d.Datum && ProjectionUsesZones(*d.Datum) && Datum(d.DatumNum).CurZone == 0 &&
-      (t.dZoneFromPoint || d.CurrentZone() == 0))
-    throw UsageError{"--to-zone N: a GIS layer holds one reference system, so its points go into one zone"};
-  std::string why;
-  gis::TGisRunOptions run;
-  run.resultSystem = SideSystem(d, why);
-  if (run.resultSystem.Present()) {
-    if (d.cType != ctGeographic) d.SetXYUnits(run.resultSystem.units);
-    Say("result: " + output + ", system " + run.resultSystem.Text());
-  } else {
-    Say("result: " + output + ", written without a reference system: " + why);
-    // A grid of a local system: named as such, so that no reader takes it for degrees.
-    if (d.cType == ctGrid) {
-      run.localSystemName = Datum(d.DatumNum).Name;
-      run.localSystemUnits = d.XYUnits;
-    }
-  }
-  if (outFormat && outFormat->wgs84Only && !gis::IsGeographicWgs84(run.resultSystem))
-    throw UsageError{
-        std::string(outFormat->title) +
-        " files hold geographic WGS 84 coordinates: give --to-type geo and a WGS 84 row (--to \"WGS 84\")"};
-
   PrepareDatumPair(t);
   t.Mode = modeConversion;
-  run.source = input;
-  run.layer = layer.name;
-  run.heightField = o.heightField;
-  run.result = output;
-  run.driver = driver;
-  run.skipBad = o.skipBad;
-  run.threads = threads;
   ClearLastWriteFailure();
-  const gis::TGisRunResult result = gis::ConvertGisFile(t, run);
-  ReportGisRun(result, t, inputFile, output, o.skipBad);
+  const gis::TGisRunResult result = gis::ConvertGisFile(t, plan.run);
+  for (const std::string& line : gis::GisRunReport(result, inputFile, output, o.skipBad)) Say(line);
+  if (result.counts.resultWritten)
+    for (const std::string& notice : RunNoticeTexts(result.counts.notes, t)) Say(notice);
   const TFileConversionResult& c = result.counts;
   return (c.Failed() > 0 || !c.sourceRead || !c.resultWritten) ? kExitFailure : kExitOk;
 }

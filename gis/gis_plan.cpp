@@ -128,7 +128,6 @@ std::string ProjSystemOfRow(const TEllipsoidParams& r, int zone, uint8_t cType, 
   return p + " " + datum + " " + units + " +no_defs +type=crs";
 }
 
-
 TGisSystem SideSystem(const TGeoPointParams& side, std::string& why) {
   const TEllipsoidParams& row = Datum(side.DatumNum);
   std::string definition = ProjSystemOfRow(row, side.CurrentZone(), side.cType, why);
@@ -285,8 +284,8 @@ std::vector<std::string> GisRunReport(const TGisRunResult& r, const std::string&
   const std::string fate = skipBad ? TranslateText("left out~пропущены~~пропущено")
                                    : TranslateText("copied unchanged~скопированы без изменений~~скопійовано без змін");
   if (c.unreadable > 0)
-    lines.push_back(TranslateText("unreadable features (~нечитаемые объекты (~~нечитані об'єкти (") + fate + "): " +
-                    Numbers(c.copiedLines.unreadable, c.unreadable) +
+    lines.push_back(TranslateText("unreadable features (~нечитаемые объекты (~~нечитані об'єкти (") + fate +
+                    "): " + Numbers(c.copiedLines.unreadable, c.unreadable) +
                     (r.notPoints > 0 ? "; " + std::to_string(r.notPoints) +
                                            TranslateText(" of them are no points~ из них не точки~~ з них не точки")
                                      : std::string()));

@@ -11,7 +11,7 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-FOLDERS = ["support", "geodesy", "grids", "plane", "translation", "registry", "net", "ui", "app"]
+FOLDERS = ["support", "geodesy", "grids", "plane", "translation", "registry", "gis", "net", "ui", "app"]
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*~(?:[^"\\\n]|\\.)*)"')
 
 

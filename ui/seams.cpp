@@ -31,6 +31,7 @@ int IFileDialogs::ChooseItem(QWidget* parent, const QString& title, const QStrin
   dialog.setComboBoxItems(items);
   dialog.setComboBoxEditable(false);
   dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setCancelButtonText(Tr("&Cancel~Отмена"));
   if (dialog.exec() != QDialog::Accepted) return -1;
   return static_cast<int>(items.indexOf(dialog.textValue()));
 }

@@ -2,15 +2,19 @@
 // formats, and the layer list of a file with several point layers.
 #include "tests/ui/gis_run_tests.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "gis/gis_files.h"
 #include "tests/ui/fixture.h"
 #include "ui/gis_file_filters.h"
+#include "ui/seams.h"
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -26,6 +30,16 @@ std::string Sk42Layer(const std::string& name, double north) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The modal window that opens next, photographed into `file` and closed.
+void ShootNextModal(const QString& file) {
+  QTimer::singleShot(400, [file] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      box->screen()->grabWindow(box->winId()).save(file);
+      box->close();
+    }
+  });
+}
 
 }  // namespace
 
@@ -81,6 +95,34 @@ class GisRunTest : public QObject {
     QVERIFY2(Has(f.messages.shown.back(), "layer b"), f.messages.shown.back().c_str());
   }
 
+  // For looking at on a real display (PELORIN_SCREENSHOTS): the layer list and the closing message
+  // of a GIS run in English, Russian and Ukrainian.
+  void screenshotsOfTheLayerListAndTheReport() {
+    const QString out = ScreenshotFolder();
+    if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
+    if (!gis::GisBuilt()) QSKIP("built without GDAL");
+    for (const auto& [choice, code] : kScreenshotLanguages) {
+      WindowFixture f;
+      QVERIFY(f.StartShownInLanguage(choice));
+      QtFileDialogs dialogs;
+      ShootNextModal(QString("%1/gis-layers-%2.png").arg(out, code));
+      dialogs.ChooseItem(f.window.get(), Tr("Layer~Слой~~Шар"),
+                         Tr("The file holds several point layers. Convert the layer:~Файл содержит несколько слоёв "
+                            "точек. Преобразовать слой:~~Файл містить кілька шарів точок. Перетворити шар:"),
+                         {"survey_points", "boundary_marks", "control"});
+      f.WriteFile("in.geojson", Sk42Layer("Київ", 5540944.468));
+      RunCliConvert(f.Path("in.geojson") + " " + f.Path("in.gpkg") + " --to 1 --to-type grid --to-zone 5");
+      SetUpFileRun(f, "in.gpkg", "out.shp");
+      Control<QPushButton>(*f.window, "spbExec")->click();
+      QtMessageSink boxes;
+      int n = 0;
+      for (const RecordingMessageSink::TShown& m : f.messages.kinds) {
+        ShootNextModal(QString("%1/gis-report-%2-%3.png").arg(out, code).arg(n++));
+        boxes.ShowMessage(m.kind, m.title, m.text);
+      }
+    }
+  }
+
   void fileDialogsOfferTheGisFormats() {
     const QString filter = ConversionFileFilter();
     QVERIFY(filter.startsWith("Text Files|*.txt|"));
@@ -88,7 +130,7 @@ class GisRunTest : public QObject {
     QCOMPARE(filter.contains("|GeoPackage|*.gpkg|"), gis::GisBuilt());
     QCOMPARE(filter.contains("|Shapefile|*.shp|"), gis::GisBuilt());
     QCOMPARE(filter.contains("|GeoJSON|*.geojson;*.json|"), gis::GisBuilt());
-    QCOMPARE(filter.contains("|GIS files|*.gpkg;*.shp;*.geojson;*.json;*.fgb;*.kml;*.gpx;*.dxf;*.gml|"),
+    QCOMPARE(filter.contains("|*.gpkg;*.shp;*.geojson;*.json;*.fgb;*.kml;*.gpx;*.dxf;*.gml|GeoPackage|"),
              gis::GisBuilt());
   }
 };

@@ -796,6 +796,13 @@ class TGisRun {
     if (inTransaction && result_ds->CommitTransaction() != OGRERR_NONE) {
       return WriteFailure(result, messages.LastFailure());
     }
+    // A feature the reader skipped without failing is no silent loss: the layer's own count says it.
+    const int64_t counted = layer->GetFeatureCount(FALSE);
+    if (counted >= 0 && counted != number)
+      result.fieldChanges.push_back(
+          TranslateText("the source layer counts ~исходный слой насчитывает ~~вихідний шар налічує ") +
+          std::to_string(counted) + TranslateText(" features; read: ~ объектов; прочитано: ~~ об'єктів; прочитано: ") +
+          std::to_string(number));
     messages.Forget();
     result_ds.reset();  // closes the result: every byte is in its files
     if (messages.Failed()) return WriteFailure(result, messages.LastFailure());

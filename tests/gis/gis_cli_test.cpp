@@ -286,6 +286,17 @@ TEST(GisCli, DamagedAndUnsuitableSourcesWriteNothing) {
   }
 }
 
+TEST(GisCli, FormatNamesTheResultsFormatWhateverItsEnding) {
+  TempDir dir;
+  Write(dir.File("in.geojson"), Collection({Feature(Point(30.5, 50.45, 100), "a")}));
+  for (const char* threads : {"1", "2"}) {
+    const CliResult r = RunCli({"convert", dir.File("in.geojson"), dir.File("out.data"), "--format", "gpkg", "--to",
+                                "7", "--threads", threads});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadAll(dir.File("out.data")).substr(0, 15), "SQLite format 3") << "a GeoPackage";
+  }
+}
+
 TEST(GisCli, AShapefileSetReplacesTheOldSetWhole) {
   TempDir dir;
   Write(dir.File("in.geojson"), Collection({Feature(Point(30.5, 50.45, 100), "Ωmega")}));

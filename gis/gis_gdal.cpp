@@ -242,20 +242,18 @@ bool IsPointType(OGRwkbGeometryType type) {
   return flat == wkbPoint || flat == wkbMultiPoint;
 }
 
-// Whether a layer holds points: by its geometry type, or for a layer of any type (KML, DXF) by the
-// first geometry among its first features.
+// Whether a layer holds points: by its geometry type, or for a layer of any type (KML, DXF) by a
+// point among its first thousand features.
 bool LayerHoldsPoints(OGRLayer& layer) {
   if (IsPointType(layer.GetGeomType())) return true;
   if (wkbFlatten(layer.GetGeomType()) != wkbUnknown) return false;
   layer.ResetReading();
   bool points = false;
-  for (int k = 0; k < 1000; ++k) {
+  for (int k = 0; k < 1000 && !points; ++k) {
     TFeature f(layer.GetNextFeature());
     if (!f) break;
     const OGRGeometry* g = f->GetGeometryRef();
-    if (!g) continue;
-    points = IsPointType(g->getGeometryType());
-    break;
+    points = g && IsPointType(g->getGeometryType());
   }
   layer.ResetReading();
   return points;
@@ -528,14 +526,14 @@ class TResultFolder {
   bool MoveIntoPlace(std::string& failure) {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(temp_, ec))
-      if (entry.is_regular_file()) files.push_back(entry.path());
+    // A format may write a folder (a Shapefile named without its ending): it is moved whole.
+    for (const auto& entry : fs::directory_iterator(temp_, ec)) files.push_back(entry.path());
     if (ec) {
       failure = ec.message();
       return false;
     }
     for (const fs::path& f : files)
-      if (!SyncFile(f.string(), failure)) return false;
+      if (fs::is_regular_file(f, ec) && !SyncFile(f.string(), failure)) return false;
     const TWriteFaults* faults = CurrentWriteFaults();
     if (faults && faults->renameFails) {
       failure = std::strerror(EPERM);

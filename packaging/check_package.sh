@@ -45,6 +45,10 @@ done
 if grep -q "^PELORIN_REGISTRY:BOOL=ON" "$build/CMakeCache.txt"; then
   [[ $depends == *proj-data* ]] || fail "a build with the EPSG registry: Depends names no proj-data"
 fi
+if grep -q "^PELORIN_GDAL:BOOL=ON" "$build/CMakeCache.txt"; then
+  [[ $depends == *libgdal* ]] || fail "a build with GDAL: Depends names no libgdal (dpkg-shlibdeps)"
+  [[ $depends == *gdal-data* ]] || fail "a build with GDAL: Depends names no gdal-data"
+fi
 
 # 3. Both programs run from the unpacked root and find their data there.
 root=$work/root

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the references need; does nothing when all are there.
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libminizip-dev libtiff-dev libgtest-dev libgmock-dev libbenchmark-dev
-          proj-data proj-bin libproj-dev geographiclib-tools time python3-gdal gdal-bin
+          proj-data proj-bin libproj-dev libgdal-dev gdal-data geographiclib-tools time python3-gdal gdal-bin
           qt6-base-dev xvfb xauth imagemagick python3
           clang libclang-rt-14-dev clang-format
           dpkg-dev file lintian appstream man-db)

@@ -6,14 +6,14 @@
 
 The source folders form layers, from the bottom up:
 
-    support < units < plane, grids < geodesy < translation < registry, services < net < ui < app
+    support < units < plane, grids < geodesy < translation < registry, gis, services < net < ui < app
 
 A file may include files of its own folder and of folders in lower layers, never one of a higher
 layer nor of the other folder of its own layer (plane and grids both sit on units and know nothing
-of each other; registry and services both sit on translation). `app/cli` includes nothing of `ui/` (the command line opens no window) and the two
+of each other; registry, gis and services all sit on translation). `app/cli` includes nothing of `ui/` (the command line opens no window) and the two
 programs in `app/` include nothing of each other. tests/, bench/, fuzz/ and tools/ sit on top and
 may include any folder; no source folder includes them. The engine (support to registry) includes
-no Qt header; only registry/ includes PROJ's header. No include runs round a circle between files.
+no Qt header; only registry/ includes PROJ's header and only gis/ GDAL's. No include runs round a circle between files.
 
 Includes are read from `#include "..."` lines, resolved against the including file's folder and then
 the repository root; an include that resolves to no file of the repository (a Qt moc file, a system
@@ -33,6 +33,7 @@ LAYERS = {
     "geodesy": 3,
     "translation": 4,
     "registry": 5,
+    "gis": 5,
     "services": 5,
     "net": 6,
     "ui": 7,
@@ -49,6 +50,7 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
 QT_HEADER = re.compile(r"^Q[A-Za-z0-9]*(/|$)")
+GDAL_HEADER = re.compile(r"^(gdal|ogr|cpl)[a-z_]*\.h$")
 
 
 def folder_of(path):
@@ -228,6 +230,8 @@ def check(root):
                 faults.append(f"{path}:{number}: #include <{name}>: the engine ({top}/) builds without Qt")
             if top != "registry" and top in LAYERS and name == "proj.h":
                 faults.append(f"{path}:{number}: #include <{name}>: only registry/ reads PROJ")
+            if top != "gis" and top in LAYERS and GDAL_HEADER.match(name):
+                faults.append(f"{path}:{number}: #include <{name}>: only gis/ reads GDAL")
     for component in find_cycles(graph):
         faults.append("include circle: " + " -> ".join(cycle_path(graph, component)))
     return faults, len(files), include_count, folders

@@ -11,7 +11,7 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-FOLDERS = ["support", "units", "geodesy", "grids", "plane", "translation", "registry", "services", "net", "ui", "app"]
+FOLDERS = ["support", "units", "geodesy", "grids", "plane", "translation", "registry", "services", "gis", "net", "ui", "app"]
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*~(?:[^"\\\n]|\\.)*)"')
 
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "geodesy/datum.h"
+#include "gis/gis_files.h"
 #include "support/paths.h"
 #include "support/user_number_format.h"
 #include "support/text_file.h"
@@ -25,6 +26,7 @@
 #include "ui/conversion_side_tab.h"
 #include "ui/helmert_tab.h"
 #include "ui/main_window.h"
+#include "ui/seams.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
 #include "ui/window_codes.h"
@@ -142,6 +144,109 @@ std::string TypedPointRefusal(const TConvertedPoint& point, const TGeoPointParam
          numbers;
 }
 
+// The settings of both conversion sides, put back when a GIS run is over: the run sets them from
+// the layer's system and to the decimal degrees and east-first order of GIS files, which the
+// window's controls do not show.
+class TSidesKept {
+ public:
+  explicit TSidesKept(TPointTranslator& t) : t_(t) {
+    for (int k = 0; k < 2; ++k) {
+      const TGeoPointParams& side = k == 0 ? t.spParams : t.dpParams;
+      codes_[k] = side.Codes();
+      zones_[k] = side.CurrentZone();
+    }
+  }
+  ~TSidesKept() {
+    for (int k = 0; k < 2; ++k) {
+      TGeoPointParams& side = k == 0 ? t_.spParams : t_.dpParams;
+      side.SetCodes(codes_[k]);
+      if (zones_[k] > 0) side.SetCurrentZone(zones_[k]);
+      else side.ClearZone();
+    }
+  }
+  TSidesKept(const TSidesKept&) = delete;
+  TSidesKept& operator=(const TSidesKept&) = delete;
+
+ private:
+  TPointTranslator& t_;
+  TSideCodes codes_[2];
+  int zones_[2] = {0, 0};
+};
+
+// A GIS source into a GIS result on the window's sides (the source row as chosen, checked against
+// the layer's system): the layer asked for when the file holds several point layers, the plan's
+// notes and the run's report as the closing messages. `progress` takes the share done (0 to 1000);
+// false stops the run. Empty when the user chose no layer.
+std::vector<TReportMessage> GisFileRun(QWidget* parent, TPointTranslator& t, IFileDialogs& dialogs,
+                                       const std::string& source, const std::string& result, bool zoneGiven,
+                                       const std::function<bool(int)>& progress, bool& cancelled) {
+  cancelled = false;
+  const auto error = [](const std::string& text) { return std::vector<TReportMessage>{{TMessageKind::Error, text}}; };
+  if (!gis::GisBuilt()) return error(gis::GisNotBuiltText());
+  const gis::TGisFormat* format = gis::FormatOfPath(result);
+  std::string driver;
+  if (!gis::FormatOfPath(source) || !format || !gis::WritableDriver(format->driver, driver))
+    return error(TranslateText("A GIS file is converted into a GIS file: give both files one of the endings .gpkg, "
+                               ".shp, .geojson, .fgb, .kml, .gpx, .dxf, .gml.~Файл ГИС преобразуется в файл ГИС: дайте "
+                               "обоим файлам одно из окончаний .gpkg, .shp, .geojson, .fgb, .kml, .gpx, .dxf, .gml.~~"
+                               "Файл ГІС перетворюється на файл ГІС: дайте обом файлам одне з закінчень .gpkg, .shp, "
+                               ".geojson, .fgb, .kml, .gpx, .dxf, .gml."));
+  gis::TGisSourceInfo info;
+  std::string message;
+  if (gis::InspectGisSource(source, "", "", info, message) != gis::TGisOpenResult::Opened) return error(message);
+  QStringList layers;
+  for (const gis::TGisLayer& layer : info.layers)
+    if (layer.points) layers << Q(layer.name);
+  gis::TGisPlanRequest request;
+  if (layers.size() > 1) {
+    const int k = dialogs.ChooseItem(parent, Tr("Layer~Слой~~Шар"),
+                                     Tr("The file holds several point layers. Convert the layer:~Файл содержит "
+                                        "несколько слоёв точек. Преобразовать слой:~~Файл містить кілька шарів "
+                                        "точок. Перетворити шар:"),
+                                     layers);
+    if (k < 0) {
+      cancelled = true;
+      return {};
+    }
+    request.layer = S(layers[k]);
+  }
+  TSidesKept kept(t);
+  request.source = source;
+  request.result = result;
+  request.driver = driver;
+  request.resultFormat = format;
+  request.sourceRowGiven = true;
+  request.sourceZoneGiven = zoneGiven;
+  request.threads = FileRunThreads(0);
+  gis::TGisPlan plan;
+  const gis::TGisPlanResult planned = gis::PlanGisRun(t, request, plan);
+  std::string notes;
+  for (const std::string& note : plan.notes) notes += (notes.empty() ? "" : "\n") + note;
+  if (planned != gis::TGisPlanResult::Ready) return error(plan.refusal);
+  const int64_t total = plan.info.layers[static_cast<size_t>(plan.info.layer)].features;
+  plan.run.progress = [&](int64_t done) {
+    return progress(total > 0 ? static_cast<int>(std::min<int64_t>(1000, done * 1000 / total)) : 0);
+  };
+  const gis::TGisRunResult run = gis::ConvertGisFile(t, plan.run);
+  if (run.counts.cancelled) {
+    cancelled = true;
+    return {};
+  }
+  const std::vector<std::string> lines = gis::GisRunReport(run, gis::FilePathOf(source), result, false);
+  std::string text = notes;
+  for (const std::string& line : lines) text += "\n" + line;
+  const bool written = run.counts.sourceRead && run.counts.resultWritten;
+  std::vector<TReportMessage> report = {{!written                  ? TMessageKind::Error
+                                         : run.counts.Failed() > 0 ? TMessageKind::Warning
+                                                                   : TMessageKind::Information,
+                                         text}};
+  if (written) {
+    const std::string notices = RunNoticeText(run.counts.notes, t);
+    if (!notices.empty()) report.push_back({TMessageKind::Warning, notices});
+  }
+  return report;
+}
+
 }  // namespace
 
 void TfPelorin::spbExecClick() {
@@ -252,9 +357,11 @@ TRunNotes TfPelorin::RunTypedConversion() {
 }
 
 void TfPelorin::RunFileConversion() {
+  // A GIS file (by its name's ending) on either side is a GIS run: no text layout applies.
+  const bool gisRun = gis::FormatOfPath(S(src_->FileName())) || gis::FormatOfPath(S(dst_->FileName()));
   const TSourceFileLayout layout = src_->FileLayout();
   TTableOptions table;
-  if (layout.table && !TableRunOptions(layout, *gpTrans, table)) {
+  if (!gisRun && layout.table && !TableRunOptions(layout, *gpTrans, table)) {
     pageCtrl_->setCurrentIndex(tabSource);
     src_->FocusColumns();
     return;
@@ -319,6 +426,31 @@ void TfPelorin::RunFileConversion() {
     QApplication::processEvents();
     return !progress.wasCanceled() && !closeAfterRun_;
   };
+  if (gisRun) {
+    bool cancelled = false;
+    const std::vector<TReportMessage> report = GisFileRun(
+        this, *gpTrans, *fileDialogs_, S(sourceName), S(resultName), !src_->ZoneBoxEmpty(),
+        [&](int permille) {
+          progress.setValue(permille);
+          QApplication::processEvents();
+          return !progress.wasCanceled() && !closeAfterRun_;
+        },
+        cancelled);
+    runActive_ = false;
+    spbExec_->setEnabled(true);
+    progress.close();
+    if (closeAfterRun_) {
+      closeAfterRun_ = false;
+      QTimer::singleShot(0, this, [this] { close(); });
+      return;
+    }
+    const std::string title = TranslateText(run_report_texts::kFileRunTitle);
+    if (cancelled && report.empty() && progress.wasCanceled())
+      CurrentMessageSink().ShowMessage(TMessageKind::Information, title,
+                                       TranslateText("Operation canceled~Операция отменена"));
+    for (const TReportMessage& message : report) CurrentMessageSink().ShowMessage(message.kind, title, message.text);
+    return;
+  }
   TFileConversionResult result;
   TTableRunInfo info;
   if (layout.table) {

@@ -14,6 +14,7 @@
 #include "geodesy/catalogue.h"
 #include "geodesy/datum.h"
 #include "support/paths.h"
+#include "ui/gis_file_filters.h"
 #include "ui/coding_tab.h"
 #include "ui/conversion_side_tab.h"
 #include "ui/helmert_tab.h"
@@ -119,7 +120,7 @@ void TfPelorin::SourceModeChosen(bool file) {
 
 void TfPelorin::BrowseSourceFile() {
   const QString name =
-      fileDialogs_->OpenFileName(this, Tr(texts::kOpenTitle), src_->FileName(), texts::kFileFilter, "txt");
+      fileDialogs_->OpenFileName(this, Tr(texts::kOpenTitle), src_->FileName(), ConversionFileFilter(), "txt");
   if (!name.isEmpty()) src_->SetFileName(name);
 }
 
@@ -128,7 +129,7 @@ void TfPelorin::BrowseSourceFile() {
 bool TfPelorin::ChooseResultFile() {
   dfnDefined_ = false;
   const QString name =
-      fileDialogs_->SaveFileName(this, Tr(texts::kSaveTitle), dst_->FileName(), texts::kFileFilter, "txt");
+      fileDialogs_->SaveFileName(this, Tr(texts::kSaveTitle), dst_->FileName(), ConversionFileFilter(), "txt");
   if (name.isEmpty()) return false;
   dst_->SetFileName(name);
   confirmedResultName_ = name;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -21,6 +22,20 @@ QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
   return dialog.selectedFiles().first();
 }
 }  // namespace
+
+int IFileDialogs::ChooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items) {
+  if (items.isEmpty()) return -1;
+  QInputDialog dialog(parent);
+  dialog.setObjectName("ItemChoice");
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(label);
+  dialog.setComboBoxItems(items);
+  dialog.setComboBoxEditable(false);
+  dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setCancelButtonText(Tr("&Cancel~Отмена"));
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  return static_cast<int>(items.indexOf(dialog.textValue()));
+}
 
 QString QtFileFilter(const QString& pipeFilter) {
   const QStringList parts = pipeFilter.split('|');

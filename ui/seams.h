@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "support/message_sink.h"
 
@@ -20,6 +21,9 @@ class IFileDialogs {
   // The dialog itself asks before a name of an existing file is accepted.
   virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
                                const QString& defaultSuffix) = 0;
+  // One of `items` (the layers of a file), by its position; -1 when the user cancelled. The
+  // platform's list dialog unless a seam answers.
+  virtual int ChooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items);
 };
 
 // The platform's file dialogs.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/cli/cli.h"
+#include "app/cli/convert_gis.h"
 #include "app/cli/side_options.h"
 #include "support/text_file.h"
 #include "translation/datum_pair.h"
@@ -125,8 +126,18 @@ TFileConversionResult RunTable(TPointTranslator& translator, TTableOptions& tabl
   return result;
 }
 
+// Whether the arguments hold the option, before it is taken.
+bool OptionGiven(const Args& args, const std::string& name) {
+  for (const std::string& a : args.Remaining())
+    if (a == name || a.rfind(name + "=", 0) == 0) return true;
+  return false;
+}
+
 int RunConvert(Args& args) {
   TPointTranslator translator;
+  const TGisOptions gisOptions = TakeGisOptions(args);
+  const bool columnsGiven =
+      OptionGiven(args, "--columns") || OptionGiven(args, "--delimiter") || OptionGiven(args, "--header");
   const std::string settings = ApplyConversionSides(args, translator);
   TTableOptions table;
   TSourceFileLayout layout;
@@ -139,6 +150,24 @@ int RunConvert(Args& args) {
   TParallelRunOptions run;
   run.lines.names = !args.Flag("--no-names");
   run.threads = ThreadsOption(args);
+  {
+    std::vector<std::string> peek = args.Remaining();
+    Args positionals(peek);
+    const auto files = positionals.Positionals();
+    const std::string in = files.size() > 0 ? files[0] : "-";
+    const std::string out = files.size() > 1 ? files[1] : "-";
+    if (files.size() <= 2 && IsGisRun(gisOptions, in, out)) {
+      if (columnsGiven) throw UsageError{"--columns, --delimiter and --header are for point files and tables"};
+      if (!run.lines.names) throw UsageError{"--no-names is for point files: a GIS layer's points have no names"};
+      if (eolGiven) throw UsageError{"--eol is for point files and tables"};
+      ClearLastWriteFailure();
+      if (!saveTo.empty() && !translator.SaveToINIFile(saveTo)) {
+        std::fprintf(stderr, "%s\n", CannotWriteText("settings file " + saveTo).c_str());
+        return kExitFailure;
+      }
+      return RunGisConvert(translator, gisOptions, in, out, run.threads);
+    }
+  }
   if (isTable) {
     if (!run.lines.names) throw UsageError{"--no-names is for point lines: a table's --columns say where the name is"};
     std::string error;
@@ -267,13 +296,13 @@ const std::string kConvertHelp =
     "                           A settings file (--settings) that holds a table in its section\n"
     "                           [Source file layout] reads the input as that table when --columns\n"
     "                           is not given, --delimiter and --header over the file's; --columns\n"
-    "                           describes the table whole (default: a comma, no header)\n" +
-    SideOptionsHelp(kConvertDefaults);
+    "                           describes the table whole (default: a comma, no header)\n\n" +
+    std::string(kGisConvertHelp) + SideOptionsHelp(kConvertDefaults);
 
 Registrar convert(
     {"convert",
      "convert [INPUT [OUTPUT]] [--explain] [--no-names] [--columns LIST [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
-     "[side options]",
+     "[--layer NAME] [--height-field NAME] [--format DRIVER] [--skip-bad] [side options]",
      "convert a point file between coordinate systems (options: convert --help)", RunConvert},
     kConvertHelp);
 

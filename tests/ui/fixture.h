@@ -42,7 +42,15 @@ class ScriptedFileDialogs : public IFileDialogs {
     titles << title;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
   }
+  // A list to choose from (a file's layers): the next scripted position, -1 (cancel) when none is left.
+  int ChooseItem(QWidget*, const QString& title, const QString&, const QStringList& items) override {
+    titles << title;
+    itemLists << items;
+    return itemAnswers.empty() ? -1 : itemAnswers.takeFirst();
+  }
   QStringList openAnswers, saveAnswers, titles;
+  QList<int> itemAnswers;
+  QList<QStringList> itemLists;
 };
 
 // Screenshots for looking at the windows on a real display: the folder PELORIN_SCREENSHOTS names

@@ -10,6 +10,7 @@
 #include "tests/ui/registry_dialog_tests.h"
 #include "tests/ui/screen_fit_tests.h"
 #include "tests/ui/estimation_tests.h"
+#include "tests/ui/gis_run_tests.h"
 #include "tests/ui/height_and_unit_tests.h"
 #include "tests/ui/keys_and_mnemonics_tests.h"
 #include "tests/ui/table_layout_tests.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   status |= RunHeightAndUnitTests(argc, argv);
   status |= RunTableLayoutTests(argc, argv);
   status |= RunClipboardPointTests(argc, argv);
+  status |= RunGisRunTests(argc, argv);
   status |= RunKeysAndMnemonicsTests(argc, argv);
   status |= RunScreenFitTests(argc, argv);
   return status;

@@ -87,8 +87,7 @@ void TFormMemo::SetLinesAroundGap(const QStringList& first, const QString& gap, 
   SetLines(first + QStringList{gap} + last);
   QTextCursor cursor(Memo->document()->findBlockByNumber(static_cast<int>(first.size())));
   QTextBlockFormat shaded;
-  shaded.setBackground(palette().alternateBase().color() == palette().base().color() ? palette().window()
-                                                                                     : palette().alternateBase());
+  shaded.setBackground(palette().window().color().darker(110));
   cursor.setBlockFormat(shaded);
   QTextCharFormat italic;
   italic.setFontItalic(true);

@@ -180,10 +180,16 @@ std::pair<std::string, size_t> DecodeCutLine(std::string_view text, TTextUnits u
     }
     return {DecodeTextLine(text.substr(0, n), units), n};
   }
-  // A UTF-8 character cut in the middle goes; a line that is no UTF-8 is Windows-1251, whole bytes.
-  for (size_t drop = 0; drop <= 3 && drop <= text.size(); ++drop) {
-    const std::string_view kept = text.substr(0, text.size() - drop);
-    if (IsValidUtf8(kept)) return {std::string(kept), kept.size()};
+  // A UTF-8 character cut in the middle goes (a lead byte and fewer continuation bytes than it
+  // announces, at the very end); what is then no UTF-8 is Windows-1251, whole bytes. (The reader
+  // decides by the whole line, which may hold other bytes further on.)
+  size_t lead = text.size();
+  while (lead > 0 && text.size() - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead > 0) {
+    const auto b = static_cast<unsigned char>(text[lead - 1]);
+    const size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
+    const std::string_view whole = text.substr(0, lead - 1);
+    if (length > text.size() - (lead - 1) && IsValidUtf8(whole)) return {std::string(whole), whole.size()};
   }
   return {DecodeTextLine(text, units), text.size()};
 }

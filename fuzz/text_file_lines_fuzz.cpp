@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the whole line is not.)
   const TTextEncoding encoding = DetectTextEncoding(bytes);
   const std::vector<TTextLineSpan> spans = SplitTextLines(bytes, encoding);
-  const bool firstIsUtf8 =
-      encoding.units != TTextUnits::Bytes ||
-      (!spans.empty() && IsValidUtf8(std::string_view(bytes).substr(spans[0].begin, spans[0].textEnd - spans[0].begin)));
+  const bool firstIsUtf8 = encoding.units != TTextUnits::Bytes ||
+                           (!spans.empty() && IsValidUtf8(std::string_view(bytes).substr(
+                                                  spans[0].begin, spans[0].textEnd - spans[0].begin)));
   for (size_t k = 0; k < ends.head.size(); ++k) {
     if (!ends.headCut && ends.head[k] != read[k]) std::abort();
     if (ends.headCut && firstIsUtf8 && read[k].compare(0, ends.head[k].size(), ends.head[k]) != 0) std::abort();

@@ -145,7 +145,9 @@ void ViewFileEnds(QWidget* parent, const QString& fileName) {
   memo.SetReadOnly(true);
   const QString gap = Tr("… %1 not shown …~… %1 не показано …~~… %1 не показано …").arg(SizeText(ends.NotShownBytes()));
   memo.SetLinesAroundGap(lines(ends.head), gap, lines(ends.tail));
-  memo.SetNote(FileEndsNote(fileName, ends.fileBytes, ends.head.size(), ends.tail.size(), ends.NotShownBytes()));
+  // The caption names the file with its folder; the note, which wraps at blanks, its name alone.
+  memo.SetNote(FileEndsNote(QFileInfo(fileName).fileName(), ends.fileBytes, ends.head.size(), ends.tail.size(),
+                            ends.NotShownBytes()));
   memo.Execute(fileName);
 }
 

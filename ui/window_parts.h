@@ -84,8 +84,8 @@ struct TFileViewLimits {
   size_t tailBytes = size_t{1} << 20;
 };
 TFileViewLimits& FileViewLimits();
-// The note above a file shown by its two ends (the file's name, its size, the lines shown, the
-// bytes between).
+// The note above a file shown by its two ends (the file's name without its folder, its size, the
+// lines shown, the bytes between).
 QString FileEndsNote(const QString& fileName, int64_t fileBytes, size_t firstLines, size_t lastLines,
                      int64_t notShownBytes);
 // A size as the windows say it: "850 bytes", "12.5 KB", "100.0 MB" (binary multiples).

@@ -986,10 +986,9 @@ class TextWindowTest : public QObject {
     // in the note.
     const QString between = window_parts::SizeText(181 * 36);
     QCOMPARE(shown[8], QString("… %1 not shown …").arg(between));
-    QCOMPARE(note, window_parts::FileEndsNote(f.QPath("big.txt"), 7200, 8, 11, 181 * 36));
-    QVERIFY2(note.startsWith("The file " + f.QPath("big.txt") +
-                             " (7,200 bytes) is too large to show whole. Shown are "
-                             "its first lines (8) and its last lines (11); 6,516 bytes between them are not shown."),
+    QCOMPARE(note, window_parts::FileEndsNote("big.txt", 7200, 8, 11, 181 * 36));
+    QVERIFY2(note.startsWith("The file big.txt (7,200 bytes) is too large to show whole. Shown are its first lines "
+                             "(8) and its last lines (11); 6,516 bytes between them are not shown."),
              qPrintable(note));
     QCOMPARE(f.ReadFile("big.txt"), bytes);
     QVERIFY(f.messages.shown.empty());

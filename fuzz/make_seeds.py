@@ -205,6 +205,14 @@ def main():
     put("http_response", "to_close", b"\xff\x01HTTP/1.0 200 OK\r\nServer: x\r\n\r\nbody runs to the close")
     put("http_response", "not_found", b"\x07\x01HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")
 
+    # head and tail sizes (1 + 4 x byte), then the file
+    put("text_file_lines", "catalogue_lf", b"\x10\x10" + datums)
+    put("text_file_lines", "points_crlf", b"\x02\x03" + b"".join(b"P%d 5591643.825 324153.019 %d\r\n" % (i, i) for i in range(40)))
+    put("text_file_lines", "cp1251_and_utf8", b"\x01\x01; \xca\xe8\xbf\xe2\r\n; \xc2\xa0nbsp\n[S]\ra=1")
+    put("text_file_lines", "utf16le_mark", b"\x00\x02" + "\ufeffP1 1 2 3\r\nКиїв 4 5 6\r\n".encode("utf-16-le") + b"x")
+    put("text_file_lines", "utf16be_no_mark", b"\x03\x00" + "P1 1 2 3\nP2 4 5 6\n".encode("utf-16-be"))
+    put("text_file_lines", "utf8_mark_long_line", b"\x00\x00\xef\xbb\xbf" + "Ж".encode() * 300 + b"\n")
+
     geoid_seeds()
     grid_seeds(cli)
     geotiff_seeds()

@@ -18,7 +18,7 @@ while getopts "t:n:j:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-all=(catalogue point_text ntv2 ntv2_ascii geoid_text zip_stream ini language delimited_table settings http_response point_table clipboard_point geotiff gis_source)
+all=(catalogue point_text ntv2 ntv2_ascii geoid_text zip_stream ini language delimited_table settings http_response point_table clipboard_point geotiff gis_source text_file_lines)
 harnesses=("${@:-${all[@]}}")
 
 # The commit fuzzed, taken before anything is built (the results file is written at the end).

@@ -926,24 +926,45 @@ bool CatalogueFileHoldsSection(const std::vector<std::string>& lines, const std:
   return HoldsSection(lines, name);
 }
 
-int FindOrCreateRegionalDatum(const std::string& name) {
-  if (int row = FindDatum(name)) return row;
-  if (name.compare(0, 4, "MSK-") != 0) return 0;
+int FindOrCreateRegionalDatum(const std::string& name) { return FindOrCreateRegionalDatumWithOutcome(name).row; }
+
+TRegionalResult FindOrCreateRegionalDatumWithOutcome(const std::string& name) {
+  using O = TRegionalOutcome;
+  TRegionalResult result;
   const std::string path = CatalogueFilePath();
+  result.file = path;
+  if ((result.row = FindDatum(name)) > 0) {
+    result.outcome = O::Found;
+    return result;
+  }
+  std::vector<std::string> added;
+  if (name.compare(0, 4, "MSK-") != 0 || !AppendRegionalSection(name, added)) return result;
   std::vector<std::string> lines;
-  if (FileExists(path) && !ReadTextFileLines(path, lines)) return 0;  // never overwrite what we could not read
+  if (FileExists(path) && !ReadTextFileLines(path, lines)) {  // never overwrite what we could not read
+    result.outcome = O::ReadFailed;
+    return result;
+  }
   // A section the file already holds is not appended again (the catalogue in memory may be older
   // than the file).
+  result.outcome = O::FileHeldIt;
   if (!HoldsSection(lines, name)) {
-    std::vector<std::string> added;
-    if (!AppendRegionalSection(name, added)) return 0;
     std::string bytes;
-    if (FileExists(path) && !ReadBinaryFile(path, bytes)) return 0;
+    if (FileExists(path) && !ReadBinaryFile(path, bytes)) {
+      result.outcome = O::ReadFailed;
+      return result;
+    }
     const std::string target = CatalogueWriteTarget(path);
-    if (target.empty() || !WriteFileAtomic(target, WithLinesAppended(bytes, added))) return 0;
+    if (!target.empty()) result.file = target;
+    if (target.empty() || !WriteFileAtomic(target, WithLinesAppended(bytes, added))) {
+      result.outcome = O::WriteFailed;
+      return result;
+    }
+    result.outcome = O::Created;
   }
   LoadDatumCatalogue();
-  return FindDatum(name);
+  result.row = FindDatum(name);
+  if (result.row <= 0) result.outcome = O::NotLoaded;
+  return result;
 }
 
 const std::vector<std::string>& RegionalDatumNames() {

@@ -176,6 +176,22 @@ bool AppendRegionalSection(const std::string& name, std::vector<std::string>& li
 // FindDatum, else for "MSK-…" append the section to Datums.ini (atomically) unless the file holds
 // it already, reload and find. The row found may be refused (RefusedDatumMessage says why).
 int FindOrCreateRegionalDatum(const std::string& name);
+// What finding or creating a regional system did, and the row it gave (0 when none).
+enum class TRegionalOutcome {
+  Found,        // the catalogue had the row already; nothing written
+  FileHeldIt,   // the catalogue file held the section already (the catalogue was older): read again
+  Created,      // the section was appended to the file and read as the row
+  UnknownName,  // no regional system of that name
+  ReadFailed,   // the catalogue file could not be read, so it was not written
+  WriteFailed,  // the catalogue file could not be written (LastWriteFailure says why)
+  NotLoaded,    // the file holds the section, but the catalogue read again has no row of that name
+};
+struct TRegionalResult {
+  TRegionalOutcome outcome = TRegionalOutcome::UnknownName;
+  int row = 0;
+  std::string file;  // the catalogue file read or written
+};
+TRegionalResult FindOrCreateRegionalDatumWithOutcome(const std::string& name);
 
 // The file's bytes with the lines added at the end, in the file's own line end and encoding (the
 // lines are ASCII or, for a file without a UTF-16 byte-order mark, UTF-8).

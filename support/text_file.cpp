@@ -232,35 +232,119 @@ bool TextLineReader::NextRawByte(unsigned char& c) {
 void TextLineReader::DetectBom() {
   bomChecked_ = true;
   if (pos_ >= len_ && !FillBuffer()) return;
-  // The first fill holds at least the first three bytes unless the file is shorter.
-  auto at = [&](size_t k) -> int { return pos_ + k < len_ ? buffer_[pos_ + k] : -1; };
-  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
-    encoding_ = Encoding::Utf8;
-    pos_ += 3;
-  } else if (at(0) == 0xFF && at(1) == 0xFE) {
-    encoding_ = Encoding::Utf16LE;
-    pos_ += 2;
-  } else if (at(0) == 0xFE && at(1) == 0xFF) {
-    encoding_ = Encoding::Utf16BE;
-    pos_ += 2;
-  } else encoding_ = Utf16WithoutMark(buffer_.data() + pos_, len_ - pos_);
+  // The first fill holds the file's first kTextEncodingProbeBytes unless the file is shorter.
+  const TTextEncoding detected =
+      DetectTextEncoding(std::string_view(reinterpret_cast<const char*>(buffer_.data() + pos_), len_ - pos_));
+  pos_ += detected.markBytes;
+  switch (detected.units) {
+    case TTextUnits::Utf8: encoding_ = Encoding::Utf8; break;
+    case TTextUnits::Utf16LE: encoding_ = Encoding::Utf16LE; break;
+    case TTextUnits::Utf16BE: encoding_ = Encoding::Utf16BE; break;
+    case TTextUnits::Bytes: encoding_ = Encoding::Auto; break;
+  }
 }
 
 // A text file holds no NUL bytes, but UTF-16 puts one beside every ASCII character: in the second
-// byte of each pair (little-endian) or in the first (big-endian). The first buffer of a file
-// without a byte-order mark is UTF-16 when at least an eighth of its pairs hold a NUL on one side
-// and hardly any (an eighth of those) on the other; otherwise it is read byte by byte, and a point
-// line that still holds a NUL is unreadable.
-TextLineReader::Encoding TextLineReader::Utf16WithoutMark(const unsigned char* bytes, size_t size) {
+// byte of each pair (little-endian) or in the first (big-endian). The first bytes of a file
+// without a byte-order mark are UTF-16 when at least an eighth of their pairs hold a NUL on one
+// side and hardly any (an eighth of those) on the other; otherwise the file is read byte by byte,
+// and a point line that still holds a NUL is unreadable.
+TTextEncoding DetectTextEncoding(std::string_view firstBytes) {
+  const std::string_view bytes = firstBytes.substr(0, kTextEncodingProbeBytes);
+  const auto at = [&](size_t k) -> int { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : -1; };
+  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return {TTextUnits::Utf8, 3};
+  if (at(0) == 0xFF && at(1) == 0xFE) return {TTextUnits::Utf16LE, 2};
+  if (at(0) == 0xFE && at(1) == 0xFF) return {TTextUnits::Utf16BE, 2};
   size_t even = 0, odd = 0;
-  const size_t pairs = size / 2;
-  for (size_t k = 0; k + 1 < size; k += 2) {
+  const size_t pairs = bytes.size() / 2;
+  for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
     even += bytes[k] == 0;
     odd += bytes[k + 1] == 0;
   }
-  if (odd > 0 && odd * 8 >= pairs && even * 8 <= odd) return Encoding::Utf16LE;
-  if (even > 0 && even * 8 >= pairs && odd * 8 <= even) return Encoding::Utf16BE;
-  return Encoding::Auto;
+  if (odd > 0 && odd * 8 >= pairs && even * 8 <= odd) return {TTextUnits::Utf16LE, 0};
+  if (even > 0 && even * 8 >= pairs && odd * 8 <= even) return {TTextUnits::Utf16BE, 0};
+  return {TTextUnits::Bytes, 0};
+}
+
+std::vector<TTextLineSpan> SplitTextLines(std::string_view bytes, const TTextEncoding& encoding) {
+  std::vector<TTextLineSpan> lines;
+  const size_t width = encoding.UnitBytes();
+  const bool bigEndian = encoding.units == TTextUnits::Utf16BE;
+  const size_t begin = std::min(encoding.markBytes, bytes.size());
+  const size_t end = begin + (bytes.size() - begin) / width * width;
+  const auto unit = [&](size_t i) -> unsigned {
+    if (width == 1) return static_cast<unsigned char>(bytes[i]);
+    const unsigned first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (first << 8) | second : first | (second << 8);
+  };
+  size_t start = begin;
+  for (size_t i = begin; i < end;) {
+    if (width == 1) {
+      // Plain bytes: straight to the next CR or LF.
+      const void* lf = std::memchr(bytes.data() + i, '\n', end - i);
+      const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) : end;
+      const void* cr = std::memchr(bytes.data() + i, '\r', stop - i);
+      i = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes.data()) : stop;
+      if (i == end) break;
+    }
+    const unsigned u = unit(i);
+    if (u != '\r' && u != '\n') {
+      i += width;
+      continue;
+    }
+    const size_t textEnd = i;
+    i += width;
+    if (u == '\r' && i < end && unit(i) == '\n') i += width;
+    lines.push_back({start, textEnd, i});
+    start = i;
+  }
+  if (start < end) lines.push_back({start, end, end});
+  return lines;
+}
+
+std::string DecodeTextLine(std::string_view text, TTextUnits units) {
+  switch (units) {
+    case TTextUnits::Utf8: return std::string(text);
+    case TTextUnits::Bytes: return DecodeSingleByteOrUtf8(text);
+    case TTextUnits::Utf16LE:
+    case TTextUnits::Utf16BE: {
+      std::u16string chars(text.size() / 2, u'\0');
+      for (size_t k = 0; k < chars.size(); ++k) {
+        const auto first = static_cast<unsigned char>(text[2 * k]),
+                   second = static_cast<unsigned char>(text[2 * k + 1]);
+        chars[k] = units == TTextUnits::Utf16LE ? char16_t(first | (second << 8)) : char16_t((first << 8) | second);
+      }
+      return Utf16ToUtf8(chars);
+    }
+  }
+  return std::string(text);
+}
+
+std::string EncodeUtf16(std::string_view utf8, TTextUnits order) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  const auto put = [&](uint32_t u) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    out += order == TTextUnits::Utf16BE ? hi : lo;
+    out += order == TTextUnits::Utf16BE ? lo : hi;
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    uint32_t cp = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : extra == 1 ? b & 0x1Fu : b;
+    size_t k = 1;
+    for (; k <= static_cast<size_t>(extra) && i + k < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    i += k;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(0xD800 + (cp >> 10));
+      put(0xDC00 + (cp & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
 }
 
 namespace {

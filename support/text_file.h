@@ -21,6 +21,34 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // arithmetic works on single bytes); characters outside the code page become '?'.
 std::string Utf8ToCp1251(std::string_view text);
 
+// How a text file's bytes make characters, as the line reader tells it from the file's first bytes:
+// a byte-order mark (UTF-8, UTF-16 little- or big-endian), UTF-16 told by its NUL bytes, or else
+// bytes, of which each line is UTF-8 when it is valid UTF-8 and Windows-1251 when not.
+enum class TTextUnits { Bytes, Utf8, Utf16LE, Utf16BE };
+struct TTextEncoding {
+  TTextUnits units = TTextUnits::Bytes;
+  size_t markBytes = 0;  // the byte-order mark's length, 0 without one
+  size_t UnitBytes() const { return units == TTextUnits::Utf16LE || units == TTextUnits::Utf16BE ? 2 : 1; }
+};
+// How many of a file's first bytes the reader looks at to tell UTF-16 without a mark.
+inline constexpr size_t kTextEncodingProbeBytes = size_t{1} << 16;
+// The encoding of a file whose first bytes (up to kTextEncodingProbeBytes of them) these are.
+TTextEncoding DetectTextEncoding(std::string_view firstBytes);
+
+// Where one line lies in a text's bytes: its characters from `begin` to `textEnd`, its line end
+// (CR LF, LF or CR; none for a last line without one) from `textEnd` to `end`.
+struct TTextLineSpan {
+  size_t begin = 0, textEnd = 0, end = 0;
+};
+// The lines of the bytes, split as TextLineReader splits a file (the mark, when the encoding
+// names one, comes before the first line; a last odd byte of UTF-16 belongs to no line).
+std::vector<TTextLineSpan> SplitTextLines(std::string_view bytes, const TTextEncoding& encoding);
+// A line's characters (the bytes of a span's text) as UTF-8, as TextLineReader gives that line.
+std::string DecodeTextLine(std::string_view text, TTextUnits units);
+// UTF-8 text in UTF-16 units of that order (Utf16LE or Utf16BE), as bytes; a byte that starts no
+// UTF-8 character becomes a unit of its own.
+std::string EncodeUtf16(std::string_view utf8, TTextUnits order);
+
 // Streams the lines of a text file without holding the file in memory.
 class TextLineReader {
  public:
@@ -60,7 +88,6 @@ class TextLineReader {
   bool LineFull(Text& line, bool& cut) const;
   void DetectBom();
   enum class Encoding { Auto, Utf8, Utf16LE, Utf16BE };
-  static Encoding Utf16WithoutMark(const unsigned char* bytes, size_t size);
 
   std::FILE* file_ = nullptr;
   ByteSource source_;

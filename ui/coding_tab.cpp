@@ -13,6 +13,7 @@
 #include "services/catalogue_coding.h"
 #include "ui/coding_tab.h"
 #include "ui/main_window.h"
+#include "ui/seams.h"
 #include "ui/text_window.h"
 #include "ui/ui_text.h"
 
@@ -30,22 +31,6 @@ void ShowSectionLines(QWidget* parent, const std::vector<std::string>& lines) {
   memo.Execute(QString());
 }
 
-// Holds back what is shown while it is installed (the catalogue reload's own messages) and
-// passes questions on, so that "Datum is coded" comes before what the reload has to say.
-class TDeferredMessages : public IMessageSink {
- public:
-  explicit TDeferredMessages(IMessageSink& target) : target_(target) {}
-  void Show(const std::string& text) override { held_.push_back(text); }
-  bool Ask(const std::string& text) override { return target_.Ask(text); }
-  void Release() {
-    for (const std::string& text : held_) target_.Show(text);
-    held_.clear();
-  }
-
- private:
-  IMessageSink& target_;
-  std::vector<std::string> held_;
-};
 }  // namespace
 
 TCodingTab::TCodingTab(QWidget* parent) : QWidget(parent) {

@@ -42,8 +42,9 @@ class TRegionTab : public QWidget {
   void RegionDatumChosen();
 
  private:
-  // Creates the regional datum of the tag (or finds it) and stores the choice; a datum that cannot
-  // be created is said and leaves the stored choice and the mark as they were.
+  // Creates the regional datum of the tag (or finds it), stores the choice and says what was done
+  // (the row created or found, and the catalogue file); a datum that cannot be created is said,
+  // with the reason, and leaves the stored choice and the mark as they were.
   void ChooseRegion(int tag);
   // Marks the item of the tag, also as the menu's default item; a tag without an item changes nothing.
   void MarkRegion(int tag);

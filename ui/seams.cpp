@@ -86,4 +86,12 @@ bool QtMessageSink::Ask(const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+void TDeferredMessages::Release() {
+  for (const THeld& held : held_) {
+    if (held.withKind) target_.ShowMessage(held.kind, held.title, held.text);
+    else target_.Show(held.text);
+  }
+  held_.clear();
+}
+
 }  // namespace pelorin

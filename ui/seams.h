@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "support/message_sink.h"
 
@@ -45,6 +47,29 @@ class QtMessageSink : public IMessageSink {
   void Show(const std::string& text) override;
   void ShowMessage(TMessageKind kind, const std::string& title, const std::string& text) override;
   bool Ask(const std::string& text) override;
+};
+
+// Holds back what is shown while it is installed (a catalogue reload's own messages, say) and
+// passes questions on, so that the message of the action that caused them comes first.
+class TDeferredMessages : public IMessageSink {
+ public:
+  explicit TDeferredMessages(IMessageSink& target) : target_(target) {}
+  void Show(const std::string& text) override { held_.push_back({false, TMessageKind::Information, {}, text}); }
+  void ShowMessage(TMessageKind kind, const std::string& title, const std::string& text) override {
+    held_.push_back({true, kind, title, text});
+  }
+  bool Ask(const std::string& text) override { return target_.Ask(text); }
+  // Shows what was held, in order, on the target.
+  void Release();
+
+ private:
+  struct THeld {
+    bool withKind;
+    TMessageKind kind;
+    std::string title, text;
+  };
+  IMessageSink& target_;
+  std::vector<THeld> held_;
 };
 
 }  // namespace pelorin

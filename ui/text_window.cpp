@@ -2,9 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "ui/form_translation.h"
@@ -19,6 +22,13 @@ TFormMemo::TFormMemo(QWidget* parent) : QDialog(parent) {
   setObjectName("FormMemo");
   setWindowTitle("Text~Текст");
   auto* layout = new QVBoxLayout(this);
+  labNote = new QLabel(this);
+  labNote->setObjectName("labNote");
+  labNote->setWordWrap(true);
+  labNote->setTextFormat(Qt::PlainText);
+  labNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  labNote->hide();
+  layout->addWidget(labNote);
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -63,11 +73,32 @@ void TFormMemo::SetLines(const QStringList& lines) {
   Memo->document()->setModified(false);
 }
 
+// Read block by block: the text box's plain text would turn no-break spaces into spaces and drop
+// a blank last line.
 QStringList TFormMemo::Lines() const {
-  QString text = Memo->toPlainText();
-  if (text.isEmpty()) return {};
-  if (text.endsWith('\n')) text.chop(1);
-  return text.split('\n');
+  QStringList lines;
+  const QTextDocument* document = Memo->document();
+  if (document->isEmpty()) return lines;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) lines << block.text();
+  return lines;
+}
+
+void TFormMemo::SetLinesAroundGap(const QStringList& first, const QString& gap, const QStringList& last) {
+  SetLines(first + QStringList{gap} + last);
+  QTextCursor cursor(Memo->document()->findBlockByNumber(static_cast<int>(first.size())));
+  QTextBlockFormat shaded;
+  shaded.setBackground(palette().window().color().darker(110));
+  cursor.setBlockFormat(shaded);
+  QTextCharFormat italic;
+  italic.setFontItalic(true);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.mergeCharFormat(italic);
+  Memo->document()->setModified(false);
+}
+
+void TFormMemo::SetNote(const QString& note) {
+  labNote->setText(note);
+  labNote->setVisible(!note.isEmpty());
 }
 
 bool TFormMemo::Modified() const { return Memo->document()->isModified(); }
@@ -92,11 +123,19 @@ void TFormMemo::PlaceCentred(int width, int height, bool horizontally) {
 }
 
 bool TFormMemo::eventFilter(QObject* watched, QEvent* event) {
-  // Ctrl+Enter confirms like OK.
+  // Ctrl+Enter confirms like OK. Shift+Enter starts a new line as Enter does (the text box would put
+  // a line separator inside the line, which no file reader takes for a line end).
   if (watched == Memo && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & Qt::ControlModifier)) {
       bibOK->click();
+      return true;
+    }
+    if (enter && (key->modifiers() & Qt::ShiftModifier) && !Memo->isReadOnly()) {
+      QTextCursor cursor = Memo->textCursor();
+      cursor.insertBlock();
+      Memo->setTextCursor(cursor);
       return true;
     }
   }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -19,8 +20,15 @@ class TFormMemo : public QDialog {
   // Caption Title; Cancel enabled exactly when the text is editable; shown modally; true after OK.
   bool Execute(const QString& title = {});
 
+  // The lines, one a line of the text box; Lines gives back exactly what SetLines was given (no-break
+  // spaces and blank last lines included; nothing for an empty box).
   void SetLines(const QStringList& lines);
   QStringList Lines() const;
+  // The first and the last lines of a file with a marked line between them that says what is left
+  // out (shaded, so that it is not taken for a line of the file).
+  void SetLinesAroundGap(const QStringList& first, const QString& gap, const QStringList& last);
+  // A note above the text (labNote), hidden while empty.
+  void SetNote(const QString& note);
   bool Modified() const;
   void SetReadOnly(bool readOnly);
   // Client size, placed centred on the screen vertically, and horizontally on the screen when asked,
@@ -30,6 +38,7 @@ class TFormMemo : public QDialog {
   // The text window being shown, if any (there is never more than one).
   static TFormMemo* Current();
 
+  QLabel* labNote = nullptr;
   QPlainTextEdit* Memo = nullptr;
   QPushButton* bibOK = nullptr;
   QPushButton* bibCancel = nullptr;

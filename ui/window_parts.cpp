@@ -10,6 +10,8 @@
 #include "geodesy/datum.h"
 #include "support/number_format.h"
 #include "support/text_file.h"
+#include "support/text_file_lines.h"
+#include "support/user_number_format.h"
 #include "translation/point_translator.h"
 #include "ui/seams.h"
 #include "ui/text_window.h"
@@ -102,18 +104,83 @@ bool BrowseOpen(IFileDialogs& dialogs, QWidget* parent, QLineEdit* box) {
   return true;
 }
 
+TFileViewLimits& FileViewLimits() {
+  static TFileViewLimits limits;
+  return limits;
+}
+
+QString SizeText(int64_t bytes) {
+  if (bytes < 10 * 1024) return Q(CountText(bytes, "byte|bytes~байт|байта|байт~~байт|байти|байтів"));
+  const long double kb = static_cast<long double>(bytes) / 1024;
+  if (kb < 1024) return Q(FormatNumber(kb, 1)) + Tr(" KB~ КБ~~ КБ");
+  if (kb < 1024 * 1024) return Q(FormatNumber(kb / 1024, 1)) + Tr(" MB~ МБ~~ МБ");
+  return Q(FormatNumber(kb / 1024 / 1024, 1)) + Tr(" GB~ ГБ~~ ГБ");
+}
+
+QString FileEndsNote(const QString& fileName, int64_t fileBytes, size_t firstLines, size_t lastLines,
+                     int64_t notShownBytes) {
+  const auto count = [](size_t n) { return Q(FormatNumber(static_cast<long double>(n), 0)); };
+  return Tr("The file %1 (%2) is too large to show whole. Shown are its first lines (%3) and its last lines "
+            "(%4); %5 between them are not shown. The file is only viewed here and stays as it is.~Файл %1 (%2) "
+            "слишком велик, чтобы показать его целиком. Показаны его первые строки (%3) и последние строки (%4); "
+            "%5 между ними не показаны. Здесь файл только просматривается и не изменяется.~~Файл %1 (%2) "
+            "завеликий, щоб показати його цілком. Показано його перші рядки (%3) та останні рядки (%4); %5 між "
+            "ними не показано. Тут файл лише переглядається і не змінюється.")
+      .arg(fileName, SizeText(fileBytes), count(firstLines), count(lastLines), SizeText(notShownBytes));
+}
+
+namespace {
+
+// A file too large to show whole: its two ends, read-only; nothing is kept or written.
+void ViewFileEnds(QWidget* parent, const QString& fileName) {
+  const TFileViewLimits& limits = FileViewLimits();
+  TTextFileEnds ends;
+  if (!ReadTextFileEnds(S(fileName), limits.headBytes, limits.tailBytes, ends)) {
+    ShowComposed(Tr(texts::kCannotRead) + fileName);
+    return;
+  }
+  const auto lines = [](const std::vector<std::string>& from) {
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(from.size()));
+    for (const std::string& line : from) text << Q(line);
+    return text;
+  };
+  TFormMemo memo(parent);
+  memo.PlaceCentred(600, 600, false);
+  memo.SetReadOnly(true);
+  const QString gap = Tr("… %1 not shown …~… %1 не показано …~~… %1 не показано …").arg(SizeText(ends.NotShownBytes()));
+  memo.SetLinesAroundGap(lines(ends.head), gap, lines(ends.tail));
+  // The caption names the file with its folder; the note, which wraps at blanks, its name alone.
+  memo.SetNote(FileEndsNote(QFileInfo(fileName).fileName(), ends.fileBytes, ends.head.size(), ends.tail.size(),
+                            ends.NotShownBytes()));
+  memo.Execute(fileName);
+}
+
+}  // namespace
+
 bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag, std::vector<std::string>* commonPoints) {
-  const bool exists = QFileInfo(fileName).isFile();
+  const QFileInfo info(fileName);
+  const bool exists = info.isFile();
   if (!exists && tag != memoCommonPoints) {
     ShowComposed(Tr(texts::kFilePrefix) + fileName + Tr(texts::kNotFound));
     return false;
   }
+  if (exists && info.size() > FileViewLimits().wholeBytes) {
+    ViewFileEnds(parent, fileName);
+    return false;
+  }
+  // A file that cannot be read is not shown empty (saving would replace it).
+  TTextFileLines file;
+  if (exists && !file.Load(S(fileName))) {
+    ShowComposed(Tr(texts::kCannotRead) + fileName);
+    return false;
+  }
   TFormMemo memo(parent);
   memo.PlaceCentred(600, 600, false);
-  std::vector<std::string> lines;
-  if (exists && ReadTextFileLines(S(fileName), lines)) {
+  if (exists) {
     QStringList text;
-    for (const std::string& line : lines) text << Q(line);
+    text.reserve(static_cast<qsizetype>(file.Lines().size()));
+    for (const std::string& line : file.Lines()) text << Q(line);
     memo.SetLines(text);
   }
   const QString caption = tag == memoCommonPoints ? Tr("Common points~Общие точки~~Спільні точки") : fileName;
@@ -124,10 +191,13 @@ bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag, std
     if (commonPoints) *commonPoints = std::move(edited);
     return true;
   }
+  // Only the edited lines change; an edit undone leaves the file alone.
+  const std::string bytes = file.EditedBytes(edited);
+  if (bytes == file.Bytes()) return false;
   // The program folder's catalogue is saved where changes to it go (the user's copy when installed).
   const std::string target = CatalogueWriteTarget(S(fileName));
   ClearLastWriteFailure();
-  if (target.empty() || !WriteTextLinesAtomic(target, edited)) {
+  if (target.empty() || !WriteFileAtomic(target, bytes)) {
     ShowComposed(Tr(texts::kCannotWrite) + Q((target.empty() ? S(fileName) : target) + WriteFailureSuffix()));
     return false;
   }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,10 +69,28 @@ QString CentralMeridianText(const TGeoPointParams& side);
 // The open dialog over a file box; true when a name was chosen (and put into the box).
 bool BrowseOpen(IFileDialogs& dialogs, QWidget* parent, QLineEdit* box);
 // A point or catalogue file (memoFile), or the common points of an estimation (memoCommonPoints),
-// in the text window. A file is written back when edited; the common points typed there go to
-// `commonPoints`. True when something was written or typed.
+// in the text window. A file is written back when edited, changing only the lines that were edited
+// (comments, line ends and the code page of the others stay byte for byte); the common points
+// typed there go to `commonPoints`. True when something was written or typed. A file larger than
+// the view limits' wholeBytes is only viewed: its first and last lines, read-only, with a note
+// that says how much lies between them; it is never written.
 bool EditFileInTextWindow(QWidget* parent, const QString& fileName, int tag,
                           std::vector<std::string>* commonPoints = nullptr);
+
+// How much of a file the text window shows: whole up to wholeBytes, beyond that the lines of its
+// first headBytes and of its last tailBytes. Tests lower them (the window reads them each time).
+struct TFileViewLimits {
+  int64_t wholeBytes = int64_t{4} << 20;
+  size_t headBytes = size_t{1} << 20;
+  size_t tailBytes = size_t{1} << 20;
+};
+TFileViewLimits& FileViewLimits();
+// The note above a file shown by its two ends (the file's name without its folder, its size, the
+// lines shown, the bytes between).
+QString FileEndsNote(const QString& fileName, int64_t fileBytes, size_t firstLines, size_t lastLines,
+                     int64_t notShownBytes);
+// A size as the windows say it: "850 bytes", "12.5 KB", "100.0 MB" (binary multiples).
+QString SizeText(int64_t bytes);
 
 }  // namespace window_parts
 }  // namespace pelorin

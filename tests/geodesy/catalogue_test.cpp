@@ -164,6 +164,51 @@ TEST_F(Catalogue, RegionalSystemsAreAppendedAndReadBack) {
   EXPECT_EQ(before, after) << "an unknown code writes nothing";
 }
 
+// What finding or creating a regional system did, for the window's message: found in the
+// catalogue, held by the file already, created, or not created because the file could not be read
+// (and is then not written) or could not be written.
+TEST_F(Catalogue, RegionalSystemSaysWhatItDid) {
+  using O = TRegionalOutcome;
+  TempDir dir;
+  const std::string path = dir.File("Datums.ini");
+  SetCatalogueFileOverride(path);
+  ASSERT_TRUE(WriteTextLinesAtomic(path, {"[Mine]", "a=6378245", "f=298.3"}));
+  LoadDatumCatalogue();
+  const auto expect = [&](const std::string& name, O outcome, int row) {
+    const TRegionalResult r = FindOrCreateRegionalDatumWithOutcome(name);
+    EXPECT_EQ(static_cast<int>(r.outcome), static_cast<int>(outcome)) << name;
+    EXPECT_EQ(r.row, row) << name;
+    EXPECT_EQ(r.file, path) << name;
+  };
+  expect("MSK-05", O::Created, 2);
+  expect("MSK-05", O::Found, 2);
+  expect("MSK-99", O::UnknownName, 0);
+
+  // The file gains MSK-85 behind the catalogue's back: read again, not appended twice.
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextFileLines(path, lines));
+  ASSERT_TRUE(AppendRegionalSection("MSK-85", lines));
+  ASSERT_TRUE(WriteTextLinesAtomic(path, lines));
+  expect("MSK-85", O::FileHeldIt, 3);
+
+  std::string before, after;
+  ASSERT_TRUE(ReadBinaryFile(path, before));
+  {
+    TWriteFaults faults;
+    faults.readFailsAfter = 10;
+    const TScopedWriteFaults seam(faults);
+    expect("MSK-01", O::ReadFailed, 0);
+  }
+  {
+    TWriteFaults faults;
+    faults.renameFails = true;
+    const TScopedWriteFaults seam(faults);
+    expect("MSK-01", O::WriteFailed, 0);
+  }
+  ASSERT_TRUE(ReadBinaryFile(path, after));
+  EXPECT_EQ(after, before) << "a catalogue that could not be read or written stays as it was";
+}
+
 // Appending a regional section leaves the file's bytes as they were and adds the section in the
 // file's own line ends and encoding.
 TEST_F(Catalogue, RegionalSectionKeepsTheFilesLineEndsAndEncoding) {

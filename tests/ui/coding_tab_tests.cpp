@@ -19,6 +19,7 @@
 
 #include "geodesy/catalogue.h"
 #include "tests/ui/fixture.h"
+#include "support/languages.h"
 #include "support/text_file.h"
 #include "support/user_number_format.h"
 #include "ui/region_tab.h"
@@ -127,6 +128,8 @@ void ChooseRegionItem(WindowFixture& f, int tag) {
 class CodingTabTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { ResetLanguageState(); }
+
   void listShowsEveryCatalogueRowNumbered() {
     WindowFixture f;
     f.Start();
@@ -293,8 +296,8 @@ class CodingTabTest : public QObject {
     }
     QCOMPARE(captions.size(), 28);
     QCOMPARE(captions[25], QString("-"));
-    QCOMPARE(captions[0], QString("АР Крим (МСК-01)"));
-    QCOMPARE(captions[27], QString("м. Севастополь (МСК-85)"));
+    QCOMPARE(captions[0], QString("Autonomous Republic of Crimea (MSK-01)"));
+    QCOMPARE(captions[27], QString("Sevastopol City (MSK-85)"));
     for (int k = 0; k < 27; ++k) QCOMPARE(tags[k], k + 1);
 
     OpenRegionTab(f);
@@ -302,7 +305,95 @@ class CodingTabTest : public QObject {
     QCOMPARE(f.window->windowTitle(), QString("LCS regions selection"));
     QVERIFY(RegionAction(f, 2)->isChecked());
     QCOMPARE(menu->defaultAction(), RegionAction(f, 2));
-    QCOMPARE(RegionAction(f, 2)->text(), QString("Вінницька (МСК-05)"));
+    QCOMPARE(RegionAction(f, 2)->text(), QString("Vinnytsia Oblast (MSK-05)"));
+  }
+
+  // The regions are named in the interface language, chosen or taken from the desktop.
+  void regionsAreNamedInTheInterfaceLanguage() {
+    struct TCase {
+      int language;
+      const char* locale;
+      QStringList names;  // tags 1, 2, 26 and 27
+    };
+    const std::vector<TCase> cases = {
+        {1,
+         "",
+         {"Autonomous Republic of Crimea (MSK-01)", "Vinnytsia Oblast (MSK-05)", "Kyiv City (MSK-80)",
+          "Sevastopol City (MSK-85)"}},
+        {2, "", {"АР Крым (МСК-01)", "Винницкая (МСК-05)", "г. Киев (МСК-80)", "г. Севастополь (МСК-85)"}},
+        {4, "", {"АР Крим (МСК-01)", "Вінницька (МСК-05)", "м. Київ (МСК-80)", "м. Севастополь (МСК-85)"}},
+        // Automatic, on a Ukrainian and on a Russian desktop.
+        {0, "uk", {"АР Крим (МСК-01)", "Вінницька (МСК-05)", "м. Київ (МСК-80)", "м. Севастополь (МСК-85)"}},
+        {0, "ru", {"АР Крым (МСК-01)", "Винницкая (МСК-05)", "г. Киев (МСК-80)", "г. Севастополь (МСК-85)"}},
+    };
+    for (const TCase& c : cases) {
+      WindowFixture f;
+      f.locale = c.locale;
+      f.StartInLanguage(c.language);
+      OpenRegionTab(f);
+      const QStringList shown{RegionAction(f, 1)->text(), RegionAction(f, 2)->text(), RegionAction(f, 26)->text(),
+                              RegionAction(f, 27)->text()};
+      QCOMPARE(shown, c.names);
+      f.Find<QMenu>("popRegions")->hide();
+      f.Close();
+      ResetLanguageState();
+    }
+  }
+
+  // Choosing a region says what it did: the row it created, with the catalogue file; the row that
+  // was there already; the section the file held already, read again. Each message is a report
+  // titled by the tab, in the interface language.
+  void choosingARegionConfirmsWhatItCreated() {
+    WindowFixture f;
+    f.Start();
+    const int rows = DatumCount();
+    OpenRegionTab(f);
+    ChooseRegionItem(f, 27);
+    const std::string file = "Catalogue file: " + f.Path("Datums.ini");
+    const std::string choose = "Choose it in the datum lists of the Source data and Result data tabs.";
+    const std::string created = "Row " + std::to_string(rows + 1) +
+                                " \"MSK-85\" was created in the catalogue: Sevastopol City (MSK-85).\n" + file + "\n" +
+                                choose;
+    QCOMPARE(f.messages.shown, std::vector<std::string>{created});
+    QCOMPARE(int(f.messages.kinds[0].kind), int(TMessageKind::Information));
+    QCOMPARE(f.messages.kinds[0].title, std::string("Add LCS"));
+
+    f.messages = {};
+    OpenRegionTab(f);
+    ChooseRegionItem(f, 27);
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{"Nothing was created: Sevastopol City (MSK-85) is already in "
+                                      "the catalogue, row " +
+                                      std::to_string(rows + 1) + " \"MSK-85\".\n" + file + "\n" + choose});
+
+    // The file gains the section of MSK-80 behind the window's back.
+    std::vector<std::string> section;
+    QVERIFY(AppendRegionalSection("MSK-80", section));
+    std::string bytes = f.ReadFile("Datums.ini");
+    for (const std::string& line : section) bytes += line + "\r\n";
+    f.WriteFile("Datums.ini", bytes);
+    f.messages = {};
+    OpenRegionTab(f);
+    ChooseRegionItem(f, 26);
+    QCOMPARE(f.messages.shown,
+             std::vector<std::string>{"Nothing was created: the catalogue file already held the section of Kyiv City "
+                                      "(MSK-80); read again, the catalogue has it as row " +
+                                      std::to_string(rows + 2) + " \"MSK-80\".\n" + file + "\n" + choose});
+    QCOMPARE(f.ReadFile("Datums.ini"), bytes);
+    QCOMPARE(FindDatum("MSK-80"), rows + 2);
+    f.Close();
+
+    WindowFixture ru;
+    ru.StartInLanguage(2);
+    OpenRegionTab(ru);
+    ChooseRegionItem(ru, 1);
+    QCOMPARE(ru.messages.kinds.size(), size_t{1});
+    QCOMPARE(ru.messages.kinds[0].title, std::string("Добавить МСК"));
+    QVERIFY2(
+        QString::fromStdString(ru.messages.shown[0])
+            .startsWith(
+                QString("В каталоге создана строка %1 «MSK-01»: АР Крым (МСК-01).\nФайл каталога: ").arg(DatumCount())),
+        ru.messages.shown[0].c_str());
   }
 
   // "м. Севастополь (МСК-85)" creates its section, refills the datum lists, stores 26 at once and
@@ -323,7 +414,7 @@ class CodingTabTest : public QObject {
     QCOMPARE(Control<QTabWidget>(*f.window, "PageCtrl")->currentIndex(), int(TfPelorin::tabSource));
     QCOMPARE(f.window->findChild<TRegionTab*>("tabAddLcs")->ChosenRegionIndex(), 26);
     QVERIFY(SettingsText(f).contains("MSKItemIndex=26"));
-    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(f.messages.shown.size(), size_t{1});
     const std::string catalogue = f.ReadFile("Datums.ini");
     QVERIFY(catalogue.find("[MSK-85]") != std::string::npos);
 
@@ -351,7 +442,14 @@ class CodingTabTest : public QObject {
     const int rowsBefore = DatumCount();
     OpenRegionTab(f);
     ChooseRegionItem(f, 27);
-    QCOMPARE(f.messages.shown, std::vector<std::string>{"MSK-85 - Datum not created"});
+    // The message says why, as an error.
+    QCOMPARE(f.messages.kinds.size(), size_t{1});
+    QCOMPARE(int(f.messages.kinds[0].kind), int(TMessageKind::Error));
+    QCOMPARE(f.messages.kinds[0].title, std::string("Add LCS"));
+    const std::string cannot =
+        "MSK-85 - Datum not created\nThe file could not be written: " + f.Path("Datums.ini") + ": ";
+    QVERIFY2(f.messages.shown[0].rfind(cannot, 0) == 0 && f.messages.shown[0].size() > cannot.size(),
+             f.messages.shown[0].c_str());
     QCOMPARE(DatumCount(), rowsBefore);
     QVERIFY(RegionAction(f, 2)->isChecked());
     QVERIFY(!SettingsText(f).contains("MSKItemIndex"));

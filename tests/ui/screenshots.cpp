@@ -1,5 +1,6 @@
 // Screenshots of every tab in English, Russian and Ukrainian, for looking at the layout on a real
 // display: runs only when PELORIN_SCREENSHOTS names a folder (and QT_QPA_PLATFORM is xcb).
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,7 +15,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "tests/ui/fixture.h"
@@ -109,6 +113,56 @@ class ScreenshotRun : public QObject {
       CoordinateBoxes(w, true)[0]->setText("50");
       Control<QPushButton>(w, "spbExec")->click();
       ShootMessages(f.messages, out, QString(code) + "-message");
+    }
+  }
+
+  // The Add LCS confirmations (a row created, then nothing created) and the text window over a
+  // point file of 100 MB, shown by its two ends.
+  void regionAndLargeFileInEveryLanguage() {
+    const QString out = ScreenshotFolder();
+    if (out.isEmpty()) QSKIP("PELORIN_SCREENSHOTS not set");
+    for (const auto& [choice, code] : kScreenshotLanguages) {
+      WindowFixture f;
+      QVERIFY(f.StartShownInLanguage(choice));
+      TfPelorin& w = *f.window;
+      for (int twice = 0; twice < 2; ++twice) {
+        Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabSource);
+        Control<QTabWidget>(w, "PageCtrl")->setCurrentIndex(TfPelorin::tabAddLcs);
+        auto* menu = f.Find<QMenu>("popRegions");
+        menu->hide();
+        menu->findChild<QAction*>("N027")->trigger();
+      }
+      ShootMessages(f.messages, out, QString(code) + "-lcs");
+      // A file of 100 MB: lines of a point file, each numbered.
+      {
+        QFile big(f.QPath("big.txt"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QByteArray block;
+        int n = 0;
+        while (big.size() < (qint64{100} << 20)) {
+          block.clear();
+          for (int k = 0; k < 10000; ++k, ++n)
+            block += "P" + QByteArray::number(n + 1) + " 5591643.825 324153.019 " + QByteArray::number(n % 1000) +
+                     ".125\r\n";
+          big.write(block);
+        }
+      }
+      Control<QRadioButton>(w, "rdbSFile")->setChecked(true);
+      Control<QLineEdit>(w, "ediSFile")->setText(f.QPath("big.txt"));
+      const QString file = QString("%1/%2-large-file.png").arg(out, code);
+      OnTextWindow([file](TFormMemo& m) {
+        // Scrolled to the marked line between the two ends.
+        for (QTextBlock block = m.Memo->document()->begin(); block.isValid(); block = block.next()) {
+          if (!block.text().startsWith(QChar(0x2026))) continue;
+          m.Memo->setTextCursor(QTextCursor(block));
+          m.Memo->centerCursor();
+          break;
+        }
+        QTest::qWait(300);
+        m.screen()->grabWindow(m.winId()).save(file);
+        m.bibOK->click();
+      });
+      Control<QToolButton>(w, "spbShowSFile")->click();
     }
   }
 

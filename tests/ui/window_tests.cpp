@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <functional>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +38,7 @@
 #include "support/user_number_format.h"
 #include "ui/radio_group.h"
 #include "ui/window_numbers.h"
+#include "ui/window_parts.h"
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -940,6 +945,106 @@ class TextWindowTest : public QObject {
     QVERIFY(QFile::exists(f.QPath("none.txt")) == false);
     TypeInto(f.Find<QLineEdit>("ediSEllFile"), "a.txt");
     QVERIFY(!HelmertTab(*f.window).PointsFromBuffer());
+  }
+
+  // The catalogue editor writes back only what was edited: a comment in Windows-1251, one with a
+  // no-break space, LF line ends, a blank last line and the lines around the edit stay byte for
+  // byte; a line begun with Shift+Enter is a line of its own.
+  void editingTheCatalogueKeepsItsCommentsByteForByte() {
+    WindowFixture f;
+    f.Start();
+    const std::string comments = "; \xCA\xE0\xF2\xE0\xEB\xEE\xE3 (Windows-1251)\n; no-break\xC2\xA0space\n";
+    f.WriteFile("Datums.ini", comments + "[Only]\n; the ellipsoid\na=6378137\nf=298.257223563\n\n");
+    OnTextWindow([](TFormMemo& m) {
+      QTextCursor cursor(m.Memo->document()->findBlockByNumber(4));  // a=6378137
+      cursor.movePosition(QTextCursor::EndOfBlock);
+      m.Memo->setTextCursor(cursor);
+      QTest::keyClick(m.Memo, Qt::Key_Return, Qt::ShiftModifier);
+      QTest::keyClicks(m.Memo, "; typed");
+      QTextCursor value(m.Memo->document()->findBlockByNumber(6));  // f=298.257223563
+      value.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      value.insertText("f=298.257222101");
+      m.bibOK->click();
+    });
+    Control<QToolButton>(*f.window, "spbShowSDatum")->click();
+    QCOMPARE(f.ReadFile("Datums.ini"), comments + "[Only]\n; the ellipsoid\na=6378137\n; typed\nf=298.257222101\n\n");
+    QCOMPARE(static_cast<double>(Datum(1).inverse_f), 298.257222101);
+    // Opened and confirmed without a change, it is not written at all.
+    const QDateTime written = QFileInfo(f.QPath("Datums.ini")).lastModified();
+    OnTextWindow([](TFormMemo& m) {
+      m.Memo->appendPlainText("x");
+      m.Memo->undo();
+      m.bibOK->click();
+    });
+    Control<QToolButton>(*f.window, "spbShowSDatum")->click();
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(QFileInfo(f.QPath("Datums.ini")).lastModified(), written);
+  }
+
+  // A file larger than the window shows whole is shown by its first and last lines, read-only,
+  // with a note that says how many lines are shown and how much between them is not; nothing is
+  // written, whatever is typed. A file of the limit's size is shown whole and can be edited.
+  void aLargeFileIsShownByItsEnds() {
+    WindowFixture f;
+    f.Start();
+    struct TRestore {
+      window_parts::TFileViewLimits kept = window_parts::FileViewLimits();
+      ~TRestore() { window_parts::FileViewLimits() = kept; }
+    } restore;
+    // 200 lines of 36 bytes: a head of 300 bytes holds 8 whole lines, a tail of 400 bytes 11.
+    std::string bytes;
+    QStringList all;
+    for (int i = 1; i <= 200; ++i) {
+      all << QString("P%1 5591643.825 324153.019 100.50").arg(i, 3, 10, QChar('0'));
+      bytes += all.back().toStdString() + "\r\n";
+    }
+    QCOMPARE(bytes.size(), size_t{7200});
+    f.WriteFile("big.txt", bytes);
+    Control<QRadioButton>(*f.window, "rdbSFile")->setChecked(true);
+    Control<QLineEdit>(*f.window, "ediSFile")->setText(f.QPath("big.txt"));
+    window_parts::FileViewLimits() = {7199, 300, 400};
+    QStringList shown;
+    QString note, caption;
+    bool readOnly = false, cancelEnabled = true;
+    OnTextWindow([&](TFormMemo& m) {
+      shown = m.Lines();
+      readOnly = m.Memo->isReadOnly();
+      cancelEnabled = m.bibCancel->isEnabled();
+      auto* label = m.findChild<QLabel*>("labNote");
+      note = label && !label->isHidden() ? label->text() : QString();
+      caption = m.windowTitle();
+      QTest::keyClicks(m.Memo, "typed");
+      QTest::keyClick(m.Memo, Qt::Key_Return, Qt::ControlModifier);
+    });
+    Control<QToolButton>(*f.window, "spbShowSFile")->click();
+    QVERIFY(readOnly);
+    QVERIFY(!cancelEnabled);
+    QCOMPARE(caption, f.QPath("big.txt"));
+    QCOMPARE(shown.size(), qsizetype{8 + 1 + 11});
+    QCOMPARE(shown.mid(0, 8), all.mid(0, 8));
+    QCOMPARE(shown.mid(9), all.mid(189));
+    // Between them: the 181 lines of 36 bytes the window leaves out, said in the marked line and
+    // in the note.
+    const QString between = window_parts::SizeText(181 * 36);
+    QCOMPARE(shown[8], QString("… %1 not shown …").arg(between));
+    QCOMPARE(note, window_parts::FileEndsNote("big.txt", 7200, 8, 11, 181 * 36));
+    QVERIFY2(note.startsWith("The file big.txt (7,200 bytes) is too large to show whole. Shown are its first lines "
+                             "(8) and its last lines (11); 6,516 bytes between them are not shown."),
+             qPrintable(note));
+    QCOMPARE(f.ReadFile("big.txt"), bytes);
+    QVERIFY(f.messages.shown.empty());
+
+    window_parts::FileViewLimits().wholeBytes = 7200;
+    OnTextWindow([&](TFormMemo& m) {
+      shown = m.Lines();
+      readOnly = m.Memo->isReadOnly();
+      note = m.findChild<QLabel*>("labNote")->isHidden() ? QString() : QString("shown");
+      m.bibCancel->click();
+    });
+    Control<QToolButton>(*f.window, "spbShowSFile")->click();
+    QCOMPARE(shown, all);
+    QVERIFY(!readOnly);
+    QVERIFY(note.isEmpty());
   }
 
   void editedCatalogueIsReloadedAndDatumNumbersLimited() {

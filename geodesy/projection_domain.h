@@ -25,11 +25,12 @@ enum TDomainFault : uint8_t {
   pdDomainFaultCount
 };
 
-// Distance from the central meridian, degrees, beyond which the transverse Mercator series loses
-// millimetres. Against the exact projection (GeographicLib's TransverseMercatorProj, WGS 84 at
-// the equator, where it is worst) the easting is 0.04 mm off at 4°, 5 mm at 8°, 23 mm at 10° and
-// 4 m at 20°.
-inline constexpr long double kSeriesReachDegrees = 4.0L;
+// Distance from the central meridian, degrees, beyond which the transverse Mercator series lose
+// a tenth of a millimetre. Against the exact projection (GeographicLib's TransverseMercatorProj on
+// Krassovsky, WGS 84, GRS 80 and Bessel, latitudes every 0.25 deg; worst on the equator) the
+// forward is within 20 nm up to 60 deg, 0.04 mm off at 70 deg, 0.11 mm at 71 deg, 0.9 mm at
+// 73 deg and 2.9 mm at 74 deg; the inverse stays within 0.01 mm to 74 deg.
+inline constexpr long double kSeriesReachDegrees = 70.0L;
 
 // The reason in the interface language ("more than 90° from the central meridian"); empty for
 // pdInside.

@@ -347,19 +347,21 @@ class ConversionRunTest : public QObject {
   }
 
   // Far from the zones' central meridians on both sides: the closing message says so once per
-  // side, naming the row and the widest distance.
+  // side, naming the row and the widest distance. B and C lie at 89.5 N, 75 and 76 deg east of
+  // zone 5's central meridian (GeographicLib: TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l 27).
   void fileRunSaysOnceWhatItMet() {
     WindowFixture f;
     f.Start();
-    f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\nB 5540944.468 5900000 100\r\nC 5540944.468 5910000 100\r\n");
+    f.WriteFile("in.txt",
+                "A 5540944.468 5500000 100\r\nB 9987682.657 5553945.516 100\r\nC 9988626.346 5554189.580 100\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
     Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[0], std::string("Transformation complete."));
     const std::string& notice = f.messages.shown[1];
-    QVERIFY2(notice.find("2 points more than 4° from the central meridian of SK-42 Gauss-Kruger 6 (up to 5.7") == 0,
+    QVERIFY2(notice.find("2 points more than 70° from the central meridian of SK-42 Gauss-Kruger 6 (up to 76.0") == 0,
              notice.c_str());
-    QVERIFY2(notice.find("\n2 points more than 4° from the central meridian of UTM (WGS 84) (up to 5.7") !=
+    QVERIFY2(notice.find("\n2 points more than 70° from the central meridian of UTM (WGS 84) (up to 76.0") !=
                  std::string::npos,
              notice.c_str());
   }
@@ -424,13 +426,13 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(Control<QLineEdit>(w, "ediDZone"), "31");
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "23");  // central meridian 45 W, 72 deg from the point
     const QStringList input{"50", "0", "0", "27", "0", "0", "0"};
     for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
     Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QVERIFY2(
-        f.messages.shown[0].find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
+        f.messages.shown[0].find("1 points more than 70° from the central meridian of UTM (WGS 84) (up to 72.0") == 0,
         f.messages.shown[0].c_str());
     Control<QPushButton>(w, "spbExec")->click();  // a second run says it again, with its own count
     QCOMPARE(f.messages.shown.size(), size_t(2));

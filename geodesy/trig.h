@@ -223,7 +223,7 @@ inline Extended Atan2(Extended y, Extended x) {
   if (!(ax > 0 || ay > 0) || !std::isfinite(ax) || !std::isfinite(ay)) return std::atan2(y, x);
   Extended r = ay <= ax ? trig_detail::AtanUnit(ay / ax) : kPi / 2 - trig_detail::AtanUnit(ax / ay);
   if (x < 0) r = kPi - r;
-  return y < 0 ? -r : r;
+  return std::signbit(y) ? -r : r;  // -0 below the negative axis gives -pi, as the library does
 }
 
 // atanh u for |u| < 1.
@@ -255,7 +255,8 @@ inline Extended Exp(Extended x) {
   else SinCos(x, s, c);
 }
 
-// Hyperbolic sine and cosine, the same way; larger arguments from the exponential.
+// Hyperbolic sine and cosine, the same way; larger arguments from the exponential (beyond 1/16 the
+// sine is then within two ulps of 1, not of itself: e^x and e^-x cancel).
 [[gnu::always_inline]] inline void SinhCosh(Extended x, Extended& sh, Extended& ch) {
   if (std::fabs(x) <= trig_detail::kSmallArgument) {
     trig_detail::EvenOddSeries<1>(x, sh, ch);

@@ -47,6 +47,12 @@ TEST_F(SelfTest, AWrongCoefficientFailsItsCheck) {
        [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).k0A *= 1.0000001L; }},
       {"conformal latitude on test row B", 4,
        [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).chi[0] *= 1.01L; }},
+      // 0.08 mm at 10 deg from the central meridian: within the first checks' 1 cm.
+      {"forward series (alpha 3) 10 deg from the central meridian", 5,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).alpha[2] *= 1.01L; }},
+      // 0.4 mm each inverse, one way: the round trips drift.
+      {"inverse series (beta 2) in a thousand round trips", 6,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).beta[1] *= 1.001L; }},
   };
   for (const auto& c : cases) {
     CreateReferenceDatums();  // a planted reference coefficient stays in the object

@@ -218,7 +218,7 @@ template <int sign>
 }  // namespace trig_detail
 
 // atan2(y, x), radians in [-pi, pi].
-inline Extended Atan2(Extended y, Extended x) {
+[[gnu::always_inline]] inline Extended Atan2(Extended y, Extended x) {
   const Extended ay = std::fabs(y), ax = std::fabs(x);
   if (!(ax > 0 || ay > 0) || !std::isfinite(ax) || !std::isfinite(ay)) return std::atan2(y, x);
   Extended r = ay <= ax ? trig_detail::AtanUnit(ay / ax) : kPi / 2 - trig_detail::AtanUnit(ax / ay);

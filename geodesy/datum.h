@@ -144,8 +144,12 @@ class TEllipsoid {
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
   // Mercator only); 0 or less means the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
-  // A transverse Mercator point more than 90 deg from the zone's central meridian gives NaN
-  // northing and easting, and `fault` says why (pdInside otherwise).
+  // The transverse Mercator is Krüger's series to the eighth order in the third flattening:
+  // within 6 nm of the exact projection to 35 deg from the central meridian, 0.1 mm at
+  // kSeriesReachDegrees (70 deg). A point more than 90 deg from the zone's central meridian, and
+  // one beyond kSeriesReachDegrees whose answer does not go back onto it (near the projection's
+  // singularity on the equator, about 82.6 deg out), gives NaN northing and easting, and `fault`
+  // says why (pdInside otherwise).
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault& fault) const;
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
@@ -155,8 +159,9 @@ class TEllipsoid {
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
   // A grid point whose geodetic point lies outside the projection's domain gives NaN latitude and
   // longitude, and `fault` says why (pdInside otherwise): transverse Mercator, a latitude beyond
-  // +-90 deg, more than 90 deg from the central meridian, an easting that names a negative zone or
-  // a zone the datum does not have; web Mercator, more than 180 deg from the central meridian
+  // +-90 deg, more than 90 deg from the central meridian, beyond kSeriesReachDegrees with an answer
+  // that does not project back onto the grid point, an easting that names a negative zone or a
+  // zone the datum does not have; web Mercator, more than 180 deg from the central meridian
   // (an easting beyond half the equator); Lambert cones, a point in the cone's gap (more than
   // 180 deg from the central meridian). Every point of a stereographic plane has its point.
   TLonLat GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault& fault) const;

@@ -2,8 +2,9 @@
 // the projection's domain (past a pole, more than a quarter turn from a transverse Mercator
 // zone's central meridian, in the gap of a Lambert cone, in a zone the easting cannot name) has no
 // geodetic point; a geodetic point more than a quarter turn from a transverse Mercator central
-// meridian has no grid point the series can give, and far from it the inverse series' answer
-// stops projecting back onto its grid point. The projections say which, and give no numbers.
+// meridian has no grid point, and near the projection's singularity (on the equator, about 82.6 deg
+// from the central meridian) the series' answers stop going back onto where they came from, both
+// ways. The projections say which, and give no numbers.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,8 @@ enum TDomainFault : uint8_t {
   pdNegativeZone,       // a row whose eastings carry the zone: an easting of -1 000 000 or below
   pdForeignZone,        // a row whose eastings carry the zone: millions naming a zone the datum
                         // does not have (beyond its zone count, or another than the row fixes)
-  pdBeyondSeries,       // transverse Mercator inverse: so far from the central meridian that the
-                        // series' answer does not project back onto the grid point
+  pdBeyondSeries,       // transverse Mercator: so far from the central meridian that the series'
+                        // answer does not go back onto the point or grid point within 1 mm
   pdDomainFaultCount
 };
 

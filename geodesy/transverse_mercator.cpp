@@ -9,11 +9,19 @@
 // datum selection. On a sphere n = 0: the series vanish and the formulas are the sphere's exact
 // ones. Zones follow the datum's zone numbering; the zone number may sit in the easting's millions.
 //
-// Accuracy, measured against GeographicLib's exact projection (TransverseMercatorProj) on
-// Krassovsky, WGS 84, GRS 80 and Bessel: within 10 micrometres both ways for latitudes -80..84 deg
-// up to 35 deg from the central meridian; the error passes 0.1 mm beyond kSeriesReachDegrees.
-// There the series start to fail: they diverge near the projection's singularity on the equator
-// (1 - e) 90 deg from the central meridian, about 82.6 deg on WGS 84.
+// Krüger's method is carried to the eighth order in n here, in extended precision. The maximum
+// error is 6 nm (6 nanometres), ground distance, for all positions within 35 deg of the central
+// meridian, both ways; 20 nm within 60 deg; it passes 0.1 mm at about 70.8 deg (kSeriesReachDegrees
+// is 70 deg, beyond which a run says so), 1 mm at 73 deg and stays within 4 mm for the points kept
+// beyond (measured against GeographicLib's exact TransverseMercatorProj on Krassovsky, WGS 84,
+// GRS 80 and Bessel, every 0.25 deg of latitude and of longitude; the inverse is within 0.01 mm
+// wherever an answer is kept). There is a singularity in the projection at latitude 0 and
+// (1 - e) 90 deg from the central meridian (about 82.6 deg on WGS 84), e the eccentricity; near it
+// the series cease to converge and their results are garbage: beyond kSeriesReachDegrees an answer
+// that the other direction's series does not bring back within 1 mm is refused, which keeps every
+// point of the equator's neighbourhood beyond about 74 deg out. More than 90 deg from the central
+// meridian there is no transverse Mercator point at all (PROJ's classical algorithm refuses those
+// too; its default one folds them over the pole).
 //
 // Choices made for soundness:
 // - The input longitude is brought into (-pi, pi] by whole turns, not by the half-turn

@@ -223,7 +223,7 @@ TEST(TransverseMercatorRoundTrips, AThousandTripsCloseWithinATenthOfAMillimetre)
       ++checked;
     }
     EXPECT_LE(worst, 0.0001L) << c.file;
-    RecordProperty(std::string(c.file) + "_worst_drift_m", std::to_string(static_cast<double>(worst)));
+    RecordProperty(std::string(c.file) + "_worst_drift_nm", std::to_string(static_cast<double>(worst * 1e9L)));
   }
   EXPECT_EQ(checked, 4 * 15 * 4);  // four ellipsoids, fifteen latitudes, four distances
   ReleaseDatumObjects();

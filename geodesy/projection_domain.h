@@ -22,7 +22,8 @@ enum TDomainFault : uint8_t {
   pdForeignZone,        // a row whose eastings carry the zone: millions naming a zone the datum
                         // does not have (beyond its zone count, or another than the row fixes)
   pdBeyondSeries,       // transverse Mercator: so far from the central meridian that the series'
-                        // answer does not go back onto the point or grid point within 1 mm
+                        // answer does not go back onto the point or grid point within 1 mm, or a
+                        // row flattened beyond the series' reach (inverse flattening below 30)
   pdDomainFaultCount
 };
 

@@ -19,9 +19,11 @@
 // (1 - e) 90 deg from the central meridian (about 82.6 deg on WGS 84), e the eccentricity; near it
 // the series cease to converge and their results are garbage: beyond kSeriesReachDegrees an answer
 // that the other direction's series does not bring back within 1 mm is refused, which keeps every
-// point of the equator's neighbourhood beyond about 74 deg out. More than 90 deg from the central
-// meridian there is no transverse Mercator point at all (PROJ's classical algorithm refuses those
-// too; its default one folds them over the pole).
+// point of the equator's neighbourhood beyond about 74 deg out. The series hold for Earth-like
+// flattening: a row with an inverse flattening below 30 (other than the sphere's 1) projects no
+// point (kLargestThirdFlattening). More than 90 deg from the central meridian there is no
+// transverse Mercator point at all (PROJ's classical algorithm refuses those too; its default one
+// folds them over the pole).
 //
 // Choices made for soundness:
 // - The input longitude is brought into (-pi, pi] by whole turns, not by the half-turn
@@ -61,6 +63,11 @@ constexpr Extended kSeriesClosureMetres = 0.001L;
 // A term of a series smaller than this (radians; 1.3e-12 m on the ground, about an ulp of a
 // latitude) changes no result.
 constexpr Extended kNegligibleTerm = 2e-19L;
+// The series hold their accuracy for an inverse flattening of 30 or more (n up to 1/59): at 30 they
+// are 0.07 mm off 35 deg from the central meridian, at 20 already 3 mm, at 10 2 m (against
+// GeographicLib's exact projection). Points of a row more flattened than that, far from any
+// ellipsoid of the Earth, are refused.
+constexpr Extended kLargestThirdFlattening = 1.0L / 59.0L;
 // Near the central meridian (|eta| up to kNearEta, about 800 km) the complex series need fewer
 // terms: sin(2 j zeta) grows with cosh(2 j eta).
 constexpr Extended kNearEta = 0.125L;
@@ -175,6 +182,10 @@ TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TD
     fault = pdBeyondQuarterTurn;
     return {kNaN, kNaN, p.H};
   }
+  if (tm_.n > kLargestThirdFlattening) {
+    fault = pdBeyondSeries;
+    return {kNaN, kNaN, p.H};
+  }
   const TNorthEast xy = TransverseMercatorSeries(p.Lat, l);
   // Far from the central meridian the series' answer must go back onto the point.
   if (std::fabs(l) > kSeriesReachRadians) {
@@ -262,6 +273,7 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   // quarter turn of the central meridian has its northing.
   const Extended xi = (p.North - FalseNorthing()) * tm_.inverseK0A;
   if (fault == pdInside && !(std::fabs(xi) <= kQuarterTurn) && std::isfinite(xi)) fault = pdBeyondPole;
+  if (fault == pdInside && tm_.n > kLargestThirdFlattening) fault = pdBeyondSeries;
   if (fault != pdInside) return {kNaN, kNaN, p.H};
   const int zone = fixedZone_ > 0 ? fixedZone_ : zp >= 1 ? zp : NZone >= 1 ? NZone : 0;
   const Extended eta = (p.East - zp * 1000000.0L - FalseEasting()) * tm_.inverseK0A;

@@ -109,6 +109,35 @@ TEST_F(TransverseMercator, OnTheSphereTheExactSphericalFormulas) {
   }
 }
 
+// The series hold for the Earth's flattening: at an inverse flattening of 30 they are still within
+// 0.07 mm 35 deg from the central meridian (GeographicLib: echo 0 62 | TransverseMercatorProj -k 1
+// -e 6378137 1/30 -l 27 -p 6 gives 4186996.101191 0), at 20 they are 3 mm off there and the points
+// of such a row are refused both ways.
+TEST_F(TransverseMercator, ARowTooFlattenedForTheSeriesProjectsNoPoint) {
+  TEllipsoidParams r = BuiltInKrassovskyRow();
+  r.a = 6378137;
+  r.AZ = false;
+  r.FE = 0;
+  for (const Extended inverseF : {30.0L, 20.0L}) {
+    r.inverse_f = inverseF;
+    TEllipsoid d;
+    d.SetFromRow(r, 1);
+    TDomainFault fault;
+    const TNorthEast g = d.GeodesiaToGauss(Geodetic(0, 62), 5, fault);
+    const TLonLat back = d.GaussToGeodesia({0, 4186996.101191L, 0}, 5, fault);
+    if (inverseF == 30) {
+      EXPECT_EQ(fault, pdInside);
+      EXPECT_NEAR(g.East, 4186996.101191L, 0.0001L);
+      EXPECT_NEAR(RadToDeg(back.Lon), 62, 1e-9L);
+    } else {
+      EXPECT_EQ(fault, pdBeyondSeries);
+      EXPECT_TRUE(std::isnan(g.East) && std::isnan(back.Lat));
+      d.GeodesiaToGauss(Geodetic(50, 27), 5, fault);  // on the central meridian too
+      EXPECT_EQ(fault, pdBeyondSeries);
+    }
+  }
+}
+
 // The poles: every longitude's point at a pole is the grid point on the central meridian a
 // quarter meridian away, and that grid point goes back to the pole, not half a turn round.
 TEST_F(TransverseMercator, ThePoleBothWays) {

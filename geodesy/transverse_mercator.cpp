@@ -82,22 +82,16 @@ Extended SeriesCoefficient(const TSeriesFraction (&row)[kKruegerOrder], int j, E
   return sum * nj;
 }
 
-// Fills the coefficients and returns how many of them count where |sin(2 j x)| can reach
-// cosh(2 j eta).
-int SetSeries(const TSeriesFraction (&table)[kKruegerOrder][kKruegerOrder], Extended n,
-              Extended (&coefficients)[kKruegerOrder], Extended eta = 0) {
-  int terms = 0;
-  for (int j = 1; j <= kKruegerOrder; ++j) {
-    coefficients[j - 1] = SeriesCoefficient(table[j - 1], j, n);
-    if (std::fabs(coefficients[j - 1]) * std::cosh(2.0L * j * eta) > kNegligibleTerm) terms = j;
-  }
-  return terms;
+void SetSeries(const TSeriesFraction (&table)[kKruegerOrder][kKruegerOrder], Extended n,
+               Extended (&coefficients)[kKruegerOrder]) {
+  for (int j = 1; j <= kKruegerOrder; ++j) coefficients[j - 1] = SeriesCoefficient(table[j - 1], j, n);
 }
 
-int TermsNear(const Extended (&coefficients)[kKruegerOrder]) {
+// How many of the coefficients count where |sin(2 j z)| can reach cosh(2 j eta).
+int TermsThatCount(const Extended (&coefficients)[kKruegerOrder], Extended eta) {
   int terms = 0;
   for (int j = 1; j <= kKruegerOrder; ++j)
-    if (std::fabs(coefficients[j - 1]) * std::cosh(2.0L * j * kNearEta) > kNegligibleTerm) terms = j;
+    if (std::fabs(coefficients[j - 1]) * std::cosh(2.0L * j * eta) > kNegligibleTerm) terms = j;
   return terms;
 }
 
@@ -154,15 +148,19 @@ void TEllipsoid::ComputeTransverseMercatorSeries() {
   tm_.A = a() / (1.0L + n) * radius;
   tm_.k0A = org_.k0 * tm_.A;
   tm_.inverseK0A = 1.0L / tm_.k0A;
-  tm_.chiTerms = SetSeries(kConformalFromGeodetic, n, tm_.chi);
-  tm_.phiTerms = SetSeries(kGeodeticFromConformal, n, tm_.phi);
-  // The complex series in full: up to about 90 deg from the central meridian on the equator,
-  // where the series fail anyway (eta about 3.5).
+  SetSeries(kConformalFromGeodetic, n, tm_.chi);
+  SetSeries(kGeodeticFromConformal, n, tm_.phi);
+  SetSeries(kKruegerAlpha, n, tm_.alpha);
+  SetSeries(kKruegerBeta, n, tm_.beta);
+  tm_.chiTerms = TermsThatCount(tm_.chi, 0);
+  tm_.phiTerms = TermsThatCount(tm_.phi, 0);
+  // The complex series in full up to about 90 deg from the central meridian on the equator, where
+  // the series fail anyway (eta about 3.5), and near it.
   constexpr Extended kFarEta = 3.5L;
-  tm_.alphaTerms = SetSeries(kKruegerAlpha, n, tm_.alpha, kFarEta);
-  tm_.betaTerms = SetSeries(kKruegerBeta, n, tm_.beta, kFarEta);
-  tm_.alphaTermsNear = TermsNear(tm_.alpha);
-  tm_.betaTermsNear = TermsNear(tm_.beta);
+  tm_.alphaTerms = TermsThatCount(tm_.alpha, kFarEta);
+  tm_.betaTerms = TermsThatCount(tm_.beta, kFarEta);
+  tm_.alphaTermsNear = TermsThatCount(tm_.alpha, kNearEta);
+  tm_.betaTermsNear = TermsThatCount(tm_.beta, kNearEta);
 }
 
 TNorthEast TEllipsoid::TransverseMercatorForward(const TLonLat& p, int NZone, TDomainFault& fault) const {

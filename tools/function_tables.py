@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints geodesy/function_tables.h: the table values of the extended-precision arctangent,
 inverse hyperbolic tangent and exponential of geodesy/trig.h, each rounded to the nearest 64-bit
-mantissa from 200-bit values (mpmath, which Debian's python3-sympy brings along).
+mantissa from 200-bit values (mpmath: Debian python3-mpmath).
 
   tools/function_tables.py > geodesy/function_tables.h
 """

@@ -6,6 +6,8 @@ exact rational arithmetic, and prints them as the C++ header geodesy/krueger_ser
                                                              comparing the terms to n^6 with the
                                                              published ones (exit 1 if they differ)
   tools/krueger_series.py ORDER                              the table to another order
+  tools/krueger_series.py check --compare geodesy/krueger_series.h
+                                                             exit 1 unless the file is what it prints
 
 Four relations between latitudes, each a sine series phi' = phi + sum_j k_j(n) sin(2 j phi):
   geodetic -> conformal       (chi from phi)
@@ -312,10 +314,18 @@ def cpp_header(s):
 if __name__ == "__main__":
     args = sys.argv[1:]
     want_check = "check" in args
+    compare = args[args.index("--compare") + 1] if "--compare" in args else None
     numbers = [a for a in args if a.isdigit()]
     if numbers:
         ORDER = int(numbers[0])
     s = series()
     if want_check and not check(s):
         sys.exit(1)
-    print(cpp_header(s))
+    text = cpp_header(s) + "\n"
+    if compare:
+        with open(compare, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{compare} is not what tools/krueger_series.py derives: run it again", file=sys.stderr)
+                sys.exit(1)
+    else:
+        sys.stdout.write(text)

@@ -145,7 +145,7 @@ class TEllipsoid {
   // Mercator only); 0 or less means the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
   // The transverse Mercator is Krüger's series to the eighth order in the third flattening:
-  // within 6 nm of the exact projection to 35 deg from the central meridian, 0.1 mm at
+  // within 8 nm of the exact projection to 35 deg from the central meridian, 0.1 mm at
   // kSeriesReachDegrees (70 deg). A point more than 90 deg from the zone's central meridian, and
   // one beyond kSeriesReachDegrees whose answer does not go back onto it (near the projection's
   // singularity on the equator, about 82.6 deg out), gives NaN northing and easting, and `fault`

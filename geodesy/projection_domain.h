@@ -30,7 +30,7 @@ enum TDomainFault : uint8_t {
 // Distance from the central meridian, degrees, beyond which the transverse Mercator series lose
 // a tenth of a millimetre. Against the exact projection (GeographicLib's TransverseMercatorProj on
 // Krassovsky, WGS 84, GRS 80 and Bessel, latitudes every 0.25 deg; worst on the equator) the
-// forward is within 20 nm up to 60 deg, 0.04 mm off at 70 deg, 0.11 mm at 71 deg, 0.9 mm at
+// forward is within 25 nm up to 60 deg, 0.04 mm off at 70 deg, 0.11 mm at 71 deg, 0.9 mm at
 // 73 deg and 2.9 mm at 74 deg; the inverse stays within 0.01 mm to 74 deg.
 inline constexpr long double kSeriesReachDegrees = 70.0L;
 

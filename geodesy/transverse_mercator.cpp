@@ -10,10 +10,10 @@
 // ones. Zones follow the datum's zone numbering; the zone number may sit in the easting's millions.
 //
 // Krüger's method is carried to the eighth order in n here, in extended precision. The maximum
-// error is 6 nm (6 nanometres), ground distance, for all positions within 35 deg of the central
-// meridian, both ways; 20 nm within 60 deg; it passes 0.1 mm at about 70.8 deg (kSeriesReachDegrees
-// is 70 deg, beyond which a run says so), 1 mm at 73 deg and stays within 4 mm for the points kept
-// beyond (measured against GeographicLib's exact TransverseMercatorProj on Krassovsky, WGS 84,
+// error is 8 nm (8 nanometres, the reference's own accuracy), ground distance, for all positions
+// within 35 deg of the central meridian, both ways; 25 nm within 60 deg; it passes 0.1 mm at about
+// 70.8 deg (kSeriesReachDegrees is 70 deg, beyond which a run says so), 1 mm at 73 deg and stays
+// within 4 mm for the points kept beyond (measured against GeographicLib's exact TransverseMercatorProj on Krassovsky, WGS 84,
 // GRS 80 and Bessel, every 0.25 deg of latitude and of longitude; the inverse is within 0.01 mm
 // wherever an answer is kept). There is a singularity in the projection at latitude 0 and
 // (1 - e) 90 deg from the central meridian (about 82.6 deg on WGS 84), e the eccentricity; near it

@@ -222,7 +222,7 @@ const char* const kProjectHelp =
     "                           easting carries no zone is refused)\n"
     "  --inverse                northing easting [h] -> lat lon h; longitudes are written within\n"
     "                           (-180, 180]\n\n"
-    "The transverse Mercator is Krueger's series to the eighth order: within 6 nanometres of the exact\n"
+    "The transverse Mercator is Krueger's series to the eighth order: within 8 nanometres of the exact\n"
     "projection up to 35 degrees from the central meridian, both ways.\n\n"
     "A point outside the projection prints no line: it is reported on standard error with the reason\n"
     "and makes the exit status 1. That is a transverse Mercator point more than 90 degrees from the\n"

@@ -19,6 +19,7 @@
 
 #include "geodesy/catalogue.h"
 #include "geodesy/geocentric.h"
+#include "geodesy/krueger_series.h"
 #include "geodesy/projection_domain.h"
 #include "units/axes.h"
 #include "units/records.h"
@@ -31,42 +32,6 @@ class TGeoGrid;  // shared NTv2 shift grid (grids); not owned by a datum object
 
 enum TProectionMode : int32_t { pmGauss = 0, pmUTM = 1 };
 
-// Meridian-arc coefficients.
-struct TAnCoeffs {
-  Extended a0 = 0, a2 = 0, a4 = 0, a6 = 0, a8 = 0;
-};
-// Radius of curvature in the prime vertical: N = c / sqrt(1 + es2 cos^2 B).
-struct TCoeffsN {
-  Extended c = 0, es2 = 0;
-};
-// Arc from the equator: X(B) = a0 B - sin B cos B (asc + cos^2 B (a2 + cos^2 B a4)).
-struct TCoeffsLArc {
-  Extended a0 = 0, asc = 0, a2 = 0, a4 = 0;
-};
-// Footpoint latitude: Bx = beta + sin beta cos beta (asc + cos^2 beta (a2 + cos^2 beta a4)).
-struct TCoeffsLetitude {
-  Extended asc = 0, a2 = 0, a4 = 0;
-};
-// Forward series: first digit the power of the longitude difference, second the power of cos B.
-struct TCoeffsGeodesiaToGauss {
-  Extended a40 = 0, a42 = 0, a44 = 0, a46 = 0;
-  Extended a60 = 0, a62 = 0, a64 = 0, a66 = 0;
-  Extended a80 = 0, a82 = 0, a84 = 0, a86 = 0;
-  Extended b30 = 0, b32 = 0, b34 = 0;
-  Extended b50 = 0, b52 = 0, b54 = 0, b56 = 0;
-  Extended b70 = 0, b72 = 0, b74 = 0, b76 = 0;
-};
-// Inverse series: first digit the power of the reduced easting q, second the power of cos Bx.
-struct TCoeffsGaussToGeodesia {
-  Extended A22 = 0;
-  Extended A40 = 0, A42 = 0, A44 = 0, A46 = 0;
-  Extended A60 = 0, A62 = 0, A64 = 0, A66 = 0;
-  Extended A80 = 0, A82 = 0, A84 = 0, A86 = 0;
-  Extended B30 = 0, B32 = 0, B34 = 0;
-  Extended B50 = 0, B52 = 0, B54 = 0, B56 = 0;
-  Extended B70 = 0, B72 = 0, B74 = 0, B76 = 0;
-};
-
 // What SetCurrent derives from the ellipsoid's axes.
 struct TEllipsoidConstants {
   Extended b = 0;   // semi-minor axis
@@ -75,14 +40,19 @@ struct TEllipsoidConstants {
   Extended e = 0;
   Extended es2 = 0;  // second eccentricity squared
 };
-// The series of the transverse Mercator (transverse_mercator.cpp).
+// The transverse Mercator's series in the third flattening (transverse_mercator.cpp): each array
+// holds c_j, j = 1..kKruegerOrder, of a sine series sum_j c_j sin(2 j x); each count says how many
+// of them can change a result (the rest are below 2e-19 rad, or below it for |eta| <= kNearEta).
 struct TTransverseMercatorConstants {
-  TAnCoeffs An;
-  TCoeffsN fN;
-  TCoeffsLArc fArc;
-  TCoeffsLetitude fBx;
-  TCoeffsGeodesiaToGauss fSG;
-  TCoeffsGaussToGeodesia fGS;
+  Extended n = 0;                      // third flattening (a - b) / (a + b); 0 on the sphere
+  Extended A = 0;                      // rectifying radius: a quarter meridian is A pi / 2
+  Extended k0A = 0, inverseK0A = 0;    // grid metres per radian of xi and eta, and the reverse
+  Extended chi[kKruegerOrder] = {};    // geodetic -> conformal latitude
+  Extended phi[kKruegerOrder] = {};    // conformal -> geodetic latitude
+  Extended alpha[kKruegerOrder] = {};  // Krüger's alpha: Gauss-Schreiber -> transverse Mercator
+  Extended beta[kKruegerOrder] = {};   // Krüger's beta: transverse Mercator -> Gauss-Schreiber
+  int chiTerms = 0, phiTerms = 0;
+  int alphaTerms = 0, betaTerms = 0, alphaTermsNear = 0, betaTermsNear = 0;
 };
 // The cone of the Lambert conformal conic projections (projections.cpp; m and t stay 0 on the sphere).
 struct TLambertConicConstants {
@@ -174,8 +144,12 @@ class TEllipsoid {
   // Geodetic (L, B, H) -> grid (northing, easting, H). NZone is the zone wanted (transverse
   // Mercator only); 0 or less means the point's own zone. A zone the row
   // fixes overrides NZone. The easting carries the zone in its millions only when AddZone is on.
-  // A transverse Mercator point more than 90 deg from the zone's central meridian gives NaN
-  // northing and easting, and `fault` says why (pdInside otherwise).
+  // The transverse Mercator is Krüger's series to the eighth order in the third flattening:
+  // within 8 nm of the exact projection to 35 deg from the central meridian, 0.1 mm at
+  // kSeriesReachDegrees (70 deg). A point more than 90 deg from the zone's central meridian, and
+  // one beyond kSeriesReachDegrees whose answer does not go back onto it (near the projection's
+  // singularity on the equator, about 82.6 deg out), gives NaN northing and easting, and `fault`
+  // says why (pdInside otherwise).
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault& fault) const;
   TNorthEast GeodesiaToGauss(const TLonLat& p, int NZone) const;
   // Grid (northing, easting, H) -> geodetic (L, B, H). The transverse Mercator takes the zone of
@@ -185,8 +159,9 @@ class TEllipsoid {
   // reduced (prime meridian 0 and a western zone give a longitude between pi and 2 pi).
   // A grid point whose geodetic point lies outside the projection's domain gives NaN latitude and
   // longitude, and `fault` says why (pdInside otherwise): transverse Mercator, a latitude beyond
-  // +-90 deg, more than 90 deg from the central meridian, an easting that names a negative zone or
-  // a zone the datum does not have; web Mercator, more than 180 deg from the central meridian
+  // +-90 deg, more than 90 deg from the central meridian, beyond kSeriesReachDegrees with an answer
+  // that does not project back onto the grid point, an easting that names a negative zone or a
+  // zone the datum does not have; web Mercator, more than 180 deg from the central meridian
   // (an easting beyond half the equator); Lambert cones, a point in the cone's gap (more than
   // 180 deg from the central meridian). Every point of a stereographic plane has its point.
   TLonLat GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault& fault) const;
@@ -356,13 +331,13 @@ class TEllipsoid {
 
   // transverse_mercator.cpp
   void ComputeTransverseMercatorSeries();
-  Extended MeridianArc(Extended B) const;
-  Extended MeridianArc(Extended B, Extended sinB, Extended cosB) const;
   TNorthEast TransverseMercatorForward(const TLonLat& p, int NZone, TDomainFault& fault) const;
   TLonLat TransverseMercatorInverse(const TNorthEast& p, int NZone, TDomainFault& fault) const;
-  // The forward series at latitude B and longitude difference l (radians): meridian distance
-  // (North) and distance from the central meridian (East), metres at scale 1, no false origin.
+  // The forward series at latitude B and longitude difference l (radians): xi (North) and eta
+  // (East), the grid point without false origin over k0 A.
   TNorthEast TransverseMercatorSeries(Extended B, Extended l) const;
+  // Its inverse: latitude (Lat) and longitude difference (Lon) of xi and eta.
+  TLonLat TransverseMercatorSeriesInverse(Extended xi, Extended eta) const;
 
   // projections.cpp
   void ComputeConicAndStereographicConstants();

@@ -107,11 +107,11 @@ TLonLat GeocentricToGeodetic(const T3D& p, Extended a, Extended e2, Extended b) 
     t = (a * e2 * t / std::sqrt(1.0L + oneMinusE2 * t * t) + Z) * invRho;
     if (std::fabs(t - previous) < kGeodeticLatitudeTolerance * std::fabs(1.0L + t * previous)) break;
   }
-  const Extended B = std::atan(t);
+  const Extended B = Atan2(t, 1.0L);
   const Extended c = 1.0L / std::sqrt(1.0L + t * t);  // cos B, positive for |B| < pi/2
   const Extended s = t * c;
   const Extended N = a / std::sqrt(1.0L - e2 * s * s);
-  return {std::atan2(Y, X), B, rho / c - N};
+  return {Atan2(Y, X), B, rho / c - N};
 }
 
 T3D TEllipsoid::GeodesiaToCenter(const TLonLat& p) const { return GeodeticToGeocentric(p, a(), ell_.e2); }

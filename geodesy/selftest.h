@@ -1,6 +1,8 @@
 // The projection self-test run at start-up: four grid points converted to geodetic coordinates
 // and back on the reference datums and two fixed test rows, each compared with its expected
-// values (angles within 9e-8 rad, lengths within 0.01 m).
+// values (angles within 9e-8 rad, lengths within 0.01 m); a point 10 deg from the central meridian
+// both ways on the UTM reference against the exact projection (within 0.01 mm); and a thousand
+// inverse and forward round trips on the Gauss-Krüger reference, back within 0.1 mm.
 #pragma once
 
 #include <functional>
@@ -20,7 +22,7 @@ using TSelfTestHook = std::function<void(int check, TEllipsoid& datum)>;
 
 struct TSelfTestOutcome {
   bool passed = true;
-  int failedCheck = 0;  // 1..4; 0 when passed
+  int failedCheck = 0;  // 1..6; 0 when passed
 };
 
 // Runs the checks in order and stops at the first failing comparison. Needs the reference datums

@@ -100,9 +100,9 @@ TPathStep WithAccuracy(std::string what, std::string source, Extended accuracy) 
 // How the transverse Mercator series hold; empty for the other projections (closed formulas).
 std::string SeriesRemark(const TEllipsoid& d) {
   if (d.projection() != prTransverseMercator) return {};
-  return Filled("series within 1 mm up to %1° from the central meridian, points beyond counted~ряды в пределах 1 мм "
-                "до %1° от осевого меридиана, точки дальше подсчитываются~~ряди в межах 1 мм до %1° від осьового "
-                "меридіана, точки далі підраховуються",
+  return Filled("series within 0.1 mm up to %1° from the central meridian, points beyond counted~ряды в пределах "
+                "0,1 мм до %1° от осевого меридиана, точки дальше подсчитываются~~ряди в межах 0,1 мм до %1° від "
+                "осьового меридіана, точки далі підраховуються",
                 {FormatFixed(kSeriesReachDegrees, 0)});
 }
 

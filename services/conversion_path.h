@@ -36,7 +36,7 @@ struct TPathStep {
   std::string source;  // "EPSG:15865 Pulkovo 1942 to WGS 84 (16)"; empty when the step has none to name
   TStepAccuracy kind = TStepAccuracy::Exact;
   Extended accuracy = 0;  // metres, for Stated
-  std::string remark;     // how an exact step holds ("series within 1 mm up to 4° …"); may be empty
+  std::string remark;     // how an exact step holds ("series within 0.1 mm up to 70° …"); may be empty
 };
 
 struct TConversionPath {

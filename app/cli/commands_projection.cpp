@@ -98,8 +98,8 @@ class TResultPrinter {
   bool failed_ = false;
 };
 
-// Transverse Mercator points farther from their zone's central meridian than the series holds its
-// millimetres: counted with the farthest, and said once when the run is over, in the words of
+// Transverse Mercator points farther from their zone's central meridian than the series holds a
+// tenth of a millimetre: counted with the farthest, and said once when the run is over, in the words of
 // convert's notice.
 class TSeriesReach {
  public:
@@ -222,14 +222,17 @@ const char* const kProjectHelp =
     "                           easting carries no zone is refused)\n"
     "  --inverse                northing easting [h] -> lat lon h; longitudes are written within\n"
     "                           (-180, 180]\n\n"
+    "The transverse Mercator is Krueger's series to the eighth order: within 8 nanometres of the exact\n"
+    "projection up to 35 degrees from the central meridian, both ways.\n\n"
     "A point outside the projection prints no line: it is reported on standard error with the reason\n"
     "and makes the exit status 1. That is a transverse Mercator point more than 90 degrees from the\n"
-    "central meridian, or a grid point whose inverse would lie beyond the pole, more than 90 degrees\n"
-    "from the central meridian or beyond the reach of the series, or whose easting names a negative\n"
-    "zone or a zone the datum does not have; a web Mercator easting beyond half the equator; a Lambert\n"
-    "grid point in the gap of the cone. Transverse Mercator points more than 4 degrees from their\n"
-    "central meridian, where the series loses accuracy, are converted, counted and named once at the\n"
-    "end of the run with the farthest distance, as convert does.\n";
+    "central meridian, or a grid point whose inverse would lie beyond the pole or more than 90 degrees\n"
+    "from the central meridian, or a point either way beyond the reach of the series (more than 70\n"
+    "degrees out, its answer not coming back within 1 mm), or whose easting names a negative zone or\n"
+    "a zone the datum does not have; a web Mercator easting beyond half the equator; a Lambert grid\n"
+    "point in the gap of the cone. Transverse Mercator points more than 70 degrees from their central\n"
+    "meridian, where the series loses accuracy (0.1 mm at 71 degrees, up to 4 mm), are converted,\n"
+    "counted and named once at the end of the run with the farthest distance, as convert does.\n";
 
 Registrar project({"project", "project --datum NAME|ROW [--zone N] [--inverse]",
                    "lat lon [h] (degrees) -> northing easting h; --inverse the other way", RunProject},

@@ -39,10 +39,12 @@ TEST_F(ProjectionCli, ProjectForwardAndInverseOnTheKrassovskyRow) {
   const CliResult forward = Run({"project", "--datum", "Krassovsky (SK42)"}, "; worked number\n\n50 27\n50 27 100.5\n");
   EXPECT_EQ(forward.exitCode, 0) << forward.err;
   EXPECT_EQ(forward.out, "5540944.4676 5500000.0000 0.0000\n5540944.4676 5500000.0000 100.5000\n");
-  // The inverse series returns the latitude to 1e-9 deg (0.1 mm).
+  // The inverse gives the exact projection's latitude to the last printed digit (GeographicLib:
+  // echo 0 5540944.467582 | TransverseMercatorProj -r -k 1 -e 6378245 1/298.3 -l 27 -p 12 gives
+  // 49.999999999807; the classical series' footpoint latitude was 0.06 mm short of it).
   const CliResult inverse = Run({"project", "--datum", "1", "--inverse"}, "5540944.467582 5500000 12\n");
   EXPECT_EQ(inverse.exitCode, 0) << inverse.err;
-  EXPECT_EQ(inverse.out, "49.99999999913 27.00000000000 12.0000\n");
+  EXPECT_EQ(inverse.out, "49.99999999981 27.00000000000 12.0000\n");
 }
 
 TEST_F(ProjectionCli, ZoneOptionChoosesTheZone) {

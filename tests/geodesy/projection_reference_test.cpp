@@ -79,19 +79,28 @@ void PrintTo(const TReferenceCase& c, std::ostream* os) { *os << c.file; }
 
 const Extended kWgs84F = 298.257223563L, kGrs80F = 298.257222101L;
 const Extended kBesselA = 6377397.155L, kBesselF = 299.1528128L;
+constexpr Extended kTmTolerance = 0.00001L;  // metres
 
 std::vector<TReferenceCase> Cases() {
   return {
-      // Transverse Mercator: within 0.5 mm of the exact projection up to 3.5 deg from the central
-      // meridian and |B| <= 84 deg.
-      {"tm_krassovsky_6deg.csv", TransverseMercator(6378245, 298.3L, 1, 500000, 0, 0, 6, true, 0), 0.0005L, 0.0005L,
-       true},
-      {"tm_krassovsky_3deg_fixed.csv", TransverseMercator(6378245, 298.3L, 1, 300000, 0, 22.5L, 3, false, 1), 0.0005L,
-       0.0005L, true},
-      {"tm_utm_north.csv", TransverseMercator(6378137, kWgs84F, 0.9996L, 500000, 0, -180, 6, false, 0), 0.0005L,
-       0.0005L, true},
-      {"tm_utm_south.csv", TransverseMercator(6378137, kWgs84F, 0.9996L, 500000, 10000000, -180, 6, false, 0), 0.0005L,
-       0.0005L, true},
+      // Transverse Mercator: within 0.01 mm of the exact projection up to 35 deg from the central
+      // meridian and |B| <= 84 deg (the classical series held 0.5 mm to 3.5 deg).
+      {"tm_krassovsky_6deg.csv", TransverseMercator(6378245, 298.3L, 1, 500000, 0, 0, 6, true, 0), kTmTolerance,
+       kTmTolerance, true},
+      {"tm_krassovsky_3deg_fixed.csv", TransverseMercator(6378245, 298.3L, 1, 300000, 0, 22.5L, 3, false, 1),
+       kTmTolerance, kTmTolerance, true},
+      {"tm_utm_north.csv", TransverseMercator(6378137, kWgs84F, 0.9996L, 500000, 0, -180, 6, false, 0), kTmTolerance,
+       kTmTolerance, true},
+      {"tm_utm_south.csv", TransverseMercator(6378137, kWgs84F, 0.9996L, 500000, 10000000, -180, 6, false, 0),
+       kTmTolerance, kTmTolerance, true},
+      {"tm_exact_krassovsky.csv", TransverseMercator(6378245, 298.3L, 1, 500000, 0, 0, 6, false, 0), kTmTolerance,
+       kTmTolerance, true},
+      {"tm_exact_wgs84.csv", TransverseMercator(6378137, kWgs84F, 0.9996L, 500000, 0, -180, 6, false, 0), kTmTolerance,
+       kTmTolerance, true},
+      {"tm_exact_grs80.csv", TransverseMercator(6378137, kGrs80F, 0.9996L, 500000, 10000000, -180, 6, false, 0),
+       kTmTolerance, kTmTolerance, true},
+      {"tm_exact_bessel.csv", TransverseMercator(kBesselA, kBesselF, 1, 3500000, 0, 1.5L, 3, false, 0), kTmTolerance,
+       kTmTolerance, true},
       // Closed forms: within 0.1 mm of PROJ.
       {"web_mercator.csv", Row(kEarthRadius, kWgs84F, prWebMercator), 0.0001L, 0.0001L, false},
       {"lcc_metres.csv", Lambert(6378137, kGrs80F, prLambertEllipsoid, 49, 44, 46.5L, 3, 700000, 6600000, 1), 0.0001L,
@@ -185,6 +194,40 @@ std::string CaseName(const ::testing::TestParamInfo<TReferenceCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ProjectionReference, ::testing::ValuesIn(Cases()), CaseName);
+
+// A thousand inverse and forward round trips from the exact projection's grid point come back
+// within 0.1 mm, on the central meridian and 4, 10 and 30 deg from it, on all four ellipsoids (the
+// classical series drifted 0.1 mm every trip on the central meridian).
+TEST(TransverseMercatorRoundTrips, AThousandTripsCloseWithinATenthOfAMillimetre) {
+  CreateReferenceDatums();
+  constexpr int kTrips = 1000;
+  int checked = 0;
+  for (const TReferenceCase& c : Cases()) {
+    if (std::string(c.file).rfind("tm_exact_", 0) != 0) continue;
+    const auto table = ReadFixtureTable(ReferencePath(c.file));
+    ASSERT_TRUE(table.ok) << c.file;
+    TEllipsoid datum;
+    datum.SetFromRow(c.row, 1);
+    const Extended cm = c.row.PM + (table.rows.front()[table.Column("zone")] - 0.5L) * c.row.ZoneSizeD;
+    Extended worst = 0;
+    for (const auto& r : table.rows) {
+      const Extended offset = std::fabs(r[table.Column("lon")] - cm);
+      if (!(offset < 1e-9L || std::fabs(offset - 4) < 1e-9L || std::fabs(offset - 10) < 1e-9L ||
+            std::fabs(offset - 30) < 1e-9L))
+        continue;
+      const int zone = static_cast<int>(r[table.Column("zone")]);
+      const TNorthEast start{r[table.Column("northing")], r[table.Column("easting")], 0};
+      TNorthEast p = start;
+      for (int trip = 0; trip < kTrips; ++trip) p = datum.GeodesiaToGauss(datum.GaussToGeodesia(p, zone), zone);
+      worst = std::max(worst, std::hypot(p.North - start.North, p.East - start.East));
+      ++checked;
+    }
+    EXPECT_LE(worst, 0.0001L) << c.file;
+    RecordProperty(std::string(c.file) + "_worst_drift_nm", std::to_string(static_cast<double>(worst * 1e9L)));
+  }
+  EXPECT_EQ(checked, 4 * 15 * 4);  // four ellipsoids, fifteen latitudes, four distances
+  ReleaseDatumObjects();
+}
 
 }  // namespace
 }  // namespace pelorin

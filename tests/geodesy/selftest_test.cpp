@@ -39,14 +39,20 @@ TEST_F(SelfTest, AWrongCoefficientFailsItsCheck) {
     void (*plant)(TEllipsoid&);
   };
   const Case cases[] = {
-      {"inverse q^3 term on the UTM reference", 1,
-       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fGS.B30 = -1.0L / 3.1L; }},
-      {"forward l^4 term on the Gauss-Krüger reference", 2,
-       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fSG.a42 = 0.5L; }},
-      {"meridian arc on test row A", 3,
-       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fArc.asc *= 1.0001L; }},
-      {"footpoint latitude on test row B", 4,
-       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).fBx.a2 *= 1.01L; }},
+      {"inverse series (beta 1) on the UTM reference", 1,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).beta[0] *= 1.01L; }},
+      {"forward series (alpha 2) on the Gauss-Krüger reference", 2,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).alpha[1] *= 1.1L; }},
+      {"rectifying radius on test row A", 3,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).k0A *= 1.0000001L; }},
+      {"conformal latitude on test row B", 4,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).chi[0] *= 1.01L; }},
+      // 0.08 mm at 10 deg from the central meridian: within the first checks' 1 cm.
+      {"forward series (alpha 3) 10 deg from the central meridian", 5,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).alpha[2] *= 1.01L; }},
+      // 0.4 mm each inverse, one way: the round trips drift.
+      {"inverse series (beta 2) in a thousand round trips", 6,
+       [](TEllipsoid& d) { TEllipsoidTestAccess::TransverseMercator(d).beta[1] *= 1.001L; }},
   };
   for (const auto& c : cases) {
     CreateReferenceDatums();  // a planted reference coefficient stays in the object
@@ -73,7 +79,7 @@ TEST(StartUpSelfTest, FailureIsShownAndReported) {
   options.programFolder = ::testing::TempDir();
   options.catalogueFile = ::testing::TempDir() + "/no-such-Datums.ini";
   options.selfTestHook = [](int check, TEllipsoid& d) {
-    if (check == 3) TEllipsoidTestAccess::TransverseMercator(d).An.a0 *= 1.000001L;
+    if (check == 3) TEllipsoidTestAccess::TransverseMercator(d).k0A *= 1.000001L;
   };
   const TStartupResult result = StartUp(options);
   EXPECT_FALSE(result.selfTestPassed);

@@ -43,6 +43,19 @@ tm tm_utm_north.csv "UTM zone 35 north on WGS 84 (6378137, 1/298.257223563), k0 
 tm tm_utm_south.csv "UTM zone 19 south on WGS 84, k0 0.9996, FE 500000, FN 10000000" \
   6378137 1/298.257223563 0.9996 500000 10000000 0 "19:-69" "-80 -66 -52 -38 -24 -10 -0.5" "$offsets"
 
+# Krüger's series against the exact projection far from the central meridian: the four ellipsoids
+# of the surveys, up to 35 deg either side, latitudes -80 .. 84 (no zone in the eastings).
+wide_lats="-80 -66 -52 -38 -24 -10 -0.5 0 7 21 35 49 63 77 84"
+wide_offsets="0 0.5 -1.75 4 -7.25 10 -15 20.5 -26 30 -33.3 35"
+tm tm_exact_krassovsky.csv "Krassovsky (6378245, 1/298.3), 6 deg zones from Greenwich, zone 5 (central meridian 27), k0 1, FE 500000" \
+  6378245 1/298.3 1 500000 0 0 "5:27" "$wide_lats" "$wide_offsets"
+tm tm_exact_wgs84.csv "WGS 84 (6378137, 1/298.257223563), UTM zone 35 (central meridian 27), k0 0.9996, FE 500000" \
+  6378137 1/298.257223563 0.9996 500000 0 0 "35:27" "$wide_lats" "$wide_offsets"
+tm tm_exact_grs80.csv "GRS 80 (6378137, 1/298.257222101), UTM zone 19 south (central meridian -69), k0 0.9996, FE 500000, FN 10000000" \
+  6378137 1/298.257222101 0.9996 500000 10000000 0 "19:-69" "$wide_lats" "$wide_offsets"
+tm tm_exact_bessel.csv "Bessel (6377397.155, 1/299.1528128), 3 deg zones from 1.5 E, zone 3 (central meridian 9), k0 1, FE 3500000" \
+  6377397.155 1/299.1528128 1 3500000 0 0 "3:9" "$wide_lats" "$wide_offsets"
+
 # --- the last zone of the numberings whose eastings carry the zone (PROJ cs2cs) ------------------
 # The zone that wraps round: zone 60 of 6 deg zones from Greenwich (central meridian 357 = -3) and
 # zone 120 of 3 deg zones with central meridians at 3n (central meridian 360 = 0, covering 1.5 W to

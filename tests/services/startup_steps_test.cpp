@@ -27,7 +27,7 @@ TEST(StartUpSteps, ReportedInTheSystemsOrderAndNoneAfterAFailedSelfTest) {
 
   steps.clear();
   options.selfTestHook = [](int check, TEllipsoid& d) {
-    if (check == 1) TEllipsoidTestAccess::TransverseMercator(d).An.a0 *= 1.000001L;
+    if (check == 1) TEllipsoidTestAccess::TransverseMercator(d).k0A *= 1.000001L;
   };
   EXPECT_FALSE(StartUp(options).selfTestPassed);
   ASSERT_FALSE(steps.empty());

@@ -35,7 +35,7 @@ std::string PathLine(const std::string& err) {
   return "(no path line in: " + err + ")";
 }
 
-const std::string kSeries = " (series within 1 mm up to 4° from the central meridian, points beyond counted)";
+const std::string kSeries = " (series within 0.1 mm up to 70° from the central meridian, points beyond counted)";
 
 // The shipped rows: SK-42 Gauss-Krüger through its registry set to UTM, and the explained path is
 // the path the run names.

@@ -107,7 +107,7 @@ class ParallelFileRun : public ::testing::Test {
 };
 
 TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
-  for (const TSides sides : {TSides{35}, TSides{0}, TSides{0, 4}}) {
+  for (const TSides sides : {TSides{35}, TSides{23}, TSides{0}, TSides{0, 4}}) {
     for (const bool names : {true, false}) {
       TPointLineOptions lines;
       lines.names = names;
@@ -118,8 +118,8 @@ TEST_F(ParallelFileRun, WritesTheBytesAndCountsOfTheOneThreadRun) {
       ASSERT_GT(one.unreadable, 0);
       if (sides.sourceZone == 0) ASSERT_GT(one.noZone, 0) << "the fixture must hold a point without a zone";
       else ASSERT_EQ(one.noZone, 0) << "the zone given holds the points without one";
-      // Zone 4's points are 6 degrees from zone 35's central meridian.
-      if (sides.destZone == 35) {
+      // Zone 5's points are 72 degrees from zone 23's central meridian, zone 4's 66 degrees.
+      if (sides.destZone == 23) {
         ASSERT_GT(one.notes.dest.beyondSeries, 0);
       }
       const std::string expected = ReadBytes(dir.File("one.txt"));

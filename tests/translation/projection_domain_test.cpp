@@ -40,19 +40,20 @@ struct TDomainCase {
 };
 
 const TDomainCase kDomainCases[] = {
-    // An easting of 35 500 000 on a row whose eastings carry no zone (zone 35 given). The control
-    // 1 000 km east: GeographicLib TransverseMercatorProj -r -k 0.9996 -l 27 -p 9 of 1000000 0 gives
-    // 0, 35.949878271 (the series is 1.4 mm off, 9 deg from the central meridian).
+    // An easting of 35 500 000 on a row whose eastings carry no zone (zone 35 given): 35 000 km east
+    // of the central meridian, where the series give no point that projects back onto it. The
+    // control 1 000 km east: GeographicLib TransverseMercatorProj -r -k 0.9996 -l 27 -p 12 of
+    // 1000000 0 gives 0, 35.949878270547.
     {"utm easting far beyond the zone",
      {"--datum", "2", "--zone", "35", "--inverse"},
      {"--from", "2", "--from-type", "grid", "--from-zone", "35", "--to", "2", "--to-angle", "deg"},
      "5540000 35500000",
-     "more than 90° from the central meridian",
+     "beyond the reach of the transverse Mercator series",
      "UTM (WGS 84)",
      "0 1500000",
      0,
-     35.949878271L,
-     2e-8L},
+     35.949878270547L,
+     1e-10L},
     // A northing of 5.5 million km: its footpoint lies past the pole. The control just short of the
     // pole: GeographicLib of 0 9997964 gives 89.999991554, 27.
     {"northing beyond the pole",
@@ -65,20 +66,21 @@ const TDomainCase kDomainCases[] = {
      89.999991554L,
      27,
      1e-8L},
-    // 7 500 km east at 5 000 km north: the series' answer (56.9 N 3.4 E, west of the central meridian)
-    // does not project back; GeographicLib puts the point at 23.46 N 91.22 E, 64 deg east of it.
-    // The control 3 500 km east at the equator: GeographicLib 0, 56.973479815 (the series is 88 m off).
+    // 12 500 km east on the equator, 73.7 deg from the central meridian on the exact projection
+    // (GeographicLib -r of 12500000 0: 0, 100.685628752), near the projection's singularity: the
+    // series' answer does not project back onto the grid point. The control 7 500 km east at
+    // 5 000 km north, 64 deg east of the central meridian: GeographicLib 23.462189295552,
+    // 91.224403828916 (the classical series missed it by hundreds of kilometres).
     {"inverse beyond the series' reach",
      {"--datum", "2", "--zone", "35", "--inverse"},
      {"--from", "2", "--from-type", "grid", "--from-zone", "35", "--to", "2", "--to-angle", "deg"},
-     "5000000 8000000",
+     "0 13000000",
      "beyond the reach of the transverse Mercator series",
      "UTM (WGS 84)",
-     "0 4000000",
-     0,
-     56.973479815L,
-     1e-3L},
-    // A negative easting of millions on a row whose eastings carry the zone.
+     "5000000 8000000",
+     23.462189295552L,
+     91.224403828916L,
+     1e-10L},
     {"negative zone",
      {"--datum", "1", "--inverse"},
      {"--from", "1", "--from-type", "grid", "--to", "1", "--to-angle", "deg"},
@@ -218,29 +220,36 @@ TEST(ProjectionDomainCli, EveryStereographicPointConverts) {
   EXPECT_NEAR(v[1], -45, 1e-9L);
 }
 
-// 50 N 47 E in zone 35 lies 20 deg from the central meridian: GeographicLib's exact projection
-// (TransverseMercatorProj -k 0.9996 -l 27) gives 5733137.3404 1927743.7752; the series is 0.13 m
-// off, and says so once for the run, with the farthest point. Within 4 deg nothing is said.
+// 10 N 100 E in zone 35 lies 73 deg from the central meridian: GeographicLib's exact projection
+// (TransverseMercatorProj -k 0.9996 -l 27 -p 6) gives 3516251.957648 11712159.200221 (with the
+// false easting); the series is 0.1 mm off there, and says so once for the run, with the farthest
+// point. Within 70 deg (0 N 96.99 E: 11630714.220835 on the equator) nothing is said.
 TEST(ProjectionDomainCli, ProjectSaysOnceWhenPointsLieBeyondTheSeriesReach) {
-  const CliResult far = Cli({"project", "--datum", "2", "--zone", "35"}, "50 47\n50 30\n50 37\n");
+  const CliResult far = Cli({"project", "--datum", "2", "--zone", "35"}, "10 100\n50 30\n50 99\n");
   EXPECT_EQ(far.exitCode, 0) << far.err;
   const auto v = NumbersIn(far.out);
   ASSERT_EQ(v.size(), 9u) << far.out;
-  EXPECT_NEAR(v[0], 5733137.3404L, 0.15L);
-  EXPECT_NEAR(v[1], 1927743.7752L, 0.15L);
-  EXPECT_EQ(far.err,
-            "2 points more than 4° from the central meridian of UTM (WGS 84) (up to 20.00°): the transverse Mercator "
-            "series loses accuracy there (5 mm at 8°, 4 m at 20°)\n");
+  EXPECT_NEAR(v[0], 3516251.957648L, 0.0003L);
+  EXPECT_NEAR(v[1], 11712159.200221L, 0.0003L);
+  EXPECT_EQ(far.err, "2 points more than 70° from the central meridian of UTM (WGS 84) (up to 73.00°): the transverse "
+                     "Mercator series loses accuracy there (0.1 mm at 71°, 1 mm at 73°, up to 4 mm beyond)\n");
 
-  const CliResult inverse = Cli({"project", "--datum", "2", "--zone", "35", "--inverse"}, "0 1500000\n");
+  // 11 500 km east on the equator: GeographicLib -r gives 98.065151226935 (71.07 deg east).
+  const CliResult inverse = Cli({"project", "--datum", "2", "--zone", "35", "--inverse"}, "0 12000000\n");
   EXPECT_EQ(inverse.exitCode, 0) << inverse.err;
-  EXPECT_NE(inverse.err.find("1 points more than 4° from the central meridian of UTM (WGS 84) (up to 8.95°)"),
+  EXPECT_NE(inverse.err.find("1 points more than 70° from the central meridian of UTM (WGS 84) (up to 71.07°)"),
             std::string::npos)
       << inverse.err;
+  const auto w = NumbersIn(inverse.out);
+  ASSERT_EQ(w.size(), 3u) << inverse.out;
+  EXPECT_NEAR(w[1], 98.065151226935L, 1e-10L);
 
-  const CliResult near = Cli({"project", "--datum", "2", "--zone", "35"}, "50 30\n50 24.5\n");
+  const CliResult near = Cli({"project", "--datum", "2", "--zone", "35"}, "50 30\n50 24.5\n0 96.99\n");
   EXPECT_EQ(near.exitCode, 0) << near.err;
   EXPECT_EQ(near.err, "");
+  const auto u = NumbersIn(near.out);
+  ASSERT_EQ(u.size(), 9u) << near.out;
+  EXPECT_NEAR(u[7], 11630714.220835L, 0.00005L);
 }
 
 // A western zone of a row with prime meridian 0 comes back as a longitude west of Greenwich, as

@@ -87,8 +87,8 @@ struct TNoticeCase {
 };
 
 std::string Beyond(int points, const char* widest) {
-  return std::to_string(points) + " points more than 4° from the central meridian of UTM (up to " + widest +
-         "°): the transverse Mercator series loses accuracy there (5 mm at 8°, 4 m at 20°)\n";
+  return std::to_string(points) + " points more than 70° from the central meridian of UTM (up to " + widest +
+         "°): the transverse Mercator series loses accuracy there (0.1 mm at 71°, 1 mm at 73°, up to 4 mm beyond)\n";
 }
 
 std::vector<TNoticeCase> NoticeCases() {
@@ -130,19 +130,22 @@ std::vector<TNoticeCase> NoticeCases() {
        "Grid {dir}/Missing.gsb not loaded\n0 points converted, 0 lines unreadable\n"
        "6000 points need model Missing.gsb, which did not load\n",
        1, true},
-      {"BeyondFourDegreesForward",
+      // Zone 31 has its central meridian at 3 E: 75 E is 72 deg from it.
+      {"BeyondTheSeriesReachForward",
        {"--from", "1", "--to", "6", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "31"},
-       "A 0 11 0\nB 45 7.5 0\n",
-       "6000 points converted, 0 lines unreadable\n" + Beyond(6000, "8.00"),
+       "A 0 75 0\nB 45 74 0\n",
+       "6000 points converted, 0 lines unreadable\n" + Beyond(6000, "72.00"),
        0},
-      {"BeyondFourDegreesInverse",
+      // 0 N 75 E and 1 E (GeographicLib: TransverseMercatorProj -k 0.9996 -l 3 gives eastings
+      // 11839117.910 and 111280.651 from the central meridian).
+      {"BeyondTheSeriesReachInverse",
        {"--from", "6", "--from-type", "grid", "--from-zone", "31", "--to", "1", "--to-angle", "deg"},
-       "A 0 1393126.125 0\nB 0 611280.651 0\n",
-       "6000 points converted, 0 lines unreadable\n" + Beyond(3000, "8.00"),
+       "A 0 12339117.910 0\nB 0 611280.651 0\n",
+       "6000 points converted, 0 lines unreadable\n" + Beyond(3000, "72.00"),
        0},
-      {"WithinFourDegrees",
+      {"WithinTheSeriesReach",
        {"--from", "1", "--to", "6", "--from-angle", "deg", "--to-type", "grid", "--to-zone", "31"},
-       "A 0 6.99 0\nB 45 -0.99 0\n",
+       "A 0 72.99 0\nB 45 -66.99 0\n",
        "6000 points converted, 0 lines unreadable\n",
        0},
       {"NoHelmertSet", with({"--from", "7", "--to", "1"}), "A 50 30 100\nB 51 31 100\n",

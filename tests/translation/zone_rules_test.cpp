@@ -142,7 +142,7 @@ TEST_F(ZoneRulesCli, ProjectTakesThePointsZoneOrTheZoneAskedFor) {
   const CliResult fixed = Run({"project", "--datum", "2"}, "50 24\n");
   EXPECT_EQ(fixed.out, "5540944.4676 300000.0000 0.0000\n");
   const CliResult inverse = Run({"project", "--datum", "1", "--zone", "4", "--inverse"}, "5540944.467582 500000\n");
-  EXPECT_EQ(inverse.out, "49.99999999913 21.00000000000 0.0000\n");  // as on the built-in row
+  EXPECT_EQ(inverse.out, "49.99999999981 21.00000000000 0.0000\n");  // as on the built-in row
 }
 
 TEST_F(ZoneRulesCli, AZoneOutsideTheDatumsZonesIsAUsageError) {

@@ -375,7 +375,7 @@ class ConversionRunTest : public QObject {
     QCOMPARE(path->text().toStdString(), kSk42ToUtmPath);
     const QString steps = path->toolTip();
     QVERIFY2(steps.startsWith("Path from SK-42 Gauss-Kruger 6 (row 1) to UTM (WGS 84) (row 2):\n1. inverse transverse "
-                              "Mercator of SK-42 Gauss-Kruger 6, zone 5, exact (series within 1 mm"),
+                              "Mercator of SK-42 Gauss-Kruger 6, zone 5, exact (series within 0.1 mm"),
              qPrintable(steps));
     QVERIFY2(
         steps.contains("\n2. Helmert set of SK-42 Gauss-Kruger 6 to WGS 84: EPSG:15865 Pulkovo 1942 to WGS 84 (16), "
@@ -393,22 +393,25 @@ class ConversionRunTest : public QObject {
   }
 
   // Far from the zones' central meridians on both sides: the closing message says so once per
-  // side, naming the row and the widest distance.
+  // side, naming the row and the widest distance. B and C lie at 89.5 N, 75 and 76 deg east of
+  // zone 5's central meridian (GeographicLib: TransverseMercatorProj -k 1 -e 6378245 1/298.3 -l 27).
   void fileRunSaysOnceWhatItMet() {
     WindowFixture f;
     f.Start();
-    f.WriteFile("in.txt", "A 5540944.468 5500000 100\r\nB 5540944.468 5900000 100\r\nC 5540944.468 5910000 100\r\n");
+    f.WriteFile("in.txt",
+                "A 5540944.468 5500000 100\r\nB 9987682.657 5553945.516 100\r\nC 9988626.346 5554189.580 100\r\n");
     SetUpFileRun(f, "in.txt", "out.txt");
     Control<QPushButton>(*f.window, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[0], std::string("Transformation complete.\n") + kSk42ToUtmPath);
     const std::string& notice = f.messages.shown[1];
     // The window says the count in its own words: a label, then "2 points".
-    QVERIFY2(notice.find("More than 4° from the central meridian of SK-42 Gauss-Kruger 6 (up to 5.7") == 0,
+    QVERIFY2(notice.find("More than 70° from the central meridian of SK-42 Gauss-Kruger 6 (up to 76.0") == 0,
              notice.c_str());
-    QVERIFY2(notice.find("\nMore than 4° from the central meridian of UTM (WGS 84) (up to 5.7") != std::string::npos,
+    QVERIFY2(notice.find("\nMore than 70° from the central meridian of UTM (WGS 84) (up to 76.0") != std::string::npos,
              notice.c_str());
-    QVERIFY2(notice.find("(5 mm at 8°, 4 m at 20°): 2 points\n") != std::string::npos, notice.c_str());
+    QVERIFY2(notice.find("(0.1 mm at 71°, 1 mm at 73°, up to 4 mm beyond): 2 points\n") != std::string::npos,
+             notice.c_str());
   }
 
   // Numbers after the ones the source reads are kept after the result and said in the closing
@@ -471,12 +474,12 @@ class ConversionRunTest : public QObject {
     f.Start();
     TfPelorin& w = *f.window;
     SetUpSk42ToUtm(w);
-    TypeInto(Control<QLineEdit>(w, "ediDZone"), "31");
+    TypeInto(Control<QLineEdit>(w, "ediDZone"), "23");  // central meridian 45 W, 72 deg from the point
     const QStringList input{"50", "0", "0", "27", "0", "0", "0"};
     for (int i = 0; i < input.size(); ++i) CoordinateBoxes(w, true)[static_cast<size_t>(i)]->setText(input[i]);
     Control<QPushButton>(w, "spbExec")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QVERIFY2(f.messages.shown[0].find("More than 4° from the central meridian of UTM (WGS 84) (up to 24.0") == 0,
+    QVERIFY2(f.messages.shown[0].find("More than 70° from the central meridian of UTM (WGS 84) (up to 72.0") == 0,
              f.messages.shown[0].c_str());
     Control<QPushButton>(w, "spbExec")->click();  // a second run says it again, with its own count
     QCOMPARE(f.messages.shown.size(), size_t(2));

@@ -76,7 +76,8 @@ class ZoneAndReadFaultTest : public QObject {
       const char* message;
     } cases[] = {
         {1, "35", "5540000", "35500000",
-         "Outside the projection of UTM (WGS 84) (more than 90° from the central meridian), not converted: 1 point"},
+         "Outside the projection of UTM (WGS 84) (beyond the reach of the transverse Mercator series), not converted: 1 "
+         "point"},
         {1, "35", "5540944468", "500000",
          "Outside the projection of UTM (WGS 84) (latitude beyond 90°), not converted: 1 point"},
         {0, "5", "5540000", "-5500000",

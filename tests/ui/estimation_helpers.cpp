@@ -52,7 +52,8 @@ ModalProbe::ModalProbe(std::function<void(QWidget*)> inspect) : inspect_(std::mo
 ModalProbe::~ModalProbe() { timer_.stop(); }
 
 int RunEstimationTests(int argc, char** argv) {
-  return RunEstimationRunTests(argc, argv) | RunResultsWindowTests(argc, argv) | RunResidualPlotTests(argc, argv);
+  return RunEstimationRunTests(argc, argv) | RunResultsWindowTests(argc, argv) | RunResidualPlotTests(argc, argv) |
+         RunEstimationModelTests(argc, argv);
 }
 
 }  // namespace pelorin::test

@@ -18,6 +18,7 @@ int RunEstimationTests(int argc, char** argv);
 int RunEstimationRunTests(int argc, char** argv);
 int RunResultsWindowTests(int argc, char** argv);
 int RunResidualPlotTests(int argc, char** argv);
+int RunEstimationModelTests(int argc, char** argv);
 
 // A known set over Ukraine-sized distances, geocentric source points and their destination
 // partners with small, unequal errors and one blunder of 0.8 m in X on point `blunder` (1-based,

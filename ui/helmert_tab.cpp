@@ -142,7 +142,7 @@ THelmertTab::THelmertTab(TPointTranslator& translator, IFileDialogs& dialogs, QW
   auto* criticalLabel = NewLabel("Critical &w:~&Порог w:~~&Поріг w:", spnCriticalValue_, define);
   criticalLabel->setObjectName("labCriticalValue");
   // Column 0 the kinds, 1 to 3 their models (the height part beside the plane models), 4 the show
-  // buttons, then the critical value at the right.
+  // buttons; the critical value below them.
   auto* defineGrid = new QGridLayout;
   defineGrid->setContentsMargins(0, 0, 0, 0);
   defineGrid->addWidget(chbHelmert_, 0, 0);
@@ -153,10 +153,9 @@ THelmertTab::THelmertTab(TPointTranslator& translator, IFileDialogs& dialogs, QW
   defineGrid->addWidget(heightsLabel, 1, 2);
   defineGrid->addWidget(cbxPlaneHeights_, 1, 3);
   defineGrid->addWidget(spbShowACoeffs_, 1, 4);
-  defineGrid->setColumnMinimumWidth(5, 24);
+  defineGrid->addWidget(criticalLabel, 2, 0);
+  defineGrid->addWidget(spnCriticalValue_, 2, 1, Qt::AlignLeft);
   defineGrid->setColumnStretch(5, 1);
-  defineGrid->addWidget(criticalLabel, 0, 6);
-  defineGrid->addWidget(spnCriticalValue_, 0, 7);
   defineRow->addLayout(defineGrid, 1);
   layout->addWidget(define);
 

@@ -34,30 +34,6 @@ using namespace pelorin::test;
 
 namespace {
 
-// Plane common points of a site calibration: a local grid turned by 0.3°, scaled by 40 ppm and
-// shifted onto the destination grid, the heights on an inclined plane (20 mm/km to the north, -15
-// mm/km to the east) with a shift of 12.3 m, millimetre noise, and on point `blunder` (1-based, 0
-// for none) 80 mm north, -60 mm east and 50 mm up.
-struct TPlanePoints {
-  std::string source, dest;
-};
-TPlanePoints SitePoints(int count, int blunder) {
-  const Extended r = DegToRad(0.3L), m = 1 + 40e-6L, a = m * std::cos(r), b = m * std::sin(r);
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> north(5000, 6500), east(2000, 3500), height(100, 180), noise(-0.003, 0.003);
-  TPlanePoints points;
-  for (int i = 1; i <= count; ++i) {
-    const Extended n = north(rng), e = east(rng), h = height(rng);
-    Extended n1 = 1200.5L + a * n + b * e + noise(rng), e1 = -350.25L - b * n + a * e + noise(rng);
-    Extended h1 = h + 12.3L + 20e-6L * (n - 5750) - 15e-6L * (e - 2750) + noise(rng);
-    if (i == blunder) n1 += 0.08L, e1 -= 0.06L, h1 += 0.05L;
-    const std::string name = "P" + std::to_string(i);
-    points.source += name + " " + FormatFixed(n, 4) + " " + FormatFixed(e, 4) + " " + FormatFixed(h, 4) + "\n";
-    points.dest += name + " " + FormatFixed(n1, 4) + " " + FormatFixed(e1, 4) + " " + FormatFixed(h1, 4) + "\n";
-  }
-  return points;
-}
-
 void ChooseListItem(QComboBox* list, int position) {
   list->setCurrentIndex(position);
   emit list->activated(position);
@@ -336,14 +312,7 @@ class EstimationModelTest : public QObject {
     TPointTranslator t;
     t.PointsCount = points;
     if (IsPlaneModel(choice.model)) {
-      const TPlanePoints plane = SitePoints(points, 0);
-      std::istringstream s(plane.source), d(plane.dest);
-      for (int i = 1; i <= points; ++i) {
-        std::string name;
-        s >> t.pNames[i] >> t.sPoints[i].X >> t.sPoints[i].Y >> t.sPoints[i].Z;
-        d >> name >> t.dPoints[i].X >> t.dPoints[i].Y >> t.dPoints[i].Z;
-        t.pSynchro[i] = true;
-      }
+      FillPlanePoints(t, SitePoints(points, 0));
     } else {
       const TCommonPoints common = MakeCommonPoints(points, 0);
       for (int i = 1; i <= points; ++i) {

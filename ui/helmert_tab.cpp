@@ -274,15 +274,6 @@ TEstimationChoice THelmertTab::EstimationChoice() const {
   return choice;
 }
 
-void THelmertTab::SetEstimationChoice(const TEstimationChoice& choice) {
-  const bool plane = IsPlaneModel(choice.model);
-  if (plane) cbxPlaneModel_->setCurrentIndex(IndexOf(kPlaneModels, choice.model));
-  else cbxHelmertModel_->setCurrentIndex(IndexOf(kHelmertModels, choice.model));
-  cbxPlaneHeights_->setCurrentIndex(IndexOf(kHeightParts, choice.vertical));
-  spnCriticalValue_->setValue(static_cast<double>(choice.criticalValue));
-  (plane ? chbAffine_ : chbHelmert_)->setChecked(true);
-}
-
 void THelmertTab::SetAccessibleNames(const QString& centralMeridian) {
   // The two sides hold the same controls: each name says its side.
   for (TEstimationSide* side : {&hsrc_, &hdst_}) {

@@ -56,8 +56,6 @@ class THelmertTab : public QWidget {
   // The model the controls choose: the checked kind's model (Helmert's when neither is checked),
   // the plane models' height part and the critical value.
   TEstimationChoice EstimationChoice() const;
-  // The controls set to a choice; its kind's box checked.
-  void SetEstimationChoice(const TEstimationChoice& choice);
 
   // --- Estimations ----------------------------------------------------------------------------
   // The Execute button on this tab: the chosen estimation from the files or the typed points.

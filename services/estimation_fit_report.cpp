@@ -37,7 +37,9 @@ std::string NumberOrDash(Extended v, int width, int decimals) {
   return FormatFixedWidth(v, width, decimals);
 }
 
-std::string UnitText(TParameterUnit unit) {
+}  // namespace
+
+std::string ParameterUnitText(TParameterUnit unit) {
   switch (unit) {
     case TParameterUnit::Metre: return TranslateText("m~м~~м");
     case TParameterUnit::ArcSecond: return TranslateText("arcsec~угл. с~~кут. с");
@@ -45,6 +47,8 @@ std::string UnitText(TParameterUnit unit) {
   }
   return {};
 }
+
+namespace {
 
 bool GeocentricModel(TEstimationModel model) { return !IsPlaneModel(model); }
 
@@ -157,21 +161,16 @@ std::vector<std::string> EstimationFitLines(const TPointTranslator& t) {
                   std::to_string(fit.offPoints) + off);
   lines.push_back(TranslateText("Sigma0 (a posteriori standard deviation of unit weight): ~Sigma0 (СКО единицы веса "
                                 "a posteriori): ~~Sigma0 (СКВ одиниці ваги a posteriori): ") +
-                  (std::isnan(fit.sigma0) ? std::string(kNotDeterminedText)
-                                          : FormatFixed(fit.sigma0, 4) + " " + UnitText(TParameterUnit::Metre)) +
-                  TranslateText(", degrees of freedom: ~, степеней свободы: ~~, ступенів свободи: ") +
+                  Sigma0Text(fit) + TranslateText(", degrees of freedom: ~, степеней свободы: ~~, ступенів свободи: ") +
                   std::to_string(fit.dof));
   lines.push_back(PadRight(TranslateText("Parameter~Параметр~~Параметр"), 12) +
                   PadLeft(TranslateText("Value~Значение~~Значення"), 16) + "  " +
                   PadLeft(TranslateText("Sigma~СКО~~СКВ"), 12) + "  " + TranslateText("Unit~Единица~~Одиниця"));
   for (const TFitParameter& p : fit.parameters)
     lines.push_back(PadRight(p.name, 12) + FormatFixedWidth(p.value, 16, 4) + "  " + NumberOrDash(p.sigma, 12, 4) +
-                    "  " + UnitText(p.unit));
-  std::string correlation = kNotDeterminedText;
-  if (fit.correlatedA >= 0)
-    correlation = fit.parameters[static_cast<size_t>(fit.correlatedA)].name + ", " +
-                  fit.parameters[static_cast<size_t>(fit.correlatedB)].name + " " + FormatFixed(fit.maxCorrelation, 4);
-  lines.push_back(TranslateText("Largest correlation: ~Наибольшая корреляция: ~~Найбільша кореляція: ") + correlation);
+                    "  " + ParameterUnitText(p.unit));
+  lines.push_back(TranslateText("Largest correlation: ~Наибольшая корреляция: ~~Найбільша кореляція: ") +
+                  LargestCorrelationText(fit));
   if (IsPlaneModel(fit.choice.model)) {
     lines.push_back(TranslateText("Catalogue keys:~Ключи каталога:~~Ключі каталогу:"));
     for (const std::string& line : PlaneCatalogueKeyLines(t, fit.choice)) lines.push_back(line);
@@ -193,7 +192,7 @@ std::vector<std::string> EstimationFitLines(const TPointTranslator& t) {
   const char* const axes = geocentric ? "XYZ" : "NEH";
   std::string header = PadRight(TranslateText("Point~Точка~~Точка"), nameWidth);
   for (int c = 0; c < k; ++c)
-    header += std::string(geocentric ? "     D" : "     D") + axes[c] + ", " + UnitText(TParameterUnit::Metre);
+    header += std::string(geocentric ? "     D" : "     D") + axes[c] + ", " + ParameterUnitText(TParameterUnit::Metre);
   for (int c = 0; c < k; ++c) header += std::string("     w") + axes[c];
   header += "      w     r  " + TranslateText("On/Off~Вкл/Искл~~Вкл/Викл");
   lines.push_back(header);
@@ -209,20 +208,37 @@ std::vector<std::string> EstimationFitLines(const TPointTranslator& t) {
     if (p.flagged) row += " *";
     lines.push_back(row);
   }
+  lines.push_back(BlunderVerdictText(t));
+  return lines;
+}
+
+std::string Sigma0Text(const TEstimationFit& fit) {
+  return std::isnan(fit.sigma0) ? std::string(kNotDeterminedText)
+                                : FormatFixed(fit.sigma0, 4) + " " + ParameterUnitText(TParameterUnit::Metre);
+}
+
+std::string LargestCorrelationText(const TEstimationFit& fit) {
+  const auto count = static_cast<int>(fit.parameters.size());
+  if (fit.correlatedA < 0 || fit.correlatedB < 0 || fit.correlatedA >= count || fit.correlatedB >= count)
+    return kNotDeterminedText;
+  return fit.parameters[static_cast<size_t>(fit.correlatedA)].name + ", " +
+         fit.parameters[static_cast<size_t>(fit.correlatedB)].name + " " + FormatFixed(fit.maxCorrelation, 4);
+}
+
+std::string BlunderVerdictText(const TPointTranslator& t) {
+  const TEstimationFit& fit = t.Fit;
   bool tested = false;
   for (const TFitPoint& p : fit.points) tested = tested || !std::isnan(p.wPoint);
-  if (fit.blunder > 0) {
+  if (fit.blunder > 0 && fit.blunder <= static_cast<int>(fit.points.size())) {
     const TFitPoint& b = fit.points[static_cast<size_t>(fit.blunder - 1)];
-    lines.push_back(TranslateText("Probable blunder: ~Вероятная грубая ошибка: ~~Ймовірна груба помилка: ") +
-                    t.pNames[static_cast<size_t>(fit.blunder)] + " (w = " + FormatFixed(b.wPoint, 2) + ")");
-  } else if (tested) {
-    lines.push_back(TranslateText("No point in use exceeds the critical value~Ни одна включённая точка не превышает "
-                                  "критического значения~~Жодна ввімкнена точка не перевищує критичного значення"));
-  } else {
-    lines.push_back(TranslateText("Too few degrees of freedom to test the points~Слишком мало степеней свободы для "
-                                  "проверки точек~~Замало ступенів свободи для перевірки точок"));
+    return TranslateText("Probable blunder: ~Вероятная грубая ошибка: ~~Ймовірна груба помилка: ") +
+           t.pNames[static_cast<size_t>(fit.blunder)] + " (w = " + FormatFixed(b.wPoint, 2) + ")";
   }
-  return lines;
+  if (tested)
+    return TranslateText("No point in use exceeds the critical value~Ни одна включённая точка не превышает "
+                         "критического значения~~Жодна ввімкнена точка не перевищує критичного значення");
+  return TranslateText("Too few degrees of freedom to test the points~Слишком мало степеней свободы для "
+                       "проверки точек~~Замало ступенів свободи для перевірки точок");
 }
 
 std::string EstimationFitJson(const TPointTranslator& t) {

@@ -84,6 +84,11 @@ inline constexpr const char* kTooFewForHelmert = "Points count < 4~Количе�
 inline constexpr const char* kNoAffinePoints = "Points count = 0~Количество точек = 0~~Кількість точок = 0";
 inline constexpr const char* kCannotDefine =
     "Cannot define Helmert coefficients~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені";
+// A translation or a plane model the points cannot determine.
+inline constexpr const char* kModelNotDetermined =
+    "The points do not determine the model (identical points, or points along one line)~Точки не определяют "
+    "модель (совпадающие точки или точки на одной линии)~~Точки не визначають модель (однакові точки або точки на "
+    "одній лінії)";
 }  // namespace estimation_texts
 
 // "<prefix>. Points count: N Errors count: E. Continue?" in the current interface language.
@@ -98,6 +103,17 @@ struct TEstimationChoice;
 
 // The model's name in the current interface language, with its vertical part for a plane model.
 std::string EstimationModelTitle(const TEstimationChoice& choice);
+
+// A parameter's unit as the reports and the results window print it (translated): m, arcsec, ppm.
+std::string ParameterUnitText(TParameterUnit unit);
+// Sigma0 with its unit ("0.0123 m"), or "-" when the fit has no degrees of freedom.
+std::string Sigma0Text(const TEstimationFit& fit);
+// The two parameters that correlate most and their correlation ("RX, RY 0.8712"), or "-".
+std::string LargestCorrelationText(const TEstimationFit& fit);
+// What the blunder test says of the fit in the translator: "Probable blunder: NAME (w = 5.87)", or
+// that no point in use exceeds the critical value, or that too few degrees of freedom are left to
+// test the points (translated).
+std::string BlunderVerdictText(const TPointTranslator& t);
 
 // The lines every report ends with: the model, the points used and switched off, sigma0 and the
 // degrees of freedom, each parameter with its standard deviation and unit, the largest correlation,

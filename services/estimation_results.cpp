@@ -162,6 +162,14 @@ int MinimumPointsOn(TEstimationModel model) {
   return MinimumPointsOn(choice);
 }
 
+std::string TooFewPointsText(const TEstimationChoice& choice) {
+  if (choice.model == TEstimationModel::Helmert) return TranslateText(estimation_texts::kTooFewForHelmert);
+  if (choice.model == TEstimationModel::Affine && choice.vertical != TVerticalModel::Plane)
+    return TranslateText(estimation_texts::kNoAffinePoints);
+  return TranslateText("Points count < ~Количество точек < ~~Кількість точок < ") +
+         std::to_string(MinimumCommonPoints(choice));
+}
+
 THelmertTable LocalResidualTable(const TPointTranslator& t, TEstimationModel model) {
   THelmertTable table;
   table.header = {TranslateText("Point~Точка~~Точка"), OverCell(TranslateText("North, m~Север, м~~Північ, м")),

@@ -43,6 +43,10 @@ std::vector<TLocalResidual> LocalResiduals(const TPointTranslator& t, TEstimatio
 THelmertTable LocalResidualTable(const TPointTranslator& t, TEstimationModel model);
 // The fewest points a model keeps switched on in the results window.
 int MinimumPointsOn(TEstimationModel model);
+// Why a store of common points is too small for the model (translated): "Points count < 4" for
+// Helmert, "Points count = 0" for an affine without an inclined height plane, else "Points count
+// < N" with the model's fewest points.
+std::string TooFewPointsText(const TEstimationChoice& choice);
 
 // Why the sides cannot be read for an affine estimation as they are set (translated), or empty. The
 // affine estimation reads plane coordinates in metres, north before east, and heights in metres:

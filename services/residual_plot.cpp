@@ -98,14 +98,26 @@ std::string Escape(const std::string& text) {
 
 std::string N(double v) { return FormatFixed(v, 2); }
 
+// Whether the translator's last fit flags point i (1-based).
+bool FlaggedByFit(const TPointTranslator& t, int32_t i) {
+  const TEstimationFit& fit = t.Fit;
+  return fit.fitted && i >= 1 && i <= static_cast<int32_t>(fit.points.size()) &&
+         fit.points[static_cast<size_t>(i - 1)].flagged;
+}
+
 }  // namespace
+
+std::string FlaggedLegendText(Extended criticalValue) {
+  return TranslateText("Flagged: w above ~Отмечена: w больше ~~Позначена: w більше ") + FormatFixed(criticalValue, 2);
+}
 
 const char* HeightClassColour(int heightClass) {
   return kHeightColours[std::clamp(heightClass, -kHeightClasses, kHeightClasses) + kHeightClasses];
 }
 
-TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& given) {
+TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& given, Extended criticalValue) {
   TResidualPlot plot;
+  plot.criticalValue = criticalValue;
   // A value that is not a number has no place on a plan: such a point is left out, such a residual
   // drawn as none.
   std::vector<TResidualPlotInput> points;
@@ -171,6 +183,7 @@ TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& given)
     q.x = p.x;
     q.y = p.y;
     q.on = p.on;
+    q.flagged = p.flagged;
     q.dz = p.dz;
     q.heightClass = HeightClass(p.dz, plot.heightLimit);
     Extended ax = p.dx * plot.arrowScale, ay = p.dy * plot.arrowScale;
@@ -231,6 +244,7 @@ std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t) {
     p.name = t.pNames[i];
     p.row = i;
     p.on = t.pSynchro[i];
+    p.flagged = FlaggedByFit(t, i);
     p.dz = enu.Z;
     if (grid) {
       const TNorthEast here = datum->GeodesiaToGauss(g, zone);
@@ -268,9 +282,15 @@ std::vector<TResidualPlotInput> AffinePlotInput(const TPointTranslator& t) {
     p.dy = r.north;
     p.dz = r.up;
     p.on = t.pSynchro[i];
+    p.flagged = FlaggedByFit(t, i);
     out.push_back(std::move(p));
   }
   return out;
+}
+
+TResidualPlot EstimationPlot(const TPointTranslator& t, TEstimationModel model) {
+  const Extended critical = t.Fit.fitted ? t.Fit.choice.criticalValue : t.Estimation.criticalValue;
+  return ResidualPlotGeometry(IsPlaneModel(model) ? AffinePlotInput(t) : HelmertPlotInput(t), critical);
 }
 
 TPlotFrame PlotFrame(const TResidualPlot& plot, double left, double top, double width, double height) {
@@ -424,6 +444,19 @@ std::string AffinePlotTitle() {
   return TranslateText("Affine residuals~Рассогласования (аффинное)~~Відхилення (афінне)");
 }
 
+std::string EstimationPlotTitle(TEstimationModel model) {
+  switch (model) {
+    case TEstimationModel::Helmert: return HelmertPlotTitle();
+    case TEstimationModel::Translation:
+      return TranslateText("Translation residuals~Рассогласования (сдвиг)~~Відхилення (зсув)");
+    case TEstimationModel::Affine: return AffinePlotTitle();
+    case TEstimationModel::Similarity:
+    case TEstimationModel::SimilarityFixedScale:
+      return TranslateText("Similarity residuals~Рассогласования (подобие)~~Відхилення (подібність)");
+  }
+  return HelmertPlotTitle();
+}
+
 std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title) {
   constexpr double kWidth = 800, kPlotTop = 44, kPlotBottom = 590, kSide = 24;
   const TPlotFrame frame = PlotFrame(plot, kSide, kPlotTop, kWidth - 2 * kSide, kPlotBottom - kPlotTop);
@@ -438,6 +471,7 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
   l.push_back(".point{stroke:#000;stroke-width:1}");
   l.push_back(".point.off{fill:#fff;stroke:#8c8c8c;stroke-dasharray:2 2}");
   l.push_back(".name{fill:#000}.name.off{fill:#8c8c8c}");
+  l.push_back(".flag{fill:none;stroke:#d7191c;stroke-width:2}");
   l.push_back("</style>");
   l.push_back("<defs>");
   for (const char* head : {R"(id="head" fill="#000")", R"(id="headOff" fill="#8c8c8c")"})
@@ -473,6 +507,7 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
       l.push_back(R"(<circle class="point)" + off + R"(" cx=")" + N(x) + R"(" cy=")" + N(y) + R"(" r="5")" +
                   (p.on ? std::string(R"( fill=")") + HeightClassColour(p.heightClass) + "\"" : std::string()) +
                   "><title>" + Escape(p.name) + " dH=" + FormatFixed(p.dz, 3) + "</title></circle>");
+      if (p.flagged) l.push_back(R"(<circle class="flag" cx=")" + N(x) + R"(" cy=")" + N(y) + R"(" r="9"/>)");
       const TViewRect& at = names[index];
       l.push_back(R"(<text class="name)" + off + R"(" x=")" + N(at.left + 1) + R"(" y=")" + N(at.top + 11) + R"(">)" +
                   Escape(p.name) + "</text>");
@@ -493,6 +528,13 @@ std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title)
     l.push_back(R"(<circle class="point off" cx="300" cy=")" + N(barY) + R"(" r="5"/>)");
     l.push_back(R"(<text class="name off" x="312" y=")" + N(barY + 4) + R"(">)" +
                 Escape(TranslateText("Switched off~Исключена~~Виключена")) + "</text>");
+  }
+  // Flagged sample below it, when a point is flagged.
+  if (std::any_of(plot.points.begin(), plot.points.end(), [](const auto& p) { return p.flagged; })) {
+    l.push_back(R"(<circle cx="300" cy=")" + N(barY + 22) + R"(" r="5" fill="#fff" stroke="#000"/>)");
+    l.push_back(R"(<circle class="flag legend" cx="300" cy=")" + N(barY + 22) + R"(" r="9"/>)");
+    l.push_back(R"(<text class="name" x="314" y=")" + N(barY + 26) + R"(">)" +
+                Escape(FlaggedLegendText(plot.criticalValue)) + "</text>");
   }
   // Height legend, bottom right: the seven classes from -limit to +limit.
   constexpr double kSwatch = 22, kLegendLeft = 800 - 24 - 7 * kSwatch;

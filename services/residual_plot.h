@@ -6,12 +6,14 @@
 // Plot units are metres on the plan: x east, y north (north up). Arrows are the residuals as the
 // results list them (Helmert: estimated minus destination, turned from geocentric DX DY DZ into
 // east, north and up at the point; affine: destination minus estimated, as the affine report prints
-// them), multiplied by arrowScale.
+// them), multiplied by arrowScale. A point the blunder test flags (its w above the critical value)
+// is marked with a ring round it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "translation/estimation_fit.h"
 #include "units/records.h"
 
 namespace pelorin {
@@ -26,6 +28,7 @@ struct TResidualPlotInput {
   Extended dx = 0, dy = 0;  // horizontal residual: east, north
   Extended dz = 0;          // height residual
   bool on = true;           // takes part in the estimation
+  bool flagged = false;     // its w exceeds the blunder test's critical value
 };
 
 // The diverging colour scale of the height residuals: class -3 … 3, blue below zero, red above,
@@ -42,6 +45,7 @@ struct TResidualPlotPoint {
   Extended dz = 0;                  // height residual, metres
   int heightClass = 0;              // -3 … 3 (HeightClassColour)
   bool on = true;
+  bool flagged = false;  // drawn with a ring: its w exceeds criticalValue
 };
 
 struct TResidualPlot {
@@ -61,27 +65,35 @@ struct TResidualPlot {
   Extended heightLimit = 0;        // metres
   Extended heightLimitNumber = 0;  // heightLimit in heightLimitUnit
   int heightLimitDecimals = 0;
-  std::string heightLimitUnit;       // "mm", "cm" or "m", translated
-  std::string heightLimitText;       // "2 cm" (a point as separator)
-  std::string heightLabel;           // "±2 cm"
-  bool geographicPositions = false;  // positions projected from latitude and longitude
+  std::string heightLimitUnit;                     // "mm", "cm" or "m", translated
+  std::string heightLimitText;                     // "2 cm" (a point as separator)
+  std::string heightLabel;                         // "±2 cm"
+  bool geographicPositions = false;                // positions projected from latitude and longitude
+  Extended criticalValue = kDefaultCriticalValue;  // the w above which a point is flagged
   std::vector<TResidualPlotPoint> points;
 };
 
 // The geometry of a set of points. The scale is taken from the points switched on (all points when
 // none is): the longest arrow is 1/6 of the larger side of their positions' box (1 m when the box is
-// a point). A switched-off point's arrow longer than twice that is cut and flagged.
-TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& points);
+// a point). A switched-off point's arrow longer than twice that is cut and marked clipped.
+// `criticalValue` is the blunder test's, for the legend of the flagged points.
+TResidualPlot ResidualPlotGeometry(const std::vector<TResidualPlotInput>& points,
+                                   Extended criticalValue = kDefaultCriticalValue);
 
 // The Helmert estimation's points: a grid source at its grid position in the source datum's
 // projection (in the datum's zone, or that of the points' mean longitude when the eastings carry
 // the zone or the datum has none; residuals turned by the meridian convergence); a geographic or geocentric source projected by a local
-// equirectangular projection about the points' mean latitude and longitude. Residuals hrPoints.
+// equirectangular projection about the points' mean latitude and longitude. Residuals hrPoints (the
+// translation's too). A point is flagged as the translator's last fit (Fit) flags it.
 std::vector<TResidualPlotInput> HelmertPlotInput(const TPointTranslator& t);
 // The plane models' points (affine, similarity): plane positions (the easting without its zone
 // millions, as the fit takes it), residuals arPoints and the height residual left by the vertical
-// model (PlaneHeightResidual); a point whose pSynchro is clear is switched off.
+// model (PlaneHeightResidual); a point whose pSynchro is clear is switched off, and a point is
+// flagged as the last fit flags it.
 std::vector<TResidualPlotInput> AffinePlotInput(const TPointTranslator& t);
+// The plot of the translator's last estimation of `model`: the points as above (geocentric models
+// on the source side's plan, plane models on their plane), with the fit's critical value.
+TResidualPlot EstimationPlot(const TPointTranslator& t, TEstimationModel model);
 
 // Viewport mapping of a plot: equal scale on both axes, north up, the extent centred in the
 // rectangle (left, top, width, height) of view units.
@@ -116,14 +128,20 @@ std::vector<TViewRect> PlaceLabels(const TResidualPlot& plot, const TPlotFrame& 
 bool SegmentCrosses(const TViewRect& r, double x1, double y1, double x2, double y2);
 
 // The plot as a standalone SVG document (UTF-8, CR LF lines): a title, one <line class="arrow">
-// per point, a circle per point (class "point" or "point off"), the name beside it, the scale bar
-// and the height legend. Names are escaped.
+// per point, a circle per point (class "point" or "point off"), a <circle class="flag"> round each
+// flagged point, the name beside it, the scale bar, the samples of a switched-off and a flagged
+// point (when the plot has such) and the height legend. Names are escaped.
 std::string ResidualPlotSvg(const TResidualPlot& plot, const std::string& title);
 // Written whole through the atomic writer; false when the file could not be written.
 bool WriteResidualPlotSvg(const std::string& path, const TResidualPlot& plot, const std::string& title);
 
+// The legend of the flagged points: "Flagged: w above 3.29" (a point as separator).
+std::string FlaggedLegendText(Extended criticalValue);
+
 // Titles of the plots in the current interface language.
 std::string HelmertPlotTitle();
 std::string AffinePlotTitle();
+// The title of a model's plot: Helmert, translation, affine or similarity residuals.
+std::string EstimationPlotTitle(TEstimationModel model);
 
 }  // namespace pelorin

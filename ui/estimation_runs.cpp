@@ -110,7 +110,7 @@ bool THelmertTab::ReadFiles() {
 }
 
 TfHelmRes& THelmertTab::CreateResultsWindow(TEstimationModel model) {
-  const char* name = model == TEstimationModel::Affine ? "fAffineRes" : "fHelmRes";
+  const char* name = IsPlaneModel(model) ? "fAffineRes" : "fHelmRes";
   if (auto* existing = window()->findChild<TfHelmRes*>(name)) return *existing;
   auto* results = new TfHelmRes(dialogs_, window(), model);
   results->setWindowFlag(Qt::Dialog);
@@ -121,6 +121,8 @@ TfHelmRes& THelmertTab::CreateResultsWindow(TEstimationModel model) {
 void THelmertTab::Run() {
   const int mode = EstimationMode();
   translator_.Mode = mode;
+  // The model the tab chooses; its results window estimates again with it.
+  translator_.Estimation = EstimationChoice();
   if (mode == 0) {
     Show("Define mode: Helmert coefficients | Affine transformation~Определите вид работы: Коэффициенты Хельмерта | "
          "Аффинное преобразование~~Вкажіть вид роботи: Коефіцієнти Гельмерта | Афінне перетворення");
@@ -143,33 +145,44 @@ void THelmertTab::Run() {
   else RunAffineDefinition();
 }
 
+// Helmert coefficients: the 7-parameter set or a translation, as the command line fits them.
 void THelmertTab::RunHelmertDefinition() {
-  if (translator_.PointsCount < 4) {
-    Show(et::kTooFewForHelmert);
+  const TEstimationChoice& choice = translator_.Estimation;
+  if (translator_.PointsCount < MinimumCommonPoints(choice)) {
+    ShowComposed(Q(TooFewPointsText(choice)));
     return;
   }
   // Points read otherwise than the files hold them: the sides are named, not a failed estimation.
-  if (const std::string misfit = HelmertPointsFault(translator_); !misfit.empty()) {
-    ShowComposed(Q(misfit));
-    return;
+  if (choice.model == TEstimationModel::Helmert) {
+    if (const std::string misfit = HelmertPointsFault(translator_); !misfit.empty()) {
+      ShowComposed(Q(misfit));
+      return;
+    }
   }
-  const int code = translator_.DefineHelmertCoeffs();
+  const int code = translator_.DefineEstimation();
   helmertEnabled_ = code == 0;
   UpdateShowButtons();
   if (!helmertEnabled_) {
-    ShowComposed(Q(HelmertFailureText(code)));
+    if (choice.model == TEstimationModel::Helmert) ShowComposed(Q(HelmertFailureText(code)));
+    else Show(et::kModelNotDetermined);
     return;
   }
   ShowHelmertResults();
 }
 
+// The plane models: the affine, the similarity (scale 1 or not), each with its height part.
 void THelmertTab::RunAffineDefinition() {
-  if (translator_.PointsCount < 1) {
-    Show(et::kNoAffinePoints);
+  const TEstimationChoice& choice = translator_.Estimation;
+  if (translator_.PointsCount < MinimumCommonPoints(choice)) {
+    ShowComposed(Q(TooFewPointsText(choice)));
     return;
   }
-  affineEnabled_ = translator_.DefineAffineCoeffs() == 0;
+  affineEnabled_ = translator_.DefineEstimation() == 0;
   UpdateShowButtons();
+  if (!affineEnabled_) {
+    Show(et::kModelNotDetermined);
+    return;
+  }
   ShowAffineResults();
 }
 
@@ -178,7 +191,8 @@ void THelmertTab::ShowHelmertResults() {
     Show("Helmert coefficients not defined~Коэффициенты Хельмерта не определены~~Коефіцієнти Гельмерта не визначені");
     return;
   }
-  TfHelmRes& results = CreateResultsWindow(TEstimationModel::Helmert);
+  TfHelmRes& results = CreateResultsWindow(IsPlaneModel(translator_.Estimation.model) ? TEstimationModel::Helmert
+                                                                                      : translator_.Estimation.model);
   results.Execute(translator_);
   // A switch that failed leaves the translator without a valid set: the show button must not
   // present whatever the failed iteration left as results.
@@ -188,7 +202,8 @@ void THelmertTab::ShowHelmertResults() {
 
 void THelmertTab::ShowAffineResults() {
   if (!affineEnabled_) return;
-  TfHelmRes& results = CreateResultsWindow(TEstimationModel::Affine);
+  TfHelmRes& results = CreateResultsWindow(IsPlaneModel(translator_.Estimation.model) ? translator_.Estimation.model
+                                                                                      : TEstimationModel::Affine);
   results.Execute(translator_);
   affineEnabled_ = results.HelmertEnabled();
   UpdateShowButtons();

@@ -1,8 +1,12 @@
 // The Helmert tab: the two estimation sides (source, local; destination, global; each chooses its
-// system in a TSidePicker, as the conversion tabs do), the choice of a
-// Helmert or an affine estimation and the buttons that show their results. Its controls are its
-// own; tests and translations find them by their object names (cbxSEll, ediDEllFile, chbHelmert,
-// ...). The tab keeps whether results of each kind exist and where the common points come from.
+// system in a TSidePicker, as the conversion tabs do), the choice of the model as the command line
+// has it (Helmert coefficients: the 7-parameter set or a translation; affine transformation: the
+// affine, the similarity or the similarity with scale 1, with the height part of the plane
+// models), the blunder test's critical value, and the buttons that show the results of each kind.
+// Its controls are its own; tests and translations find them by their object names (cbxSEll,
+// ediDEllFile, chbHelmert, cbxHelmertModel, chbAffine, cbxPlaneModel, cbxPlaneHeights,
+// spnCriticalValue, ...). The tab keeps whether results of each kind exist and where the common
+// points come from; the model choice is kept in the settings file.
 #pragma once
 
 #include <QStringList>
@@ -14,6 +18,8 @@
 #include "translation/point_translator.h"
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QString;
@@ -22,6 +28,7 @@ class QToolButton;
 namespace pelorin {
 
 class IFileDialogs;
+class TIniFile;
 class TSidePicker;
 class TfHelmRes;
 
@@ -41,6 +48,14 @@ class THelmertTab : public QWidget {
   void SelectStoredDatums();
   // The controls from the translator's estimation sides.
   void Restore();
+  // The model choice from the settings file's [Estimation] section (a key that is absent or holds
+  // none of its values gives its default: nothing checked, the 7-parameter Helmert, the affine
+  // with a height shift, 3.29), and into it.
+  void LoadSettings(const TIniFile& ini);
+  void SaveSettings(TIniFile& ini) const;
+  // The model the controls choose: the checked kind's model (Helmert's when neither is checked),
+  // the plane models' height part and the critical value.
+  TEstimationChoice EstimationChoice() const;
 
   // --- Estimations ----------------------------------------------------------------------------
   // The Execute button on this tab: the chosen estimation from the files or the typed points.
@@ -97,7 +112,11 @@ class THelmertTab : public QWidget {
   IFileDialogs& dialogs_;
   TEstimationSide hsrc_, hdst_;
   QCheckBox* chbHelmert_ = nullptr;
+  QComboBox* cbxHelmertModel_ = nullptr;
   QCheckBox* chbAffine_ = nullptr;
+  QComboBox* cbxPlaneModel_ = nullptr;
+  QComboBox* cbxPlaneHeights_ = nullptr;
+  QDoubleSpinBox* spnCriticalValue_ = nullptr;
   QToolButton* spbShowHCoeffs_ = nullptr;
   QToolButton* spbShowACoeffs_ = nullptr;
   bool helmertEnabled_ = false;

@@ -15,8 +15,16 @@ namespace {
 constexpr double kPointRadius = 5;
 constexpr double kHitRadius = 9;  // a click this close to a point picks it
 constexpr double kHeadLength = 9, kHeadHalfWidth = 3.5;
-constexpr int kSide = 10;  // room around the plan for the names beside the points
+constexpr int kSide = 10;          // room around the plan for the names beside the points
+constexpr double kFlagRadius = 9;  // the ring round a flagged point
 const QColor kOffGrey(0x8c, 0x8c, 0x8c);
+const QColor kFlagRed(0xd7, 0x19, 0x1c);
+
+void DrawFlagRing(QPainter& p, QPointF at) {
+  p.setPen(QPen(kFlagRed, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(at, kFlagRadius, kFlagRadius);
+}
 
 // An arrow from `from` to `to` with a filled head; a residual shorter than the head gets only its
 // shaft, so a point that fits exactly shows no arrow at all.
@@ -42,6 +50,15 @@ void DrawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, bool
 
 QString LocalNumber(Extended value, int decimals) {
   return QLocale().toString(static_cast<double>(value), 'f', decimals);
+}
+
+bool AnyFlagged(const TResidualPlot& plot) {
+  return std::any_of(plot.points.begin(), plot.points.end(), [](const auto& q) { return q.flagged; });
+}
+
+// "Flagged: w above 3.29" with the desktop's decimal separator.
+QString FlaggedLegend(const TResidualPlot& plot) {
+  return Tr("Flagged: w above ~Отмечена: w больше ~~Позначена: w більше ") + LocalNumber(plot.criticalValue, 2);
 }
 
 }  // namespace
@@ -76,7 +93,15 @@ void TResidualPlotView::UpdateDescription() {
                            LocalNumber(plot_.scaleBarNumber, plot_.scaleBarDecimals) + " " + Q(plot_.scaleBarUnit) +
                            "; " + Tr("Height residual~Рассогласование по высоте~~Відхилення за висотою") + " \u00b1" +
                            LocalNumber(plot_.heightLimitNumber, plot_.heightLimitDecimals) + " " +
-                           Q(plot_.heightLimitUnit));
+                           Q(plot_.heightLimitUnit) + Flagged());
+}
+
+// "; Flagged: w above 3.29: P3, P7" when points are flagged, for a screen reader.
+QString TResidualPlotView::Flagged() const {
+  QStringList names;
+  for (const auto& q : plot_.points)
+    if (q.flagged) names << Q(q.name);
+  return names.isEmpty() ? QString() : "; " + FlaggedLegend(plot_) + ": " + names.join(", ");
 }
 
 std::vector<TViewRect> TResidualPlotView::NameRects(const TPlotFrame& frame) const {
@@ -90,7 +115,8 @@ std::vector<TViewRect> TResidualPlotView::NameRects(const TPlotFrame& frame) con
                       static_cast<double>(height() - LegendHeight() - top - 2)});
 }
 
-int TResidualPlotView::LegendHeight() const { return 3 * (fontMetrics().height() + 4) + 6; }
+// The scale bar's line, the flagged sample's when a point is flagged, and the two of the height scale.
+int TResidualPlotView::LegendHeight() const { return (AnyFlagged(plot_) ? 4 : 3) * (fontMetrics().height() + 4) + 6; }
 
 TPlotFrame TResidualPlotView::Frame() const {
   const int top = fontMetrics().height() + 8 + kSide;
@@ -159,6 +185,7 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
       p.setPen(outline);
       p.setBrush(on ? QColor(HeightClassColour(q.heightClass)) : QColor(Qt::white));
       p.drawEllipse(at, kPointRadius, kPointRadius);
+      if (q.flagged) DrawFlagRing(p, at);
       p.setPen(on ? QColor(Qt::black) : kOffGrey);
       const TViewRect& r = names[index];
       p.drawText(QRectF(r.left, r.top, r.width, r.height), Qt::AlignCenter, Q(q.name));
@@ -184,6 +211,16 @@ void TResidualPlotView::paintEvent(QPaintEvent*) {
     p.drawEllipse(QPointF(x + kPointRadius, y), kPointRadius, kPointRadius);
     p.setPen(kOffGrey);
     p.drawText(QPointF(x + 2 * kPointRadius + 6, y + fm.ascent() / 2.0 - 1), Tr("Switched off~Исключена~~Виключена"));
+  }
+  if (AnyFlagged(plot_)) {
+    y += line;
+    const QPointF at(kSide + 2 + kFlagRadius, y);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(at, kPointRadius, kPointRadius);
+    DrawFlagRing(p, at);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(kSide + 2 + 2 * kFlagRadius + 6, y + fm.ascent() / 2.0 - 1), FlaggedLegend(plot_));
   }
 
   y += line;

@@ -1,6 +1,7 @@
 // The residual plot of an estimation in a window: paints the geometry the engine computed
 // (services/residual_plot.h) with QPainter, north up, equal scale on both axes, the scale bar and
-// the height legend below the plan. A click on a point reports its row.
+// the height legend below the plan; a point the blunder test flags has a red ring round it. A click
+// on a point reports its row.
 #pragma once
 
 #include <QPointF>
@@ -46,6 +47,7 @@ class TResidualPlotView : public QWidget {
   std::vector<TViewRect> NameRects(const TPlotFrame& frame) const;
   int LegendHeight() const;
   void UpdateDescription();
+  QString Flagged() const;
 
   TResidualPlot plot_;
   QString title_;

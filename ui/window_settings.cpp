@@ -12,6 +12,7 @@
 #include "support/user_number_format.h"
 #include "translation/source_file_layout.h"
 #include "ui/conversion_side_tab.h"
+#include "ui/helmert_tab.h"
 #include "ui/main_window.h"
 #include "ui/texts.h"
 #include "ui/ui_text.h"
@@ -38,6 +39,7 @@ void TfPelorin::LoadWindowSettings() {
     src_->SetFileName(Q(ini.ReadString(kCommon, "sFileName", "")));
     const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
     Language = IsLanguageChoice(language) ? static_cast<int>(language) : langAutomatic;
+    helmertTab_->LoadSettings(ini);
   }
   gpTrans->LoadFromINIFile(ININame);
   src_->SetFileLayout(LoadSourceFileLayout(ININame));
@@ -55,6 +57,7 @@ void TfPelorin::SaveWindowSettings() {
     ini.WriteBool(kCommon, "Source", src_->FileMode());
     ini.WriteString(kCommon, "sFileName", S(src_->FileName()));
     ini.WriteInteger(kCommon, "Language", Language);
+    helmertTab_->SaveSettings(ini);
     ini.Save();  // a settings file that cannot be written is dropped silently
   }
   gpTrans->SaveToINIFile(ININame);

@@ -21,12 +21,6 @@ namespace {
 
 namespace et = estimation_texts;
 
-// A plane model or translation the points cannot determine.
-constexpr const char* kNotDetermined =
-    "The points do not determine the model (identical points, or points along one line)~Точки не определяют "
-    "модель (совпадающие точки или точки на одной линии)~~Точки не визначають модель (однакові точки або точки на "
-    "одній лінії)";
-
 // Composed messages go to the sink as they are: a file name may hold the "~" that separates the
 // language variants.
 // The "… Points count: N Errors count: E. Continue?" question; --yes answers it.
@@ -151,7 +145,7 @@ bool SwitchPointsOff(TPointTranslator& t, const std::vector<std::string>& names,
     }
     t.pSynchro[i] = false;
     enabled = t.DefineEstimation() == 0;
-    if (!enabled) Show(t.Estimation.model == TEstimationModel::Helmert ? et::kCannotDefine : kNotDetermined);
+    if (!enabled) Show(t.Estimation.model == TEstimationModel::Helmert ? et::kCannotDefine : et::kModelNotDetermined);
   }
   return allDone;
 }
@@ -206,15 +200,6 @@ TEstimationChoice ReadModelOptions(Args& args, std::vector<std::string>& pos, bo
     choice.criticalValue = w;
   }
   return choice;
-}
-
-// "Points count < N" for the models without a message of their own.
-std::string TooFewPointsText(const TEstimationChoice& choice) {
-  if (choice.model == TEstimationModel::Helmert) return TranslateText(et::kTooFewForHelmert);
-  if (choice.model == TEstimationModel::Affine && choice.vertical != TVerticalModel::Plane)
-    return TranslateText(et::kNoAffinePoints);
-  return TranslateText("Points count < ~Количество точек < ~~Кількість точок < ") +
-         std::to_string(MinimumCommonPoints(choice));
 }
 
 int RunEstimate(Args& args) {
@@ -289,7 +274,7 @@ int RunEstimate(Args& args) {
   }
   bool enabled = t.DefineEstimation() == 0;
   if (!enabled) {
-    Show(helmert ? et::kCannotDefine : kNotDetermined);
+    Show(helmert ? et::kCannotDefine : et::kModelNotDetermined);
     return kExitFailure;
   }
   const bool allSwitched = SwitchPointsOff(t, off, enabled);
@@ -304,8 +289,7 @@ int RunEstimate(Args& args) {
   int status = allSwitched ? kExitOk : kExitFailure;
   if (failOnBlunder && t.Fit.blunder > 0) status = kExitFailure;
   status = json ? EmitJson(EstimationFitJson(t), lines, reportFile, status) : Emit(lines, reportFile, status);
-  return plane ? WritePlot(plotFile, ResidualPlotGeometry(AffinePlotInput(t)), AffinePlotTitle(), status)
-               : WritePlot(plotFile, ResidualPlotGeometry(HelmertPlotInput(t)), HelmertPlotTitle(), status);
+  return WritePlot(plotFile, EstimationPlot(t, t.Estimation.model), EstimationPlotTitle(t.Estimation.model), status);
 }
 
 const TSideDefaultsHelp kEstimateDefaults{
@@ -373,7 +357,8 @@ const std::string kEstimateHelp =
     "                           source side (grid points in their grid, geographic and geocentric ones\n"
     "                           in a local equirectangular projection), its horizontal residual as an\n"
     "                           arrow with a scale bar, its height residual as the point's colour,\n"
-    "                           points switched off grey (written whole; default: none)\n"
+    "                           points switched off grey, points the blunder test flags ringed in red\n"
+    "                           (written whole; default: none)\n"
     "  --language en|ru|uk      language of the report and the messages (default en)\n"
     "  --save-settings FILE     write the settings of both sides, as given, into the settings file FILE\n"
     "                           before the points are read (other sections kept; default: not written)\n" +

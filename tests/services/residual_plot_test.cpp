@@ -304,6 +304,49 @@ TEST(ResidualPlotSvg, WellFormedWithOneArrowPerPointAndEscapedNames) {
   EXPECT_FALSE(ParseXml("<svg x=1/>", elements, why));
 }
 
+// The rows of the point groups (<g data-row="N">) that hold a flag ring, and how many rings the
+// page has in all (the legend's sample among them).
+std::vector<int> RingedRows(const std::string& svg, size_t& rings) {
+  std::vector<int> rows;
+  rings = 0;
+  for (size_t at = svg.find(R"(class="flag)"); at != std::string::npos; at = svg.find(R"(class="flag)", at + 1))
+    ++rings;
+  const std::string start = R"(<g data-row=")";
+  for (size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    const size_t end = svg.find("</g>", at);
+    if (svg.substr(at, end - at).find(R"(<circle class="flag")") != std::string::npos)
+      rows.push_back(std::stoi(svg.substr(at + start.size())));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// A point the blunder test flags has a ring round it, and the legend says what the ring means with
+// the critical value; a plot without one has neither.
+TEST(ResidualPlotSvg, FlaggedPointsAreRingedAndTheLegendSaysWhy) {
+  auto set = HandSet();
+  set[1].flagged = true;
+  set[3].flagged = true;  // switched off and still flagged
+  const TResidualPlot plot = ResidualPlotGeometry(set, 2.5L);
+  EXPECT_EQ(plot.criticalValue, 2.5L);
+  ASSERT_EQ(plot.points.size(), 4u);
+  EXPECT_TRUE(plot.points[1].flagged && plot.points[3].flagged && !plot.points[0].flagged);
+  const std::string svg = ResidualPlotSvg(plot, "Rings");
+  std::vector<TElement> elements;
+  std::string why;
+  ASSERT_TRUE(ParseXml(svg, elements, why)) << why;
+  size_t rings = 0;
+  EXPECT_EQ(RingedRows(svg, rings), (std::vector<int>{2, 4}));
+  EXPECT_EQ(rings, 3u) << "two points and the legend's sample";
+  EXPECT_NE(svg.find(R"(<circle class="flag legend")"), std::string::npos);
+  EXPECT_NE(svg.find(">Flagged: w above 2.50</text>"), std::string::npos) << svg;
+
+  const std::string clean = ResidualPlotSvg(ResidualPlotGeometry(HandSet()), "No rings");
+  EXPECT_TRUE(RingedRows(clean, rings).empty());
+  EXPECT_EQ(rings, 0u);
+  EXPECT_EQ(clean.find("Flagged"), std::string::npos);
+}
+
 double Attribute(const TElement& e, const char* name) {
   const auto it = e.attributes.find(name);
   return it == e.attributes.end() ? std::nan("") : std::stod(it->second);
@@ -627,6 +670,35 @@ TEST(EstimateCli, PlotFileForHelmertAndAffine) {
 
   r = RunCli({"estimate", "--help"});
   EXPECT_NE(r.out.find("--plot FILE"), std::string::npos) << r.out;
+
+  // A blunder of 0.3 m in Q3: the fit's flags are the plot's rings, in the window's geometry.
+  {
+    std::ifstream in(dir.File("pairs.txt"));
+    std::ostringstream lines;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("Q3 ", 0) == 0) {
+        std::istringstream cells(line);
+        std::string name;
+        Extended v[6];
+        cells >> name >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5];
+        v[3] += 0.3L;
+        line = name;
+        for (const Extended x : v) line += " " + FormatFixed(x, 4);
+      }
+      lines << line << "\n";
+    }
+    std::ofstream(dir.File("blunder.txt")) << lines.str();
+  }
+  r = RunCli({"--catalogue", catalogue, "estimate", "translation", "--from", "1", "--to", "2", "--from-type", "ecef",
+              "--to-type", "ecef", "--pairs", dir.File("blunder.txt"), "--plot", dir.File("blunder.svg")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_NE(r.out.find("Probable blunder: Q3"), std::string::npos) << r.out;
+  size_t rings = 0;
+  const std::string ringed = ReadAll(dir.File("blunder.svg"));
+  const std::vector<int> rows = RingedRows(ringed, rings);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), 3), rows.end()) << ringed;
+  EXPECT_EQ(rings, rows.size() + 1);
+  EXPECT_NE(ringed.find("<title>Translation residuals</title>"), std::string::npos);
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ class ResultsWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.objectName(), QString("fAffineRes"));
     QCOMPARE(w.windowTitle(), QString("Affine transformation"));
-    QCOMPARE(Control<QLabel>(w, "labParameterName1")->text(), QString("AffTransN ="));
+    QCOMPARE(Control<QLabel>(w, "labParameterName1")->text(), QString("DN ="));
     QCOMPARE(RowText(w, 0), QString("Point  North, m   East, m     Up, m  On/Off"));
     // Each row: the report's residual cells (northing, easting, height) and On.
     const std::vector<std::string> report = AffineReportLines(t);
@@ -391,9 +391,9 @@ class ResultsWindowTest : public QObject {
 
     spbCopy(w)->click();
     QStringList keys;
-    for (const std::string& line : AffineReportLines(t))
-      if (line.rfind("Aff", 0) == 0) keys << QString::fromStdString(line);
+    for (const std::string& line : PlaneCatalogueKeyLines(t, w.Choice())) keys << QString::fromStdString(line);
     QCOMPARE(keys.size(), 7);
+    QVERIFY2(keys[0].startsWith("AffTransN=10.0") && keys[6].startsWith("AffScaleY="), qPrintable(keys.join(" ")));
     QCOMPARE(QGuiApplication::clipboard()->text(), keys.join("\n"));
 
     h.dialogs.answer = h.folder.filePath("affine.txt");

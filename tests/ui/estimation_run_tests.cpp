@@ -287,11 +287,12 @@ class EstimationRunTest : public QObject {
     const auto cliOff = CliEstimate(f, {"--off", "P3"});
     CliEstimate(f, {"--report", f.Path("cli-report.txt")});
     QVERIFY(!f.ReadFile("window-report.txt").empty());
-    // The command line's report goes on with the fit's statistics, which the window's does not
-    // show yet: the window's report is the beginning of it, byte for byte.
+    // The window's report is the command line's, byte for byte, the fit's precision and the
+    // blunder test included.
     const std::string windowReport = f.ReadFile("window-report.txt"), cliReport = f.ReadFile("cli-report.txt");
-    QCOMPARE(cliReport.substr(0, windowReport.size()), windowReport);
-    QVERIFY(cliReport.find("\r\nPoints used: ", windowReport.size()) != std::string::npos);
+    QCOMPARE(windowReport, cliReport);
+    QVERIFY(windowReport.find("\r\nPoints used: ") != std::string::npos);
+    QVERIFY(windowReport.find("\r\nProbable blunder: P3 (w = ") != std::string::npos);
     QCOMPARE(before.toStdString(), Line(cli, "Helmert="));
     QCOMPARE(after.toStdString(), Line(cliOff, "Helmert="));
     // The window's RMS rows are north, east and up, the command line's geocentric X, Y and Z: a
@@ -396,16 +397,20 @@ class EstimationRunTest : public QObject {
     QCOMPARE(title, QString("fAffineRes"));
     QVERIFY(HelmertTab(w).AffineEnabled());
     QVERIFY(Control<QToolButton>(w, "spbShowACoeffs")->isEnabled());
-    QCOMPARE(parameters.mid(0, 3), (QStringList{"AffTransN = 10.000 m", "AffTransE = 5.000 m", "AffTransH = 0.500 m"}));
-    // The rotations in degrees and the scales as plain factors, with the report's 16 decimals.
-    QVERIFY2(QRegularExpression("^AffRotationX = -?0\\.\\d{16} \u00b0$").match(parameters[3]).hasMatch(),
-             qPrintable(parameters[3]));
-    QVERIFY2(QRegularExpression("^AffScaleY = (1\\.0|0\\.9)\\d{15} $").match(parameters[6]).hasMatch(),
-             qPrintable(parameters[6]));
+    // The fit's parameters in the report's order and units: shifts in metres, rotations in
+    // arc-seconds, scales in ppm, the height shift last.
+    QCOMPARE(parameters.mid(0, 2), (QStringList{"DN = 10.0000 m", "DE = 5.0000 m"}));
+    QCOMPARE(parameters[6], QString("DH = 0.5000 m"));
+    QVERIFY2(QRegularExpression("^RotationX = -?0\\.0000 arcsec$").match(parameters[2]).hasMatch(),
+             qPrintable(parameters[2]));
+    QVERIFY2(QRegularExpression("^ScaleY = -?0\\.0000 ppm$").match(parameters[5]).hasMatch(),
+             qPrintable(parameters[5]));
+    // Copy lines takes the catalogue keys of the report's closing lines, in full precision.
     QStringList reported;
-    for (const std::string& line : AffineReportLines(*w.gpTrans))
-      if (line.rfind("Aff", 0) == 0) reported << QString::fromStdString(line);
+    for (const std::string& line : PlaneCatalogueKeyLines(*w.gpTrans, w.gpTrans->Fit.choice))
+      reported << QString::fromStdString(line);
     QCOMPARE(lines, reported);
+    QCOMPARE(lines.mid(0, 3), (QStringList{"AffTransN=10.000000", "AffTransE=5.000000", "AffTransH=0.500000"}));
     QVERIFY(SameCodes(Codes(w, sideHelmSource), grid));
     f.Restart();
     QVERIFY(SameCodes(Codes(*f.window, sideHelmSource), grid));

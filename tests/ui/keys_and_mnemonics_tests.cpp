@@ -223,10 +223,13 @@ class KeysAndMnemonicsTest : public QObject {
       };
       row("Source data") << choice << int(TfPelorin::tabSource) << (QStringList{"spbSFile"} + bottom);
       row("Result data") << choice << int(TfPelorin::tabResult) << (QStringList{"spbDFile"} + bottom);
-      row("Helmert") << choice << int(TfPelorin::tabHelmert) << (QStringList{"spbSEllFile", "spbDEllFile"} + bottom);
+      row("Helmert") << choice << int(TfPelorin::tabHelmert)
+                     << (QStringList{"spbSEllFile", "spbDEllFile", "chbHelmert", "chbAffine", "labPlaneHeights",
+                                     "labCriticalValue"} +
+                         bottom);
       row("Coding") << choice << int(TfPelorin::tabCoding) << (QStringList{"butShow", "butCode"} + bottom);
       row("Add LCS") << choice << int(TfPelorin::tabAddLcs) << bottom;
-      row("Helmert results") << choice << -1 << QStringList{"spbReport", "spbExit"};
+      row("Helmert results") << choice << -1 << QStringList{"spbReport", "spbExit", "spbCopyLines", "spbBlunderOff"};
       row("text window") << choice << -2 << QStringList{"bibOK"};
     }
   }

@@ -218,6 +218,28 @@ class ResidualPlotWindowTest : public QObject {
       });
       Control<QPushButton>(w, "spbExec")->click();
       QVERIFY(affine.seen);
+
+      // A site calibration: the similarity with an inclined height plane, its blunder flagged, then
+      // switched off with the button.
+      const TPlanePoints site = SitePoints(10, 4);
+      f.WriteFile("s.txt", site.source);
+      f.WriteFile("d.txt", site.dest);
+      Choose(Control<QComboBox>(w, "cbxPlaneModel"), 1);
+      Choose(Control<QComboBox>(w, "cbxPlaneHeights"), 2);
+      ModalProbe similarity([&](QWidget* modal) {
+        QTest::qWait(300);
+        modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-similarity.png").arg(out, code));
+        if (auto* button = modal->findChild<QPushButton*>("spbBlunderOff")) {
+          button->click();
+          QTest::qWait(300);
+          modal->screen()->grabWindow(modal->winId()).save(QString("%1/%2-similarity-off.png").arg(out, code));
+        }
+        qInfo() << code << modal->size();
+      });
+      Control<QPushButton>(w, "spbExec")->click();
+      QVERIFY(similarity.seen);
+      QTest::qWait(100);
+      w.screen()->grabWindow(w.winId()).save(QString("%1/%2-helmert-tab.png").arg(out, code));
     }
   }
 };

@@ -6,6 +6,7 @@
 // 910 x 512 and 683 x 384, and 1024 x 768 at scale 1.0 is itself. The ctest cases
 // pelorin_ui_fit_* run the real-screen test under offscreen screens of those sizes and scales.
 #include <QApplication>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRect>
@@ -17,7 +18,9 @@
 
 #include "support/ini_file.h"
 #include "support/languages.h"
+#include "tests/ui/estimation_tests.h"
 #include "tests/ui/fixture.h"
+#include "translation/point_translator.h"
 #include "tests/ui/screen_fit_tests.h"
 #include "ui/helmert_results_window.h"
 #include "ui/registry_dialog.h"
@@ -130,14 +133,14 @@ class ScreenFitTest : public QObject {
     FitWindowInto(&results, area);
     QTest::qWait(20);
     QVERIFY(FramedWithin(results, area));
-    CheckInView(results, {"spbReport", "spbExit", "ediHelm", "spbCopyLines", "labParameter7"});
+    CheckInView(results, {"spbReport", "spbExit", "ediHelm", "spbCopyLines", "labParameter7", "spbBlunderOff"});
 
     TfHelmRes affine(f.dialogs, &w, TEstimationModel::Affine);
     ShowAndWait(affine);
     FitWindowInto(&affine, area);
     QTest::qWait(20);
     QVERIFY(FramedWithin(affine, area));
-    CheckInView(affine, {"spbReport", "spbExit", "spbCopyLines", "labParameter7"});
+    CheckInView(affine, {"spbReport", "spbExit", "spbCopyLines", "labParameter9", "spbBlunderOff"});
 
     TFormMemo memo(&w);
     memo.PlaceCentred(980, 600, false);  // the largest text window the program opens
@@ -190,12 +193,51 @@ class ScreenFitTest : public QObject {
     TfHelmRes results(f.dialogs, &w);
     ShowAndWait(results);
     QVERIFY(FramedWithin(results, area));
-    CheckInView(results, {"spbReport", "spbExit"});
+    CheckInView(results, {"spbReport", "spbExit", "spbBlunderOff"});
 
     TfHelmRes affine(f.dialogs, &w, TEstimationModel::Affine);
     ShowAndWait(affine);
     QVERIFY(FramedWithin(affine, area));
-    CheckInView(affine, {"spbReport", "spbExit", "spbCopyLines"});
+    CheckInView(affine, {"spbReport", "spbExit", "spbCopyLines", "spbBlunderOff"});
+
+    // Filled with a fit whose every line is there: the affine with an inclined height plane (nine
+    // parameters) and a flagged point, and the Helmert set with its blunder; on a screen of 1366 x 768
+    // at 1.5 or larger, no text cut short (the three groups of parameters take some 900 pixels).
+    for (const TEstimationModel model : {TEstimationModel::Affine, TEstimationModel::Helmert}) {
+      TPointTranslator t;
+      if (model == TEstimationModel::Affine) {
+        FillPlanePoints(t, SitePoints(9, 4));
+        t.Estimation.vertical = TVerticalModel::Plane;
+      } else {
+        const TCommonPoints points = MakeCommonPoints(9, 3);
+        t.PointsCount = 9;
+        for (int i = 1; i <= 9; ++i) {
+          t.pNames[i] = points.names[static_cast<size_t>(i - 1)];
+          t.sPoints[i] = points.source[static_cast<size_t>(i - 1)];
+          t.dPoints[i] = points.dest[static_cast<size_t>(i - 1)];
+          t.pSynchro[i] = true;
+        }
+      }
+      t.Estimation.model = model;
+      QCOMPARE(t.DefineEstimation(), 0);
+      QVERIFY(t.Fit.blunder > 0);
+      TfHelmRes filled(f.dialogs, &w, model);
+      filled.SetTranslator(&t);
+      ShowAndWait(filled);
+      QTest::qWait(20);
+      QVERIFY(FramedWithin(filled, area));
+      CheckInView(filled, {"spbReport", "spbExit", "spbCopyLines", "spbBlunderOff", "labBlunder", "labSigma0",
+                           "labCorrelation", model == TEstimationModel::Affine ? "labParameterSigma9" : "ediHelm"});
+      if (area.width() < 900) continue;
+      for (QLabel* label : filled.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisible() || label->wordWrap()) continue;
+        QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                 qPrintable(QString("%1 \"%2\" %3 < %4")
+                                .arg(label->objectName(), label->text())
+                                .arg(label->width())
+                                .arg(label->minimumSizeHint().width())));
+      }
+    }
 
     TFormMemo memo(&w);
     memo.PlaceCentred(980, 600, false);

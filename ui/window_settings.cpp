@@ -36,6 +36,7 @@ void TfPelorin::LoadWindowSettings() {
                       size()));
     if (ini.ReadBool(kCommon, "Source", false)) src_->SetFileMode(true);
     src_->SetFileName(Q(ini.ReadString(kCommon, "sFileName", "")));
+    dst_->SetAccuracyColumn(ini.ReadBool(kCommon, "AccuracyColumn", false));
     const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
     Language = IsLanguageChoice(language) ? static_cast<int>(language) : langAutomatic;
   }
@@ -54,6 +55,7 @@ void TfPelorin::SaveWindowSettings() {
     ini.WriteInteger(kCommon, "Top", geometry().y());
     ini.WriteBool(kCommon, "Source", src_->FileMode());
     ini.WriteString(kCommon, "sFileName", S(src_->FileName()));
+    ini.WriteBool(kCommon, "AccuracyColumn", dst_->AccuracyColumn());
     ini.WriteInteger(kCommon, "Language", Language);
     ini.Save();  // a settings file that cannot be written is dropped silently
   }

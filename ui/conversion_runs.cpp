@@ -170,8 +170,9 @@ QString TypedPointAccuracyText(const TPointAccuracy& accuracy) {
   if (accuracy.vertical)
     text += Tr(", heights ~, высоты ~~, висоти ") + AccuracyFigureText(accuracy.verticalKnown, accuracy.verticalMetres);
   if (!accuracy.horizontalKnown || (accuracy.vertical && !accuracy.verticalKnown))
-    text += Tr(" (unknown: a step of the conversion states no accuracy there)~ (неизвестна: шаг пересчёта не "
-               "указывает там точности)~~ (невідома: крок перерахунку не вказує там точності)");
+    text += Tr("; unknown where a step of the conversion states no accuracy at this point~; неизвестна, где шаг "
+               "пересчёта не указывает точности в этой точке~~; невідома, де крок перерахунку не вказує точності в "
+               "цій точці");
   return text;
 }
 

@@ -154,23 +154,22 @@ void TConversionSideTab::Build() {
   pageLayout->addWidget(coordGroup);
   if (!s) {
     // The path the points take and how far to trust it, read-only: it can be read to its end and
-    // copied, the tooltip gives it step by step.
-    auto* pathRow = new QHBoxLayout;
+    // copied, the tooltip gives it step by step. Under it the typed point's own accuracy, as a file
+    // run's accuracy field gives it. The two boxes stand one above the other.
+    auto* trustRows = new QGridLayout;
     ediPath_ = SizedBox(Named(new QLineEdit(this), "ediDPath"), "0000000000", true);
     ediPath_->setReadOnly(true);
     labPath_ = Named(NewLabel("Path:~Путь:~~Шлях:", ediPath_, this), "labDPath");
-    pathRow->addWidget(labPath_);
-    pathRow->addWidget(ediPath_, 1);
-    pageLayout->addLayout(pathRow);
-    // The typed point's own accuracy, as a file run's accuracy field gives it.
-    auto* accuracyRow = new QHBoxLayout;
     ediAccuracy_ = SizedBox(Named(new QLineEdit(this), "ediDAccuracy"), "0000000000", true);
     ediAccuracy_->setReadOnly(true);
     labAccuracy_ =
         Named(NewLabel("Point accuracy:~Точность точки:~~Точність точки:", ediAccuracy_, this), "labDAccuracy");
-    accuracyRow->addWidget(labAccuracy_);
-    accuracyRow->addWidget(ediAccuracy_, 1);
-    pageLayout->addLayout(accuracyRow);
+    trustRows->addWidget(labPath_, 0, 0);
+    trustRows->addWidget(ediPath_, 0, 1);
+    trustRows->addWidget(labAccuracy_, 1, 0);
+    trustRows->addWidget(ediAccuracy_, 1, 1);
+    trustRows->setColumnStretch(1, 1);
+    pageLayout->addLayout(trustRows);
   }
   pageLayout->addStretch(1);
   if (!s) {

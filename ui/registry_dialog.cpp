@@ -119,10 +119,12 @@ TRegistryDialog::TRegistryDialog(QWidget* parent) : QDialog(parent) {
       {Tr("Code~Код~~Код"), Tr("Operation~Операция~~Операція"), Tr("Accuracy~Точность~~Точність"),
        Tr("Area of use~Область применения~~Область застосування"), Tr("Catalogue~Каталог~~Каталог")});
   lvwRegistryCandidates->header()->setStretchLastSection(true);
+  // A name cut in its middle keeps its end, the set to WGS 84 ("… + Pulkovo 1942 to WGS 84 (20)").
+  lvwRegistryCandidates->setTextElideMode(Qt::ElideMiddle);
   lvwRegistryCandidates->setColumnWidth(ccCodes, 90);
-  lvwRegistryCandidates->setColumnWidth(ccName, 330);
-  lvwRegistryCandidates->setColumnWidth(ccAccuracy, 80);
-  lvwRegistryCandidates->setColumnWidth(ccArea, 200);
+  lvwRegistryCandidates->setColumnWidth(ccName, 400);
+  lvwRegistryCandidates->setColumnWidth(ccAccuracy, 75);
+  lvwRegistryCandidates->setColumnWidth(ccArea, 170);
   labRegistryCandidates->setBuddy(lvwRegistryCandidates);
   labRegistryStatus = new QLabel(this);
   labRegistryStatus->setObjectName("labRegistryStatus");
@@ -234,6 +236,7 @@ void TRegistryDialog::FillCandidates(const std::string& code) {
   for (const registry::TRegistryCandidate& c : found->second.list) {
     auto* item = new QTreeWidgetItem(lvwRegistryCandidates);
     item->setText(ccCodes, CandidateCodes(c));
+    item->setToolTip(ccCodes, CandidateCodes(c));
     item->setText(ccName, Q(c.name));
     item->setToolTip(ccName, Q(c.name));
     item->setText(ccAccuracy, c.accuracy >= 0 ? MetresText(c.accuracy) : Tr("unknown~неизвестна~~невідома"));
@@ -246,7 +249,7 @@ void TRegistryDialog::FillCandidates(const std::string& code) {
       item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
       for (int k = ccCodes; k <= ccVerdict; ++k) {
         item->setForeground(k, grey);
-        if (k != ccArea) item->setToolTip(k, refusal);
+        if (k != ccArea && k != ccCodes) item->setToolTip(k, refusal);
       }
       continue;
     }

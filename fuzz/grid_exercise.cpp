@@ -1,4 +1,5 @@
-// Loads a grid file and shifts a point inside its first sub-grid both ways.
+// Loads a grid file, shifts a point inside its first sub-grid both ways and reads the accuracy the
+// grid states there.
 #include "fuzz/grid_exercise.h"
 
 #include "grids/ntv2.h"
@@ -17,6 +18,9 @@ void ExerciseGrid(const std::string& path) {
   grid.ShiftForward(inside, cursor);
   TLonLat source;
   grid.ShiftBackward(inside, cursor, source);
+  // The accuracy the grid states there: its accuracy fields read as the shifts are.
+  T2D accuracy;
+  grid.AccuracyAt(RadToDeg(inside.Lat) * 3600.0L, RadToDeg(inside.Lon) * 3600.0L, cursor, accuracy);
 }
 
 }  // namespace pelorin::fuzz

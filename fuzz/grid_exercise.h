@@ -1,4 +1,5 @@
-// Loads a grid file and shifts a point inside its first sub-grid both ways.
+// Loads a grid file, shifts a point inside its first sub-grid both ways and reads the accuracy the
+// grid states there.
 #pragma once
 
 #include <string>

@@ -503,6 +503,7 @@ void TGeoGrid::SetFileName(const std::string& path) {
     return;
   }
   ggfName = path;
+  NoteStatedAccuracies();
   tableGeneration_ = NewTableGeneration();
 }
 
@@ -544,6 +545,7 @@ void TGeoGrid::CreateSubFiles() {
   int64_t n = gGrid.ORec.Num_File;
   if (n < 0 || n > kNTv2Capacity) return;
   gGrid.SubFiles.assign(static_cast<size_t>(n), TNTSubFile{});
+  accuracyStated_.clear();
   tableGeneration_ = NewTableGeneration();
 }
 
@@ -562,6 +564,7 @@ TNTSubFile* TGeoGrid::getSubFile(int64_t sInd) {
 
 void TGeoGrid::ClearGrid() {
   gGrid = TNTV2Grid{};
+  accuracyStated_.clear();
   ggfName.clear();
   tableGeneration_ = NewTableGeneration();
 }

@@ -169,6 +169,19 @@ class TGeoGrid {
   TGridShift ShiftAt(Extended latSec, Extended lonSec, TGridCursor& cursor) const;
   TBackwardShift ShiftBackwardAt(Extended latSec, Extended lonSec, TGridCursor& cursor, T2D& source) const;
 
+  // The accuracy the grid states for its shift at a point given in arc-seconds (latitude,
+  // longitude positive east): its latitude and longitude accuracy fields (X latitude, Y longitude,
+  // arc-seconds, as the shifts) interpolated bilinearly in the sub-grid the shift uses, as the
+  // shifts are. False when the point lies outside every sub-grid or the sub-grid states none: its
+  // accuracy fields are all zero (as BETA2007's are), or a node of the point's cell holds a value
+  // below 0 or no number. Any number of threads may call it at once, each with its own cursor.
+  bool AccuracyAt(Extended latSec, Extended lonSec, TGridCursor& cursor, T2D& accuracy) const;
+  // Whether a sub-grid of the loaded grid states accuracies (a field other than zero).
+  bool StatesAccuracy() const;
+  // Notes which sub-grids state accuracies; loading a file does it, a grid built by hand
+  // (CreateSubFiles, getSubFile) calls it once its nodes are in.
+  void NoteStatedAccuracies();
+
   // Degrees of node pInd (1-based) of the first sub-grid of an east-positive grid: X latitude,
   // Y longitude; (0, 0) outside 1 … GS_Count.
   T2D getBLEdge(int64_t pInd) const;
@@ -195,6 +208,7 @@ class TGeoGrid {
   int ggErr = 0;
   TGridRefusal refusal_;
   TGridFileDescription description_;
+  std::vector<uint8_t> accuracyStated_;              // per sub-grid: 1 when its accuracy fields are not all zero
   uint64_t tableGeneration_ = NewTableGeneration();  // changes whenever the sub-grids or the format may change
 };
 

@@ -49,6 +49,49 @@ bool LongitudeInSubGrid(const TSRec& r, int format, Extended lambda, Extended& i
   return true;
 }
 
+// The cell of a sub-grid (rows x cols nodes) around a point (arc-seconds, longitude positive east)
+// and the bilinear weights of its four nodes: south-west, north-west, south-east, north-east in
+// the node order of the file. found is false for a sub-grid of fewer than two rows or columns.
+struct TCell {
+  bool found = false;
+  size_t nodes[4] = {0, 0, 0, 0};
+  Extended a = 0, b = 0, p = 0, q = 0, area = 1;
+  Extended Interpolate(Extended v00, Extended v10, Extended v01, Extended v11) const {
+    return v00 / area * a * p + v10 / area * b * p + v01 / area * a * q + v11 / area * b * q;
+  }
+};
+
+TCell CellOf(const TSRec& r, int format, int64_t rows, int64_t cols, Extended phi, Extended lambda) {
+  TCell cell;
+  const Extended latInc = r.Lat_Inc, longInc = r.Long_Inc;
+  const Extended y = phi - r.S_Lat;
+  // The sub-grid covers the point (it was chosen so), at its own longitude or one turn round.
+  Extended inGrid = lambda;
+  LongitudeInSubGrid(r, format, lambda, inGrid);
+  // NTv2 proper runs its columns from east to west: x counts westwards from E_Long.
+  const Extended x = format == ggfWestPositive ? -inGrid - r.E_Long : inGrid - r.W_Long;
+  int64_t i = static_cast<int64_t>(FloorInt(y / latInc));
+  if (i < 0) i = 0;
+  if (i >= rows - 1) i = rows - 2;
+  int64_t j = static_cast<int64_t>(FloorInt(x / longInc));
+  if (j < 0) j = 0;
+  if (j >= cols - 1) j = cols - 2;
+  if (i < 0 || j < 0) return cell;
+  const Extended y0 = i * latInc, y1 = y0 + latInc, x0 = j * longInc, x1 = x0 + longInc;
+  cell.a = y1 - y;
+  cell.b = y - y0;
+  cell.p = x1 - x;
+  cell.q = x - x0;
+  cell.area = latInc * longInc;
+  auto node = [&](int64_t row, int64_t col) { return static_cast<size_t>(row * cols + col); };
+  cell.nodes[0] = node(i, j);
+  cell.nodes[1] = node(i + 1, j);
+  cell.nodes[2] = node(i, j + 1);
+  cell.nodes[3] = node(i + 1, j + 1);
+  cell.found = true;
+  return cell;
+}
+
 }  // namespace
 
 void TGeoGrid::SelectSubFile(Extended phi, Extended lambda, TGridCursor& cursor) const {
@@ -90,33 +133,13 @@ TGridShift TGeoGrid::ShiftAt(Extended phi, Extended lambda, TGridCursor& cursor)
     return out;
   }
   const TNTSubFile& sub = gGrid.SubFiles[static_cast<size_t>(out.subFile - 1)];
-  const TSRec& r = sub.SRec;
-  const int64_t rows = cursor.rows, cols = cursor.cols;
-  const Extended latInc = r.Lat_Inc, longInc = r.Long_Inc;
-  const Extended y = phi - r.S_Lat;
-  // The sub-grid covers the point (it was chosen so), at its own longitude or one turn round.
-  Extended inGrid = lambda;
-  LongitudeInSubGrid(r, ggFormat, lambda, inGrid);
-  // NTv2 proper runs its columns from east to west: x counts westwards from E_Long.
-  const Extended x = ggFormat == ggfWestPositive ? -inGrid - r.E_Long : inGrid - r.W_Long;
-
-  int64_t i = static_cast<int64_t>(FloorInt(y / latInc));
-  if (i < 0) i = 0;
-  if (i >= rows - 1) i = rows - 2;
-  int64_t j = static_cast<int64_t>(FloorInt(x / longInc));
-  if (j < 0) j = 0;
-  if (j >= cols - 1) j = cols - 2;
-
+  const TCell cell = CellOf(sub.SRec, ggFormat, cursor.rows, cursor.cols, phi, lambda);
   Extended dPhi = 0, dLambda = 0;
-  if (i >= 0 && j >= 0) {
-    const Extended y0 = i * latInc, y1 = y0 + latInc, x0 = j * longInc, x1 = x0 + longInc;
-    const Extended a = y1 - y, b = y - y0, p = x1 - x, q = x - x0;
-    const Extended area = latInc * longInc;
-    auto node = [&](int64_t row, int64_t col) { return sub.SVals[static_cast<size_t>(row * cols + col)]; };
-    const TNTV2SVal s00 = node(i, j), s10 = node(i + 1, j), s01 = node(i, j + 1), s11 = node(i + 1, j + 1);
-    dPhi = s00.Lat_S / area * a * p + s10.Lat_S / area * b * p + s01.Lat_S / area * a * q + s11.Lat_S / area * b * q;
-    dLambda =
-        s00.Long_S / area * a * p + s10.Long_S / area * b * p + s01.Long_S / area * a * q + s11.Long_S / area * b * q;
+  if (cell.found) {
+    const TNTV2SVal s00 = sub.SVals[cell.nodes[0]], s10 = sub.SVals[cell.nodes[1]], s01 = sub.SVals[cell.nodes[2]],
+                    s11 = sub.SVals[cell.nodes[3]];
+    dPhi = cell.Interpolate(s00.Lat_S, s10.Lat_S, s01.Lat_S, s11.Lat_S);
+    dLambda = cell.Interpolate(s00.Long_S, s10.Long_S, s01.Long_S, s11.Long_S);
   }
   if (!std::isfinite(dPhi) || !std::isfinite(dLambda)) {
     cursor = {};
@@ -134,6 +157,41 @@ TGridShift TGeoGrid::ShiftAt(Extended phi, Extended lambda, TGridCursor& cursor)
   out.forward.X = ArcSecToRad(forward);
   out.backward.X = ArcSecToRad(backward);
   return out;
+}
+
+bool TGeoGrid::AccuracyAt(Extended phi, Extended lambda, TGridCursor& cursor, T2D& accuracy) const {
+  accuracy = {0, 0};
+  SelectSubFile(phi, lambda, cursor);
+  const int64_t index = cursor.subFile;
+  if (index == 0 || static_cast<size_t>(index) > accuracyStated_.size() ||
+      !accuracyStated_[static_cast<size_t>(index - 1)])
+    return false;
+  const TNTSubFile& sub = gGrid.SubFiles[static_cast<size_t>(index - 1)];
+  const TCell cell = CellOf(sub.SRec, ggFormat, cursor.rows, cursor.cols, phi, lambda);
+  if (!cell.found || sub.AVals.size() != sub.SVals.size()) return false;
+  const TNTV2AVal n[4] = {sub.AVals[cell.nodes[0]], sub.AVals[cell.nodes[1]], sub.AVals[cell.nodes[2]],
+                          sub.AVals[cell.nodes[3]]};
+  for (const TNTV2AVal& v : n)
+    if (!(v.Lat_A >= 0) || !(v.Long_A >= 0)) return false;  // a negative value or no number: none stated
+  accuracy.X = cell.Interpolate(n[0].Lat_A, n[1].Lat_A, n[2].Lat_A, n[3].Lat_A);
+  accuracy.Y = cell.Interpolate(n[0].Long_A, n[1].Long_A, n[2].Long_A, n[3].Long_A);
+  return std::isfinite(accuracy.X) && std::isfinite(accuracy.Y);
+}
+
+bool TGeoGrid::StatesAccuracy() const {
+  for (const uint8_t stated : accuracyStated_)
+    if (stated) return true;
+  return false;
+}
+
+void TGeoGrid::NoteStatedAccuracies() {
+  accuracyStated_.assign(gGrid.SubFiles.size(), 0);
+  for (size_t k = 0; k < gGrid.SubFiles.size(); ++k)
+    for (const TNTV2AVal& v : gGrid.SubFiles[k].AVals)
+      if (v.Lat_A != 0 || v.Long_A != 0) {
+        accuracyStated_[k] = 1;
+        break;
+      }
 }
 
 TLonLat TGeoGrid::ShiftForward(const TLonLat& LBH, TGridCursor& cursor) const {

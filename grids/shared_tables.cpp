@@ -167,6 +167,14 @@ bool ConfigureGeoidFromIni(TGeoid& geoid, const std::string& iniPath, const std:
   return !geoid.FileName().empty();
 }
 
+Extended GeoidStatedAccuracy(const std::string& name, std::string* source) {
+  TIniFile ini;
+  ini.Load(FindFileNoCase(ProgramFolder(), kGeoidsIniName));
+  if (source) *source = Trim(ini.ReadString(name, "Source", ""));
+  const Extended accuracy = ini.ReadFloat(name, "Accuracy", -1);
+  return accuracy >= 0 ? accuracy : -1;
+}
+
 TGeoid* ResolveSharedGeoid(const std::string& V) {
   if (V.empty()) return nullptr;
   Tables& t = T();

@@ -8,6 +8,7 @@
 
 #include "grids/geoid.h"
 #include "grids/ntv2.h"
+#include "units/records.h"
 
 namespace pelorin {
 
@@ -44,6 +45,12 @@ TGeoid* ResolveSharedGeoid(const std::string& V);
 // table is full, or the grid did not load (after the message "Grid <path> not loaded", with ":
 // <reason>" when a GeoTIFF file was refused, shown once per grid and run).
 TGeoGrid* ResolveSharedGrid(const std::string& V);
+
+// What the Geoids.ini section of model `name` (letter case not significant) in the program folder
+// says of the model's heights: its Accuracy key in metres (below 0 when it states none) and its
+// Source key (trimmed, into `source` when given). A conversion's path and a point's accuracy name
+// them.
+Extended GeoidStatedAccuracy(const std::string& name, std::string* source = nullptr);
 
 // Configures a model from section `section` of the INI file and loads its grid file from `folder`
 // (names in any letter case). False when FileName is missing, Interpolation is neither bilinear

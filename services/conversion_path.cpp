@@ -7,7 +7,6 @@
 #include "geodesy/projection_domain.h"
 #include "grids/ntv2.h"
 #include "grids/shared_tables.h"
-#include "support/ini_file.h"
 #include "support/languages.h"
 #include "support/number_format.h"
 #include "support/paths.h"
@@ -128,15 +127,13 @@ TPathStep PlaneCorrectionStep(const TPreparedSide& side, bool inverse) {
 // The geoid's stated accuracy and its source: the Accuracy and Source keys of its Geoids.ini section.
 TPathStep GeoidStep(const TPreparedSide& side, bool toEllipsoidal) {
   const std::string& name = side.datum->GeoidName();
-  TIniFile ini;
-  ini.Load(FindFileNoCase(ProgramFolder(), kGeoidsIniName));
-  const Extended accuracy = ini.ReadFloat(name, "Accuracy", -1);
-  std::string source = Trim(ini.ReadString(name, "Source", ""));
+  std::string source;
+  const Extended accuracy = GeoidStatedAccuracy(name, &source);
   const char* text = toEllipsoidal ? "geoid %1: orthometric heights to ellipsoidal~геоид %1: ортометрические высоты в "
                                      "эллипсоидальные~~геоїд %1: ортометричні висоти в еліпсоїдальні"
                                    : "geoid %1: ellipsoidal heights to orthometric~геоид %1: эллипсоидальные высоты в "
                                      "ортометрические~~геоїд %1: еліпсоїдальні висоти в ортометричні";
-  return WithAccuracy(Filled(text, {name}), source, accuracy >= 0 ? accuracy : -1);
+  return WithAccuracy(Filled(text, {name}), source, accuracy);
 }
 
 // The grid's own header names its systems: "DHDN90 to ETRS89".
@@ -150,18 +147,21 @@ std::string GridSource(const TPreparedSide& side) {
   return source;
 }
 
-bool NationalRoute(const TPreparedSide& side) { return side.gridName != side.datum->GridName(); }
-
 TPathStep GridStep(const TPreparedSide& side, bool toWGS84) {
   const TEllipsoidParams* row = RowOf(side);
-  const bool national = NationalRoute(side);
+  const bool national = side.NationalRoute();
   const char* text = national ? "national shift grid of %1~национальная сетка сдвигов %1~~національна сітка зсувів %1"
                               : "shift grid of %1~сетка сдвигов %1~~сітка зсувів %1";
   // The shift's direction: a reverse grid runs backwards on the way to WGS 84.
   const bool backward = toWGS84 == side.datum->GridReverse();
   std::string what = Filled(text, {RowText(side)});
   if (backward) what += TranslateText(", backwards~, в обратную сторону~~, у зворотний бік");
-  return WithAccuracy(what, GridSource(side), !national && row ? row->GridAccuracy : -1);
+  TPathStep step = WithAccuracy(what, GridSource(side), !national && row ? row->GridAccuracy : -1);
+  if (side.grid && side.grid->StatesAccuracy())
+    step.remark = TranslateText("the grid states an accuracy at each node, which each point's accuracy takes~сетка "
+                                "указывает точность в каждом узле, её берёт точность каждой точки~~сітка вказує "
+                                "точність у кожному вузлі, її бере точність кожної точки");
+  return step;
 }
 
 // The Helmert set's source: the registry's code and name that the row states, the built-in UCS-2000
@@ -175,7 +175,7 @@ TPathStep HelmertStep(const TPreparedSide& side, bool toWGS84) {
   const std::string builtIn = TranslateText(
       "the built-in UCS-2000 set, with the national grid~встроенный набор УСК-2000 с национальной сеткой~~вбудований "
       "набір УСК-2000 з національною сіткою");
-  if (NationalRoute(side)) return WithAccuracy(what, builtIn, -1);
+  if (side.NationalRoute()) return WithAccuracy(what, builtIn, -1);
   if (!row) return WithAccuracy(what, {}, -1);
   std::string source;
   if (!row->HelmertEPSG.empty()) source = "EPSG:" + row->HelmertEPSG;
@@ -189,15 +189,6 @@ TPathStep HelmertStep(const TPreparedSide& side, bool toWGS84) {
 }
 
 bool Usable(const TEllipsoid* d) { return d && !d->Disabled(); }
-
-bool SameTransform(const THelmertTransform& a, const THelmertTransform& b) {
-  return a.SS.X == b.SS.X && a.SS.Y == b.SS.Y && a.SS.Z == b.SS.Z && a.HM == b.HM && a.Scale == b.Scale;
-}
-
-// A side without a Helmert set, grid or the WGS 84 ellipsoid: its coordinates go on as WGS 84's.
-bool TakenAsWGS84(const TPreparedSide& s) {
-  return !s.datum->HelmertEnabled() && s.gridName.empty() && !s.datum->IsUTM() && !s.datum->Transit();
-}
 
 TPathStep TakenAsWGS84Step(const TPreparedSide& side) {
   return WithAccuracy(Filled("%1 has no Helmert set: its coordinates taken as WGS 84~у %1 нет набора Гельмерта: его "
@@ -285,11 +276,10 @@ TConversionPath ConversionPathOf(const TPointTranslator& translator) {
     AddSourceSteps(s, steps);
     const bool sourceSet = s.datum->HelmertEnabled(), destSet = d.datum->HelmertEnabled();
     // One set there and back on one ellipsoid leaves the point where it was (the grids, if any,
-    // stand before and after the two): it states nothing.
-    const bool cancels = sourceSet && destSet && s.datum->a() == d.datum->a() &&
-                         s.datum->inverseF() == d.datum->inverseF() && SameTransform(s.toWGS84, d.toWGS84);
-    const bool sameTaken = TakenAsWGS84(s) && TakenAsWGS84(d) && s.datum->a() == d.datum->a() &&
-                           s.datum->inverseF() == d.datum->inverseF();
+    // stand before and after the two): it states nothing. A point's accuracy takes the same rules
+    // (translation/point_accuracy.cpp).
+    const bool cancels = HelmertSetsCancel(s, d);
+    const bool sameTaken = SameTakenDatum(s, d);
     if (sourceSet) steps.push_back(HelmertStep(s, true));
     else if (TakenAsWGS84(s) && !sameTaken) steps.push_back(TakenAsWGS84Step(s));
     if (destSet) steps.push_back(HelmertStep(d, false));

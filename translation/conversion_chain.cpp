@@ -86,6 +86,7 @@ const TConvertedPoint& TPointTranslator::Keep(TConvertedPoint&& point, const TCo
 
 const TConvertedPoint& TPointTranslator::SetSourcePointText(std::string_view line) {
   const std::unique_ptr<TPreparedConversion> c = PrepareConversion();
+  c->EnableAccuracy();  // a typed point says its accuracy
   TConversionRun run = NewRun();
   run.sourceCursors = sourceCursors_;
   run.destCursors = destCursors_;
@@ -99,6 +100,7 @@ const TConvertedPoint& TPointTranslator::SetSourcePointText(std::string_view lin
 
 const TConvertedPoint& TPointTranslator::SetSourcePoint(const TGeoPoint& p) {
   const std::unique_ptr<TPreparedConversion> c = PrepareConversion();
+  c->EnableAccuracy();
   TConversionRun run = NewRun();
   TConvertedPoint point = c->ConvertPoint(p, run);
   if (point.error != errNone) point.text = lastSourceText_;

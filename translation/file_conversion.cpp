@@ -57,6 +57,7 @@ const std::string* TPointLineConverter::Convert(TConversionRun& run, std::string
       failed = false;
       break;
   }
+  if (options_.accuracy && !failed) InsertAccuracyFields(point_);
   const std::string& out = point_.text;  // the result, or the source text of a failed line
   if (options_.names) return &out;
   // Without names: the separator put in front, or the empty name and its two tabs, come off.
@@ -68,6 +69,7 @@ TFileConversionResult ConvertPointLines(TPointTranslator& translator, TextLineRe
                                         const TConversionProgress& progress, const TPointLineOptions& options) {
   TFileConversionResult result;
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
+  if (options.accuracy) conversion->EnableAccuracy();
   TConversionRun run = translator.NewRun();
   TPointLineConverter converter(*conversion, options);
   source.LimitLineBytes(kPointLineReadBytes);

@@ -66,6 +66,9 @@ struct TPointLineOptions {
   // false: lines hold numbers only; each is read with an empty name and its result line carries
   // no name field (a line copied unchanged is copied as it came).
   bool names = true;
+  // Each converted line carries the point's accuracy after its numbers, before its remark
+  // (InsertAccuracyFields).
+  bool accuracy = false;
 };
 
 // One source line at a time, as a file run treats it, on a prepared conversion: the separator

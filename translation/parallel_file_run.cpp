@@ -256,6 +256,7 @@ TFileConversionResult ConvertPointLinesParallel(TPointTranslator& translator, Te
   source.LimitLineBytes(kPointLineReadBytes);
   const int64_t cutBefore = source.LinesCut();
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
+  if (options.lines.accuracy) conversion->EnableAccuracy();
   TBlockRun run(translator, *conversion, workers, options);
   TFileConversionResult result = run.Run(source, emit);
   result.notes.linesCut += source.LinesCut() - cutBefore;

@@ -330,7 +330,15 @@ class TRowConverter {
     const int decimals = d.cType == ctGeographic ? (d.fAngle == afRadians ? 11 : 8) : 3;
     const int heightDecimals = d.cType == ctGeographic && !dms ? 8 : 3;
     size_t at = 0;
+    size_t next = 0;  // the next inserted cell of the layout
+    const std::vector<TInsertedCell>& inserted = layout.inserted;
     for (size_t k = 0; k < cells_.size(); ++k) {
+      for (; next < inserted.size() && inserted[next].before == static_cast<int>(k); ++next) {
+        out.append(bytes.substr(at, cells_[k].begin - at));
+        at = cells_[k].begin;
+        AppendAccuracyCell(out, inserted[next], point.accuracy, comma);
+        out += DelimiterChar(options_.delimiter);
+      }
       int place = -1;
       for (int c = 0; c < 3; ++c)
         if (layout.column[c] == static_cast<int>(k)) place = c;
@@ -345,6 +353,23 @@ class TRowConverter {
       at = cells_[k].end;
     }
     out.append(bytes.substr(at));
+    // After the row's last cell.
+    for (; next < inserted.size(); ++next) {
+      out += DelimiterChar(options_.delimiter);
+      AppendAccuracyCell(out, inserted[next], point.accuracy, comma);
+    }
+  }
+
+  // The point's horizontal or vertical accuracy as a cell (empty for a vertical figure where
+  // heights do not go through a geoid), with a decimal comma where the row's coordinates had one.
+  void AppendAccuracyCell(std::string& out, const TInsertedCell& cell, const TPointAccuracy& accuracy, bool comma) {
+    if (cell.vertical && !accuracy.vertical) return;
+    cell_ = cell.vertical ? AccuracyFigure(accuracy.verticalKnown, accuracy.verticalMetres)
+                          : AccuracyFigure(accuracy.horizontalKnown, accuracy.horizontal);
+    if (comma)
+      for (char& c : cell_)
+        if (c == '.') c = ',';
+    AppendCell(out, cell_, options_.delimiter);
   }
 
   const TPreparedConversion& conversion_;
@@ -540,9 +565,11 @@ bool ParseTableLayout(std::string_view columnList, TTableLayout& layout, std::st
       else if (name == "x") layout.columns.push_back(C::First), letters = 'x';
       else if (name == "y") layout.columns.push_back(C::Second), letters = 'x';
       else if (name == "z") layout.columns.push_back(C::Third);
+      else if (name == "acc") layout.columns.push_back(C::Accuracy);
+      else if (name == "vacc") layout.columns.push_back(C::VerticalAccuracy);
       else {
         error = "--columns: \"" + name +
-                "\" is no column (name, n, e, z, x, y, -, or a preset PNEZD PENZD PNEZ PENZ NEZ ENZ)";
+                "\" is no column (name, n, e, z, x, y, -, acc, vacc, or a preset PNEZD PENZD PNEZ PENZ NEZ ENZ)";
         return false;
       }
       if (letters != 0) {
@@ -556,8 +583,19 @@ bool ParseTableLayout(std::string_view columnList, TTableLayout& layout, std::st
       from = comma + 1;
     }
   }
+  int input = 0;  // the input cell of the column
   for (size_t k = 0; k < layout.columns.size(); ++k) {
     const C c = layout.columns[k];
+    if (c == C::Accuracy || c == C::VerticalAccuracy) {
+      for (const TInsertedCell& cell : layout.inserted)
+        if (cell.vertical == (c == C::VerticalAccuracy)) {
+          error = "--columns names a column twice";
+          return false;
+        }
+      layout.inserted.push_back({input, c == C::VerticalAccuracy});
+      continue;
+    }
+    const int at = input++;
     int* slot = c == C::Name     ? &layout.nameColumn
                 : c == C::First  ? &layout.column[0]
                 : c == C::Second ? &layout.column[1]
@@ -568,7 +606,7 @@ bool ParseTableLayout(std::string_view columnList, TTableLayout& layout, std::st
       error = "--columns names a column twice";
       return false;
     }
-    *slot = static_cast<int>(k);
+    *slot = at;
   }
   if (layout.column[0] < 0 || layout.column[1] < 0) {
     error = "--columns needs both plane coordinates (n and e, or x and y)";
@@ -641,12 +679,21 @@ bool TableRecordIsHeader(const TPreparedSide& side, const TTableOptions& options
 
 std::string TableHeaderForDestination(std::string_view record, const TTableOptions& options, uint8_t sourceType,
                                       uint8_t destType) {
-  if (NameSet(sourceType) == NameSet(destType)) return std::string(record);
+  const std::vector<TInsertedCell>& inserted = options.layout.inserted;
+  if (NameSet(sourceType) == NameSet(destType) && inserted.empty()) return std::string(record);
   std::vector<TCellSpan> cells;
   SplitRecordCells(record, options.delimiter, cells);
   std::string out, scratch;
-  size_t at = 0;
+  size_t at = 0, next = 0;
+  const auto insertedName = [&](const TInsertedCell& cell) { return cell.vertical ? "vacc" : "acc"; };
   for (size_t k = 0; k < cells.size(); ++k) {
+    for (; next < inserted.size() && inserted[next].before == static_cast<int>(k); ++next) {
+      out.append(record.substr(at, cells[k].begin - at));
+      at = cells[k].begin;
+      out += insertedName(inserted[next]);
+      out += DelimiterChar(options.delimiter);
+    }
+    if (NameSet(sourceType) == NameSet(destType)) continue;
     int place = -1;
     for (int c = 0; c < 3; ++c)
       if (options.layout.column[c] == static_cast<int>(k)) place = c;
@@ -658,13 +705,26 @@ std::string TableHeaderForDestination(std::string_view record, const TTableOptio
     at = cells[k].end;
   }
   out.append(record.substr(at));
+  for (; next < inserted.size(); ++next) {
+    out += DelimiterChar(options.delimiter);
+    out += insertedName(inserted[next]);
+  }
   return out;
 }
 
 TFileConversionResult ConvertTable(TPointTranslator& translator, TDelimitedRecordReader& source, const TLineSink& emit,
-                                   const TTableOptions& options, TTableRunInfo& info) {
+                                   const TTableOptions& asked, TTableRunInfo& info) {
   TFileConversionResult result;
   const std::unique_ptr<TPreparedConversion> conversion = translator.PrepareConversion();
+  // The accuracy asked for without an acc column: one after the named columns, and the vertical
+  // figure after it where heights go through a geoid.
+  TTableOptions options = asked;
+  if (options.accuracy && !options.layout.NamesAccuracy()) {
+    const int after = static_cast<int>(options.layout.CellsNeeded());
+    options.layout.inserted.push_back({after, false});
+    if (conversion->HeightsThroughGeoid()) options.layout.inserted.push_back({after, true});
+  }
+  if (options.layout.NamesAccuracy()) conversion->EnableAccuracy();
   TConversionRun run = translator.NewRun();
   // The first record: the header, or a row. The byte-order mark goes before it.
   TDelimitedRecord first;

@@ -15,23 +15,35 @@ namespace pelorin {
 
 // What a column of a table holds. The coordinates are numbered by their place in a point: the north
 // coordinate (northing, latitude) or X first, the east coordinate or Y second, the height or Z third.
-enum class TTableColumn : uint8_t { Name, First, Second, Third, Keep };
+// Accuracy and VerticalAccuracy (acc, vacc) are columns of the result only: the point's horizontal
+// and vertical accuracy, put in at their place (the input's rows do not hold them).
+enum class TTableColumn : uint8_t { Name, First, Second, Third, Keep, Accuracy, VerticalAccuracy };
+
+// A result cell of the point's accuracy: put in before the input cell `before` (the row's cell
+// count: after its last cell).
+struct TInsertedCell {
+  int before = 0;
+  bool vertical = false;  // vacc: the vertical figure (empty where heights do not go through a geoid)
+};
 
 struct TTableLayout {
-  std::vector<TTableColumn> columns;
+  std::vector<TTableColumn> columns;  // as the list names them, acc and vacc included
   // A preset ending in D: the cells after the coordinates are a description (kept; they are kept
   // whatever the layout, the letter only says the table has them).
   bool description = false;
   // The coordinate letters of the layout: 'n' for n/e/z (grid and geographic), 'x' for x/y/z
   // (geocentric), 0 for a preset (either).
   char letters = 0;
-  int column[3] = {-1, -1, -1};  // the column of each coordinate, -1 for none
+  // The input cell of each coordinate, -1 for none (acc and vacc are not input cells).
+  int column[3] = {-1, -1, -1};
   int nameColumn = -1;
-  size_t CellsNeeded() const { return columns.size(); }
+  std::vector<TInsertedCell> inserted;  // acc and vacc in the order the list names them
+  size_t CellsNeeded() const { return columns.size() - inserted.size(); }
+  bool NamesAccuracy() const { return !inserted.empty(); }
 };
 
-// A --columns value: names comma-separated (name, n, e, z, x, y, z, -) or one preset (PNEZD, PENZD,
-// PNEZ, PENZ, NEZ, ENZ). False with the reason when it is not one.
+// A --columns value: names comma-separated (name, n, e, z, x, y, z, -, acc, vacc) or one preset
+// (PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ). False with the reason when it is not one.
 bool ParseTableLayout(std::string_view columnList, TTableLayout& layout, std::string& error);
 // Whether the layout's coordinate letters fit a side of coordinate type cType (ctGrid, ...); the
 // reason when not.
@@ -43,6 +55,10 @@ struct TTableOptions {
   bool header = false;  // the first record is a header
   std::string lineEnd;  // every record's line end made this; empty: each record keeps its own
   int threads = 1;      // workers (1: this thread)
+  // Each converted row carries the point's accuracy: the layout's acc and vacc cells, or when it
+  // names none, an acc cell after the named columns (and a vacc cell after it where heights go
+  // through a geoid).
+  bool accuracy = false;
   size_t blockRecords = 4096;
   // Optional: now and then with the source bytes read so far; false stops the run (cancelled, the
   // result file untouched).

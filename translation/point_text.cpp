@@ -706,6 +706,33 @@ bool ReadSourcePointText(const TPreparedSide& side, std::string_view text, TConv
   return true;
 }
 
+std::string AccuracyFigure(bool known, Extended metres) {
+  if (!known) return std::string(kAccuracyUnknown);
+  std::string text;
+  AppendFixedWidth(text, metres, 0, kAccuracyDecimals);
+  return text;
+}
+
+void InsertAccuracyFields(TConvertedPoint& point) {
+  std::string fields;
+  const TPointAccuracy& a = point.accuracy;
+  const auto field = [&](bool known, Extended metres) {
+    fields += kFieldGap;
+    if (known) {
+      AppendFixedWidth(fields, metres, 13, kAccuracyDecimals);
+    } else {
+      fields.append(13 - kAccuracyUnknown.size(), ' ');
+      fields += kAccuracyUnknown;
+    }
+  };
+  field(a.horizontalKnown, a.horizontal);
+  if (a.vertical) field(a.verticalKnown, a.verticalMetres);
+  // The remark stands last, one tab after the fields.
+  const size_t remark = point.remark.empty() ? 0 : point.remark.size() + 1;
+  const size_t at = point.text.size() >= remark ? point.text.size() - remark : point.text.size();
+  point.text.insert(at, fields);
+}
+
 void FormatResultText(const TPreparedSide& d, TConvertedPoint& point) {
   std::string& line = point.text;
   line.assign(point.name);

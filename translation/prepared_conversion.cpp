@@ -31,6 +31,8 @@ struct TPreparedConversion::TWork {
   // The geodetic point lies outside the area of use of the source or destination row; counted
   // once the point is converted.
   bool outsideSourceArea = false, outsideDestArea = false;
+  // The point's accuracy as the steps add to it (when the conversion states accuracies).
+  TAccuracySum accuracy;
 };
 
 namespace {
@@ -50,18 +52,6 @@ TDMSPoint GeodeticDms(const T3D& q, uint8_t heightUnit) {
 // transit datum never uses its geoid.
 bool GeoidMissing(const TEllipsoid& d) { return !d.GeoidPresent() && !d.GeoidName().empty() && !d.Transit(); }
 bool GridMissing(const TPreparedSide& s) { return !s.grid && !s.gridName.empty(); }
-
-// A row whose coordinates go into the shift as WGS 84 coordinates: no Helmert set, no shift grid,
-// and an ellipsoid other than WGS 84's.
-bool TakenAsWGS84(const TPreparedSide& s) {
-  const TEllipsoid& d = *s.datum;
-  return !d.HelmertEnabled() && s.gridName.empty() && !d.IsUTM() && !d.Transit();
-}
-
-// Two rows that are both taken as WGS 84 on the same ellipsoid convert exactly into each other.
-bool SameTakenDatum(const TPreparedSide& a, const TPreparedSide& b) {
-  return TakenAsWGS84(b) && a.datum->a() == b.datum->a() && a.datum->inverseF() == b.datum->inverseF();
-}
 
 // A transverse Mercator point farther from its zone's central meridian than the series holds its
 // millimetres. `longitude` in radians; `zone` is the zone the point is projected in.
@@ -164,7 +154,12 @@ TPreparedSide PrepareSide(const TGeoPointParams& p, bool zoneFromPoint) {
   s.geoid = d.GeoidPresent() ? d.Geoid() : nullptr;
   s.toWGS84 = d.ToWGS84Helmert();
   s.fromWGS84 = d.FromWGS84Helmert();
-  if (p.DatumNum >= 1 && p.DatumNum <= DatumCount() && d.Current() == p.DatumNum) s.area = Datum(p.DatumNum).Area;
+  if (p.DatumNum >= 1 && p.DatumNum <= DatumCount() && d.Current() == p.DatumNum) {
+    const TEllipsoidParams& row = Datum(p.DatumNum);
+    s.area = row.Area;
+    s.helmertAccuracy = row.HelmertAccuracy;
+    s.gridAccuracy = row.GridAccuracy;
+  }
   if (d.LocalMQ()) {
     s.localTie = d.LocalTieModels(false);
     s.localRevTie = d.LocalTieModels(true);
@@ -197,6 +192,25 @@ bool RouteDatumPair(TPreparedSide& S, TPreparedSide& D) {
 
 }  // namespace
 
+bool TPreparedSide::NationalRoute() const { return datum && gridName != datum->GridName(); }
+
+bool TakenAsWGS84(const TPreparedSide& s) {
+  const TEllipsoid& d = *s.datum;
+  return !d.HelmertEnabled() && s.gridName.empty() && !d.IsUTM() && !d.Transit();
+}
+
+bool SameTakenDatum(const TPreparedSide& a, const TPreparedSide& b) {
+  return TakenAsWGS84(a) && TakenAsWGS84(b) && a.datum->a() == b.datum->a() &&
+         a.datum->inverseF() == b.datum->inverseF();
+}
+
+bool HelmertSetsCancel(const TPreparedSide& s, const TPreparedSide& d) {
+  if (!s.datum || !d.datum || !s.datum->HelmertEnabled() || !d.datum->HelmertEnabled()) return false;
+  const THelmertTransform &a = s.toWGS84, &b = d.toWGS84;
+  return s.datum->a() == d.datum->a() && s.datum->inverseF() == d.datum->inverseF() && a.SS.X == b.SS.X &&
+         a.SS.Y == b.SS.Y && a.SS.Z == b.SS.Z && a.HM == b.HM && a.Scale == b.Scale;
+}
+
 TPreparedConversion::TPreparedConversion(const TPointTranslator& translator, bool pairRoute)
     : source_(PrepareSide(translator.Side(sideSource), translator.sZoneFromPoint)),
       dest_(PrepareSide(translator.Side(sideDest), translator.dZoneFromPoint)) {
@@ -221,7 +235,7 @@ void TPreparedConversion::ConvertText(std::string_view line, TConversionRun& run
     point.error = errPointText;  // the source text stays as the point's text
     return;
   }
-  TWork w{run, point, {}, {}};
+  TWork w{run, point, {}, {}, true, false, false, {}};
   ConvertReading(w);
   if (point.error == errNone && point.extraNumbers) ++run.notes.linesWithExtraNumbers;
 }
@@ -256,7 +270,7 @@ void TPreparedConversion::ConvertPoint(const TGeoPoint& p, TConversionRun& run, 
     point.sourceDms = TDMSPoint{};
     point.source = p.P3;
   }
-  TWork w{run, point, {}, {}, withText};
+  TWork w{run, point, {}, {}, withText, false, false, {}};
   ConvertReading(w);
 }
 
@@ -295,7 +309,10 @@ void TPreparedConversion::SourceHeightToEllipsoidal(TWork& w) const {
   Extended n = 0;
   const bool outside = !source_.geoid->UndulationAt(LonLatOf(p), w.run.sourceCursors.geoid, n);
   p.Z = p.Z + n;
-  if (outside) ++w.run.notes.source.outsideGeoid;
+  if (outside) {
+    ++w.run.notes.source.outsideGeoid;
+    w.accuracy.verticalKnown = false;
+  }
   w.point.EllipsH = p.Z;
 }
 
@@ -306,7 +323,10 @@ void TPreparedConversion::DestHeightToOrthometric(TWork& w) const {
   Extended n = 0;
   const bool outside = !dest_.geoid->UndulationAt(LonLatOf(p), w.run.destCursors.geoid, n);
   p.Z = p.Z - n;
-  if (outside) ++w.run.notes.dest.outsideGeoid;
+  if (outside) {
+    ++w.run.notes.dest.outsideGeoid;
+    w.accuracy.verticalKnown = false;
+  }
   w.point.OrthoH = p.Z;
 }
 
@@ -333,12 +353,19 @@ bool TPreparedConversion::ShiftToWGS84(TWork& w) const {
   T3D& p = w.dP3;
   if (s.grid) {
     TGridCursor& cursor = w.run.sourceCursors.grid;
+    const T3D before = p;
+    const int64_t outsideBefore = w.run.notes.source.outsideGrid;
     if (!s.datum->GridReverse()) {
       StoreWorkingPoint(p, s.grid->ShiftForward(LonLatOf(p), cursor));
       if (cursor.subFile == 0) ++w.run.notes.source.outsideGrid;
     } else if (!GridBackward(*s.grid, p, cursor, w.run.notes.source)) {
       return false;
     }
+    // The grid's fields stand at the point in the grid's source system: before a forward shift,
+    // after a backward one.
+    if (plan_.enabled)
+      AddGridAccuracy(plan_.sourceGrid, *s.grid, s.datum->GridReverse() ? p : before,
+                      w.run.notes.source.outsideGrid == outsideBefore, cursor, w.accuracy);
   }
   if (s.datum->HelmertEnabled()) StoreWorkingPoint(p, s.datum->ApplyBackHelmert(LonLatOf(p), s.toWGS84));
   return true;
@@ -352,12 +379,17 @@ bool TPreparedConversion::ShiftFromWGS84(TWork& w) const {
   if (d.datum->HelmertEnabled()) StoreWorkingPoint(p, d.datum->ApplyDirectHelmert(LonLatOf(p), d.fromWGS84));
   if (d.grid) {
     TGridCursor& cursor = w.run.destCursors.grid;
+    const T3D before = p;
+    const int64_t outsideBefore = w.run.notes.dest.outsideGrid;
     if (d.datum->GridReverse()) {
       StoreWorkingPoint(p, d.grid->ShiftForward(LonLatOf(p), cursor));
       if (cursor.subFile == 0) ++w.run.notes.dest.outsideGrid;
     } else if (!GridBackward(*d.grid, p, cursor, w.run.notes.dest)) {
       return false;
     }
+    if (plan_.enabled)
+      AddGridAccuracy(plan_.destGrid, *d.grid, d.datum->GridReverse() ? before : p,
+                      w.run.notes.dest.outsideGrid == outsideBefore, cursor, w.accuracy);
   }
   return true;
 }
@@ -454,6 +486,7 @@ void TPreparedConversion::GridDestination(TWork& w) const {
     if (OutsideProjection(w.run.notes.dest, fault, w.point.error)) return;
     if (d->projection() == prTransverseMercator) w.point.destZone = zone;
     NoteSeriesReach(w.run.notes.dest, *d, dP3.X, zone);
+    if (plan_.enabled) AddProjectionAccuracy(*d, dP3.X, zone, w.accuracy);
     StoreWorkingPoint(dP3, grid);
   }
   T3D& out = w.point.dest;
@@ -509,6 +542,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
     if (s->projection() == prTransverseMercator) w.point.sourceZone = zone;
     if (!DatumShiftCore(w)) return;
     NoteSeriesReach(w.run.notes.source, *s, sP3.X, zone);
+    if (plan_.enabled) AddProjectionAccuracy(*s, sP3.X, zone, w.accuracy);
     DegreesFromGeodetic(w);
     if (dest_.cType != ctGeographic) GeodeticToDestination(w);
     return;
@@ -554,6 +588,7 @@ void TPreparedConversion::ConvertGridSource(TWork& w) const {
 
 void TPreparedConversion::ConvertChain(TWork& w) const {
   TConvertedPoint& point = w.point;
+  point.accuracy = TPointAccuracy{};
   point.error = errNone;
   point.sourceZone = point.destZone = 0;
   point.destDms = TDMSPoint{};
@@ -583,6 +618,7 @@ void TPreparedConversion::ConvertChain(TWork& w) const {
   }
   if (w.outsideSourceArea) ++w.run.notes.source.outsideArea;
   if (w.outsideDestArea) ++w.run.notes.dest.outsideArea;
+  if (plan_.enabled) FinishAccuracy(w.accuracy, w.outsideSourceArea, w.outsideDestArea, point.accuracy);
   if (w.withText) FormatResultText(dest_, point);
 }
 

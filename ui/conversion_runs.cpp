@@ -30,6 +30,7 @@
 #include "ui/texts.h"
 #include "ui/ui_text.h"
 #include "ui/window_codes.h"
+#include "ui/window_numbers.h"
 
 namespace pelorin {
 namespace {
@@ -52,9 +53,10 @@ bool TableRunOptions(const TSourceFileLayout& layout, const TPointTranslator& tr
     ShowComposed(Tr("The columns are no table layout: ~Столбцы не задают таблицу: ~~Стовпці не задають таблицю: ") +
                  Q(layout.columns) +
                  Tr(". Choose a preset or name the columns comma-separated: name, n, e, z (x, y, z geocentric), - a "
-                    "column kept.~. Выберите набор или перечислите столбцы через запятую: name, n, e, z (x, y, z "
-                    "геоцентрические), - столбец без изменений.~~. Виберіть набір або перелічіть стовпці через кому: "
-                    "name, n, e, z (x, y, z геоцентричні), - стовпець без змін."));
+                    "column kept, acc and vacc the result's accuracy.~. Выберите набор или перечислите столбцы через "
+                    "запятую: name, n, e, z (x, y, z геоцентрические), - столбец без изменений, acc и vacc точность "
+                    "результата.~~. Виберіть набір або перелічіть стовпці через кому: name, n, e, z (x, y, z "
+                    "геоцентричні), - стовпець без змін, acc і vacc точність результату."));
     return false;
   }
   const uint8_t type = translator.Side(sideSource).cType;
@@ -85,12 +87,17 @@ std::string KeptCellsText(const TTableOptions& options, const TTableRunInfo& inf
         "(в столбцах координат нет чисел)~~перший рядок як заголовок (у стовпцях координат немає чисел)"));
   const TTableLayout& layout = options.layout;
   if (layout.nameColumn >= 0) parts.push_back(TranslateText("the point names~имена точек~~назви точок"));
-  for (size_t k = 0; k < layout.columns.size(); ++k)
-    if (layout.columns[k] == TTableColumn::Keep)
-      parts.push_back(TranslateText("column ~столбец ~~стовпець ") + std::to_string(k + 1));
+  // Columns of the source file: acc and vacc are the result's only.
+  size_t input = 0;
+  for (const TTableColumn column : layout.columns) {
+    if (column == TTableColumn::Accuracy || column == TTableColumn::VerticalAccuracy) continue;
+    ++input;
+    if (column == TTableColumn::Keep)
+      parts.push_back(TranslateText("column ~столбец ~~стовпець ") + std::to_string(input));
+  }
   parts.push_back(
       TranslateText("every cell after column ~каждая ячейка после столбца ~~кожна клітинка після стовпця ") +
-      std::to_string(layout.columns.size()));
+      std::to_string(layout.CellsNeeded()));
   std::string text = TranslateText("Kept as they stood: ~Сохранены без изменений: ~~Збережено без змін: ");
   for (size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? ", " : "") + parts[i];
   return text + ".";
@@ -247,7 +254,32 @@ std::vector<TReportMessage> GisFileRun(QWidget* parent, TPointTranslator& t, IFi
   return report;
 }
 
+// A figure of the typed point's accuracy as the window shows it: the result file's digits, without
+// trailing zeros, in the desktop's decimal separator.
+QString AccuracyFigureText(bool known, long double metres) {
+  if (!known) return Tr("unknown~неизвестна~~невідома");
+  std::string figure = AccuracyFigure(true, metres);
+  while (figure.size() > 1 && figure.back() == '0') figure.pop_back();
+  if (figure.back() == '.') figure.pop_back();
+  QString unit = Tr(" m~ м~~ м");
+  unit[0] = QChar::Nbsp;
+  return WindowNumberText(figure) + unit;
+}
+
 }  // namespace
+
+QString TypedPointAccuracyText(const TPointAccuracy& accuracy) {
+  if (!accuracy.computed) return {};
+  QString text =
+      Tr("horizontal ~в плане ~~у плані ") + AccuracyFigureText(accuracy.horizontalKnown, accuracy.horizontal);
+  if (accuracy.vertical)
+    text += Tr(", heights ~, высоты ~~, висоти ") + AccuracyFigureText(accuracy.verticalKnown, accuracy.verticalMetres);
+  if (!accuracy.horizontalKnown || (accuracy.vertical && !accuracy.verticalKnown))
+    text += Tr("; unknown where a step of the conversion states no accuracy at this point~; неизвестна, где шаг "
+               "пересчёта не указывает точности в этой точке~~; невідома, де крок перерахунку не вказує точності в "
+               "цій точці");
+  return text;
+}
 
 void TfPelorin::spbExecClick() {
   if (runActive_) return;
@@ -352,6 +384,7 @@ TRunNotes TfPelorin::RunTypedConversion() {
   }
   dst_->ShowResult(point);
   dst_->ShowZoneUsed(point.destZone);
+  dst_->ShowAccuracy(TypedPointAccuracyText(point.accuracy));
   pageCtrl_->setCurrentIndex(tabResult);
   return point.notes;
 }
@@ -421,6 +454,8 @@ void TfPelorin::RunFileConversion() {
   runActive_ = true;
   spbExec_->setEnabled(false);
   TParallelRunOptions run;  // one worker per core
+  run.lines.accuracy = dst_->AccuracyColumn();
+  table.accuracy = run.lines.accuracy;
   run.progress = [&](int64_t bytesRead) {
     progress.setValue(static_cast<int>(std::min<int64_t>(1000, bytesRead * 1000 / sourceSize)));
     QApplication::processEvents();

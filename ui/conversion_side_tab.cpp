@@ -89,9 +89,27 @@ void TConversionSideTab::Build() {
   fileRow->addWidget(spbShowFile_);
   coordGrid->addWidget(rdbFile_, 0, 0);
   coordGrid->addLayout(fileRow, 0, 1, 1, 3);
-  // The source file's layout: point lines, or a table with its columns, delimiter and header.
-  const int typedRow = s ? 2 : 1;
-  if (s) BuildLayoutRow(coordGroup, coordGrid, 1);
+  // The source file's layout: point lines, or a table with its columns, delimiter and header; on
+  // the destination, whether the result file gets each point's accuracy.
+  const int typedRow = 2;
+  if (s) {
+    BuildLayoutRow(coordGroup, coordGrid, 1);
+  } else {
+    chbAccuracy_ = Named(new QCheckBox("Accuracy of each point in the result file~Точность каждой точки в файле "
+                                       "результата~~Точність кожної точки у файлі результату",
+                                       coordGroup),
+                         "chbDAccuracy");
+    chbAccuracy_->setToolTip(
+        "Each converted point gets its accuracy in metres after its numbers (before its remark), or in a column "
+        "after the named ones of a table whose columns name no acc; \"unknown\" where a step states none, and the "
+        "heights' own after it where they go through a geoid~Каждая пересчитанная точка получает свою точность в "
+        "метрах после чисел (перед примечанием) или в столбце после названных в таблице, столбцы которой не "
+        "называют acc; \"unknown\", где шаг её не указывает, и точность высот после неё, если они идут через "
+        "геоид~~Кожна перерахована точка отримує свою точність у метрах після чисел (перед приміткою) або у "
+        "стовпці після названих у таблиці, стовпці якої не називають acc; \"unknown\", де крок її не вказує, і "
+        "точність висот після неї, якщо вони йдуть через геоїд");
+    coordGrid->addWidget(chbAccuracy_, 1, 1, 1, 3);
+  }
   rdbTyped_ = Named(new QRadioButton(s ? "Input~Ввод~~Введення" : "Output~Вывод~~Виведення", coordGroup),
                     s ? "rdbSInput" : "rdbDOutput");
   coordGrid->addWidget(rdbTyped_, typedRow, 0);
@@ -136,14 +154,22 @@ void TConversionSideTab::Build() {
   pageLayout->addWidget(coordGroup);
   if (!s) {
     // The path the points take and how far to trust it, read-only: it can be read to its end and
-    // copied, the tooltip gives it step by step.
-    auto* pathRow = new QHBoxLayout;
+    // copied, the tooltip gives it step by step. Under it the typed point's own accuracy, as a file
+    // run's accuracy field gives it. The two boxes stand one above the other.
+    auto* trustRows = new QGridLayout;
     ediPath_ = SizedBox(Named(new QLineEdit(this), "ediDPath"), "0000000000", true);
     ediPath_->setReadOnly(true);
     labPath_ = Named(NewLabel("Path:~Путь:~~Шлях:", ediPath_, this), "labDPath");
-    pathRow->addWidget(labPath_);
-    pathRow->addWidget(ediPath_, 1);
-    pageLayout->addLayout(pathRow);
+    ediAccuracy_ = SizedBox(Named(new QLineEdit(this), "ediDAccuracy"), "0000000000", true);
+    ediAccuracy_->setReadOnly(true);
+    labAccuracy_ =
+        Named(NewLabel("Point accuracy:~Точность точки:~~Точність точки:", ediAccuracy_, this), "labDAccuracy");
+    trustRows->addWidget(labPath_, 0, 0);
+    trustRows->addWidget(ediPath_, 0, 1);
+    trustRows->addWidget(labAccuracy_, 1, 0);
+    trustRows->addWidget(ediAccuracy_, 1, 1);
+    trustRows->setColumnStretch(1, 1);
+    pageLayout->addLayout(trustRows);
   }
   pageLayout->addStretch(1);
   if (!s) {
@@ -174,9 +200,11 @@ void TConversionSideTab::BuildLayoutRow(QWidget* group, QGridLayout* grid, int r
   cbxColumns_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbxColumns_->setToolTip(
       "A preset (P name, N E Z coordinates, D the cells after them) or columns comma-separated: name, n, e, z (x, "
-      "y, z geocentric), - a column kept~Набор (P имя, N E Z координаты, D ячейки после них) или столбцы через "
-      "запятую: name, n, e, z (x, y, z геоцентрические), - столбец без изменений~~Набір (P назва, N E Z координати, "
-      "D клітинки після них) або стовпці через кому: name, n, e, z (x, y, z геоцентричні), - стовпець без змін");
+      "y, z geocentric), - a column kept, acc and vacc the result's accuracy~Набор (P имя, N E Z координаты, D "
+      "ячейки после них) или столбцы через запятую: name, n, e, z (x, y, z геоцентрические), - столбец без "
+      "изменений, acc и vacc точность результата~~Набір (P назва, N E Z координати, D клітинки після них) або "
+      "стовпці через кому: name, n, e, z (x, y, z геоцентричні), - стовпець без змін, acc і vacc точність "
+      "результату");
   cbxDelimiter_ = NewList("cbxSDelimiter",
                           {"Comma ,~Запятая ,~~Кома ,", "Semicolon ;~Точка с запятой ;~~Крапка з комою ;",
                            "Tab~Табуляция~~Табуляція", "Blanks~Пробелы~~Пропуски"},
@@ -339,6 +367,7 @@ void TConversionSideTab::UpdateModeControls() {
   ediFile_->setEnabled(file);
   spbFile_->setEnabled(file);
   spbShowFile_->setEnabled(file);
+  if (chbAccuracy_) chbAccuracy_->setEnabled(file);
   if (cbxLayout_) {
     cbxLayout_->setEnabled(file);
     const bool table = file && cbxLayout_->currentIndex() == 1;
@@ -447,8 +476,24 @@ void TConversionSideTab::ShowZoneUsed(int zone) { picker_->ShowZoneUsed(zone); }
 void TConversionSideTab::ClearResult() {
   for (QLineEdit* box : CoordinateBoxes()) box->clear();
   ediData_->clear();
+  if (ediAccuracy_) ediAccuracy_->clear();
   picker_->ClearZoneUsed();
 }
+
+bool TConversionSideTab::AccuracyColumn() const { return chbAccuracy_ && chbAccuracy_->isChecked(); }
+
+void TConversionSideTab::SetAccuracyColumn(bool on) {
+  if (chbAccuracy_) chbAccuracy_->setChecked(on);
+}
+
+void TConversionSideTab::ShowAccuracy(const QString& text) {
+  if (!ediAccuracy_) return;
+  ediAccuracy_->setText(text);
+  ediAccuracy_->setCursorPosition(0);
+  ediAccuracy_->setToolTip(text);
+}
+
+QString TConversionSideTab::AccuracyText() const { return ediAccuracy_ ? ediAccuracy_->text() : QString(); }
 
 void TConversionSideTab::ShowPath(const QString& line, const QString& steps) {
   if (!ediPath_) return;

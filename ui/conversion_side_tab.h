@@ -91,6 +91,12 @@ class TConversionSideTab : public QWidget {
   // each step on a line of its own in the tooltip); the destination side only.
   void ShowPath(const QString& line, const QString& steps);
   QString PathText() const;
+  // The typed point's accuracy in its line under the path (the destination side only).
+  void ShowAccuracy(const QString& text);
+  QString AccuracyText() const;
+  // Whether a file run writes each point's accuracy (the destination side's check box).
+  bool AccuracyColumn() const;
+  void SetAccuracyColumn(bool on);
   // The pasted point into the source boxes as the side's type reads it (a point name before it
   // skipped), or a message saying why it is no point of the side.
   void SpreadPastedPoint(const QString& text);
@@ -160,9 +166,13 @@ class TConversionSideTab : public QWidget {
   QComboBox* cbxDelimiter_ = nullptr;
   QCheckBox* chbHeader_ = nullptr;
   QWidget* layoutRow_ = nullptr;
-  // The conversion's path (the destination side only).
+  // The conversion's path, the typed point's accuracy and the result file's accuracy column (the
+  // destination side only).
   QLabel* labPath_ = nullptr;
   QLineEdit* ediPath_ = nullptr;
+  QLabel* labAccuracy_ = nullptr;
+  QLineEdit* ediAccuracy_ = nullptr;
+  QCheckBox* chbAccuracy_ = nullptr;
 };
 
 }  // namespace pelorin

@@ -33,6 +33,7 @@ class THelmertTab;
 class TRegionTab;
 class TRoomScrollArea;
 class TStringParams;
+struct TPointAccuracy;
 
 // Where the window keeps its files and what it asks of a person; the program passes the real
 // ones, tests their own.
@@ -151,6 +152,10 @@ class TfPelorin : public QMainWindow {
   bool closeAfterRun_ = false;  // the window was closed during a file run: the run stops, then the window closes
   QString helpFile_;
 };
+
+// The typed point's accuracy as the Result data tab's line says it ("horizontal 4.5 m, heights
+// 1 m"; "unknown" where a step states none); empty when it was not computed.
+QString TypedPointAccuracyText(const TPointAccuracy& accuracy);
 
 // The program's icon: the PNG beside the program, which Qt draws without its SVG support (a
 // separate package on Debian), else the desktop theme's "pelorin".

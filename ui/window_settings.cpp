@@ -37,6 +37,7 @@ void TfPelorin::LoadWindowSettings() {
                       size()));
     if (ini.ReadBool(kCommon, "Source", false)) src_->SetFileMode(true);
     src_->SetFileName(Q(ini.ReadString(kCommon, "sFileName", "")));
+    dst_->SetAccuracyColumn(ini.ReadBool(kCommon, "AccuracyColumn", false));
     const int64_t language = ini.ReadInteger(kCommon, "Language", 0);
     Language = IsLanguageChoice(language) ? static_cast<int>(language) : langAutomatic;
     helmertTab_->LoadSettings(ini);
@@ -56,6 +57,7 @@ void TfPelorin::SaveWindowSettings() {
     ini.WriteInteger(kCommon, "Top", geometry().y());
     ini.WriteBool(kCommon, "Source", src_->FileMode());
     ini.WriteString(kCommon, "sFileName", S(src_->FileName()));
+    ini.WriteBool(kCommon, "AccuracyColumn", dst_->AccuracyColumn());
     ini.WriteInteger(kCommon, "Language", Language);
     helmertTab_->SaveSettings(ini);
     ini.Save();  // a settings file that cannot be written is dropped silently

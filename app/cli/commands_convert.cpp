@@ -149,6 +149,7 @@ int RunConvert(Args& args) {
   const bool explain = args.Flag("--explain");
   TParallelRunOptions run;
   run.lines.names = !args.Flag("--no-names");
+  run.lines.accuracy = args.Flag("--accuracy");
   run.threads = ThreadsOption(args);
   {
     std::vector<std::string> peek = args.Remaining();
@@ -174,6 +175,7 @@ int RunConvert(Args& args) {
     if (!TableLayoutFitsSide(table.layout, translator.spParams.cType, translator.dpParams.cType == ctGeocentric, error))
       throw UsageError{error};
     table.threads = run.threads;
+    table.accuracy = run.lines.accuracy;
   }
   auto files = args.Positionals();
   if (files.size() > 2) throw UsageError{"convert takes at most INPUT and OUTPUT"};
@@ -267,11 +269,14 @@ const std::string kConvertHelp =
     "  --columns LIST           the input is a table whose columns LIST names, comma-separated: name;\n"
     "                           n, e, z (north coordinate: northing or latitude; east coordinate;\n"
     "                           height) on grid and geographic sides; x, y, z on geocentric ones; - a\n"
-    "                           column kept as it is; or a preset PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ\n"
-    "                           (P the name, D the cells after the coordinates, kept). Cells after the\n"
-    "                           named ones are always kept. Where the destination's coordinate type\n"
-    "                           differs, the columns take its coordinates in their places (the n or x\n"
-    "                           column the latitude, northing or X, ...)\n"
+    "                           column kept as it is; acc and vacc, columns of the result only (the\n"
+    "                           input has none there): the point's horizontal and vertical accuracy\n"
+    "                           (as --accuracy; vacc empty where heights do not go through a geoid);\n"
+    "                           or a preset PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ (P the name, D the\n"
+    "                           cells after the coordinates, kept). Cells after the named ones are\n"
+    "                           always kept. Where the destination's coordinate type differs, the\n"
+    "                           columns take its coordinates in their places (the n or x column the\n"
+    "                           latitude, northing or X, ...)\n"
     "  --delimiter D            a table's delimiter: , (default) ; tab or blank (runs of blanks and\n"
     "                           tabs); , and ; cells may be quoted (RFC 4180: a quoted delimiter,\n"
     "                           doubled quotes, a quoted line end)\n"
@@ -286,6 +291,17 @@ const std::string kConvertHelp =
     "                           whole path: the root sum of squares of the stated ones, or unknown.\n"
     "                           Every run names the same path in one line of its closing notes\n"
     "  --no-names               lines hold numbers only; result lines carry no name (default: names)\n"
+    "  --accuracy               each converted point states its accuracy in metres (6 decimals), or\n"
+    "                           unknown where a step of its conversion states none: a field after the\n"
+    "                           numbers, before the remark; where heights go through a geoid a second\n"
+    "                           field gives their own. The horizontal figure is the root sum of squares\n"
+    "                           of the Helmert sets' stated accuracies (HelmertAccuracy), a shift\n"
+    "                           grid's own accuracy fields interpolated at the point (else the row's\n"
+    "                           GridAccuracy) and the projections' series (0 within the reach the\n"
+    "                           path names, unknown beyond); the vertical one the geoids' (Accuracy in\n"
+    "                           Geoids.ini). Unknown also outside a grid or a geoid, and outside the\n"
+    "                           area of use of a row whose set counts. A table takes it in its acc\n"
+    "                           (and vacc) column, or gets one after its named columns\n"
     "  --eol lf|crlf            result line ends (default: crlf into a file, lf to standard output;\n"
     "                           a table keeps its own)\n"
     "  --threads N              convert blocks of lines on N threads, written in input order: the\n"
@@ -301,7 +317,7 @@ const std::string kConvertHelp =
 
 Registrar convert(
     {"convert",
-     "convert [INPUT [OUTPUT]] [--explain] [--no-names] [--columns LIST [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
+     "convert [INPUT [OUTPUT]] [--explain] [--no-names] [--accuracy] [--columns LIST [--delimiter D] [--header]] [--eol lf|crlf] [--threads N] [--settings FILE] [--save-settings FILE] "
      "[--layer NAME] [--height-field NAME] [--format DRIVER] [--skip-bad] [side options]",
      "convert a point file between coordinate systems (options: convert --help)", RunConvert},
     kConvertHelp);

@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "tests/ui/access_and_texts_tests.h"
+#include "tests/ui/accuracy_tests.h"
 #include "tests/ui/clipboard_point_tests.h"
 #include "tests/ui/coding_tab_tests.h"
 #include "tests/ui/names_keys_and_help_tests.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   status |= RunTableLayoutTests(argc, argv);
   status |= RunClipboardPointTests(argc, argv);
   status |= RunGisRunTests(argc, argv);
+  status |= RunAccuracyTests(argc, argv);
   status |= RunKeysAndMnemonicsTests(argc, argv);
   status |= RunScreenFitTests(argc, argv);
   return status;

@@ -14,13 +14,17 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/ui/fixture.h"
 #include "ui/radio_group.h"
 #include "ui/registry_dialog.h"
 #include "ui/seams.h"
+#include "registry/registry.h"
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -39,11 +43,39 @@ struct TRegistryControls {
   QTreeWidget* list = nullptr;
   QLabel* status = nullptr;
   QPushButton* add = nullptr;
+  QTreeWidget* candidates = nullptr;
 };
 
 TRegistryControls ControlsOf(const QWidget& dialog) {
   return {Control<QLineEdit>(dialog, "ediRegistrySearch"), Control<QTreeWidget>(dialog, "lvwRegistry"),
-          Control<QLabel>(dialog, "labRegistryStatus"), Control<QPushButton>(dialog, "btnRegistryAdd")};
+          Control<QLabel>(dialog, "labRegistryStatus"), Control<QPushButton>(dialog, "btnRegistryAdd"),
+          Control<QTreeWidget>(dialog, "lvwRegistryCandidates")};
+}
+
+// The columns of the operations list.
+enum { ccCodes, ccName, ccAccuracy, ccArea, ccVerdict };
+
+// The operation whose codes cell is `codes`, nullptr when none is listed.
+QTreeWidgetItem* CandidateOfCodes(QTreeWidget* list, const QString& codes) {
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(ccCodes) == codes) return list->topLevelItem(i);
+  return nullptr;
+}
+
+// The lines of the catalogue file's section `name` after its header, up to the next section.
+std::vector<std::string> SectionLines(const std::string& file, const std::string& name) {
+  std::vector<std::string> lines;
+  const size_t at = file.find("[" + name + "]");
+  if (at == std::string::npos) return lines;
+  size_t from = file.find('\n', at);
+  while (from != std::string::npos && from + 1 < file.size() && file[from + 1] != '[') {
+    const size_t end = file.find('\n', from + 1);
+    std::string line = file.substr(from + 1, end == std::string::npos ? std::string::npos : end - from - 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    from = end;
+  }
+  return lines;
 }
 
 // Types the text into the search box and highlights the row of `code` (found: true when it is listed).
@@ -345,6 +377,151 @@ class RegistryDialogTest : public QObject {
     QCOMPARE(c.status->text(), status);
     QCOMPARE(c.add->isEnabled(), addable);
     QCOMPARE(QString::fromStdString(dialog.ChosenCode()), addable ? code : QString());
+  }
+
+  // The highlighted system's operations to WGS 84 stand under the systems, as the registry lists
+  // them (catalogue candidates: the same codes in the same order), each with its accuracy and
+  // area; those the catalogue cannot express are greyed with the reason, and the one catalogue
+  // add takes without --via is picked. A system the catalogue cannot hold lists none.
+  void theHighlightedSystemsOperationsAreListed_data() {
+    QTest::addColumn<QString>("code");
+    // The codes cell of the default pick ("" for none): a conversion alone names its own code.
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("accuracy");    // its accuracy cell
+    QTest::addColumn<QString>("greyed");      // the codes cell of an operation the catalogue cannot express
+    QTest::addColumn<QString>("greyReason");  // the start of its reason
+    QTest::newRow("SK-42 zone 5") << "28405"
+                                  << "EPSG:15865"
+                                  << "4.5\u00A0m"
+                                  << ""
+                                  << "";
+    QTest::newRow("DHDN zone 3, a grid greyed") << "31467"
+                                                << "EPSG:1777"
+                                                << "3\u00A0m"
+                                                << "EPSG:15949"
+                                                << "a shift grid (de_adv_BETA2007.tif)";
+    QTest::newRow("OSGB 1936, a ballpark greyed") << "4277"
+                                                  << "EPSG:1314"
+                                                  << "2\u00A0m"
+                                                  << "-"
+                                                  << "a ballpark offset";
+    QTest::newRow("WGS 84 / UTM 31N, no set") << "32631"
+                                              << "EPSG:16031"
+                                              << "0\u00A0m"
+                                              << ""
+                                              << "";
+    QTest::newRow("Amersfoort / RD New, refused") << "28992"
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << "";
+  }
+  void theHighlightedSystemsOperationsAreListed() {
+#ifndef PELORIN_HAS_REGISTRY
+    QSKIP("built without the EPSG registry (PELORIN_REGISTRY=OFF)");
+#endif
+    QFETCH(QString, code);
+    QFETCH(QString, picked);
+    QFETCH(QString, accuracy);
+    QFETCH(QString, greyed);
+    QFETCH(QString, greyReason);
+    WindowFixture f;
+    f.Start();
+    TRegistryDialog dialog(f.window.get());
+    const TRegistryControls c = ControlsOf(dialog);
+    QVERIFY(HighlightSystem(c, code, code));
+    if (picked.isEmpty()) {
+      QCOMPARE(c.candidates->topLevelItemCount(), 0);
+      return;
+    }
+    std::vector<registry::TRegistryCandidate> expected;
+    std::string error;
+    QVERIFY2(registry::RegistryCandidates(code.toStdString(), "", expected, error), error.c_str());
+    QCOMPARE(c.candidates->topLevelItemCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < c.candidates->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = c.candidates->topLevelItem(i);
+      const registry::TRegistryCandidate& e = expected[static_cast<size_t>(i)];
+      QCOMPARE(item->text(ccName), QString::fromStdString(e.name));
+      QCOMPARE(item->text(ccArea), QString::fromStdString(e.area));
+      QCOMPARE(static_cast<bool>(item->flags() & Qt::ItemIsSelectable), e.refusal.empty());
+      if (!e.refusal.empty()) QCOMPARE(item->toolTip(ccName), QString::fromStdString(e.refusal));
+    }
+    QTreeWidgetItem* current = c.candidates->currentItem();
+    QVERIFY(current);
+    QCOMPARE(current->text(ccCodes), picked);
+    QCOMPARE(current->text(ccAccuracy), accuracy);
+    QCOMPARE(current->text(ccVerdict), QString("yes, the default"));
+    QCOMPARE(dialog.ChosenVia(), std::string());
+    QCOMPARE(QString::fromStdString(dialog.ChosenCode()), code);
+    if (greyed.isEmpty()) return;
+    QTreeWidgetItem* grey = CandidateOfCodes(c.candidates, greyed);
+    QVERIFY(grey);
+    QVERIFY(!(grey->flags() & Qt::ItemIsSelectable));
+    QVERIFY2(grey->text(ccVerdict).startsWith("no: " + greyReason), qPrintable(grey->text(ccVerdict)));
+    // Highlighted (the arrow keys reach it), it says why and Add cannot take it.
+    c.candidates->setCurrentItem(grey);
+    QVERIFY(!c.add->isEnabled());
+    QCOMPARE(dialog.ChosenCode(), std::string());
+    QVERIFY2(c.status->text().startsWith(grey->text(ccName) + ": the catalogue cannot express it: " + greyReason),
+             qPrintable(c.status->text()));
+  }
+
+  // Another operation picked: the status line names its Helmert set, Add asks naming it and writes
+  // the section catalogue add --via writes (HelmertEPSG of that set); the default pick writes what
+  // catalogue add writes without --via.
+  void aPickedOperationGivesTheRowItsSet_data() {
+    QTest::addColumn<QString>("pick");  // the codes cell picked; "" leaves the default
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("set");
+    QTest::newRow("EPSG:5044 picked") << "EPSG:5044"
+                                      << "5044"
+                                      << "EPSG:5044 Pulkovo 1942 to WGS 84 (20), accuracy 3\u00A0m";
+    QTest::newRow("EPSG:1290 picked") << "EPSG:1290"
+                                      << "1290"
+                                      << "EPSG:1290 Pulkovo 1942 to WGS 84 (6), accuracy 4\u00A0m";
+    QTest::newRow("the default") << ""
+                                 << ""
+                                 << "EPSG:15865 Pulkovo 1942 to WGS 84 (16), accuracy 4.5\u00A0m";
+  }
+  void aPickedOperationGivesTheRowItsSet() {
+#ifndef PELORIN_HAS_REGISTRY
+    QSKIP("built without the EPSG registry (PELORIN_REGISTRY=OFF)");
+#endif
+    QFETCH(QString, pick);
+    QFETCH(QString, via);
+    QFETCH(QString, set);
+    WindowFixture f;
+    f.Start();
+    TfPelorin& w = *f.window;
+    f.messages.answers = {true};
+    QString status;
+    std::string chosenVia = "(not read)";
+    QVERIFY(OnRegistryDialog(w, "spbDFromRegistry", [&](TRegistryDialog& dialog) {
+      const TRegistryControls c = ControlsOf(dialog);
+      if (!HighlightSystem(c, "28405", "28405")) return;
+      if (!pick.isEmpty()) {
+        QTreeWidgetItem* item = CandidateOfCodes(c.candidates, pick);
+        if (!item) return;
+        c.candidates->setCurrentItem(item);
+      }
+      status = c.status->text();
+      chosenVia = dialog.ChosenVia();
+      c.add->click();
+    }));
+    QCOMPARE(QString::fromStdString(chosenVia), via);
+    QVERIFY2(status.endsWith("Helmert set to WGS 84: " + set), qPrintable(status));
+    QCOMPARE(f.messages.asked.size(), size_t{1});
+    const QString asked = QString::fromStdString(f.messages.asked.front());
+    QVERIFY2(asked.contains("Helmert set to WGS 84: " + set), qPrintable(asked));
+    const std::string name = "Pulkovo 1942 / Gauss-Kruger zone 5";
+    QCOMPARE(Control<QComboBox>(w, "cbxDDatum")->currentText(), QString::fromStdString(name));
+    const std::vector<std::string> written = SectionLines(f.ReadFile("Datums.ini"), name);
+    const registry::TRegistrySection expected =
+        registry::SectionFromRegistry("28405", "", via.isEmpty() ? "" : "EPSG:" + via.toStdString());
+    QVERIFY(expected.refusal.empty());
+    QCOMPARE(written, expected.lines);
+    const std::string epsg = "HelmertEPSG=" + (via.isEmpty() ? std::string("15865") : via.toStdString());
+    QVERIFY(std::find(written.begin(), written.end(), epsg) != written.end());
   }
 
   // The Helmert set as the confirmation and the status line name it; a set without a stated accuracy

@@ -242,6 +242,17 @@ class ScreenshotRun : public QObject {
         dialog->screen()->grabWindow(dialog->winId()).save(registryShot + ".png");
         HighlightRegistryRow(dialog, "amersfoort", "28992");
         dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-refused.png");
+        // SK-42 zone 5 with its operations, another than the default picked.
+        HighlightRegistryRow(dialog, "28405", "28405");
+        auto* candidates = dialog->findChild<QTreeWidget*>("lvwRegistryCandidates");
+        for (int i = 0; i < candidates->topLevelItemCount(); ++i)
+          if (candidates->topLevelItem(i)->text(0) == "EPSG:5044")
+            candidates->setCurrentItem(candidates->topLevelItem(i));
+        QTest::qWait(300);
+        dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-candidates.png");
+        // DHDN zone 3: an operation through a shift grid, greyed with its reason.
+        HighlightRegistryRow(dialog, "31467", "31467");
+        dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-candidates-grid.png");
         HighlightRegistryRow(dialog, "ED50 / UTM zone 31N", "23031");
         dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-chosen.png");
         dialog->findChild<QPushButton*>("btnRegistryAdd")->click();

@@ -14,6 +14,12 @@
 namespace pelorin::gis {
 namespace {
 
+// Counts of features and points: the command line's English keeps one word ("1 features", as its
+// scripts read it); Russian and Ukrainian take the form the count asks for.
+constexpr const char* kFeatureForms = "features~объект|объекта|объектов~~об'єкт|об'єкти|об'єктів";
+constexpr const char* kPointForms = "points~точка|точки|точек~~точка|точки|точок";
+std::string Counted(int64_t count, const char* forms) { return std::to_string(count) + " " + PluralWord(count, forms); }
+
 std::string Num(long double v) {
   if (v == 0) return "0";
   char buf[64];
@@ -160,9 +166,7 @@ TGisPlanResult PlanGisRun(TPointTranslator& t, const TGisPlanRequest& request, T
   plan.notes.push_back(
       TranslateText("source: ~исходный файл: ~~вихідний файл: ") + FilePathOf(request.source) +
       TranslateText(", layer ~, слой ~~, шар ") + layer.name +
-      (layer.features >= 0 ? " (" + std::to_string(layer.features) + TranslateText(" features)~ объектов)~~ об'єктів)")
-                           : std::string()) +
-      ", " +
+      (layer.features >= 0 ? " (" + Counted(layer.features, kFeatureForms) + ")" : std::string()) + ", " +
       (system.Present() ? TranslateText("system ~система ~~система ") + system.Text()
                         : TranslateText("no reference system~без системы координат~~без системи координат")));
 
@@ -276,11 +280,9 @@ std::vector<std::string> GisRunReport(const TGisRunResult& r, const std::string&
                     (r.failure.empty() ? "" : ": " + r.failure));
     return lines;
   }
-  lines.push_back(std::to_string(c.converted) +
-                  TranslateText(" features converted (~ объектов преобразовано (~~ об'єктів перетворено (") +
-                  std::to_string(r.points) + TranslateText(" points), ~ точек), ~~ точок), ") +
-                  std::to_string(c.unreadable) +
-                  TranslateText(" features unreadable~ объектов не прочитано~~ об'єктів не прочитано"));
+  lines.push_back(Counted(c.converted, kFeatureForms) + TranslateText(" converted (~ преобразовано (~~ перетворено (") +
+                  Counted(r.points, kPointForms) + "), " + Counted(c.unreadable, kFeatureForms) +
+                  TranslateText(" unreadable~ не прочитано~~ не прочитано"));
   const std::string fate = skipBad ? TranslateText("left out~пропущены~~пропущено")
                                    : TranslateText("copied unchanged~скопированы без изменений~~скопійовано без змін");
   if (c.unreadable > 0)
@@ -291,20 +293,20 @@ std::vector<std::string> GisRunReport(const TGisRunResult& r, const std::string&
                                      : std::string()));
   const auto kind = [&](int64_t count, const TLineNumbers& numbers, const char* what) {
     if (count > 0)
-      lines.push_back(std::to_string(count) + TranslateText(what) + ": " + fate + " (" + Numbers(numbers, count) + ")");
+      lines.push_back(Counted(count, kFeatureForms) + TranslateText(what) + ": " + fate + " (" +
+                      Numbers(numbers, count) + ")");
   };
-  kind(c.noZone, c.copiedLines.noZone,
-       " features without a source zone~ объектов без исходной зоны~~ об'єктів без вихідної зони");
+  kind(c.noZone, c.copiedLines.noZone, " without a source zone~ без исходной зоны~~ без вихідної зони");
   kind(c.noResult, c.copiedLines.noResult,
-       " features have no finite result in the destination system~ объектов не имеют конечного результата в "
-       "системе результата~~ об'єктів не мають скінченного результату в системі результату");
+       " have no finite result in the destination system~ без конечного результата в системе результата~~ без "
+       "скінченного результату в системі результату");
   kind(c.noModel, c.copiedLines.noModel,
-       " features need a geoid or grid that did not load~ объектам нужны незагруженные геоид или сетка~~ об'єктам "
-       "потрібні незавантажені геоїд або сітка");
+       " need a geoid or grid that did not load~ без загруженных геоида или сетки, которые нужны~~ без "
+       "завантажених геоїда або сітки, які потрібні");
   if (r.leftOut > 0)
-    lines.push_back(std::to_string(r.leftOut) +
-                    TranslateText(" features left out of the result (--skip-bad)~ объектов не вошли в результат "
-                                  "(--skip-bad)~~ об'єктів не увійшли до результату (--skip-bad)"));
+    lines.push_back(Counted(r.leftOut, kFeatureForms) +
+                    TranslateText(" left out of the result (--skip-bad)~ пропущено в результате (--skip-bad)~~ "
+                                  "пропущено в результаті (--skip-bad)"));
   for (const std::string& change : r.fieldChanges) lines.push_back(output + ": " + change);
   for (const std::string& warning : r.warnings) lines.push_back("GDAL: " + warning);
   return lines;

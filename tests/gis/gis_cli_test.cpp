@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gis/gis_files.h"
+#include "support/languages.h"
 #include "support/text_file.h"
 #include "tests/common/run_cli.h"
 #include "tests/common/temp_dir.h"
@@ -284,6 +285,21 @@ TEST(GisCli, DamagedAndUnsuitableSourcesWriteNothing) {
     EXPECT_TRUE(Has(r.err, c.message)) << c.message << "\n" << r.err;
     EXPECT_EQ(Entries(dir.Path()), before) << c.message;
   }
+}
+
+// The report's counts: the command line's English as its scripts read it ("1 features"), Russian
+// and Ukrainian in the form the count asks for.
+TEST(GisCli, ReportCountsTakeTheLanguagesForms) {
+  gis::TGisRunResult r;
+  r.counts.sourceRead = r.counts.resultWritten = true;
+  r.counts.converted = 1;
+  r.points = 3;
+  r.counts.unreadable = 22;
+  const auto first = [&] { return gis::GisRunReport(r, "in.gpkg", "out.shp", false).front(); };
+  EXPECT_EQ(first(), "1 features converted (3 points), 22 features unreadable");
+  LanguageState().RussianInterface = true;
+  EXPECT_EQ(first(), "1 объект преобразовано (3 точки), 22 объекта не прочитано");
+  LanguageState().RussianInterface = false;
 }
 
 TEST(GisCli, FormatNamesTheResultsFormatWhateverItsEnding) {

@@ -36,7 +36,16 @@ enum : int32_t {
   prLambertSphere = 3,
   prStereographicEllipsoid = 4,
   prStereographicSphere = 5,
+  // EPSG's oblique and equatorial stereographic (method 9809): the ellipsoid onto Gauss's conformal
+  // sphere, then the stereographic of that sphere. Keys as codes 4 and 5.
+  prObliqueStereographic = 6,
 };
+
+// Whether CentralMeridian gives the code's meridian of origin (the conic and stereographic codes);
+// otherwise it names the middle of a zone.
+inline bool ProjectionHasMeridianOfOrigin(int32_t code) {
+  return code >= prLambertEllipsoid && code <= prObliqueStereographic;
+}
 
 // One catalogue row; the defaults are those of a new section.
 struct TEllipsoidParams {

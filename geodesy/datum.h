@@ -63,6 +63,11 @@ struct TStereographicConstants {
   uint8_t varSGPES = 3;  // aspect: 1 north polar, 2 south polar, 3 equatorial, 4 oblique
   Extended m0SGP = 0, Xi0R = 0, SinB0 = 0;
 };
+// EPSG's oblique stereographic (9809): Gauss's conformal sphere of radius R = sqrt(rho0 nu0), its
+// longitude factor n and latitude constant c, and the conformal latitude chi0 of the origin.
+struct TObliqueStereographicConstants {
+  Extended R = 0, n = 1, c = 1, sinChi0 = 0, cosChi0 = 1;
+};
 // The row's angles in radians, the origin of its projections, and its zone width.
 struct TOriginConstants {
   Extended PrimeMeridianR = 0, PrimeParallelR = 0, MeridianOriginR = 0;
@@ -351,6 +356,8 @@ class TEllipsoid {
   TLonLat StereographicEllipsoidInverse(const TNorthEast& p) const;
   TNorthEast StereographicSphereForward(const TLonLat& p) const;
   TLonLat StereographicSphereInverse(const TNorthEast& p) const;
+  TNorthEast ObliqueStereographicForward(const TLonLat& p, TDomainFault& fault) const;
+  TLonLat ObliqueStereographicInverse(const TNorthEast& p) const;
 
   int fCurrent = 0;
   std::string refusal_, epsg_;
@@ -382,6 +389,7 @@ class TEllipsoid {
   TTransverseMercatorConstants tm_;
   TLambertConicConstants lcc_;
   TStereographicConstants sgp_;
+  TObliqueStereographicConstants osg_;
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

@@ -2,8 +2,22 @@
 // on the datum's projection code: spherical (web) Mercator; Lambert conformal conic with two
 // standard parallels on the ellipsoid and on the sphere; stereographic on the ellipsoid
 // (conformal-latitude form) and on the sphere, in north polar, south polar, equatorial and
-// oblique aspects. The formulas are the classical closed forms (as collected by Snyder); the
+// oblique aspects; EPSG's oblique stereographic (method 9809), the stereographic of Gauss's
+// conformal sphere (IOGP Guidance Note 7-2). The formulas are the classical closed forms (as collected by Snyder); the
 // ellipsoidal inverses iterate the latitude to 1e-10 rad.
+//
+// EPSG's oblique stereographic (code 6) maps the ellipsoid conformally onto a sphere of radius
+// R = sqrt(rho0 nu0) touching it along the parallel of origin: longitudes from the meridian of origin
+// multiply by n = sqrt(1 + e^2 cos^4 phi0 / (1 - e^2)), and the sphere's latitude chi has
+// sin chi = tanh(n psi + ln(c) / 2) from the isometric latitude psi = atanh(sin phi) - e atanh(e sin phi),
+// the constant c putting the origin's latitude chi0 where the sphere touches. The sphere is then
+// projected stereographically from its point (chi0, lambda0). IOGP's powers w = c ((1 + sin phi) /
+// (1 - sin phi) ((1 - e sin phi) / (1 + e sin phi))^e)^n are the exponentials of these logarithms,
+// here kept as logarithms so no quotient of large numbers loses digits near the poles.
+// Its domain: a longitude more than pi / n from the meridian of origin would land on the sphere a
+// whole turn over another point's place, so the forward refuses it (pdBeyondHalfTurn), and the
+// point opposite the origin on the sphere has no plane point. The inverse covers the whole plane.
+// An origin at a pole is refused with the row (its constant c is 0/0; code 4 is the polar form).
 //
 // Where the closed forms break down:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
@@ -133,6 +147,23 @@ TLambertConicConstants LambertSphereConstants(Extended a, Extended phi0, Extende
   return k;
 }
 
+// Gauss's conformal sphere of EPSG's oblique stereographic for an origin at latitude phi0.
+TObliqueStereographicConstants ObliqueStereographicConstants(Extended a, Extended e, Extended e2, Extended phi0) {
+  TObliqueStereographicConstants k;
+  const Extended s = Sin(phi0), c = Cos(phi0);
+  const Extended w = 1.0L - e2 * s * s;
+  const Extended rho0 = a * (1.0L - e2) / (w * std::sqrt(w)), nu0 = a / std::sqrt(w);
+  k.R = std::sqrt(rho0 * nu0);
+  k.n = std::sqrt(1.0L + e2 * c * c * c * c / (1.0L - e2));
+  const Extended psi0 = std::atanh(s) - e * std::atanh(e * s);
+  const Extended sinChi0Uncorrected = std::tanh(k.n * psi0);
+  k.c = (k.n + s) * (1.0L - sinChi0Uncorrected) / ((k.n - s) * (1.0L + sinChi0Uncorrected));
+  const Extended u0 = k.n * psi0 + std::log(k.c) / 2.0L;
+  k.sinChi0 = std::tanh(u0);
+  k.cosChi0 = 1.0L / std::cosh(u0);
+  return k;
+}
+
 // Why the formulas cannot use a cone, or empty: a cone constant of 0 (parallels missing, or
 // symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
 std::string ConeFault(const TLambertConicConstants& k) {
@@ -159,6 +190,14 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
       return fault;
     }
     case prLambertSphere: return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
+    case prObliqueStereographic: {
+      if (!(r.Scale > 0)) return "the scale is 0 or below";
+      if (!(std::fabs(r.PP) < 90)) return "the oblique stereographic has its origin at a pole";
+      const TObliqueStereographicConstants k = ObliqueStereographicConstants(r.a, e, e2, phi0);
+      if (!std::isfinite(k.R) || !std::isfinite(k.c) || !(k.c > 0) || !std::isfinite(k.sinChi0))
+        return "the oblique stereographic's conformal sphere cannot be formed";
+      return {};
+    }
     default:  // transverse Mercator and the stereographic projections divide by the scale
       if (!(r.Scale > 0)) return "the scale is 0 or below";
       return {};
@@ -196,6 +235,7 @@ TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault
     case prLambertSphere: return LambertSphereForward(p);
     case prStereographicEllipsoid: return StereographicEllipsoidForward(p);
     case prStereographicSphere: return StereographicSphereForward(p);
+    case prObliqueStereographic: return ObliqueStereographicForward(p, fault);
     default: return TransverseMercatorForward(p, NZone, fault);
   }
 }
@@ -213,6 +253,7 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault
     case prLambertSphere: return LambertSphereInverse(p, fault);
     case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
     case prStereographicSphere: return StereographicSphereInverse(p);
+    case prObliqueStereographic: return ObliqueStereographicInverse(p);
     default: return TransverseMercatorInverse(p, NZone, fault);
   }
 }
@@ -231,6 +272,8 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
     sgp_.SinB0 = Sin(org_.B0R);
     sgp_.Xi0R = ConformalLatitude(org_.B0R, ell_.e);
     sgp_.m0SGP = Cos(org_.B0R) / std::sqrt(1.0L - ell_.e2 * sgp_.SinB0 * sgp_.SinB0);
+  } else if (projection() == prObliqueStereographic) {
+    osg_ = ObliqueStereographicConstants(a(), ell_.e, ell_.e2, org_.B0R);
   }
 }
 
@@ -391,6 +434,47 @@ TLonLat TEllipsoid::StereographicSphereInverse(const TNorthEast& p) const {
   else if (sgp_.varSGPES == 2) L = WrapLongitude(org_.L0R + std::atan2(x, y));
   else L = org_.L0R + std::atan2(x * sinC, rho * cosPhi1 * cosC - y * sinPhi1 * sinC);
   return {L, B, p.H};
+}
+
+// --- code 6: EPSG's oblique stereographic, through the conformal sphere ----------------------
+
+TNorthEast TEllipsoid::ObliqueStereographicForward(const TLonLat& p, TDomainFault& fault) const {
+  const Extended dL = osg_.n * WrapLongitude(p.Lon - org_.L0R);
+  const Extended sinPhi = Sin(p.Lat);
+  // Latitude on the sphere: sin chi = tanh u, cos chi = 1 / cosh u (u is infinite at a pole).
+  const Extended u = osg_.n * (std::atanh(sinPhi) - ell_.e * std::atanh(ell_.e * sinPhi)) + std::log(osg_.c) / 2.0L;
+  const Extended sinChi = std::tanh(u), cosChi = 1.0L / std::cosh(u);
+  const Extended cosDL = Cos(dL);
+  const Extended B = 1.0L + sinChi * osg_.sinChi0 + cosChi * osg_.cosChi0 * cosDL;
+  if (std::isnan(u)) return {kNaN, kNaN, p.H};  // a latitude beyond 90 deg
+  if (std::fabs(dL) > kPi || !(B > 0)) {        // a whole turn over, or the point opposite the origin
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  const Extended twoRk = 2.0L * osg_.R * org_.k0;
+  return {FalseNorthing() + twoRk * (sinChi * osg_.cosChi0 - cosChi * osg_.sinChi0 * cosDL) / B,
+          FalseEasting() + twoRk * cosChi * Sin(dL) / B, p.H};
+}
+
+TLonLat TEllipsoid::ObliqueStereographicInverse(const TNorthEast& p) const {
+  const Extended x = p.East - FalseEasting(), y = p.North - FalseNorthing();
+  const Extended rho = std::sqrt(x * x + y * y);
+  if (rho == 0) return {org_.L0R, org_.B0R, p.H};
+  const Extended ce = 2.0L * std::atan(rho / (2.0L * osg_.R * org_.k0));
+  const Extended sinCe = Sin(ce), cosCe = Cos(ce);
+  const Extended sinChi = cosCe * osg_.sinChi0 + y * sinCe * osg_.cosChi0 / rho;
+  const Extended dL = std::atan2(x * sinCe, rho * osg_.cosChi0 * cosCe - y * osg_.sinChi0 * sinCe);
+  // The isometric latitude of the point, then the latitude: tan phi = sinh(psi + e atanh(e sin phi)).
+  const Extended clamped = sinChi > 1 ? 1.0L : (sinChi < -1 ? -1.0L : sinChi);
+  const Extended psi = (std::atanh(clamped) - std::log(osg_.c) / 2.0L) / osg_.n;
+  Extended phi = std::atan(std::sinh(psi));
+  for (int pass = 0; pass < kMaxConformalInversionPasses; ++pass) {
+    const Extended next = std::atan(std::sinh(psi + ell_.e * std::atanh(ell_.e * Sin(phi))));
+    const bool done = std::fabs(next - phi) <= 1e-15L;
+    phi = next;
+    if (done) break;
+  }
+  return {org_.L0R + dL / osg_.n, phi, p.H};
 }
 
 }  // namespace pelorin

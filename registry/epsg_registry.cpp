@@ -12,11 +12,12 @@
 // - Polar Stereographic (variant A) (9810): projection 4 with the latitude of origin at a pole;
 //   variant B (9829) is the same projection with k0 = m_c sqrt((1+e)^(1+e) (1-e)^(1-e)) / (2 t_c)
 //   from its standard parallel.
+// - Oblique Stereographic (9809): projection 6, the stereographic of Gauss's conformal sphere; a
+//   grid unit other than the metre enters its scale as for the transverse Mercator.
 // - Popular Visualisation Pseudo Mercator (1024): projection 1 (sphere of radius a, no false
 //   origin).
 // - Geographic 2D CRSs: the ellipsoid and the Helmert set.
-// Refused, among others: Oblique Stereographic (9809), a double projection through a conformal
-// sphere that the catalogue's conformal-latitude stereographic does not compute; Cassini, Krovak,
+// Refused, among others: Cassini, Krovak,
 // the oblique Mercators, south-oriented grids, prime meridians other than Greenwich.
 //
 // A grid unit other than the metre: the Lambert cone has the units coefficient for it; the
@@ -811,6 +812,20 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back(
           CatalogueKeyLine(K::Scale, metres && !k0Text.empty() ? k0Text : LongNumber(metres ? k0 : k0 / unit)));
       if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit");
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+      if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
+    } else if (method == "9809") {  // EPSG's oblique stereographic
+      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"),
+                       *fn = need("8807");
+      if (!lat0 || !lon0 || !k0 || !fe || !fn) return Refused(s, missing);
+      keys.push_back(CatalogueKeyLine(K::Projection, "6"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat0->value)));
+      keys.push_back(CatalogueKeyLine(
+          K::Scale, metres ? Number(k0->value) : LongNumber(static_cast<long double>(k0->value) / unit)));
+      if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit, k0 = " + Number(k0->value));
       keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::AddZone, "0"));

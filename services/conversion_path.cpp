@@ -66,6 +66,10 @@ std::string ProjectionName(const TEllipsoid& d) {
     case prStereographicSphere:
       return TranslateText(
           "stereographic on the sphere~стереографическая проекция на сфере~~стереографічна проєкція на сфері");
+    case prObliqueStereographic:
+      return TranslateText(
+          "oblique stereographic through the conformal sphere~косая стереографическая проекция через конформную "
+          "сферу~~коса стереографічна проєкція через конформну сферу");
     default: return std::to_string(d.projection());
   }
 }

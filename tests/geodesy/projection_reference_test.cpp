@@ -135,6 +135,16 @@ std::vector<TReferenceCase> Cases() {
        Stereographic(kBesselA, kBesselF, prStereographicSphere, 52.156160556L, 5.387638889L, 0.9999079L, 155000,
                      463000),
        0.0001L, 0.0001L, false},
+      // EPSG's oblique stereographic through the conformal sphere, 200 points over each system's
+      // area of use (make_registry_projection_fixtures.sh, cs2cs on the system's own datum):
+      // within 0.1 mm of PROJ both ways.
+      {"epsg_28992_rd_new.csv",
+       Stereographic(kBesselA, kBesselF, prObliqueStereographic, 52.15616055555555L, 5.3876388888888895L, 0.9999079L,
+                     155000, 463000),
+       0.0001L, 0.0001L, false},
+      {"epsg_31700_stereo70.csv",
+       Stereographic(6378245, 298.3L, prObliqueStereographic, 46, 25, 0.99975L, 500000, 500000), 0.0001L, 0.0001L,
+       false},
   };
 }
 

@@ -57,7 +57,10 @@ TEST_F(ProjectionRows, RowsThatCannotProjectAreRefusedInPlaceByName) {
       {"LCC no units", {"Projection=2", "StandardParallel_1=45", "StandardParallel_2=55", "UCoeff=0"}, true},
       {"TM scale 0", {"Scale=0"}, true},
       {"Stereographic scale 0", {"Projection=4", "LatitudeOrigin=90", "Scale=0"}, true},
+      {"Oblique stereographic scale 0", {"Projection=6", "LatitudeOrigin=52", "Scale=0"}, true},
+      {"Oblique stereographic at a pole", {"Projection=6", "LatitudeOrigin=-90", "Scale=0.994"}, true},
       {"LCC", {"Projection=2", "StandardParallel_1=45", "StandardParallel_2=55"}, false},
+      {"Oblique stereographic", {"Projection=6", "CentralMeridian=25", "LatitudeOrigin=46", "Scale=0.99975"}, false},
       {"LCC tangent", {"Projection=3", "StandardParallel_1=40", "StandardParallel_2=40"}, false},
       {"TM", {}, false},
       {"Web Mercator scale 0", {"Projection=1", "Scale=0"}, false},          // the scale is not used there

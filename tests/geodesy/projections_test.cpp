@@ -239,5 +239,55 @@ TEST_F(Projections, StereographicOriginZeroIsEquatorialAndAMillionthIsOblique) {
   EXPECT_NEAR(g.North, 2390324.699846L, 0.0001L);
 }
 
+// EPSG's oblique stereographic: the origin maps to the false origin; longitudes on the conformal
+// sphere are n times the ellipsoid's, so one more than pi / n from the meridian of origin would lie
+// a whole turn over and is refused, as the point opposite the origin; everything nearer goes back
+// onto itself, the pole and the far side of the sphere included, and every plane point has its point.
+TEST_F(Projections, ObliqueStereographicDomainIsHalfATurnOnTheConformalSphere) {
+  TEllipsoidParams r = Wgs84(prObliqueStereographic);
+  r.PP = 46;
+  r.CM = 25;
+  r.Scale = 0.99975L;
+  r.FE = 500000;
+  r.FN = 500000;
+  d.SetFromRow(r, 1);
+  TDomainFault fault = pdInside;
+  const TNorthEast origin = d.GeodesiaToGauss(Geodetic(46, 25), 0, fault);
+  EXPECT_EQ(fault, pdInside);
+  EXPECT_NEAR(origin.North, 500000, 1e-9L);
+  EXPECT_NEAR(origin.East, 500000, 1e-9L);
+  // n = sqrt(1 + e^2 cos^4 46 / (1 - e^2)) = 1.000784...: pi / n is 179.859 deg.
+  for (Extended dl : {179.9L, -179.9L, 180.0L}) {
+    for (Extended lat : {-46.0L, 0.0L, 60.0L}) {
+      EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(lat, 25 + dl), 0, fault))) << static_cast<double>(dl);
+      EXPECT_EQ(fault, pdBeyondHalfTurn);
+    }
+  }
+  const struct {
+    Extended lat, lon;
+  } inside[] = {{90, 0}, {-90, 0}, {-46, 25 + 179.8L}, {-46, 25 - 179.8L}, {0, -100}, {-80, 150}, {46.5L, 25.5L}};
+  for (const auto& p : inside) {
+    SCOPED_TRACE(::testing::Message() << static_cast<double>(p.lat) << " " << static_cast<double>(p.lon));
+    const TNorthEast g = d.GeodesiaToGauss(Geodetic(p.lat, p.lon), 0, fault);
+    ASSERT_EQ(fault, pdInside);
+    ASSERT_TRUE(Finite(g));
+    const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(RadToDeg(back.Lat), p.lat, 1e-9L);
+    if (std::fabs(p.lat) < 90) {
+      EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - DegToRad(p.lon))), 0, 1e-9L);
+    }
+  }
+  // Far plane points come from near the point opposite the origin, and project back onto themselves.
+  for (const TNorthEast far : {TNorthEast{5e9L, 3e9L, 0}, TNorthEast{-4e8L, 1e7L, 0}, TNorthEast{500000, -7e8L, 0}}) {
+    const TLonLat geodetic = d.GaussToGeodesia(far, 0, fault);
+    ASSERT_TRUE(Finite(geodetic));
+    const TNorthEast back = d.GeodesiaToGauss(geodetic, 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(back.North / far.North, 1, 1e-6L);
+    EXPECT_NEAR(back.East / far.East, 1, 1e-6L);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

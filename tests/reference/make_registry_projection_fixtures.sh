@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes the fixtures of the registry systems' projections: 200 points per system, spread at random
+# (fixed seed) over the system's area of use and half a degree beyond it, projected by PROJ's cs2cs
+# from the system's own geographic system to the projected one, so no datum shift enters. Writes
+# tests/data/reference/epsg_*.csv in the columns of make_projection_fixtures.sh (zone 0 throughout).
+# Needs cs2cs (Debian proj-bin, PROJ 9) and python3. Run from anywhere.
+set -euo pipefail
+out="$(cd "$(dirname "$0")/.." && pwd)/data/reference"
+mkdir -p "$out"
+
+# system FILE GEOGRAPHIC PROJECTED "WEST SOUTH EAST NORTH" AXES SEED DESCRIPTION
+# AXES: en when cs2cs prints the projected system's easting first, ne when its northing first.
+system() {
+  local file=$1 geo=$2 projected=$3 box=$4 axes=$5 seed=$6 text=$7
+  {
+    echo "# Reference: PROJ cs2cs (forward, on the system's own datum)"
+    echo "#   cs2cs -d 9 $geo $projected   (input: latitude longitude)"
+    echo "# $text"
+    echo "# 200 points at random (python3 random, seed $seed) over the area of use $box (W S E N) widened by 0.5 deg"
+    echo "zone,lat,lon,northing,easting"
+    python3 - "$box" "$seed" <<'PY' |
+import random, sys
+w, s, e, n = (float(v) for v in sys.argv[1].split())
+rng = random.Random(int(sys.argv[2]))
+for _ in range(200):
+    print(f"{rng.uniform(s - 0.5, n + 0.5):.9f} {rng.uniform(w - 0.5, e + 0.5):.9f}")
+PY
+      while read -r lat lon; do
+        echo "$lat $lon" | cs2cs -d 9 "$geo" "$projected" |
+          awk -v lat="$lat" -v lon="$lon" -v axes="$axes" \
+            '{ if (axes == "en") { e = $1; n = $2 } else { n = $1; e = $2 }
+               printf "0,%s,%s,%s,%s\n", lat, lon, n, e }'
+      done
+  } > "$out/$file"
+}
+
+# EPSG's oblique stereographic (9809).
+system epsg_28992_rd_new.csv EPSG:4289 EPSG:28992 "3.2 50.75 7.22 53.7" en 28992 \
+  "Amersfoort / RD New (EPSG:28992), oblique stereographic on Bessel 1841: origin 52.156160556 / 5.387638889, k0 0.9999079, FE 155000, FN 463000"
+system epsg_31700_stereo70.csv EPSG:4317 EPSG:31700 "20.26 43.44 31.41 48.27" ne 31700 \
+  "Dealul Piscului 1970 / Stereo 70 (EPSG:31700), oblique stereographic on Krassowsky 1940: origin 46 / 25, k0 0.99975, FE 500000, FN 500000"

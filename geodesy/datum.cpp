@@ -132,7 +132,8 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   // Series and constants of the projection, computed once per row.
   ComputeTransverseMercatorSeries();
   if (projection() == prLambertEllipsoid || projection() == prLambertSphere ||
-      projection() == prStereographicEllipsoid || projection() == prObliqueStereographic)
+      projection() == prStereographicEllipsoid || projection() == prObliqueStereographic ||
+      projection() == prLambertAzimuthalEqualArea)
     ComputeConicAndStereographicConstants();
   // The Helmert set to and from WGS 84.
   SetHelmert(r);

@@ -68,6 +68,12 @@ struct TStereographicConstants {
 struct TObliqueStereographicConstants {
   Extended R = 0, n = 1, c = 1, sinChi0 = 0, cosChi0 = 1;
 };
+// Lambert azimuthal equal area (9820): q at the pole, the authalic sphere's radius Rq, the scale
+// factor D of the oblique aspect and the authalic latitude beta0 of the origin; aspect as varSGPES.
+struct TAzimuthalEqualAreaConstants {
+  Extended qP = 2, Rq = 0, D = 1, sinBeta0 = 0, cosBeta0 = 1;
+  uint8_t aspect = 3;  // 1 north polar, 2 south polar, otherwise oblique or equatorial
+};
 // The row's angles in radians, the origin of its projections, and its zone width.
 struct TOriginConstants {
   Extended PrimeMeridianR = 0, PrimeParallelR = 0, MeridianOriginR = 0;
@@ -358,6 +364,8 @@ class TEllipsoid {
   TLonLat StereographicSphereInverse(const TNorthEast& p) const;
   TNorthEast ObliqueStereographicForward(const TLonLat& p, TDomainFault& fault) const;
   TLonLat ObliqueStereographicInverse(const TNorthEast& p) const;
+  TNorthEast AzimuthalEqualAreaForward(const TLonLat& p, TDomainFault& fault) const;
+  TLonLat AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault& fault) const;
 
   int fCurrent = 0;
   std::string refusal_, epsg_;
@@ -390,6 +398,7 @@ class TEllipsoid {
   TLambertConicConstants lcc_;
   TStereographicConstants sgp_;
   TObliqueStereographicConstants osg_;
+  TAzimuthalEqualAreaConstants laea_;
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

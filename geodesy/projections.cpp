@@ -19,6 +19,15 @@
 // point opposite the origin on the sphere has no plane point. The inverse covers the whole plane.
 // An origin at a pole is refused with the row (its constant c is 0/0; code 4 is the polar form).
 //
+// The Lambert azimuthal equal area (code 7, EPSG method 9820) maps the ellipsoid onto the sphere of
+// the same area (radius Rq = a sqrt(qP / 2)) by the authalic latitude beta, sin beta = q / qP with
+// q(phi) = (1 - e^2) (sin phi / (1 - e^2 sin^2 phi) + atanh(e sin phi) / e), then projects that sphere
+// azimuthally from the origin; the oblique and equatorial aspects stretch eastings by D and shrink
+// northings by it so the scale along the origin's parallel is true. Polar origins take the polar
+// forms rho = a sqrt(qP -+ q). The point opposite the origin maps onto the whole bounding circle of
+// radius 2 Rq, so it is refused (pdOppositeOrigin), and a plane point beyond that circle has no point
+// (pdBeyondAzimuthalCircle). The inverse finds the latitude from q by Newton's iteration.
+//
 // Where the closed forms break down:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
 //   instead of 0/0. Parallels that still give a cone constant of 0 (both on the equator, or
@@ -164,6 +173,44 @@ TObliqueStereographicConstants ObliqueStereographicConstants(Extended a, Extende
   return k;
 }
 
+// q(phi) of the equal-area projections, from sin phi; 2 sin phi on the sphere.
+Extended AuthalicQ(Extended s, Extended e, Extended e2) {
+  if (e == 0) return 2.0L * s;
+  return (1.0L - e2) * (s / (1.0L - e2 * s * s) + std::atanh(e * s) / e);
+}
+
+// The latitude whose q is the given one (|q| <= qP), by Newton's iteration from asin(q / 2).
+Extended LatitudeFromAuthalicQ(Extended q, Extended qP, Extended e, Extended e2) {
+  if (q >= qP) return kHalfPi;
+  if (q <= -qP) return -kHalfPi;
+  if (e == 0) return std::asin(q / 2.0L);
+  Extended phi = std::asin(q / 2.0L);
+  for (int pass = 0; pass < kMaxConformalInversionPasses; ++pass) {
+    const Extended s = Sin(phi), c = Cos(phi), w = 1.0L - e2 * s * s;
+    Extended next = phi + w * w / (2.0L * c) * (q / (1.0L - e2) - s / w - std::atanh(e * s) / e);
+    if (next > kHalfPi) next = kHalfPi;
+    if (next < -kHalfPi) next = -kHalfPi;
+    const bool done = std::fabs(next - phi) <= 1e-15L;
+    phi = next;
+    if (done || std::fabs(phi) == kHalfPi) break;
+  }
+  return phi;
+}
+
+TAzimuthalEqualAreaConstants AzimuthalEqualAreaConstants(Extended a, Extended e, Extended e2, Extended phi0Degrees) {
+  TAzimuthalEqualAreaConstants k;
+  k.qP = AuthalicQ(1.0L, e, e2);
+  k.Rq = a * std::sqrt(k.qP / 2.0L);
+  k.aspect = phi0Degrees == 90 ? 1 : (phi0Degrees == -90 ? 2 : 3);
+  if (k.aspect == 3) {
+    const Extended phi0 = DegToRad(phi0Degrees), s = Sin(phi0);
+    k.sinBeta0 = AuthalicQ(s, e, e2) / k.qP;
+    k.cosBeta0 = std::sqrt(1.0L - k.sinBeta0 * k.sinBeta0);
+    k.D = a * Cos(phi0) / std::sqrt(1.0L - e2 * s * s) / (k.Rq * k.cosBeta0);
+  }
+  return k;
+}
+
 // Why the formulas cannot use a cone, or empty: a cone constant of 0 (parallels missing, or
 // symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
 std::string ConeFault(const TLambertConicConstants& k) {
@@ -190,6 +237,12 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
       return fault;
     }
     case prLambertSphere: return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
+    case prLambertAzimuthalEqualArea: {
+      const TAzimuthalEqualAreaConstants k = AzimuthalEqualAreaConstants(r.a, e, e2, r.PP);
+      if (!std::isfinite(k.Rq) || !std::isfinite(k.D) || !(k.D > 0))
+        return "the azimuthal equal area's origin gives no projection";
+      return {};
+    }
     case prObliqueStereographic: {
       if (!(r.Scale > 0)) return "the scale is 0 or below";
       if (!(std::fabs(r.PP) < 90)) return "the oblique stereographic has its origin at a pole";
@@ -223,6 +276,13 @@ std::string DomainFaultText(TDomainFault fault) {
       return TranslateText(
           "beyond the reach of the transverse Mercator series~за пределами применимости рядов "
           "поперечной проекции Меркатора~~за межами застосовності рядів поперечної проекції Меркатора");
+    case pdOppositeOrigin:
+      return TranslateText("at the point opposite the projection's origin~в точке, противоположной началу "
+                           "проекции~~у точці, протилежній початку проекції");
+    case pdBeyondAzimuthalCircle:
+      return TranslateText("beyond the circle the projection maps the whole ellipsoid into~за пределами круга, в "
+                           "который проекция отображает весь эллипсоид~~за межами кола, у яке проекція відображає "
+                           "весь еліпсоїд");
     default: return {};
   }
 }
@@ -236,6 +296,7 @@ TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault
     case prStereographicEllipsoid: return StereographicEllipsoidForward(p);
     case prStereographicSphere: return StereographicSphereForward(p);
     case prObliqueStereographic: return ObliqueStereographicForward(p, fault);
+    case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaForward(p, fault);
     default: return TransverseMercatorForward(p, NZone, fault);
   }
 }
@@ -254,6 +315,7 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault
     case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
     case prStereographicSphere: return StereographicSphereInverse(p);
     case prObliqueStereographic: return ObliqueStereographicInverse(p);
+    case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaInverse(p, fault);
     default: return TransverseMercatorInverse(p, NZone, fault);
   }
 }
@@ -274,6 +336,8 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
     sgp_.m0SGP = Cos(org_.B0R) / std::sqrt(1.0L - ell_.e2 * sgp_.SinB0 * sgp_.SinB0);
   } else if (projection() == prObliqueStereographic) {
     osg_ = ObliqueStereographicConstants(a(), ell_.e, ell_.e2, org_.B0R);
+  } else if (projection() == prLambertAzimuthalEqualArea) {
+    laea_ = AzimuthalEqualAreaConstants(a(), ell_.e, ell_.e2, org_.B0);
   }
 }
 
@@ -475,6 +539,64 @@ TLonLat TEllipsoid::ObliqueStereographicInverse(const TNorthEast& p) const {
     if (done) break;
   }
   return {org_.L0R + dL / osg_.n, phi, p.H};
+}
+
+// --- code 7: Lambert azimuthal equal area on the ellipsoid ---------------------------------
+
+TNorthEast TEllipsoid::AzimuthalEqualAreaForward(const TLonLat& p, TDomainFault& fault) const {
+  if (!(std::fabs(p.Lat) <= kHalfPi)) return {kNaN, kNaN, p.H};  // a latitude beyond 90 deg
+  const Extended dL = WrapLongitude(p.Lon - org_.L0R);
+  const Extended q = AuthalicQ(Sin(p.Lat), ell_.e, ell_.e2);
+  const Extended sinDL = Sin(dL), cosDL = Cos(dL);
+  if (laea_.aspect == 1 || laea_.aspect == 2) {
+    const bool north = laea_.aspect == 1;
+    const Extended fromPole = north ? laea_.qP - q : laea_.qP + q;
+    if (!(fromPole < 2.0L * laea_.qP)) {  // the other pole
+      fault = pdOppositeOrigin;
+      return {kNaN, kNaN, p.H};
+    }
+    const Extended rho = a() * std::sqrt(fromPole > 0 ? fromPole : 0.0L);
+    return {FalseNorthing() + (north ? -rho : rho) * cosDL, FalseEasting() + rho * sinDL, p.H};
+  }
+  const Extended sinBeta = std::fmin(1.0L, std::fmax(-1.0L, q / laea_.qP));
+  const Extended cosBeta = std::sqrt(1.0L - sinBeta * sinBeta);
+  const Extended denominator = 1.0L + laea_.sinBeta0 * sinBeta + laea_.cosBeta0 * cosBeta * cosDL;
+  if (!(denominator > 0)) {
+    fault = pdOppositeOrigin;
+    return {kNaN, kNaN, p.H};
+  }
+  const Extended B = laea_.Rq * std::sqrt(2.0L / denominator);
+  return {FalseNorthing() + B / laea_.D * (laea_.cosBeta0 * sinBeta - laea_.sinBeta0 * cosBeta * cosDL),
+          FalseEasting() + B * laea_.D * cosBeta * sinDL, p.H};
+}
+
+TLonLat TEllipsoid::AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault& fault) const {
+  const Extended x = p.East - FalseEasting(), y = p.North - FalseNorthing();
+  if (laea_.aspect == 1 || laea_.aspect == 2) {
+    const bool north = laea_.aspect == 1;
+    const Extended rho = std::sqrt(x * x + y * y);
+    if (rho > 2.0L * laea_.Rq) {
+      fault = pdBeyondAzimuthalCircle;
+      return {kNaN, kNaN, p.H};
+    }
+    const Extended fromPole = rho * rho / (a() * a());
+    const Extended q = north ? laea_.qP - fromPole : fromPole - laea_.qP;
+    const Extended L = rho == 0 ? org_.L0R : org_.L0R + (north ? std::atan2(x, -y) : std::atan2(x, y));
+    return {WrapLongitude(L), LatitudeFromAuthalicQ(q, laea_.qP, ell_.e, ell_.e2), p.H};
+  }
+  const Extended rho = std::sqrt(x * x / (laea_.D * laea_.D) + laea_.D * laea_.D * y * y);
+  if (rho > 2.0L * laea_.Rq) {
+    fault = pdBeyondAzimuthalCircle;
+    return {kNaN, kNaN, p.H};
+  }
+  if (rho == 0) return {org_.L0R, org_.B0R, p.H};
+  const Extended C = 2.0L * ClampedAsin(rho / (2.0L * laea_.Rq));
+  const Extended sinC = Sin(C), cosC = Cos(C);
+  const Extended sinBeta = cosC * laea_.sinBeta0 + laea_.D * y * sinC * laea_.cosBeta0 / rho;
+  const Extended dL =
+      std::atan2(x * sinC, laea_.D * rho * laea_.cosBeta0 * cosC - laea_.D * laea_.D * y * laea_.sinBeta0 * sinC);
+  const Extended q = laea_.qP * std::fmin(1.0L, std::fmax(-1.0L, sinBeta));
+  return {WrapLongitude(org_.L0R + dL), LatitudeFromAuthalicQ(q, laea_.qP, ell_.e, ell_.e2), p.H};
 }
 
 }  // namespace pelorin

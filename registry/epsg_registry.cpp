@@ -14,6 +14,8 @@
 //   from its standard parallel.
 // - Oblique Stereographic (9809): projection 6, the stereographic of Gauss's conformal sphere; a
 //   grid unit other than the metre enters its scale as for the transverse Mercator.
+// - Lambert Azimuthal Equal Area (9820): projection 7, in metres (it has no scale to carry another
+//   unit); its polar aspects too.
 // - Popular Visualisation Pseudo Mercator (1024): projection 1 (sphere of radius a, no false
 //   origin).
 // - Geographic 2D CRSs: the ellipsoid and the Helmert set.
@@ -830,6 +832,20 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
       if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
+    } else if (method == "9820") {  // Lambert azimuthal equal area
+      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");
+      if (!lat0 || !lon0 || !fe || !fn) return Refused(s, missing);
+      if (!metres)
+        return Refused(s, TranslateText("the catalogue's azimuthal equal area works in metres~азимутальная "
+                                        "равновеликая проекция каталога работает в метрах~~азимутальна рівновелика "
+                                        "проєкція каталогу працює в метрах"));
+      keys.push_back(CatalogueKeyLine(K::Projection, "7"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat0->value)));
+      keys.push_back(CatalogueKeyLine(K::Scale, "1"));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
     } else {  // 1024, the web Mercator
       const TParameter *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");
       if (!lon0 || !fe || !fn) return Refused(s, missing);

@@ -25,6 +25,7 @@ constexpr TMethodRow kMethods[] = {
     {"9829", "Polar Stereographic (variant B)", TMethodVerdict::Computed},
     {"1024", "Popular Visualisation Pseudo Mercator", TMethodVerdict::Computed},
     {"9809", "Oblique Stereographic", TMethodVerdict::Computed},
+    {"9820", "Lambert Azimuthal Equal Area", TMethodVerdict::Computed},
 };
 
 const TMethodRow* RowOfCode(const std::string& code) {

@@ -70,6 +70,10 @@ std::string ProjectionName(const TEllipsoid& d) {
       return TranslateText(
           "oblique stereographic through the conformal sphere~косая стереографическая проекция через конформную "
           "сферу~~коса стереографічна проєкція через конформну сферу");
+    case prLambertAzimuthalEqualArea:
+      return TranslateText(
+          "Lambert azimuthal equal area~азимутальная равновеликая проекция Ламберта~~азимутальна рівновелика "
+          "проєкція Ламберта");
     default: return std::to_string(d.projection());
   }
 }

@@ -145,6 +145,18 @@ std::vector<TReferenceCase> Cases() {
       {"epsg_31700_stereo70.csv",
        Stereographic(6378245, 298.3L, prObliqueStereographic, 46, 25, 0.99975L, 500000, 500000), 0.0001L, 0.0001L,
        false},
+      // Lambert azimuthal equal area, 200 points over each system's area of use (the same script):
+      // within 0.1 mm of PROJ both ways.
+      {"epsg_3035_laea_europe.csv",
+       Stereographic(6378137, kGrs80F, prLambertAzimuthalEqualArea, 52, 10, 1, 4321000, 3210000), 0.0001L, 0.0001L,
+       false},
+      {"laea_north_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, 90, -40, 1, 0, 0), 0.0001L,
+       0.0001L, false},
+      {"laea_south_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, -90, 20, 1, 1000, 2000),
+       0.0001L, 0.0001L, false},
+      {"epsg_9947_laea_iceland.csv",
+       Stereographic(6378137, kGrs80F, prLambertAzimuthalEqualArea, 65, -19, 1, 1700000, 1300000), 0.0001L, 0.0001L,
+       false},
   };
 }
 

@@ -289,5 +289,40 @@ TEST_F(Projections, ObliqueStereographicDomainIsHalfATurnOnTheConformalSphere) {
   }
 }
 
+// The Lambert azimuthal equal area maps the whole ellipsoid but the point opposite the origin (in
+// the polar aspects the other pole) into the circle of radius 2 Rq: that point is refused, and so is
+// every plane point beyond the circle; points just inside it go back onto themselves.
+TEST_F(Projections, AzimuthalEqualAreaRefusesTheOppositePointAndBeyondItsCircle) {
+  for (Extended origin : {52.0L, 0.0L, 90.0L, -90.0L}) {
+    SCOPED_TRACE(static_cast<double>(origin));
+    TEllipsoidParams r = Wgs84(prLambertAzimuthalEqualArea);
+    r.PP = origin;
+    r.CM = 10;
+    r.FE = 4321000;
+    r.FN = 3210000;
+    d.SetFromRow(r, 1);
+    TDomainFault fault = pdInside;
+    const TNorthEast o = d.GeodesiaToGauss(Geodetic(origin, 10), 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(o.North, 3210000, 1e-9L);
+    EXPECT_NEAR(o.East, 4321000, 1e-9L);
+    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(-origin, -170), 0, fault)));
+    EXPECT_EQ(fault, pdOppositeOrigin);
+    // Near the opposite point: inside, and back onto itself.
+    const TLonLat nearOpposite = Geodetic(std::fabs(origin) == 90 ? -origin * 0.999L : -origin + 0.5L, -169);
+    const TNorthEast g = d.GeodesiaToGauss(nearOpposite, 0, fault);
+    ASSERT_EQ(fault, pdInside);
+    const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(RadToDeg(back.Lat), RadToDeg(nearOpposite.Lat), 1e-8L);
+    EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - nearOpposite.Lon)), 0, 1e-8L);
+    // 2 Rq is about 12 742 km on WGS 84: 13 000 km from the false origin lies beyond the circle.
+    for (const TNorthEast beyond : {TNorthEast{3210000 + 13e6L, 4321000, 0}, TNorthEast{3210000, 4321000 - 13e6L, 0}}) {
+      EXPECT_FALSE(Finite(d.GaussToGeodesia(beyond, 0, fault)));
+      EXPECT_EQ(fault, pdBeyondAzimuthalCircle);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

@@ -133,7 +133,7 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   ComputeTransverseMercatorSeries();
   if (projection() == prLambertEllipsoid || projection() == prLambertSphere ||
       projection() == prStereographicEllipsoid || projection() == prObliqueStereographic ||
-      projection() == prLambertAzimuthalEqualArea)
+      projection() == prLambertAzimuthalEqualArea || projection() == prAlbersEqualArea)
     ComputeConicAndStereographicConstants();
   // The Helmert set to and from WGS 84.
   SetHelmert(r);

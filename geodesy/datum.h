@@ -74,6 +74,10 @@ struct TAzimuthalEqualAreaConstants {
   Extended qP = 2, Rq = 0, D = 1, sinBeta0 = 0, cosBeta0 = 1;
   uint8_t aspect = 3;  // 1 north polar, 2 south polar, otherwise oblique or equatorial
 };
+// Albers equal-area conic (9822): cone constant n, C = m1^2 + n q1, rho0 of the origin, qP of the pole.
+struct TAlbersConstants {
+  Extended n = 0, C = 0, rho0 = 0, qP = 2;
+};
 // The row's angles in radians, the origin of its projections, and its zone width.
 struct TOriginConstants {
   Extended PrimeMeridianR = 0, PrimeParallelR = 0, MeridianOriginR = 0;
@@ -366,6 +370,8 @@ class TEllipsoid {
   TLonLat ObliqueStereographicInverse(const TNorthEast& p) const;
   TNorthEast AzimuthalEqualAreaForward(const TLonLat& p, TDomainFault& fault) const;
   TLonLat AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault& fault) const;
+  TNorthEast AlbersForward(const TLonLat& p) const;
+  TLonLat AlbersInverse(const TNorthEast& p, TDomainFault& fault) const;
 
   int fCurrent = 0;
   std::string refusal_, epsg_;
@@ -399,6 +405,7 @@ class TEllipsoid {
   TStereographicConstants sgp_;
   TObliqueStereographicConstants osg_;
   TAzimuthalEqualAreaConstants laea_;
+  TAlbersConstants aea_;
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

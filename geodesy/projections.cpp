@@ -28,6 +28,12 @@
 // radius 2 Rq, so it is refused (pdOppositeOrigin), and a plane point beyond that circle has no point
 // (pdBeyondAzimuthalCircle). The inverse finds the latitude from q by Newton's iteration.
 //
+// The Albers equal-area conic (code 8, EPSG method 9822) uses the same q: with
+// m = cos phi / sqrt(1 - e^2 sin^2 phi) at the standard parallels, n = (m1^2 - m2^2) / (q2 - q1)
+// (sin phi1 for equal parallels), C = m1^2 + n q1 and rho = a sqrt(C - n q) / n. Its inverse refuses
+// a cone angle in the gap of the developed cone (pdBeyondHalfTurn) and a radius that would need a
+// latitude beyond the poles (pdBeyondPole).
+//
 // Where the closed forms break down:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
 //   instead of 0/0. Parallels that still give a cone constant of 0 (both on the equator, or
@@ -211,6 +217,20 @@ TAzimuthalEqualAreaConstants AzimuthalEqualAreaConstants(Extended a, Extended e,
   return k;
 }
 
+TAlbersConstants AlbersConstants(Extended a, Extended e, Extended e2, Extended phi0, Extended phi1, Extended phi2) {
+  auto m = [e2](Extended phi) {
+    const Extended s = Sin(phi);
+    return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
+  };
+  TAlbersConstants k;
+  k.qP = AuthalicQ(1.0L, e, e2);
+  const Extended m1 = m(phi1), m2 = m(phi2), q1 = AuthalicQ(Sin(phi1), e, e2), q2 = AuthalicQ(Sin(phi2), e, e2);
+  k.n = phi1 == phi2 ? Sin(phi1) : (m1 * m1 - m2 * m2) / (q2 - q1);
+  k.C = m1 * m1 + k.n * q1;
+  k.rho0 = a * std::sqrt(std::fmax(0.0L, k.C - k.n * AuthalicQ(Sin(phi0), e, e2))) / k.n;
+  return k;
+}
+
 // Why the formulas cannot use a cone, or empty: a cone constant of 0 (parallels missing, or
 // symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
 std::string ConeFault(const TLambertConicConstants& k) {
@@ -237,6 +257,12 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
       return fault;
     }
     case prLambertSphere: return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
+    case prAlbersEqualArea: {
+      const TAlbersConstants k = AlbersConstants(r.a, e, e2, phi0, phi1, phi2);
+      if (!std::isfinite(k.n) || k.n == 0 || !std::isfinite(k.rho0))
+        return "the standard parallels give a cone constant of 0";
+      return {};
+    }
     case prLambertAzimuthalEqualArea: {
       const TAzimuthalEqualAreaConstants k = AzimuthalEqualAreaConstants(r.a, e, e2, r.PP);
       if (!std::isfinite(k.Rq) || !std::isfinite(k.D) || !(k.D > 0))
@@ -297,6 +323,7 @@ TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault
     case prStereographicSphere: return StereographicSphereForward(p);
     case prObliqueStereographic: return ObliqueStereographicForward(p, fault);
     case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaForward(p, fault);
+    case prAlbersEqualArea: return AlbersForward(p);
     default: return TransverseMercatorForward(p, NZone, fault);
   }
 }
@@ -316,6 +343,7 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault
     case prStereographicSphere: return StereographicSphereInverse(p);
     case prObliqueStereographic: return ObliqueStereographicInverse(p);
     case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaInverse(p, fault);
+    case prAlbersEqualArea: return AlbersInverse(p, fault);
     default: return TransverseMercatorInverse(p, NZone, fault);
   }
 }
@@ -338,6 +366,8 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
     osg_ = ObliqueStereographicConstants(a(), ell_.e, ell_.e2, org_.B0R);
   } else if (projection() == prLambertAzimuthalEqualArea) {
     laea_ = AzimuthalEqualAreaConstants(a(), ell_.e, ell_.e2, org_.B0);
+  } else if (projection() == prAlbersEqualArea) {
+    aea_ = AlbersConstants(a(), ell_.e, ell_.e2, phi0, phi1, phi2);
   }
 }
 
@@ -597,6 +627,32 @@ TLonLat TEllipsoid::AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault&
       std::atan2(x * sinC, laea_.D * rho * laea_.cosBeta0 * cosC - laea_.D * laea_.D * y * laea_.sinBeta0 * sinC);
   const Extended q = laea_.qP * std::fmin(1.0L, std::fmax(-1.0L, sinBeta));
   return {WrapLongitude(org_.L0R + dL), LatitudeFromAuthalicQ(q, laea_.qP, ell_.e, ell_.e2), p.H};
+}
+
+// --- code 8: Albers equal-area conic on the ellipsoid ------------------------------------
+
+TNorthEast TEllipsoid::AlbersForward(const TLonLat& p) const {
+  if (!(std::fabs(p.Lat) <= kHalfPi)) return {kNaN, kNaN, p.H};  // a latitude beyond 90 deg
+  const Extended theta = aea_.n * WrapLongitude(p.Lon - org_.L0R);
+  const Extended q = AuthalicQ(Sin(p.Lat), ell_.e, ell_.e2);
+  const Extended rho = a() * std::sqrt(std::fmax(0.0L, aea_.C - aea_.n * q)) / aea_.n;
+  return {FalseNorthing() + aea_.rho0 - rho * Cos(theta), FalseEasting() + rho * Sin(theta), p.H};
+}
+
+TLonLat TEllipsoid::AlbersInverse(const TNorthEast& p, TDomainFault& fault) const {
+  const Extended x = p.East - FalseEasting(), dy = aea_.rho0 - (p.North - FalseNorthing());
+  const Extended theta = ConeAngle(x, dy, aea_.n);
+  if (InConeGap(theta, aea_.n)) {
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  const Extended rho = std::sqrt(x * x + dy * dy);
+  const Extended q = (aea_.C - rho * rho * aea_.n * aea_.n / (a() * a())) / aea_.n;
+  if (std::fabs(q) > aea_.qP * (1.0L + 1e-15L)) {
+    fault = pdBeyondPole;
+    return {kNaN, kNaN, p.H};
+  }
+  return {org_.L0R + theta / aea_.n, LatitudeFromAuthalicQ(q, aea_.qP, ell_.e, ell_.e2), p.H};
 }
 
 }  // namespace pelorin

@@ -16,6 +16,7 @@
 //   grid unit other than the metre enters its scale as for the transverse Mercator.
 // - Lambert Azimuthal Equal Area (9820): projection 7, in metres (it has no scale to carry another
 //   unit); its polar aspects too.
+// - Albers Equal Area (9822): projection 8, in metres.
 // - Popular Visualisation Pseudo Mercator (1024): projection 1 (sphere of radius a, no false
 //   origin).
 // - Geographic 2D CRSs: the ellipsoid and the Helmert set.
@@ -845,6 +846,23 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back(CatalogueKeyLine(K::Scale, "1"));
       keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+    } else if (method == "9822") {  // Albers equal-area conic
+      const TParameter *latF = need("8821"), *lonF = need("8822"), *sp1 = need("8823"), *sp2 = need("8824"),
+                       *ef = need("8826"), *nf = need("8827");
+      if (!latF || !lonF || !sp1 || !sp2 || !ef || !nf) return Refused(s, missing);
+      if (!metres)
+        return Refused(s, TranslateText("the catalogue's Albers conic works in metres~коническая проекция Альберса "
+                                        "каталога работает в метрах~~конічна проєкція Альберса каталогу працює в "
+                                        "метрах"));
+      keys.push_back(CatalogueKeyLine(K::Projection, "8"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lonF->value)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(latF->value)));
+      keys.push_back(CatalogueKeyLine(K::StandardParallel1, Number(sp1->value)));
+      keys.push_back(CatalogueKeyLine(K::StandardParallel2, Number(sp2->value)));
+      keys.push_back(CatalogueKeyLine(K::Scale, "1"));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*ef, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*nf, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
     } else {  // 1024, the web Mercator
       const TParameter *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");

@@ -26,6 +26,7 @@ constexpr TMethodRow kMethods[] = {
     {"1024", "Popular Visualisation Pseudo Mercator", TMethodVerdict::Computed},
     {"9809", "Oblique Stereographic", TMethodVerdict::Computed},
     {"9820", "Lambert Azimuthal Equal Area", TMethodVerdict::Computed},
+    {"9822", "Albers Equal Area", TMethodVerdict::Computed},
 };
 
 const TMethodRow* RowOfCode(const std::string& code) {

@@ -70,6 +70,9 @@ std::string ProjectionName(const TEllipsoid& d) {
       return TranslateText(
           "oblique stereographic through the conformal sphere~косая стереографическая проекция через конформную "
           "сферу~~коса стереографічна проєкція через конформну сферу");
+    case prAlbersEqualArea:
+      return TranslateText("Albers equal-area conic~равновеликая коническая проекция Альберса~~рівновелика конічна "
+                           "проєкція Альберса");
     case prLambertAzimuthalEqualArea:
       return TranslateText(
           "Lambert azimuthal equal area~азимутальная равновеликая проекция Ламберта~~азимутальна рівновелика "

@@ -150,6 +150,12 @@ std::vector<TReferenceCase> Cases() {
       {"epsg_3035_laea_europe.csv",
        Stereographic(6378137, kGrs80F, prLambertAzimuthalEqualArea, 52, 10, 1, 4321000, 3210000), 0.0001L, 0.0001L,
        false},
+      // Albers equal-area conic, 200 points over each system's area of use (the same script): within
+      // 0.1 mm of PROJ both ways.
+      {"epsg_3338_alaska_albers.csv", Lambert(6378137, kGrs80F, prAlbersEqualArea, 55, 65, 50, -154, 0, 0, 1), 0.0001L,
+       0.0001L, false},
+      {"epsg_3577_australian_albers.csv", Lambert(6378137, kGrs80F, prAlbersEqualArea, -18, -36, 0, 132, 0, 0, 1),
+       0.0001L, 0.0001L, false},
       {"laea_north_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, 90, -40, 1, 0, 0), 0.0001L,
        0.0001L, false},
       {"laea_south_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, -90, 20, 1, 1000, 2000),

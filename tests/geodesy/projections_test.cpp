@@ -324,5 +324,43 @@ TEST_F(Projections, AzimuthalEqualAreaRefusesTheOppositePointAndBeyondItsCircle)
   }
 }
 
+// The Albers cone: a grid point in the gap of the developed cone, or so far from the apex (or so
+// near it) that its latitude would lie beyond a pole, has no point; points 179.9 deg from the central
+// meridian and at the poles go back onto themselves.
+TEST_F(Projections, AlbersRefusesTheConesGapAndBeyondThePoles) {
+  for (Extended sign : {1.0L, -1.0L}) {
+    SCOPED_TRACE(static_cast<double>(sign));
+    TEllipsoidParams r = Wgs84(prAlbersEqualArea);
+    r.SP1 = 55 * sign;
+    r.SP2 = 65 * sign;
+    r.PP = 50 * sign;
+    r.CM = -154;
+    d.SetFromRow(r, 1);
+    TDomainFault fault = pdInside;
+    for (const auto& [lat, lon] : std::initializer_list<std::pair<Extended, Extended>>{
+             {60 * sign, 25.9L}, {60 * sign, 25.9L - 359.8L}, {90, 0}, {-90, 100}, {0, -154}}) {
+      const TNorthEast g = d.GeodesiaToGauss(Geodetic(lat, lon), 0, fault);
+      ASSERT_TRUE(Finite(g));
+      const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+      EXPECT_EQ(fault, pdInside);
+      // At a pole the latitude follows the square root of the radius' last digits: 2e-8 deg (2 mm)
+      // there, against 1e-10 deg a degree away.
+      EXPECT_NEAR(RadToDeg(back.Lat), lat, std::fabs(lat) == 90 ? 3e-8L : 1e-8L);
+      if (std::fabs(lat) < 90) {
+        EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - DegToRad(lon))), 0, 1e-8L);
+      }
+    }
+    // Behind the apex, across the gap: more than half a turn from the central meridian.
+    const TNorthEast apex = d.GeodesiaToGauss(Geodetic(90 * sign, -154), 0);
+    const TNorthEast behind{apex.North + sign * 3e7L, d.FalseEasting() + 1, 0};
+    EXPECT_FALSE(Finite(d.GaussToGeodesia(behind, 0, fault)));
+    EXPECT_TRUE(fault == pdBeyondHalfTurn || fault == pdBeyondPole) << static_cast<int>(fault);
+    // On the central meridian, far beyond the far pole's circle.
+    const TNorthEast far{apex.North - sign * 4e7L, d.FalseEasting(), 0};
+    EXPECT_FALSE(Finite(d.GaussToGeodesia(far, 0, fault)));
+    EXPECT_EQ(fault, pdBeyondPole);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

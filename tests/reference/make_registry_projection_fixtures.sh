@@ -21,9 +21,12 @@ system() {
     python3 - "$box" "$seed" <<'PY' |
 import random, sys
 w, s, e, n = (float(v) for v in sys.argv[1].split())
+if e < w:  # the box crosses 180 deg
+    e += 360
 rng = random.Random(int(sys.argv[2]))
 for _ in range(200):
-    print(f"{rng.uniform(s - 0.5, n + 0.5):.9f} {rng.uniform(w - 0.5, e + 0.5):.9f}")
+    lat, lon = rng.uniform(s - 0.5, n + 0.5), rng.uniform(w - 0.5, e + 0.5)
+    print(f"{lat:.9f} {lon - 360 if lon > 180 else lon:.9f}")
 PY
       while read -r lat lon; do
         echo "$lat $lon" | cs2cs -d 9 "$geo" "$projected" |
@@ -45,6 +48,12 @@ system epsg_3035_laea_europe.csv EPSG:4258 EPSG:3035 "-35.58 24.6 44.83 84.73" n
   "ETRS89-extended / LAEA Europe (EPSG:3035), Lambert azimuthal equal area on GRS 1980: origin 52 / 10, FE 4321000, FN 3210000"
 system epsg_9947_laea_iceland.csv EPSG:5324 EPSG:9947 "-30.87 59.96 -5.55 69.59" en 9947 \
   "ISN2004 / LAEA Iceland (EPSG:9947), Lambert azimuthal equal area on GRS 1980: origin 65 / -19, FE 1700000, FN 1300000"
+
+# Albers equal-area conic (9822).
+system epsg_3338_alaska_albers.csv EPSG:4269 EPSG:3338 "172.42 51.3 -129.99 71.4" en 3338 \
+  "NAD83 / Alaska Albers (EPSG:3338), Albers equal area on GRS 1980: origin 50 / -154, parallels 55 and 65, FE 0, FN 0 (the box crosses 180 deg)"
+system epsg_3577_australian_albers.csv EPSG:4283 EPSG:3577 "112.85 -43.7 153.69 -9.86" en 3577 \
+  "GDA94 / Australian Albers (EPSG:3577), Albers equal area on GRS 1980: origin 0 / 132, parallels -18 and -36, FE 0, FN 0"
 
 # The polar aspects of the Lambert azimuthal equal area, which the registry's polar systems use
 # with other axes: PROJ's cct on a formula string, points around the pole in every quadrant.

@@ -249,8 +249,9 @@ TEST(DatumsProj, ZeroSetsKeepTheirEllipsoidChangeAndZonedRowsNameTheirZone) {
   EXPECT_EQ(points, 2);
 }
 
-// Registry rows of the oblique stereographic (Amersfoort / RD New) and of the Lambert azimuthal
-// equal area (LAEA Europe), added by catalogue add, print PROJ's sterea and laea with the row's own
+// Registry rows of the oblique stereographic (Amersfoort / RD New), the Lambert azimuthal equal area
+// (LAEA Europe) and the Albers conic (GDA94 / Australian Albers), added by catalogue add, print
+// PROJ's sterea, laea and aea with the row's own
 // numbers, and that pipeline through cct gives the WGS 84 points pelorin-cli gives for the same grid
 // points, within a millimetre.
 TEST(DatumsProj, RegistryRowsOfTheNewProjectionsPrintTheirPROJStep) {
@@ -267,6 +268,10 @@ TEST(DatumsProj, RegistryRowsOfTheNewProjectionsPrintTheirPROJStep) {
        "+proj=pipeline +step +inv +proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +a=6378137 "
        "+rf=298.257222101 +step +proj=cart ",
        "3210000 4321000\n1500000 2700000\n5400000 6100000\n"},
+      {"EPSG:3577",
+       "+proj=pipeline +step +inv +proj=aea +lat_0=0 +lon_0=132 +lat_1=-18 +lat_2=-36 +x_0=0 +y_0=0 +a=6378137 "
+       "+rf=298.257222101 ",
+       "-2500000 0\n-1200000 -1800000\n-4800000 1900000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -33,7 +33,7 @@ TEST(RegistryMethods, VerdictByNameEqualsVerdictByCodeForEveryMethodListed) {
   }
   // Exactly the catalogue's own projections; the transverse Mercator's south-oriented (9808) and
   // zoned-grid (9824) forms, whose names begin alike, are other methods.
-  EXPECT_EQ(computed, (std::set<std::string>{"1024", "9801", "9802", "9807", "9809", "9810", "9820", "9829"}));
+  EXPECT_EQ(computed, (std::set<std::string>{"1024", "9801", "9802", "9807", "9809", "9810", "9820", "9822", "9829"}));
   for (const char* other : {"9808", "9824"}) {
     EXPECT_TRUE(listedCodes.count(other)) << other;
     EXPECT_NE(MethodVerdictByCode(other), TMethodVerdict::Computed) << other;

@@ -275,7 +275,7 @@ void TCatalogueLoader::CloseSection() {
   if (r.Refusal.empty()) ShowKeysGivenTwice();
   keysGiven_.clear();
   if (r.Refusal.empty()) {
-    if (centralMeridianGiven_ && !(r.projection >= 2 && r.projection <= 5)) {
+    if (centralMeridianGiven_ && !ProjectionHasMeridianOfOrigin(r.projection)) {
       r.PM = r.PM - r.ZoneSizeD / 2;
       r.CurZone = 1;
       r.AZ = false;
@@ -450,7 +450,7 @@ bool TCatalogueLoader::ReadSpecialKey(TCatalogueKey key, const TKeyText& text, s
       // A code this program has no projection for would convert as a transverse Mercator.
       int64_t code;
       if (!ReadInt32(trimmed, code)) return false;
-      if (code >= prTransverseMercator && code <= prStereographicSphere) r.projection = static_cast<int32_t>(code);
+      if (code >= prTransverseMercator && code <= prAlbersEqualArea) r.projection = static_cast<int32_t>(code);
       else if (code == 5560) r.projection = prTransverseMercator;
       else return false;
       return true;
@@ -463,7 +463,7 @@ bool TCatalogueLoader::ReadSpecialKey(TCatalogueKey key, const TKeyText& text, s
     case TCatalogueKey::CentralMeridian: {
       Extended cm;
       if (!ReadStrictAngle(text.number, cm)) return false;
-      if (r.projection >= 2 && r.projection <= 5) {
+      if (ProjectionHasMeridianOfOrigin(r.projection)) {
         r.CM = cm;
       } else if (!primeMeridianGiven_) {
         r.PM = cm;

@@ -36,7 +36,22 @@ enum : int32_t {
   prLambertSphere = 3,
   prStereographicEllipsoid = 4,
   prStereographicSphere = 5,
+  // EPSG's oblique and equatorial stereographic (method 9809): the ellipsoid onto Gauss's conformal
+  // sphere, then the stereographic of that sphere. Keys as codes 4 and 5.
+  prObliqueStereographic = 6,
+  // Lambert azimuthal equal area on the ellipsoid (EPSG method 9820), through the authalic latitude;
+  // keys CentralMeridian, LatitudeOrigin, FalseEast, FalseNorth (no scale).
+  prLambertAzimuthalEqualArea = 7,
+  // Albers equal-area conic on the ellipsoid (EPSG method 9822); keys as the Lambert cone's
+  // (CentralMeridian, LatitudeOrigin, StandardParallel_1 and _2, FalseEast, FalseNorth), no UCoeff.
+  prAlbersEqualArea = 8,
 };
+
+// Whether CentralMeridian gives the code's meridian of origin (the conic and stereographic codes);
+// otherwise it names the middle of a zone.
+inline bool ProjectionHasMeridianOfOrigin(int32_t code) {
+  return code >= prLambertEllipsoid && code <= prAlbersEqualArea;
+}
 
 // One catalogue row; the defaults are those of a new section.
 struct TEllipsoidParams {

@@ -131,7 +131,9 @@ void TEllipsoid::SetFromRow(const TEllipsoidParams& row, int position, int force
   geoidPresent_ = Geoid() != nullptr && !Geoid()->FileName().empty() && !Transit();
   // Series and constants of the projection, computed once per row.
   ComputeTransverseMercatorSeries();
-  if (projection() == prLambertEllipsoid || projection() == prLambertSphere || projection() == prStereographicEllipsoid)
+  if (projection() == prLambertEllipsoid || projection() == prLambertSphere ||
+      projection() == prStereographicEllipsoid || projection() == prObliqueStereographic ||
+      projection() == prLambertAzimuthalEqualArea || projection() == prAlbersEqualArea)
     ComputeConicAndStereographicConstants();
   // The Helmert set to and from WGS 84.
   SetHelmert(r);

@@ -63,6 +63,21 @@ struct TStereographicConstants {
   uint8_t varSGPES = 3;  // aspect: 1 north polar, 2 south polar, 3 equatorial, 4 oblique
   Extended m0SGP = 0, Xi0R = 0, SinB0 = 0;
 };
+// EPSG's oblique stereographic (9809): Gauss's conformal sphere of radius R = sqrt(rho0 nu0), its
+// longitude factor n and latitude constant c, and the conformal latitude chi0 of the origin.
+struct TObliqueStereographicConstants {
+  Extended R = 0, n = 1, c = 1, sinChi0 = 0, cosChi0 = 1;
+};
+// Lambert azimuthal equal area (9820): q at the pole, the authalic sphere's radius Rq, the scale
+// factor D of the oblique aspect and the authalic latitude beta0 of the origin; aspect as varSGPES.
+struct TAzimuthalEqualAreaConstants {
+  Extended qP = 2, Rq = 0, D = 1, sinBeta0 = 0, cosBeta0 = 1;
+  uint8_t aspect = 3;  // 1 north polar, 2 south polar, otherwise oblique or equatorial
+};
+// Albers equal-area conic (9822): cone constant n, C = m1^2 + n q1, rho0 of the origin, qP of the pole.
+struct TAlbersConstants {
+  Extended n = 0, C = 0, rho0 = 0, qP = 2;
+};
 // The row's angles in radians, the origin of its projections, and its zone width.
 struct TOriginConstants {
   Extended PrimeMeridianR = 0, PrimeParallelR = 0, MeridianOriginR = 0;
@@ -351,6 +366,12 @@ class TEllipsoid {
   TLonLat StereographicEllipsoidInverse(const TNorthEast& p) const;
   TNorthEast StereographicSphereForward(const TLonLat& p) const;
   TLonLat StereographicSphereInverse(const TNorthEast& p) const;
+  TNorthEast ObliqueStereographicForward(const TLonLat& p, TDomainFault& fault) const;
+  TLonLat ObliqueStereographicInverse(const TNorthEast& p) const;
+  TNorthEast AzimuthalEqualAreaForward(const TLonLat& p, TDomainFault& fault) const;
+  TLonLat AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault& fault) const;
+  TNorthEast AlbersForward(const TLonLat& p) const;
+  TLonLat AlbersInverse(const TNorthEast& p, TDomainFault& fault) const;
 
   int fCurrent = 0;
   std::string refusal_, epsg_;
@@ -382,6 +403,9 @@ class TEllipsoid {
   TTransverseMercatorConstants tm_;
   TLambertConicConstants lcc_;
   TStereographicConstants sgp_;
+  TObliqueStereographicConstants osg_;
+  TAzimuthalEqualAreaConstants laea_;
+  TAlbersConstants aea_;
   THelmertTransform fBH;  // to WGS 84
   THelmertTransform fDH;  // from WGS 84
   std::string gName, ggName;

@@ -13,17 +13,21 @@
 namespace pelorin {
 
 enum TDomainFault : uint8_t {
-  pdInside = 0,         // within the projection's domain
-  pdBeyondPole,         // transverse Mercator: the latitude would lie beyond +-90 deg (the
-                        // northing beyond the pole)
-  pdBeyondQuarterTurn,  // transverse Mercator: more than 90 deg from the zone's central meridian
-  pdBeyondHalfTurn,     // web Mercator, Lambert cones: more than 180 deg from the central meridian
-  pdNegativeZone,       // a row whose eastings carry the zone: an easting of -1 000 000 or below
-  pdForeignZone,        // a row whose eastings carry the zone: millions naming a zone the datum
-                        // does not have (beyond its zone count, or another than the row fixes)
-  pdBeyondSeries,       // transverse Mercator: so far from the central meridian that the series'
-                        // answer does not go back onto the point or grid point within 1 mm, or a
-                        // row flattened beyond the series' reach (inverse flattening below 30)
+  pdInside = 0,             // within the projection's domain
+  pdBeyondPole,             // transverse Mercator: the latitude would lie beyond +-90 deg (the
+                            // northing beyond the pole)
+  pdBeyondQuarterTurn,      // transverse Mercator: more than 90 deg from the zone's central meridian
+  pdBeyondHalfTurn,         // web Mercator, Lambert cones: more than 180 deg from the central meridian
+  pdNegativeZone,           // a row whose eastings carry the zone: an easting of -1 000 000 or below
+  pdForeignZone,            // a row whose eastings carry the zone: millions naming a zone the datum
+                            // does not have (beyond its zone count, or another than the row fixes)
+  pdBeyondSeries,           // transverse Mercator: so far from the central meridian that the series'
+                            // answer does not go back onto the point or grid point within 1 mm, or a
+                            // row flattened beyond the series' reach (inverse flattening below 30)
+  pdOppositeOrigin,         // azimuthal equal area: the point opposite the origin (or, polar, the other
+                            // pole), which maps onto a whole circle
+  pdBeyondAzimuthalCircle,  // azimuthal equal area: a plane point beyond the circle the whole
+                            // ellipsoid maps into
   pdDomainFaultCount
 };
 

@@ -2,8 +2,37 @@
 // on the datum's projection code: spherical (web) Mercator; Lambert conformal conic with two
 // standard parallels on the ellipsoid and on the sphere; stereographic on the ellipsoid
 // (conformal-latitude form) and on the sphere, in north polar, south polar, equatorial and
-// oblique aspects. The formulas are the classical closed forms (as collected by Snyder); the
+// oblique aspects; EPSG's oblique stereographic (method 9809), the stereographic of Gauss's
+// conformal sphere (IOGP Guidance Note 7-2). The formulas are the classical closed forms (as collected by Snyder); the
 // ellipsoidal inverses iterate the latitude to 1e-10 rad.
+//
+// EPSG's oblique stereographic (code 6) maps the ellipsoid conformally onto a sphere of radius
+// R = sqrt(rho0 nu0) touching it along the parallel of origin: longitudes from the meridian of origin
+// multiply by n = sqrt(1 + e^2 cos^4 phi0 / (1 - e^2)), and the sphere's latitude chi has
+// sin chi = tanh(n psi + ln(c) / 2) from the isometric latitude psi = atanh(sin phi) - e atanh(e sin phi),
+// the constant c putting the origin's latitude chi0 where the sphere touches. The sphere is then
+// projected stereographically from its point (chi0, lambda0). IOGP's powers w = c ((1 + sin phi) /
+// (1 - sin phi) ((1 - e sin phi) / (1 + e sin phi))^e)^n are the exponentials of these logarithms,
+// here kept as logarithms so no quotient of large numbers loses digits near the poles.
+// Its domain: a longitude more than pi / n from the meridian of origin would land on the sphere a
+// whole turn over another point's place, so the forward refuses it (pdBeyondHalfTurn), and the
+// point opposite the origin on the sphere has no plane point. The inverse covers the whole plane.
+// An origin at a pole is refused with the row (its constant c is 0/0; code 4 is the polar form).
+//
+// The Lambert azimuthal equal area (code 7, EPSG method 9820) maps the ellipsoid onto the sphere of
+// the same area (radius Rq = a sqrt(qP / 2)) by the authalic latitude beta, sin beta = q / qP with
+// q(phi) = (1 - e^2) (sin phi / (1 - e^2 sin^2 phi) + atanh(e sin phi) / e), then projects that sphere
+// azimuthally from the origin; the oblique and equatorial aspects stretch eastings by D and shrink
+// northings by it so the scale along the origin's parallel is true. Polar origins take the polar
+// forms rho = a sqrt(qP -+ q). The point opposite the origin maps onto the whole bounding circle of
+// radius 2 Rq, so it is refused (pdOppositeOrigin), and a plane point beyond that circle has no point
+// (pdBeyondAzimuthalCircle). The inverse finds the latitude from q by Newton's iteration.
+//
+// The Albers equal-area conic (code 8, EPSG method 9822) uses the same q: with
+// m = cos phi / sqrt(1 - e^2 sin^2 phi) at the standard parallels, n = (m1^2 - m2^2) / (q2 - q1)
+// (sin phi1 for equal parallels), C = m1^2 + n q1 and rho = a sqrt(C - n q) / n. Its inverse refuses
+// a cone angle in the gap of the developed cone (pdBeyondHalfTurn) and a radius that would need a
+// latitude beyond the poles (pdBeyondPole).
 //
 // Where the closed forms break down:
 // - Equal standard parallels: the cone constant is the tangent-cone limit n = sin(phi1)
@@ -133,6 +162,75 @@ TLambertConicConstants LambertSphereConstants(Extended a, Extended phi0, Extende
   return k;
 }
 
+// Gauss's conformal sphere of EPSG's oblique stereographic for an origin at latitude phi0.
+TObliqueStereographicConstants ObliqueStereographicConstants(Extended a, Extended e, Extended e2, Extended phi0) {
+  TObliqueStereographicConstants k;
+  const Extended s = Sin(phi0), c = Cos(phi0);
+  const Extended w = 1.0L - e2 * s * s;
+  const Extended rho0 = a * (1.0L - e2) / (w * std::sqrt(w)), nu0 = a / std::sqrt(w);
+  k.R = std::sqrt(rho0 * nu0);
+  k.n = std::sqrt(1.0L + e2 * c * c * c * c / (1.0L - e2));
+  const Extended psi0 = std::atanh(s) - e * std::atanh(e * s);
+  const Extended sinChi0Uncorrected = std::tanh(k.n * psi0);
+  k.c = (k.n + s) * (1.0L - sinChi0Uncorrected) / ((k.n - s) * (1.0L + sinChi0Uncorrected));
+  const Extended u0 = k.n * psi0 + std::log(k.c) / 2.0L;
+  k.sinChi0 = std::tanh(u0);
+  k.cosChi0 = 1.0L / std::cosh(u0);
+  return k;
+}
+
+// q(phi) of the equal-area projections, from sin phi; 2 sin phi on the sphere.
+Extended AuthalicQ(Extended s, Extended e, Extended e2) {
+  if (e == 0) return 2.0L * s;
+  return (1.0L - e2) * (s / (1.0L - e2 * s * s) + std::atanh(e * s) / e);
+}
+
+// The latitude whose q is the given one (|q| <= qP), by Newton's iteration from asin(q / 2).
+Extended LatitudeFromAuthalicQ(Extended q, Extended qP, Extended e, Extended e2) {
+  if (q >= qP) return kHalfPi;
+  if (q <= -qP) return -kHalfPi;
+  if (e == 0) return std::asin(q / 2.0L);
+  Extended phi = std::asin(q / 2.0L);
+  for (int pass = 0; pass < kMaxConformalInversionPasses; ++pass) {
+    const Extended s = Sin(phi), c = Cos(phi), w = 1.0L - e2 * s * s;
+    Extended next = phi + w * w / (2.0L * c) * (q / (1.0L - e2) - s / w - std::atanh(e * s) / e);
+    if (next > kHalfPi) next = kHalfPi;
+    if (next < -kHalfPi) next = -kHalfPi;
+    const bool done = std::fabs(next - phi) <= 1e-15L;
+    phi = next;
+    if (done || std::fabs(phi) == kHalfPi) break;
+  }
+  return phi;
+}
+
+TAzimuthalEqualAreaConstants AzimuthalEqualAreaConstants(Extended a, Extended e, Extended e2, Extended phi0Degrees) {
+  TAzimuthalEqualAreaConstants k;
+  k.qP = AuthalicQ(1.0L, e, e2);
+  k.Rq = a * std::sqrt(k.qP / 2.0L);
+  k.aspect = phi0Degrees == 90 ? 1 : (phi0Degrees == -90 ? 2 : 3);
+  if (k.aspect == 3) {
+    const Extended phi0 = DegToRad(phi0Degrees), s = Sin(phi0);
+    k.sinBeta0 = AuthalicQ(s, e, e2) / k.qP;
+    k.cosBeta0 = std::sqrt(1.0L - k.sinBeta0 * k.sinBeta0);
+    k.D = a * Cos(phi0) / std::sqrt(1.0L - e2 * s * s) / (k.Rq * k.cosBeta0);
+  }
+  return k;
+}
+
+TAlbersConstants AlbersConstants(Extended a, Extended e, Extended e2, Extended phi0, Extended phi1, Extended phi2) {
+  auto m = [e2](Extended phi) {
+    const Extended s = Sin(phi);
+    return Cos(phi) / std::sqrt(1.0L - e2 * s * s);
+  };
+  TAlbersConstants k;
+  k.qP = AuthalicQ(1.0L, e, e2);
+  const Extended m1 = m(phi1), m2 = m(phi2), q1 = AuthalicQ(Sin(phi1), e, e2), q2 = AuthalicQ(Sin(phi2), e, e2);
+  k.n = phi1 == phi2 ? Sin(phi1) : (m1 * m1 - m2 * m2) / (q2 - q1);
+  k.C = m1 * m1 + k.n * q1;
+  k.rho0 = a * std::sqrt(std::fmax(0.0L, k.C - k.n * AuthalicQ(Sin(phi0), e, e2))) / k.n;
+  return k;
+}
+
 // Why the formulas cannot use a cone, or empty: a cone constant of 0 (parallels missing, or
 // symmetric about the equator) divides by zero; so does an origin at the cone's far pole.
 std::string ConeFault(const TLambertConicConstants& k) {
@@ -159,6 +257,26 @@ std::string ProjectionFault(const TEllipsoidParams& r) {
       return fault;
     }
     case prLambertSphere: return ConeFault(LambertSphereConstants(r.a, phi0, phi1, phi2));
+    case prAlbersEqualArea: {
+      const TAlbersConstants k = AlbersConstants(r.a, e, e2, phi0, phi1, phi2);
+      if (!std::isfinite(k.n) || k.n == 0 || !std::isfinite(k.rho0))
+        return "the standard parallels give a cone constant of 0";
+      return {};
+    }
+    case prLambertAzimuthalEqualArea: {
+      const TAzimuthalEqualAreaConstants k = AzimuthalEqualAreaConstants(r.a, e, e2, r.PP);
+      if (!std::isfinite(k.Rq) || !std::isfinite(k.D) || !(k.D > 0))
+        return "the azimuthal equal area's origin gives no projection";
+      return {};
+    }
+    case prObliqueStereographic: {
+      if (!(r.Scale > 0)) return "the scale is 0 or below";
+      if (!(std::fabs(r.PP) < 90)) return "the oblique stereographic has its origin at a pole";
+      const TObliqueStereographicConstants k = ObliqueStereographicConstants(r.a, e, e2, phi0);
+      if (!std::isfinite(k.R) || !std::isfinite(k.c) || !(k.c > 0) || !std::isfinite(k.sinChi0))
+        return "the oblique stereographic's conformal sphere cannot be formed";
+      return {};
+    }
     default:  // transverse Mercator and the stereographic projections divide by the scale
       if (!(r.Scale > 0)) return "the scale is 0 or below";
       return {};
@@ -184,6 +302,13 @@ std::string DomainFaultText(TDomainFault fault) {
       return TranslateText(
           "beyond the reach of the transverse Mercator series~за пределами применимости рядов "
           "поперечной проекции Меркатора~~за межами застосовності рядів поперечної проекції Меркатора");
+    case pdOppositeOrigin:
+      return TranslateText("at the point opposite the projection's origin~в точке, противоположной началу "
+                           "проекции~~у точці, протилежній початку проекції");
+    case pdBeyondAzimuthalCircle:
+      return TranslateText("beyond the circle the projection maps the whole ellipsoid into~за пределами круга, в "
+                           "который проекция отображает весь эллипсоид~~за межами кола, у яке проекція відображає "
+                           "весь еліпсоїд");
     default: return {};
   }
 }
@@ -196,6 +321,9 @@ TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault
     case prLambertSphere: return LambertSphereForward(p);
     case prStereographicEllipsoid: return StereographicEllipsoidForward(p);
     case prStereographicSphere: return StereographicSphereForward(p);
+    case prObliqueStereographic: return ObliqueStereographicForward(p, fault);
+    case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaForward(p, fault);
+    case prAlbersEqualArea: return AlbersForward(p);
     default: return TransverseMercatorForward(p, NZone, fault);
   }
 }
@@ -213,6 +341,9 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault
     case prLambertSphere: return LambertSphereInverse(p, fault);
     case prStereographicEllipsoid: return StereographicEllipsoidInverse(p);
     case prStereographicSphere: return StereographicSphereInverse(p);
+    case prObliqueStereographic: return ObliqueStereographicInverse(p);
+    case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaInverse(p, fault);
+    case prAlbersEqualArea: return AlbersInverse(p, fault);
     default: return TransverseMercatorInverse(p, NZone, fault);
   }
 }
@@ -231,6 +362,12 @@ void TEllipsoid::ComputeConicAndStereographicConstants() {
     sgp_.SinB0 = Sin(org_.B0R);
     sgp_.Xi0R = ConformalLatitude(org_.B0R, ell_.e);
     sgp_.m0SGP = Cos(org_.B0R) / std::sqrt(1.0L - ell_.e2 * sgp_.SinB0 * sgp_.SinB0);
+  } else if (projection() == prObliqueStereographic) {
+    osg_ = ObliqueStereographicConstants(a(), ell_.e, ell_.e2, org_.B0R);
+  } else if (projection() == prLambertAzimuthalEqualArea) {
+    laea_ = AzimuthalEqualAreaConstants(a(), ell_.e, ell_.e2, org_.B0);
+  } else if (projection() == prAlbersEqualArea) {
+    aea_ = AlbersConstants(a(), ell_.e, ell_.e2, phi0, phi1, phi2);
   }
 }
 
@@ -391,6 +528,131 @@ TLonLat TEllipsoid::StereographicSphereInverse(const TNorthEast& p) const {
   else if (sgp_.varSGPES == 2) L = WrapLongitude(org_.L0R + std::atan2(x, y));
   else L = org_.L0R + std::atan2(x * sinC, rho * cosPhi1 * cosC - y * sinPhi1 * sinC);
   return {L, B, p.H};
+}
+
+// --- code 6: EPSG's oblique stereographic, through the conformal sphere ----------------------
+
+TNorthEast TEllipsoid::ObliqueStereographicForward(const TLonLat& p, TDomainFault& fault) const {
+  const Extended dL = osg_.n * WrapLongitude(p.Lon - org_.L0R);
+  const Extended sinPhi = Sin(p.Lat);
+  // Latitude on the sphere: sin chi = tanh u, cos chi = 1 / cosh u (u is infinite at a pole).
+  const Extended u = osg_.n * (std::atanh(sinPhi) - ell_.e * std::atanh(ell_.e * sinPhi)) + std::log(osg_.c) / 2.0L;
+  const Extended sinChi = std::tanh(u), cosChi = 1.0L / std::cosh(u);
+  const Extended cosDL = Cos(dL);
+  const Extended B = 1.0L + sinChi * osg_.sinChi0 + cosChi * osg_.cosChi0 * cosDL;
+  if (std::isnan(u)) return {kNaN, kNaN, p.H};  // a latitude beyond 90 deg
+  if (std::fabs(dL) > kPi || !(B > 0)) {        // a whole turn over, or the point opposite the origin
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  const Extended twoRk = 2.0L * osg_.R * org_.k0;
+  return {FalseNorthing() + twoRk * (sinChi * osg_.cosChi0 - cosChi * osg_.sinChi0 * cosDL) / B,
+          FalseEasting() + twoRk * cosChi * Sin(dL) / B, p.H};
+}
+
+TLonLat TEllipsoid::ObliqueStereographicInverse(const TNorthEast& p) const {
+  const Extended x = p.East - FalseEasting(), y = p.North - FalseNorthing();
+  const Extended rho = std::sqrt(x * x + y * y);
+  if (rho == 0) return {org_.L0R, org_.B0R, p.H};
+  const Extended ce = 2.0L * std::atan(rho / (2.0L * osg_.R * org_.k0));
+  const Extended sinCe = Sin(ce), cosCe = Cos(ce);
+  const Extended sinChi = cosCe * osg_.sinChi0 + y * sinCe * osg_.cosChi0 / rho;
+  const Extended dL = std::atan2(x * sinCe, rho * osg_.cosChi0 * cosCe - y * osg_.sinChi0 * sinCe);
+  // The isometric latitude of the point, then the latitude: tan phi = sinh(psi + e atanh(e sin phi)).
+  const Extended clamped = sinChi > 1 ? 1.0L : (sinChi < -1 ? -1.0L : sinChi);
+  const Extended psi = (std::atanh(clamped) - std::log(osg_.c) / 2.0L) / osg_.n;
+  Extended phi = std::atan(std::sinh(psi));
+  for (int pass = 0; pass < kMaxConformalInversionPasses; ++pass) {
+    const Extended next = std::atan(std::sinh(psi + ell_.e * std::atanh(ell_.e * Sin(phi))));
+    const bool done = std::fabs(next - phi) <= 1e-15L;
+    phi = next;
+    if (done) break;
+  }
+  return {org_.L0R + dL / osg_.n, phi, p.H};
+}
+
+// --- code 7: Lambert azimuthal equal area on the ellipsoid ---------------------------------
+
+TNorthEast TEllipsoid::AzimuthalEqualAreaForward(const TLonLat& p, TDomainFault& fault) const {
+  if (!(std::fabs(p.Lat) <= kHalfPi)) return {kNaN, kNaN, p.H};  // a latitude beyond 90 deg
+  const Extended dL = WrapLongitude(p.Lon - org_.L0R);
+  const Extended q = AuthalicQ(Sin(p.Lat), ell_.e, ell_.e2);
+  const Extended sinDL = Sin(dL), cosDL = Cos(dL);
+  if (laea_.aspect == 1 || laea_.aspect == 2) {
+    const bool north = laea_.aspect == 1;
+    const Extended fromPole = north ? laea_.qP - q : laea_.qP + q;
+    if (!(fromPole < 2.0L * laea_.qP)) {  // the other pole
+      fault = pdOppositeOrigin;
+      return {kNaN, kNaN, p.H};
+    }
+    const Extended rho = a() * std::sqrt(fromPole > 0 ? fromPole : 0.0L);
+    return {FalseNorthing() + (north ? -rho : rho) * cosDL, FalseEasting() + rho * sinDL, p.H};
+  }
+  const Extended sinBeta = std::fmin(1.0L, std::fmax(-1.0L, q / laea_.qP));
+  const Extended cosBeta = std::sqrt(1.0L - sinBeta * sinBeta);
+  const Extended denominator = 1.0L + laea_.sinBeta0 * sinBeta + laea_.cosBeta0 * cosBeta * cosDL;
+  if (!(denominator > 0)) {
+    fault = pdOppositeOrigin;
+    return {kNaN, kNaN, p.H};
+  }
+  const Extended B = laea_.Rq * std::sqrt(2.0L / denominator);
+  return {FalseNorthing() + B / laea_.D * (laea_.cosBeta0 * sinBeta - laea_.sinBeta0 * cosBeta * cosDL),
+          FalseEasting() + B * laea_.D * cosBeta * sinDL, p.H};
+}
+
+TLonLat TEllipsoid::AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault& fault) const {
+  const Extended x = p.East - FalseEasting(), y = p.North - FalseNorthing();
+  if (laea_.aspect == 1 || laea_.aspect == 2) {
+    const bool north = laea_.aspect == 1;
+    const Extended rho = std::sqrt(x * x + y * y);
+    if (rho > 2.0L * laea_.Rq) {
+      fault = pdBeyondAzimuthalCircle;
+      return {kNaN, kNaN, p.H};
+    }
+    const Extended fromPole = rho * rho / (a() * a());
+    const Extended q = north ? laea_.qP - fromPole : fromPole - laea_.qP;
+    const Extended L = rho == 0 ? org_.L0R : org_.L0R + (north ? std::atan2(x, -y) : std::atan2(x, y));
+    return {WrapLongitude(L), LatitudeFromAuthalicQ(q, laea_.qP, ell_.e, ell_.e2), p.H};
+  }
+  const Extended rho = std::sqrt(x * x / (laea_.D * laea_.D) + laea_.D * laea_.D * y * y);
+  if (rho > 2.0L * laea_.Rq) {
+    fault = pdBeyondAzimuthalCircle;
+    return {kNaN, kNaN, p.H};
+  }
+  if (rho == 0) return {org_.L0R, org_.B0R, p.H};
+  const Extended C = 2.0L * ClampedAsin(rho / (2.0L * laea_.Rq));
+  const Extended sinC = Sin(C), cosC = Cos(C);
+  const Extended sinBeta = cosC * laea_.sinBeta0 + laea_.D * y * sinC * laea_.cosBeta0 / rho;
+  const Extended dL =
+      std::atan2(x * sinC, laea_.D * rho * laea_.cosBeta0 * cosC - laea_.D * laea_.D * y * laea_.sinBeta0 * sinC);
+  const Extended q = laea_.qP * std::fmin(1.0L, std::fmax(-1.0L, sinBeta));
+  return {WrapLongitude(org_.L0R + dL), LatitudeFromAuthalicQ(q, laea_.qP, ell_.e, ell_.e2), p.H};
+}
+
+// --- code 8: Albers equal-area conic on the ellipsoid ------------------------------------
+
+TNorthEast TEllipsoid::AlbersForward(const TLonLat& p) const {
+  if (!(std::fabs(p.Lat) <= kHalfPi)) return {kNaN, kNaN, p.H};  // a latitude beyond 90 deg
+  const Extended theta = aea_.n * WrapLongitude(p.Lon - org_.L0R);
+  const Extended q = AuthalicQ(Sin(p.Lat), ell_.e, ell_.e2);
+  const Extended rho = a() * std::sqrt(std::fmax(0.0L, aea_.C - aea_.n * q)) / aea_.n;
+  return {FalseNorthing() + aea_.rho0 - rho * Cos(theta), FalseEasting() + rho * Sin(theta), p.H};
+}
+
+TLonLat TEllipsoid::AlbersInverse(const TNorthEast& p, TDomainFault& fault) const {
+  const Extended x = p.East - FalseEasting(), dy = aea_.rho0 - (p.North - FalseNorthing());
+  const Extended theta = ConeAngle(x, dy, aea_.n);
+  if (InConeGap(theta, aea_.n)) {
+    fault = pdBeyondHalfTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  const Extended rho = std::sqrt(x * x + dy * dy);
+  const Extended q = (aea_.C - rho * rho * aea_.n * aea_.n / (a() * a())) / aea_.n;
+  if (std::fabs(q) > aea_.qP * (1.0L + 1e-15L)) {
+    fault = pdBeyondPole;
+    return {kNaN, kNaN, p.H};
+  }
+  return {org_.L0R + theta / aea_.n, LatitudeFromAuthalicQ(q, aea_.qP, ell_.e, ell_.e2), p.H};
 }
 
 }  // namespace pelorin

@@ -12,11 +12,15 @@
 // - Polar Stereographic (variant A) (9810): projection 4 with the latitude of origin at a pole;
 //   variant B (9829) is the same projection with k0 = m_c sqrt((1+e)^(1+e) (1-e)^(1-e)) / (2 t_c)
 //   from its standard parallel.
+// - Oblique Stereographic (9809): projection 6, the stereographic of Gauss's conformal sphere; a
+//   grid unit other than the metre enters its scale as for the transverse Mercator.
+// - Lambert Azimuthal Equal Area (9820): projection 7, in metres (it has no scale to carry another
+//   unit); its polar aspects too.
+// - Albers Equal Area (9822): projection 8, in metres.
 // - Popular Visualisation Pseudo Mercator (1024): projection 1 (sphere of radius a, no false
 //   origin).
 // - Geographic 2D CRSs: the ellipsoid and the Helmert set.
-// Refused, among others: Oblique Stereographic (9809), a double projection through a conformal
-// sphere that the catalogue's conformal-latitude stereographic does not compute; Cassini, Krovak,
+// Refused, among others: Cassini, Krovak,
 // the oblique Mercators, south-oriented grids, prime meridians other than Greenwich.
 //
 // A grid unit other than the metre: the Lambert cone has the units coefficient for it; the
@@ -815,6 +819,51 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
       if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
+    } else if (method == "9809") {  // EPSG's oblique stereographic
+      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"),
+                       *fn = need("8807");
+      if (!lat0 || !lon0 || !k0 || !fe || !fn) return Refused(s, missing);
+      keys.push_back(CatalogueKeyLine(K::Projection, "6"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat0->value)));
+      keys.push_back(CatalogueKeyLine(
+          K::Scale, metres ? Number(k0->value) : LongNumber(static_cast<long double>(k0->value) / unit)));
+      if (!metres) notes.push_back(unitNote + "; the scale holds k0 / unit, k0 = " + Number(k0->value));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+      if (!metres) keys.push_back(CatalogueKeyLine(K::GridUnit, GridUnitValue(unit, unitCode)));
+    } else if (method == "9820") {  // Lambert azimuthal equal area
+      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");
+      if (!lat0 || !lon0 || !fe || !fn) return Refused(s, missing);
+      if (!metres)
+        return Refused(s, TranslateText("the catalogue's azimuthal equal area works in metres~азимутальная "
+                                        "равновеликая проекция каталога работает в метрах~~азимутальна рівновелика "
+                                        "проєкція каталогу працює в метрах"));
+      keys.push_back(CatalogueKeyLine(K::Projection, "7"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat0->value)));
+      keys.push_back(CatalogueKeyLine(K::Scale, "1"));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+    } else if (method == "9822") {  // Albers equal-area conic
+      const TParameter *latF = need("8821"), *lonF = need("8822"), *sp1 = need("8823"), *sp2 = need("8824"),
+                       *ef = need("8826"), *nf = need("8827");
+      if (!latF || !lonF || !sp1 || !sp2 || !ef || !nf) return Refused(s, missing);
+      if (!metres)
+        return Refused(s, TranslateText("the catalogue's Albers conic works in metres~коническая проекция Альберса "
+                                        "каталога работает в метрах~~конічна проєкція Альберса каталогу працює в "
+                                        "метрах"));
+      keys.push_back(CatalogueKeyLine(K::Projection, "8"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lonF->value)));
+      keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(latF->value)));
+      keys.push_back(CatalogueKeyLine(K::StandardParallel1, Number(sp1->value)));
+      keys.push_back(CatalogueKeyLine(K::StandardParallel2, Number(sp2->value)));
+      keys.push_back(CatalogueKeyLine(K::Scale, "1"));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*ef, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*nf, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
     } else {  // 1024, the web Mercator
       const TParameter *lon0 = need("8802"), *fe = need("8806"), *fn = need("8807");
       if (!lon0 || !fe || !fn) return Refused(s, missing);

@@ -76,6 +76,18 @@ std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& 
            " +x_0=" + Num(r.FE) + " +y_0=" + Num(r.FN) + " " +
            (r.projection == prStereographicSphere ? "+R=" + Num(r.a) : ellipsoid);
       break;
+    case prObliqueStereographic:
+      p += " +step +inv +proj=sterea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) +
+           " +x_0=" + Num(r.FE) + " +y_0=" + Num(r.FN) + " " + ellipsoid;
+      break;
+    case prLambertAzimuthalEqualArea:
+      p += " +step +inv +proj=laea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +x_0=" + Num(r.FE) +
+           " +y_0=" + Num(r.FN) + " " + ellipsoid;
+      break;
+    case prAlbersEqualArea:
+      p += " +step +inv +proj=aea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +lat_1=" + Num(r.SP1) +
+           " +lat_2=" + Num(r.SP2) + " +x_0=" + Num(r.FE) + " +y_0=" + Num(r.FN) + " " + ellipsoid;
+      break;
     default: {
       const long double zoneSize = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
       const int z = r.CurZone > 0 ? r.CurZone : (zone > 0 ? zone : 1);

@@ -24,7 +24,9 @@ constexpr TMethodRow kMethods[] = {
     {"9810", "Polar Stereographic (variant A)", TMethodVerdict::Computed},
     {"9829", "Polar Stereographic (variant B)", TMethodVerdict::Computed},
     {"1024", "Popular Visualisation Pseudo Mercator", TMethodVerdict::Computed},
-    {"9809", "Oblique Stereographic", TMethodVerdict::OtherStereographic},
+    {"9809", "Oblique Stereographic", TMethodVerdict::Computed},
+    {"9820", "Lambert Azimuthal Equal Area", TMethodVerdict::Computed},
+    {"9822", "Albers Equal Area", TMethodVerdict::Computed},
 };
 
 const TMethodRow* RowOfCode(const std::string& code) {
@@ -54,13 +56,6 @@ TMethodVerdict MethodVerdictByName(const std::string& name) {
 std::string MethodRefusal(TMethodVerdict verdict, const std::string& name, const std::string& code) {
   switch (verdict) {
     case TMethodVerdict::Computed: return {};
-    case TMethodVerdict::OtherStereographic:
-      return TranslateText(
-          "EPSG's oblique stereographic (9809) projects through a conformal sphere; the catalogue's "
-          "stereographic is another formulation~стереографическая косая проекция EPSG (9809) проектирует "
-          "через конформную сферу; стереографическая проекция каталога — другая формулировка~~стереографічна "
-          "коса проекція EPSG (9809) проектує через конформну сферу; стереографічна проекція каталогу — "
-          "інше формулювання");
     case TMethodVerdict::NotComputed: break;
   }
   return TranslateText("the catalogue has no projection ~в каталоге нет проекции ~~у каталозі немає проекції ") + name +

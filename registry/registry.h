@@ -41,9 +41,8 @@ bool SearchRegistry(const std::string& text, size_t limit, std::vector<TRegistry
 // What the catalogue makes of an EPSG projection method. One table decides, by the method's code
 // (a section) and by its exact name (the search list gives names only), so both agree.
 enum class TMethodVerdict {
-  Computed,            // one of the catalogue's projections in the form EPSG defines it
-  OtherStereographic,  // EPSG's oblique stereographic (9809), another formulation
-  NotComputed,         // any other method
+  Computed,     // one of the catalogue's projections in the form EPSG defines it
+  NotComputed,  // any other method
 };
 TMethodVerdict MethodVerdictByCode(const std::string& code);
 TMethodVerdict MethodVerdictByName(const std::string& name);

@@ -66,6 +66,17 @@ std::string ProjectionName(const TEllipsoid& d) {
     case prStereographicSphere:
       return TranslateText(
           "stereographic on the sphere~стереографическая проекция на сфере~~стереографічна проєкція на сфері");
+    case prObliqueStereographic:
+      return TranslateText(
+          "oblique stereographic through the conformal sphere~косая стереографическая проекция через конформную "
+          "сферу~~коса стереографічна проєкція через конформну сферу");
+    case prAlbersEqualArea:
+      return TranslateText("Albers equal-area conic~равновеликая коническая проекция Альберса~~рівновелика конічна "
+                           "проєкція Альберса");
+    case prLambertAzimuthalEqualArea:
+      return TranslateText(
+          "Lambert azimuthal equal area~азимутальная равновеликая проекция Ламберта~~азимутальна рівновелика "
+          "проєкція Ламберта");
     default: return std::to_string(d.projection());
   }
 }

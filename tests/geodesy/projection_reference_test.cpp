@@ -135,6 +135,34 @@ std::vector<TReferenceCase> Cases() {
        Stereographic(kBesselA, kBesselF, prStereographicSphere, 52.156160556L, 5.387638889L, 0.9999079L, 155000,
                      463000),
        0.0001L, 0.0001L, false},
+      // EPSG's oblique stereographic through the conformal sphere, 200 points over each system's
+      // area of use (make_registry_projection_fixtures.sh, cs2cs on the system's own datum):
+      // within 0.1 mm of PROJ both ways.
+      {"epsg_28992_rd_new.csv",
+       Stereographic(kBesselA, kBesselF, prObliqueStereographic, 52.15616055555555L, 5.3876388888888895L, 0.9999079L,
+                     155000, 463000),
+       0.0001L, 0.0001L, false},
+      {"epsg_31700_stereo70.csv",
+       Stereographic(6378245, 298.3L, prObliqueStereographic, 46, 25, 0.99975L, 500000, 500000), 0.0001L, 0.0001L,
+       false},
+      // Lambert azimuthal equal area, 200 points over each system's area of use (the same script):
+      // within 0.1 mm of PROJ both ways.
+      {"epsg_3035_laea_europe.csv",
+       Stereographic(6378137, kGrs80F, prLambertAzimuthalEqualArea, 52, 10, 1, 4321000, 3210000), 0.0001L, 0.0001L,
+       false},
+      // Albers equal-area conic, 200 points over each system's area of use (the same script): within
+      // 0.1 mm of PROJ both ways.
+      {"epsg_3338_alaska_albers.csv", Lambert(6378137, kGrs80F, prAlbersEqualArea, 55, 65, 50, -154, 0, 0, 1), 0.0001L,
+       0.0001L, false},
+      {"epsg_3577_australian_albers.csv", Lambert(6378137, kGrs80F, prAlbersEqualArea, -18, -36, 0, 132, 0, 0, 1),
+       0.0001L, 0.0001L, false},
+      {"laea_north_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, 90, -40, 1, 0, 0), 0.0001L,
+       0.0001L, false},
+      {"laea_south_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, -90, 20, 1, 1000, 2000),
+       0.0001L, 0.0001L, false},
+      {"epsg_9947_laea_iceland.csv",
+       Stereographic(6378137, kGrs80F, prLambertAzimuthalEqualArea, 65, -19, 1, 1700000, 1300000), 0.0001L, 0.0001L,
+       false},
   };
 }
 

@@ -239,5 +239,128 @@ TEST_F(Projections, StereographicOriginZeroIsEquatorialAndAMillionthIsOblique) {
   EXPECT_NEAR(g.North, 2390324.699846L, 0.0001L);
 }
 
+// EPSG's oblique stereographic: the origin maps to the false origin; longitudes on the conformal
+// sphere are n times the ellipsoid's, so one more than pi / n from the meridian of origin would lie
+// a whole turn over and is refused, as the point opposite the origin; everything nearer goes back
+// onto itself, the pole and the far side of the sphere included, and every plane point has its point.
+TEST_F(Projections, ObliqueStereographicDomainIsHalfATurnOnTheConformalSphere) {
+  TEllipsoidParams r = Wgs84(prObliqueStereographic);
+  r.PP = 46;
+  r.CM = 25;
+  r.Scale = 0.99975L;
+  r.FE = 500000;
+  r.FN = 500000;
+  d.SetFromRow(r, 1);
+  TDomainFault fault = pdInside;
+  const TNorthEast origin = d.GeodesiaToGauss(Geodetic(46, 25), 0, fault);
+  EXPECT_EQ(fault, pdInside);
+  EXPECT_NEAR(origin.North, 500000, 1e-9L);
+  EXPECT_NEAR(origin.East, 500000, 1e-9L);
+  // n = sqrt(1 + e^2 cos^4 46 / (1 - e^2)) = 1.000784...: pi / n is 179.859 deg.
+  for (Extended dl : {179.9L, -179.9L, 180.0L}) {
+    for (Extended lat : {-46.0L, 0.0L, 60.0L}) {
+      EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(lat, 25 + dl), 0, fault))) << static_cast<double>(dl);
+      EXPECT_EQ(fault, pdBeyondHalfTurn);
+    }
+  }
+  const struct {
+    Extended lat, lon;
+  } inside[] = {{90, 0}, {-90, 0}, {-46, 25 + 179.8L}, {-46, 25 - 179.8L}, {0, -100}, {-80, 150}, {46.5L, 25.5L}};
+  for (const auto& p : inside) {
+    SCOPED_TRACE(::testing::Message() << static_cast<double>(p.lat) << " " << static_cast<double>(p.lon));
+    const TNorthEast g = d.GeodesiaToGauss(Geodetic(p.lat, p.lon), 0, fault);
+    ASSERT_EQ(fault, pdInside);
+    ASSERT_TRUE(Finite(g));
+    const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(RadToDeg(back.Lat), p.lat, 1e-9L);
+    if (std::fabs(p.lat) < 90) {
+      EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - DegToRad(p.lon))), 0, 1e-9L);
+    }
+  }
+  // Far plane points come from near the point opposite the origin, and project back onto themselves.
+  for (const TNorthEast far : {TNorthEast{5e9L, 3e9L, 0}, TNorthEast{-4e8L, 1e7L, 0}, TNorthEast{500000, -7e8L, 0}}) {
+    const TLonLat geodetic = d.GaussToGeodesia(far, 0, fault);
+    ASSERT_TRUE(Finite(geodetic));
+    const TNorthEast back = d.GeodesiaToGauss(geodetic, 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(back.North / far.North, 1, 1e-6L);
+    EXPECT_NEAR(back.East / far.East, 1, 1e-6L);
+  }
+}
+
+// The Lambert azimuthal equal area maps the whole ellipsoid but the point opposite the origin (in
+// the polar aspects the other pole) into the circle of radius 2 Rq: that point is refused, and so is
+// every plane point beyond the circle; points just inside it go back onto themselves.
+TEST_F(Projections, AzimuthalEqualAreaRefusesTheOppositePointAndBeyondItsCircle) {
+  for (Extended origin : {52.0L, 0.0L, 90.0L, -90.0L}) {
+    SCOPED_TRACE(static_cast<double>(origin));
+    TEllipsoidParams r = Wgs84(prLambertAzimuthalEqualArea);
+    r.PP = origin;
+    r.CM = 10;
+    r.FE = 4321000;
+    r.FN = 3210000;
+    d.SetFromRow(r, 1);
+    TDomainFault fault = pdInside;
+    const TNorthEast o = d.GeodesiaToGauss(Geodetic(origin, 10), 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(o.North, 3210000, 1e-9L);
+    EXPECT_NEAR(o.East, 4321000, 1e-9L);
+    EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(-origin, -170), 0, fault)));
+    EXPECT_EQ(fault, pdOppositeOrigin);
+    // Near the opposite point: inside, and back onto itself.
+    const TLonLat nearOpposite = Geodetic(std::fabs(origin) == 90 ? -origin * 0.999L : -origin + 0.5L, -169);
+    const TNorthEast g = d.GeodesiaToGauss(nearOpposite, 0, fault);
+    ASSERT_EQ(fault, pdInside);
+    const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+    EXPECT_EQ(fault, pdInside);
+    EXPECT_NEAR(RadToDeg(back.Lat), RadToDeg(nearOpposite.Lat), 1e-8L);
+    EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - nearOpposite.Lon)), 0, 1e-8L);
+    // 2 Rq is about 12 742 km on WGS 84: 13 000 km from the false origin lies beyond the circle.
+    for (const TNorthEast beyond : {TNorthEast{3210000 + 13e6L, 4321000, 0}, TNorthEast{3210000, 4321000 - 13e6L, 0}}) {
+      EXPECT_FALSE(Finite(d.GaussToGeodesia(beyond, 0, fault)));
+      EXPECT_EQ(fault, pdBeyondAzimuthalCircle);
+    }
+  }
+}
+
+// The Albers cone: a grid point in the gap of the developed cone, or so far from the apex (or so
+// near it) that its latitude would lie beyond a pole, has no point; points 179.9 deg from the central
+// meridian and at the poles go back onto themselves.
+TEST_F(Projections, AlbersRefusesTheConesGapAndBeyondThePoles) {
+  for (Extended sign : {1.0L, -1.0L}) {
+    SCOPED_TRACE(static_cast<double>(sign));
+    TEllipsoidParams r = Wgs84(prAlbersEqualArea);
+    r.SP1 = 55 * sign;
+    r.SP2 = 65 * sign;
+    r.PP = 50 * sign;
+    r.CM = -154;
+    d.SetFromRow(r, 1);
+    TDomainFault fault = pdInside;
+    for (const auto& [lat, lon] : std::initializer_list<std::pair<Extended, Extended>>{
+             {60 * sign, 25.9L}, {60 * sign, 25.9L - 359.8L}, {90, 0}, {-90, 100}, {0, -154}}) {
+      const TNorthEast g = d.GeodesiaToGauss(Geodetic(lat, lon), 0, fault);
+      ASSERT_TRUE(Finite(g));
+      const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+      EXPECT_EQ(fault, pdInside);
+      // At a pole the latitude follows the square root of the radius' last digits: 2e-8 deg (2 mm)
+      // there, against 1e-10 deg a degree away.
+      EXPECT_NEAR(RadToDeg(back.Lat), lat, std::fabs(lat) == 90 ? 3e-8L : 1e-8L);
+      if (std::fabs(lat) < 90) {
+        EXPECT_NEAR(RadToDeg(WrapLongitude(back.Lon - DegToRad(lon))), 0, 1e-8L);
+      }
+    }
+    // Behind the apex, across the gap: more than half a turn from the central meridian.
+    const TNorthEast apex = d.GeodesiaToGauss(Geodetic(90 * sign, -154), 0);
+    const TNorthEast behind{apex.North + sign * 3e7L, d.FalseEasting() + 1, 0};
+    EXPECT_FALSE(Finite(d.GaussToGeodesia(behind, 0, fault)));
+    EXPECT_TRUE(fault == pdBeyondHalfTurn || fault == pdBeyondPole) << static_cast<int>(fault);
+    // On the central meridian, far beyond the far pole's circle.
+    const TNorthEast far{apex.North - sign * 4e7L, d.FalseEasting(), 0};
+    EXPECT_FALSE(Finite(d.GaussToGeodesia(far, 0, fault)));
+    EXPECT_EQ(fault, pdBeyondPole);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

@@ -249,5 +249,71 @@ TEST(DatumsProj, ZeroSetsKeepTheirEllipsoidChangeAndZonedRowsNameTheirZone) {
   EXPECT_EQ(points, 2);
 }
 
+// Registry rows of the oblique stereographic (Amersfoort / RD New), the Lambert azimuthal equal area
+// (LAEA Europe) and the Albers conic (GDA94 / Australian Albers), added by catalogue add, print
+// PROJ's sterea, laea and aea with the row's own
+// numbers, and that pipeline through cct gives the WGS 84 points pelorin-cli gives for the same grid
+// points, within a millimetre.
+TEST(DatumsProj, RegistryRowsOfTheNewProjectionsPrintTheirPROJStep) {
+  const struct {
+    const char* code;
+    const char* step;       // how the pipeline begins
+    const char* gridLines;  // northing easting
+  } cases[] = {
+      {"EPSG:28992",
+       "+proj=pipeline +step +inv +proj=sterea +lat_0=52.15616055555555 +lon_0=5.3876388888888895 +k=0.9999079 "
+       "+x_0=155000 +y_0=463000 +a=6377397.155 +rf=299.1528128 +step +proj=cart ",
+       "463000 155000\n306000 13000\n619000 278000\n"},
+      {"EPSG:3035",
+       "+proj=pipeline +step +inv +proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +a=6378137 "
+       "+rf=298.257222101 +step +proj=cart ",
+       "3210000 4321000\n1500000 2700000\n5400000 6100000\n"},
+      {"EPSG:3577",
+       "+proj=pipeline +step +inv +proj=aea +lat_0=0 +lon_0=132 +lat_1=-18 +lat_2=-36 +x_0=0 +y_0=0 +a=6378137 "
+       "+rf=298.257222101 ",
+       "-2500000 0\n-1200000 -1800000\n-4800000 1900000\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    TempDir dir;
+    const std::string catalogue = dir.File("Datums.ini");
+    std::ofstream(catalogue) << "[WGS 84]\r\na=6378137\r\nf=298.257223563\r\n";
+    const CliResult added = RunCli({"--catalogue", catalogue, "catalogue", "add", c.code});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    const CliResult listed = RunCli({"--catalogue", catalogue, "datums", "--proj"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    const auto row = ProjLine(listed.out, 2);
+    ASSERT_EQ(row.size(), 3u) << listed.out;  // no zones
+    EXPECT_EQ(row[2].rfind(c.step, 0), 0u) << row[2];
+    std::string cctInput, line;
+    std::stringstream points(c.gridLines);
+    while (std::getline(points, line)) {
+      const auto w = Words(line);
+      cctInput += w[1] + " " + w[0] + " 0\n";
+    }
+    const CliResult ours = RunCli({"--catalogue", catalogue, "convert", "--no-names", "--from", "2", "--from-type",
+                                   "grid", "--to", "1", "--to-type", "geo", "--to-angle", "deg"},
+                                  c.gridLines);
+    ASSERT_EQ(ours.exitCode, 0) << ours.err;
+    const std::string theirs = CctOutput(row[2], cctInput);
+    ASSERT_FALSE(theirs.empty()) << row[2];
+    std::stringstream a(ours.out), b(theirs);
+    std::string la, lb;
+    int compared = 0;
+    while (std::getline(a, la) && std::getline(b, lb)) {
+      const auto wa = Words(la), wb = Words(lb);
+      ASSERT_GE(wa.size(), 2u) << la;
+      ASSERT_GE(wb.size(), 2u) << lb;
+      const long double lat = std::stold(wa[0]), lon = std::stold(wa[1]);
+      const long double north = (lat - std::stold(wb[1])) * kMetresPerDegree;
+      const long double east =
+          (lon - std::stold(wb[0])) * kMetresPerDegree * std::cos(lat * 3.14159265358979L / 180.0L);
+      EXPECT_LT(std::hypot(north, east), 0.001L) << la << " | " << lb;
+      ++compared;
+    }
+    EXPECT_EQ(compared, 3);
+  }
+}
+
 }  // namespace
 }  // namespace pelorin

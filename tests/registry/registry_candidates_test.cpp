@@ -120,7 +120,7 @@ TEST(RegistryCandidates, SayWhetherTheCatalogueCanExpressThem) {
        "EPSG:15865+EPSG:1149",
        "yes (catalogue add EPSG:4284 --via EPSG:15865) (catalogue add EPSG:4258 --via EPSG:1149)"},
       {{"EPSG:4284", "EPSG:4258"}, "EPSG:5586+EPSG:9901", "no: a Helmert set that does not go to WGS 84"},
-      {{"EPSG:28992"}, "EPSG:4833", "no: EPSG's oblique stereographic (9809)"},
+      {{"EPSG:28992"}, "EPSG:4833", "yes (catalogue add EPSG:28992 --via EPSG:4833)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"catalogue", "candidates"};

@@ -11,9 +11,7 @@
 namespace pelorin::registry {
 
 void PrintTo(TMethodVerdict v, std::ostream* os) {
-  *os << (v == TMethodVerdict::Computed             ? "Computed"
-          : v == TMethodVerdict::OtherStereographic ? "OtherStereographic"
-                                                    : "NotComputed");
+  *os << (v == TMethodVerdict::Computed ? "Computed" : "NotComputed");
 }
 
 namespace {
@@ -35,8 +33,8 @@ TEST(RegistryMethods, VerdictByNameEqualsVerdictByCodeForEveryMethodListed) {
   }
   // Exactly the catalogue's own projections; the transverse Mercator's south-oriented (9808) and
   // zoned-grid (9824) forms, whose names begin alike, are other methods.
-  EXPECT_EQ(computed, (std::set<std::string>{"1024", "9801", "9802", "9807", "9810", "9829"}));
-  for (const char* other : {"9808", "9824", "9809"}) {
+  EXPECT_EQ(computed, (std::set<std::string>{"1024", "9801", "9802", "9807", "9809", "9810", "9820", "9822", "9829"}));
+  for (const char* other : {"9808", "9824"}) {
     EXPECT_TRUE(listedCodes.count(other)) << other;
     EXPECT_NE(MethodVerdictByCode(other), TMethodVerdict::Computed) << other;
   }
@@ -51,7 +49,7 @@ TEST(RegistryMethods, TheSearchListOffersOnlyComputedMethods) {
   } cases[] = {{"2053", false},   // Hartebeesthoek94 / Lo29: Transverse Mercator (South Orientated)
                {"22289", false},  // Cape / Lo29: the same
                {"32600", false},  // WGS 84 / UTM grid system (northern hemisphere): zoned grid system
-               {"28992", false},  // Amersfoort / RD New: oblique stereographic
+               {"28992", true},   // Amersfoort / RD New: EPSG's oblique stereographic
                {"32635", true},  {"2154", true}, {"3857", true}, {"3031", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

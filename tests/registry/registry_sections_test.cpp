@@ -172,6 +172,8 @@ TEST(RegistrySections, EveryRowOfADatumGetsTheSetThatCoversMostOfTheDatum) {
 // Two rows of one datum convert into each other by their projections alone, as PROJ does:
 //   echo "48.5 2.5 0" | cs2cs -f %.4f EPSG:4230 EPSG:23031       -> 463062.3837 5372102.0252 0.0000
 //   echo "41.0 -111.9 0" | cs2cs -f %.4f EPSG:4152 EPSG:2921     -> 1530010.4226 3523983.4019 0.0000 (ft)
+//   echo "52.1 5.3 0" | cs2cs -f %.4f EPSG:4289 EPSG:28992       -> 148995.8424 456755.9432 0.0000
+//   echo "53 11 0" | cs2cs -f %.4f EPSG:4258 EPSG:3035           -> 3321736.4630 4388138.6005 0.0000 (N E)
 // (with the sets of a corner of the datum, ED50 moved this point by a metre in the plane and 38 m in
 // height, NAD83(HARN) by 4 ft).
 TEST(RegistrySections, RowsOfOneDatumConvertByTheirProjectionsAlone) {
@@ -183,7 +185,11 @@ TEST(RegistrySections, RowsOfOneDatumConvertByTheirProjectionsAlone) {
     double north, east;
   };
   const TPair pairs[] = {{"4230", "23031", "P 48.5 2.5 0", "m", 5372102.0252, 463062.3837},
-                         {"4152", "2921", "P 41.0 -111.9 0", "ft", 3523983.4019, 1530010.4226}};
+                         {"4152", "2921", "P 41.0 -111.9 0", "ft", 3523983.4019, 1530010.4226},
+                         // EPSG's oblique stereographic: Amersfoort / RD New
+                         {"4289", "28992", "P 52.1 5.3 0", "m", 456755.9432, 148995.8424},
+                         // Lambert azimuthal equal area: ETRS89-extended / LAEA Europe
+                         {"4258", "3035", "P 53 11 0", "m", 3321736.4630, 4388138.6005}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(std::string("EPSG:") + p.geographic + " to EPSG:" + p.projected);
     TempDir dir;
@@ -217,13 +223,14 @@ TEST(RegistrySections, RefuseWhatTheCatalogueCannotComputeAndWriteNothing) {
     const char* reason;
   };
   const TCase cases[] = {
-      {"28992", "oblique stereographic (9809)"},  // Amersfoort / RD New: a double projection
+      {"31700", "no Helmert set from Dealul Piscului 1970"},  // Stereo 70: its method is computed, its datum not
       {"5514", "Krovak"},
-      {"3068", "Cassini-Soldner"},          // DHDN / Soldner Berlin
-      {"2056", "Hotine Oblique Mercator"},  // CH1903+ / LV95
-      {"3375", "Hotine Oblique Mercator"},  // GDM2000 / Peninsula RSO
-      {"3035", "Lambert Azimuthal Equal Area"},
-      {"3395", "Mercator (variant A)"},  // the ellipsoidal Mercator is not the web Mercator
+      {"3068", "Cassini-Soldner"},                            // DHDN / Soldner Berlin
+      {"2056", "Hotine Oblique Mercator"},                    // CH1903+ / LV95
+      {"3375", "Hotine Oblique Mercator"},                    // GDM2000 / Peninsula RSO
+      {"2163", "Lambert Azimuthal Equal Area (Spherical)"},   // US National Atlas Equal Area
+      {"3575", "the grid axes do not point east and north"},  // WGS 84 / North Pole LAEA Europe
+      {"3395", "Mercator (variant A)"},                       // the ellipsoidal Mercator is not the web Mercator
       {"27572", "prime meridian is not Greenwich"},
       {"2000", "no Helmert set from Anguilla 1957"},
       {"4978", "not a projected or geographic system"},  // geocentric WGS 84
@@ -376,7 +383,7 @@ TEST(RegistrySearch, FindsByCodeAndByWordsWithTheVerdict) {
   CliResult r = RunCli({"catalogue", "search", "EPSG:28992"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("EPSG:28992\tAmersfoort / RD New\tNetherlands", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("\tno: EPSG's oblique stereographic (9809)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\tyes\n"), std::string::npos) << r.out;  // EPSG's oblique stereographic is computed
 
   r = RunCli({"catalogue", "search", "lambert-93", "rgf93", "--limit", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

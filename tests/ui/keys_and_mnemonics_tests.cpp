@@ -267,10 +267,10 @@ class KeysAndMnemonicsTest : public QObject {
   void returnInTheSearchBoxAddsASystem_data() {
     QTest::addColumn<QString>("search");
     QTest::addColumn<bool>("highlightSecond");
-    QTest::newRow("highlighted") << "pulkovo 1942 zone" << true;
+    QTest::newRow("highlighted") << "NAD83(NSRS2007) / Alaska zone" << true;
     QTest::newRow("first usable match") << "pulkovo 1942 zone" << false;
     QTest::newRow("code typed") << "2154" << false;
-    QTest::newRow("nothing usable") << "28992" << false;
+    QTest::newRow("nothing usable") << "5221" << false;
   }
   void returnInTheSearchBoxAddsASystem() {
 #ifndef PELORIN_HAS_REGISTRY

@@ -132,12 +132,12 @@ class RegistryDialogTest : public QObject {
       auto* list = dialog->findChild<QTreeWidget*>("lvwRegistry");
       auto* add = dialog->findChild<QPushButton*>("btnRegistryAdd");
       QVERIFY(search && list && add);
-      // RD New is greyed with its reason and cannot be chosen.
-      QTest::keyClicks(search, "28992");
-      QTreeWidgetItem* rd = ItemOfCode(list, "28992");
+      // S-JTSK (Ferro) / Krovak East North is greyed with its reason and cannot be chosen.
+      QTest::keyClicks(search, "5221");
+      QTreeWidgetItem* rd = ItemOfCode(list, "5221");
       QVERIFY(rd);
       QVERIFY(!(rd->flags() & Qt::ItemIsSelectable));
-      QVERIFY(rd->text(3).contains("9809"));
+      QVERIFY(rd->text(3).contains("Krovak"));
       list->setCurrentItem(rd);
       QVERIFY(!add->isEnabled());
       // Words of the name find Lambert-93.
@@ -282,18 +282,15 @@ class RegistryDialogTest : public QObject {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("reason");
-    const QString stereographic = "EPSG's oblique stereographic (9809) projects through a conformal sphere; the "
-                                  "catalogue's stereographic is another formulation";
-    QTest::newRow("method, English") << 1 << "amersfoort"
-                                     << "28992" << stereographic;
-    QTest::newRow("method, Ukrainian") << 4 << "amersfoort"
-                                       << "28992"
-                                       << "стереографічна коса проекція EPSG (9809) проектує через конформну сферу; "
-                                          "стереографічна проекція каталогу — інше формулювання";
-    QTest::newRow("method, Russian") << 2 << "amersfoort"
-                                     << "28992"
-                                     << "стереографическая косая проекция EPSG (9809) проектирует через конформную "
-                                        "сферу; стереографическая проекция каталога — другая формулировка";
+    QTest::newRow("method, English") << 1 << "S-JTSK"
+                                     << "5221"
+                                     << "the catalogue has no projection Krovak (North Orientated)";
+    QTest::newRow("method, Ukrainian") << 4 << "S-JTSK"
+                                       << "5221"
+                                       << "у каталозі немає проекції Krovak (North Orientated)";
+    QTest::newRow("method, Russian") << 2 << "S-JTSK"
+                                     << "5221"
+                                     << "в каталоге нет проекции Krovak (North Orientated)";
     QTest::newRow("prime meridian") << 1 << "NTF (Paris) / Lambert"
                                     << "27572"
                                     << "the prime meridian is not Greenwich";
@@ -410,11 +407,11 @@ class RegistryDialogTest : public QObject {
                                               << "0\u00A0m"
                                               << ""
                                               << "";
-    QTest::newRow("Amersfoort / RD New, refused") << "28992"
-                                                  << ""
-                                                  << ""
-                                                  << ""
-                                                  << "";
+    QTest::newRow("S-JTSK (Ferro) / Krovak East North, refused") << "5221"
+                                                                 << ""
+                                                                 << ""
+                                                                 << ""
+                                                                 << "";
   }
   void theHighlightedSystemsOperationsAreListed() {
 #ifndef PELORIN_HAS_REGISTRY

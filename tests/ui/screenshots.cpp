@@ -240,7 +240,7 @@ class ScreenshotRun : public QObject {
         QTest::keyClicks(dialog->findChild<QLineEdit*>("ediRegistrySearch"), "pulkovo 1942 zone");
         QTest::qWait(300);
         dialog->screen()->grabWindow(dialog->winId()).save(registryShot + ".png");
-        HighlightRegistryRow(dialog, "amersfoort", "28992");
+        HighlightRegistryRow(dialog, "S-JTSK", "5221");
         dialog->screen()->grabWindow(dialog->winId()).save(registryShot + "-refused.png");
         // SK-42 zone 5 with its operations, another than the default picked.
         HighlightRegistryRow(dialog, "28405", "28405");

@@ -279,6 +279,8 @@ TEST(DatumsProj, RegistryRowsOfTheNewProjectionsPrintTheirPROJStep) {
     const std::string catalogue = dir.File("Datums.ini");
     std::ofstream(catalogue) << "[WGS 84]\r\na=6378137\r\nf=298.257223563\r\n";
     const CliResult added = RunCli({"--catalogue", catalogue, "catalogue", "add", c.code});
+    // The rows come from the registry, which a build may leave out.
+    if (added.err.find("built with PELORIN_REGISTRY=OFF") != std::string::npos) GTEST_SKIP() << added.err;
     ASSERT_EQ(added.exitCode, 0) << added.err;
     const CliResult listed = RunCli({"--catalogue", catalogue, "datums", "--proj"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;

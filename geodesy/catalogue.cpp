@@ -450,7 +450,7 @@ bool TCatalogueLoader::ReadSpecialKey(TCatalogueKey key, const TKeyText& text, s
       // A code this program has no projection for would convert as a transverse Mercator.
       int64_t code;
       if (!ReadInt32(trimmed, code)) return false;
-      if (code >= prTransverseMercator && code <= prAlbersEqualArea) r.projection = static_cast<int32_t>(code);
+      if (code >= prTransverseMercator && code <= prTransverseMercatorSouth) r.projection = static_cast<int32_t>(code);
       else if (code == 5560) r.projection = prTransverseMercator;
       else return false;
       return true;

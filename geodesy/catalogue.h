@@ -45,12 +45,16 @@ enum : int32_t {
   // Albers equal-area conic on the ellipsoid (EPSG method 9822); keys as the Lambert cone's
   // (CentralMeridian, LatitudeOrigin, StandardParallel_1 and _2, FalseEast, FalseNorth), no UCoeff.
   prAlbersEqualArea = 8,
+  // Transverse Mercator south-orientated (EPSG method 9808): the transverse Mercator of code 0 on one
+  // fixed meridian, counted westward and southward (westing W = FE - x, southing S = FN - y in the
+  // row's East and North); keys CentralMeridian, Scale, FalseEast, FalseNorth, no zones.
+  prTransverseMercatorSouth = 9,
 };
 
 // Whether CentralMeridian gives the code's meridian of origin (the conic and stereographic codes);
 // otherwise it names the middle of a zone.
 inline bool ProjectionHasMeridianOfOrigin(int32_t code) {
-  return code >= prLambertEllipsoid && code <= prAlbersEqualArea;
+  return code >= prLambertEllipsoid && code <= prTransverseMercatorSouth;
 }
 
 // One catalogue row; the defaults are those of a new section.

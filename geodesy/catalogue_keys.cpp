@@ -74,11 +74,11 @@ constexpr TCatalogueKeyEntry kKeys[] = {
 //   counts in the unit a "; grid unit: …" comment names (sections catalogue add wrote before the
 //   key; kGridUnitCommentLead), else a Lambert cone (projection 2) in its UCoeff and any other row
 //   in metres. It is not among the keys named when given twice.
-// - Projection: a code 0 to 8, 5560 (read as 0), or the word EPSG3857 (the web Mercator); any
+// - Projection: a code 0 to 9, 5560 (read as 0), or the word EPSG3857 (the web Mercator); any
 //   other code cannot be read rather than convert as a transverse Mercator.
 // - PrimeMeridian: a number, the western edge of zone 1. The row named USK2000-3G has it at 1.5
 //   whatever the section says. After it, CentralMeridian no longer sets the zones.
-// - CentralMeridian: an angle. With a projection 2 to 8 given before it, the meridian of origin;
+// - CentralMeridian: an angle. With a projection 2 to 9 given before it, the meridian of origin;
 //   otherwise, unless PrimeMeridian came first, the middle of the row's one zone (the section's
 //   end moves it to the zone's western edge by half the zone width and fixes zone 1 without the
 //   zone in the easting). Keys are read in file order: the projection it sees is the one the

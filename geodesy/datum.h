@@ -372,6 +372,8 @@ class TEllipsoid {
   TLonLat AzimuthalEqualAreaInverse(const TNorthEast& p, TDomainFault& fault) const;
   TNorthEast AlbersForward(const TLonLat& p) const;
   TLonLat AlbersInverse(const TNorthEast& p, TDomainFault& fault) const;
+  TNorthEast TransverseMercatorSouthForward(const TLonLat& p, TDomainFault& fault) const;
+  TLonLat TransverseMercatorSouthInverse(const TNorthEast& p, TDomainFault& fault) const;
 
   int fCurrent = 0;
   std::string refusal_, epsg_;

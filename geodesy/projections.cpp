@@ -324,6 +324,7 @@ TNorthEast TEllipsoid::GeodesiaToGauss(const TLonLat& p, int NZone, TDomainFault
     case prObliqueStereographic: return ObliqueStereographicForward(p, fault);
     case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaForward(p, fault);
     case prAlbersEqualArea: return AlbersForward(p);
+    case prTransverseMercatorSouth: return TransverseMercatorSouthForward(p, fault);
     default: return TransverseMercatorForward(p, NZone, fault);
   }
 }
@@ -344,6 +345,7 @@ TLonLat TEllipsoid::GaussToGeodesia(const TNorthEast& p, int NZone, TDomainFault
     case prObliqueStereographic: return ObliqueStereographicInverse(p);
     case prLambertAzimuthalEqualArea: return AzimuthalEqualAreaInverse(p, fault);
     case prAlbersEqualArea: return AlbersInverse(p, fault);
+    case prTransverseMercatorSouth: return TransverseMercatorSouthInverse(p, fault);
     default: return TransverseMercatorInverse(p, NZone, fault);
   }
 }

@@ -288,4 +288,48 @@ TLonLat TEllipsoid::TransverseMercatorInverse(const TNorthEast& p, int NZone, TD
   return {g.Lon + org_.PrimeMeridianR + org_.ZoneSizeR * (zone - 0.5L), g.Lat, p.H};
 }
 
+// --- code 9: transverse Mercator south-orientated ----------------------------------------
+// The same series about the row's meridian of origin, with both plane axes turned round: the
+// westing W = FE - x and the southing S = FN - y. The same limits as code 0: a quarter turn from
+// the meridian, and the series' closure far from it.
+
+TNorthEast TEllipsoid::TransverseMercatorSouthForward(const TLonLat& p, TDomainFault& fault) const {
+  const Extended l = WrapLongitude(p.Lon - org_.L0R);
+  if (!(std::fabs(l) <= kQuarterTurn) || !(std::fabs(p.Lat) <= kQuarterTurn)) {
+    fault = pdBeyondQuarterTurn;
+    return {kNaN, kNaN, p.H};
+  }
+  if (tm_.n > kLargestThirdFlattening) {
+    fault = pdBeyondSeries;
+    return {kNaN, kNaN, p.H};
+  }
+  const TNorthEast xy = TransverseMercatorSeries(p.Lat, l);
+  if (std::fabs(l) > kSeriesReachRadians) {
+    const TLonLat back = TransverseMercatorSeriesInverse(xy.North, xy.East);
+    const Extended miss = a() * std::hypot(back.Lat - p.Lat, WrapLongitude(back.Lon - l) * std::cos(p.Lat));
+    if (!(miss <= kSeriesClosureMetres)) {
+      fault = pdBeyondSeries;
+      return {kNaN, kNaN, p.H};
+    }
+  }
+  return {FalseNorthing() - tm_.k0A * xy.North, FalseEasting() - tm_.k0A * xy.East, p.H};
+}
+
+TLonLat TEllipsoid::TransverseMercatorSouthInverse(const TNorthEast& p, TDomainFault& fault) const {
+  const Extended xi = (FalseNorthing() - p.North) * tm_.inverseK0A;
+  const Extended eta = (FalseEasting() - p.East) * tm_.inverseK0A;
+  if (!(std::fabs(xi) <= kQuarterTurn) && std::isfinite(xi)) fault = pdBeyondPole;
+  else if (tm_.n > kLargestThirdFlattening) fault = pdBeyondSeries;
+  if (fault != pdInside) return {kNaN, kNaN, p.H};
+  const TLonLat g = TransverseMercatorSeriesInverse(xi, eta);
+  if (std::fabs(g.Lon) > kQuarterTurn) fault = pdBeyondQuarterTurn;
+  else if (!(std::fabs(g.Lon) <= kSeriesReachRadians) && std::isfinite(xi) && std::isfinite(eta)) {
+    const TNorthEast back = TransverseMercatorSeries(g.Lat, g.Lon);
+    const Extended miss = tm_.k0A * std::hypot(back.North - xi, back.East - eta);
+    if (!(miss <= kSeriesClosureMetres)) fault = pdBeyondSeries;
+  }
+  if (fault != pdInside) return {kNaN, kNaN, p.H};
+  return {WrapLongitude(g.Lon + org_.L0R), g.Lat, p.H};
+}
+
 }  // namespace pelorin

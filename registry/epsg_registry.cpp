@@ -17,6 +17,8 @@
 // - Lambert Azimuthal Equal Area (9820): projection 7, in metres (it has no scale to carry another
 //   unit); its polar aspects too.
 // - Albers Equal Area (9822): projection 8, in metres.
+// - Transverse Mercator (South Orientated) (9808): projection 9, westing and southing axes, in metres
+//   from the equator (Hartebeesthoek94 / Lo29 and its sister belts).
 // - Popular Visualisation Pseudo Mercator (1024): projection 1 (sphere of radius a, no false
 //   origin).
 // - Geographic 2D CRSs: the ellipsoid and the Helmert set.
@@ -691,7 +693,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
     TObject cs(proj_crs_get_coordinate_system(c, crs.get()));
     double unit = 1;
     std::string unitName = "metre", unitCode = "9001";
-    bool axesEastNorth = true;
+    bool axesEastNorth = true, axesWestSouth = true;
     for (int i = 0; cs && i < 2; ++i) {
       const char *axisName = nullptr, *abbrev = nullptr, *direction = nullptr, *uName = nullptr, *uAuth = nullptr,
                  *uCode = nullptr;
@@ -700,6 +702,7 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
         continue;
       const std::string d = Text(direction);
       if (d != "east" && d != "north") axesEastNorth = false;
+      if (d != "west" && d != "south") axesWestSouth = false;
       if (i == 0) {
         unit = conv;
         unitName = Text(uName);
@@ -707,7 +710,8 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       }
     }
     const bool polar = method == "9810" || method == "9829";
-    if (!axesEastNorth && !polar)
+    const bool southOrientated = method == "9808";
+    if (southOrientated ? !axesWestSouth : !axesEastNorth && !polar)
       return Refused(s,
                      TranslateText("the grid axes do not point east and north (a south-oriented or other grid)~оси "
                                    "сетки не направлены на восток и север~~осі сітки не спрямовані на схід і північ"));
@@ -844,6 +848,21 @@ TRegistrySection SectionFromRegistry(const std::string& codeText, const std::str
       keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
       keys.push_back(CatalogueKeyLine(K::LatitudeOrigin, Number(lat0->value)));
       keys.push_back(CatalogueKeyLine(K::Scale, "1"));
+      keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
+      keys.push_back(CatalogueKeyLine(K::AddZone, "0"));
+    } else if (method == "9808") {  // transverse Mercator south-orientated
+      const TParameter *lat0 = need("8801"), *lon0 = need("8802"), *k0 = need("8805"), *fe = need("8806"),
+                       *fn = need("8807");
+      if (!lat0 || !lon0 || !k0 || !fe || !fn) return Refused(s, missing);
+      if (!metres || lat0->value != 0)
+        return Refused(s, TranslateText("the catalogue's south-orientated transverse Mercator works in metres from the "
+                                        "equator~южно-ориентированная поперечная проекция Меркатора каталога работает "
+                                        "в метрах от экватора~~південно-орієнтована поперечна проєкція Меркатора "
+                                        "каталогу працює в метрах від екватора"));
+      keys.push_back(CatalogueKeyLine(K::Projection, "9"));
+      keys.push_back(CatalogueKeyLine(K::CentralMeridian, Number(lon0->value)));
+      keys.push_back(CatalogueKeyLine(K::Scale, Number(k0->value)));
       keys.push_back(CatalogueKeyLine(K::FalseEast, GridLength(*fe, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::FalseNorth, GridLength(*fn, unit, unitCode)));
       keys.push_back(CatalogueKeyLine(K::AddZone, "0"));

@@ -84,6 +84,11 @@ std::string ProjPipelineOfRow(const TEllipsoidParams& r, int zone, std::string& 
       p += " +step +inv +proj=laea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +x_0=" + Num(r.FE) +
            " +y_0=" + Num(r.FN) + " " + ellipsoid;
       break;
+    case prTransverseMercatorSouth:
+      // PROJ adds x_0 and y_0 before turning the axes: -(x + x_0) = FE - x for x_0 = -FE.
+      p += " +step +inv +proj=tmerc +axis=wsu +lat_0=0 +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) +
+           " +x_0=" + Num(0.0L - r.FE) + " +y_0=" + Num(0.0L - r.FN) + " " + ellipsoid;
+      break;
     case prAlbersEqualArea:
       p += " +step +inv +proj=aea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +lat_1=" + Num(r.SP1) +
            " +lat_2=" + Num(r.SP2) + " +x_0=" + Num(r.FE) + " +y_0=" + Num(r.FN) + " " + ellipsoid;

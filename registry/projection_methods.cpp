@@ -27,6 +27,7 @@ constexpr TMethodRow kMethods[] = {
     {"9809", "Oblique Stereographic", TMethodVerdict::Computed},
     {"9820", "Lambert Azimuthal Equal Area", TMethodVerdict::Computed},
     {"9822", "Albers Equal Area", TMethodVerdict::Computed},
+    {"9808", "Transverse Mercator (South Orientated)", TMethodVerdict::Computed},
 };
 
 const TMethodRow* RowOfCode(const std::string& code) {

@@ -70,6 +70,9 @@ std::string ProjectionName(const TEllipsoid& d) {
       return TranslateText(
           "oblique stereographic through the conformal sphere~косая стереографическая проекция через конформную "
           "сферу~~коса стереографічна проєкція через конформну сферу");
+    case prTransverseMercatorSouth:
+      return TranslateText("transverse Mercator, south-orientated~поперечная проекция Меркатора, "
+                           "южно-ориентированная~~поперечна проєкція Меркатора, південно-орієнтована");
     case prAlbersEqualArea:
       return TranslateText("Albers equal-area conic~равновеликая коническая проекция Альберса~~рівновелика конічна "
                            "проєкція Альберса");

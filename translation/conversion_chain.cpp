@@ -18,7 +18,7 @@ int GridPointZone(const TEllipsoid& d, Extended easting, int givenZone) {
 }
 
 bool ProjectionUsesZones(const TEllipsoid& d) {
-  return d.projection() == prTransverseMercator || d.projection() > prAlbersEqualArea;
+  return d.projection() == prTransverseMercator || d.projection() > prTransverseMercatorSouth;
 }
 
 // A datum object set to a plane-only row: no ellipsoid, a plane correction.

@@ -100,7 +100,7 @@ TEST_F(CatalogueValues, AnUnreadableValueRefusesItsRowAndTheNextSectionLoads) {
       {"CurrentZone=-2147483649", "CurrentZone"},
       {"AddZone=yes", "AddZone"},
       {"KeepZ=99999999999999999999", "KeepZ"},
-      {"Projection=9", "Projection"},
+      {"Projection=10", "Projection"},
       {"Projection=4294967298", "Projection"},
       {"Projection=x", "Projection"},
       {"Helmert=25 -141 x", "Helmert"},

@@ -156,6 +156,12 @@ std::vector<TReferenceCase> Cases() {
        0.0001L, false},
       {"epsg_3577_australian_albers.csv", Lambert(6378137, kGrs80F, prAlbersEqualArea, -18, -36, 0, 132, 0, 0, 1),
        0.0001L, 0.0001L, false},
+      // Transverse Mercator south-orientated, 200 points over each system's area of use (the same
+      // script), westing in the easting column: within 0.1 mm of PROJ both ways.
+      {"epsg_2053_lo29.csv", Stereographic(6378137, kWgs84F, prTransverseMercatorSouth, 0, 29, 1, 0, 0), 0.0001L,
+       0.0001L, false},
+      {"epsg_22289_cape_lo29.csv", Stereographic(6378249.145L, 293.4663077L, prTransverseMercatorSouth, 0, 29, 1, 0, 0),
+       0.0001L, 0.0001L, false},
       {"laea_north_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, 90, -40, 1, 0, 0), 0.0001L,
        0.0001L, false},
       {"laea_south_polar.csv", Stereographic(6378137, kWgs84F, prLambertAzimuthalEqualArea, -90, 20, 1, 1000, 2000),

@@ -61,6 +61,7 @@ TEST_F(ProjectionRows, RowsThatCannotProjectAreRefusedInPlaceByName) {
       {"Oblique stereographic at a pole", {"Projection=6", "LatitudeOrigin=-90", "Scale=0.994"}, true},
       {"LCC", {"Projection=2", "StandardParallel_1=45", "StandardParallel_2=55"}, false},
       {"Albers symmetric", {"Projection=8", "StandardParallel_1=30", "StandardParallel_2=-30"}, true},
+      {"South-orientated TM", {"Projection=9", "CentralMeridian=29", "Scale=1"}, false},
       {"Albers", {"Projection=8", "CentralMeridian=132", "StandardParallel_1=-18", "StandardParallel_2=-36"}, false},
       {"Azimuthal equal area", {"Projection=7", "CentralMeridian=10", "LatitudeOrigin=52"}, false},
       {"Azimuthal equal area, polar", {"Projection=7", "LatitudeOrigin=-90"}, false},

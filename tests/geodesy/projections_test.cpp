@@ -362,5 +362,33 @@ TEST_F(Projections, AlbersRefusesTheConesGapAndBeyondThePoles) {
   }
 }
 
+// The south-orientated transverse Mercator counts west and south: a point south-west of the origin
+// has a positive westing and southing, the mirror of the north-orientated row's easting and
+// northing; more than a quarter turn from the meridian, or a southing beyond the pole, has no point.
+TEST_F(Projections, TransverseMercatorSouthMirrorsTheAxesAndRefusesBeyondAQuarterTurn) {
+  TEllipsoidParams r = Wgs84(prTransverseMercatorSouth);
+  r.CM = 29;
+  r.Scale = 1;
+  r.FE = 1000;
+  r.FN = 2000;
+  d.SetFromRow(r, 1);
+  TDomainFault fault = pdInside;
+  const TNorthEast g = d.GeodesiaToGauss(Geodetic(-30, 28), 0, fault);
+  EXPECT_EQ(fault, pdInside);
+  // echo 28 -30 0 0 | cct +proj=tmerc +lon_0=29 +ellps=WGS84 gives x -96488.7481, y -3320534.4365:
+  // W = FE - x, S = FN - y.
+  EXPECT_NEAR(g.East, 1000 + 96488.7481L, 0.0002L);
+  EXPECT_NEAR(g.North, 2000 + 3320534.4365L, 0.0002L);
+  const TLonLat back = d.GaussToGeodesia(g, 0, fault);
+  EXPECT_EQ(fault, pdInside);
+  EXPECT_NEAR(RadToDeg(back.Lat), -30, 1e-10L);
+  EXPECT_NEAR(RadToDeg(back.Lon), 28, 1e-10L);
+  EXPECT_FALSE(Finite(d.GeodesiaToGauss(Geodetic(-10, 29 + 91), 0, fault)));
+  EXPECT_EQ(fault, pdBeyondQuarterTurn);
+  fault = pdInside;
+  EXPECT_FALSE(Finite(d.GaussToGeodesia({-2.1e7L, 0, 0}, 0, fault)));
+  EXPECT_EQ(fault, pdBeyondPole);
+}
+
 }  // namespace
 }  // namespace pelorin

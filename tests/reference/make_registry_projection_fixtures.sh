@@ -55,6 +55,13 @@ system epsg_3338_alaska_albers.csv EPSG:4269 EPSG:3338 "172.42 51.3 -129.99 71.4
 system epsg_3577_australian_albers.csv EPSG:4283 EPSG:3577 "112.85 -43.7 153.69 -9.86" en 3577 \
   "GDA94 / Australian Albers (EPSG:3577), Albers equal area on GRS 1980: origin 0 / 132, parallels -18 and -36, FE 0, FN 0"
 
+# Transverse Mercator south-orientated (9808): cs2cs prints the westing first, which the catalogue
+# holds as the row's easting column (the southing as its northing).
+system epsg_2053_lo29.csv EPSG:4148 EPSG:2053 "27.99 -33.03 30.01 -22.13" en 2053 \
+  "Hartebeesthoek94 / Lo29 (EPSG:2053), transverse Mercator south-orientated on WGS 84: lon_0 29, k0 1, FE 0, FN 0; columns westing (easting) and southing (northing)"
+system epsg_22289_cape_lo29.csv EPSG:4222 EPSG:22289 "27.99 -33.03 30.01 -22.13" en 22289 \
+  "Cape / Lo29 (EPSG:22289), transverse Mercator south-orientated on Clarke 1880 (Arc): lon_0 29, k0 1, FE 0, FN 0; columns westing (easting) and southing (northing)"
+
 # The polar aspects of the Lambert azimuthal equal area, which the registry's polar systems use
 # with other axes: PROJ's cct on a formula string, points around the pole in every quadrant.
 # polar FILE DESCRIPTION PROJ-STRING SIGN

@@ -250,8 +250,9 @@ TEST(DatumsProj, ZeroSetsKeepTheirEllipsoidChangeAndZonedRowsNameTheirZone) {
 }
 
 // Registry rows of the oblique stereographic (Amersfoort / RD New), the Lambert azimuthal equal area
-// (LAEA Europe) and the Albers conic (GDA94 / Australian Albers), added by catalogue add, print
-// PROJ's sterea, laea and aea with the row's own
+// (LAEA Europe), the Albers conic (GDA94 / Australian Albers) and the south-orientated transverse
+// Mercator (Cape / Lo29, westing and southing), added by catalogue add, print PROJ's sterea, laea,
+// aea and tmerc +axis=wsu with the row's own
 // numbers, and that pipeline through cct gives the WGS 84 points pelorin-cli gives for the same grid
 // points, within a millimetre.
 TEST(DatumsProj, RegistryRowsOfTheNewProjectionsPrintTheirPROJStep) {
@@ -272,6 +273,10 @@ TEST(DatumsProj, RegistryRowsOfTheNewProjectionsPrintTheirPROJStep) {
        "+proj=pipeline +step +inv +proj=aea +lat_0=0 +lon_0=132 +lat_1=-18 +lat_2=-36 +x_0=0 +y_0=0 +a=6378137 "
        "+rf=298.257222101 ",
        "-2500000 0\n-1200000 -1800000\n-4800000 1900000\n"},
+      {"EPSG:22289",
+       "+proj=pipeline +step +inv +proj=tmerc +axis=wsu +lat_0=0 +lon_0=29 +k=1 +x_0=0 +y_0=0 +a=6378249.145 "
+       "+rf=293.4663077 +step +proj=cart ",
+       "3326471.9 -91172.5\n2747695 109122\n3652473 0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -31,10 +31,11 @@ TEST(RegistryMethods, VerdictByNameEqualsVerdictByCodeForEveryMethodListed) {
     EXPECT_EQ(byName.empty(), byCode.empty()) << byName << " | " << byCode;
     if (MethodVerdictByCode(m.code) == TMethodVerdict::Computed) computed.insert(m.code);
   }
-  // Exactly the catalogue's own projections; the transverse Mercator's south-oriented (9808) and
-  // zoned-grid (9824) forms, whose names begin alike, are other methods.
-  EXPECT_EQ(computed, (std::set<std::string>{"1024", "9801", "9802", "9807", "9809", "9810", "9820", "9822", "9829"}));
-  for (const char* other : {"9808", "9824"}) {
+  // Exactly the catalogue's own projections; the transverse Mercator's zoned-grid form (9824), whose
+  // name begins alike, is another method.
+  EXPECT_EQ(computed,
+            (std::set<std::string>{"1024", "9801", "9802", "9807", "9808", "9809", "9810", "9820", "9822", "9829"}));
+  for (const char* other : {"9824"}) {
     EXPECT_TRUE(listedCodes.count(other)) << other;
     EXPECT_NE(MethodVerdictByCode(other), TMethodVerdict::Computed) << other;
   }
@@ -46,8 +47,8 @@ TEST(RegistryMethods, TheSearchListOffersOnlyComputedMethods) {
   const struct {
     const char* code;
     bool usable;
-  } cases[] = {{"2053", false},   // Hartebeesthoek94 / Lo29: Transverse Mercator (South Orientated)
-               {"22289", false},  // Cape / Lo29: the same
+  } cases[] = {{"2053", true},    // Hartebeesthoek94 / Lo29: Transverse Mercator (South Orientated)
+               {"22289", true},   // Cape / Lo29: the same
                {"32600", false},  // WGS 84 / UTM grid system (northern hemisphere): zoned grid system
                {"28992", true},   // Amersfoort / RD New: EPSG's oblique stereographic
                {"32635", true},  {"2154", true}, {"3857", true}, {"3031", true}};

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/fixture.h"
@@ -186,7 +187,8 @@ class RegistryDialogTest : public QObject {
     QVERIFY(std::fabs(Control<QLineEdit>(w, "ediDLongS")->text().toDouble() - 700000.0) < 0.001);
   }
 
-  // Systems of the transverse Mercator's other forms are greyed; a system chosen in the window gets
+  // Systems of methods the catalogue lacks are greyed, those of the south-orientated transverse
+  // Mercator are not; a system chosen in the window gets
   // the Helmert set of its datum, as catalogue add gives it (ED50 / UTM zone 31N: ED50's EPSG:1133,
   // not a set for a corner of ED50).
   void otherMethodsAreGreyedAndAChosenSystemGetsItsDatumsSet() {
@@ -212,12 +214,15 @@ class RegistryDialogTest : public QObject {
       auto* list = dialog->findChild<QTreeWidget*>("lvwRegistry");
       auto* add = dialog->findChild<QPushButton*>("btnRegistryAdd");
       QVERIFY(search && list && add);
-      for (const char* code : {"2053", "22289", "32600"}) {
+      // The zoned grid system and Switzerland's oblique Mercator (LV95) are greyed; the south-orientated
+      // transverse Mercator of Lo29 is offered.
+      for (const auto& [code, usable] :
+           {std::pair<const char*, bool>{"32600", false}, {"2056", false}, {"2053", true}, {"22289", true}}) {
         search->clear();
         QTest::keyClicks(search, code);
         QTreeWidgetItem* item = ItemOfCode(list, code);
         QVERIFY2(item, code);
-        QVERIFY2(!(item->flags() & Qt::ItemIsSelectable), code);
+        QVERIFY2(bool(item->flags() & Qt::ItemIsSelectable) == usable, code);
       }
       search->clear();
       QTest::keyClicks(search, "23031");

@@ -121,7 +121,24 @@ std::string ProjSystemOfRow(const TEllipsoidParams& r, int zone, uint8_t cType, 
           " +x_0=" + Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
       if (r.projection == prStereographicSphere) datum = "+R=" + Num(r.a);
       break;
-    default: {
+    case prObliqueStereographic:
+      p = "+proj=sterea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) +
+          " +x_0=" + Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
+      break;
+    case prLambertAzimuthalEqualArea:
+      p = "+proj=laea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +x_0=" + Num(r.FE * u) +
+          " +y_0=" + Num(r.FN * u);
+      break;
+    case prAlbersEqualArea:
+      p = "+proj=aea +lat_0=" + Num(r.PP) + " +lon_0=" + Num(r.CM) + " +lat_1=" + Num(r.SP1) + " +lat_2=" + Num(r.SP2) +
+          " +x_0=" + Num(r.FE * u) + " +y_0=" + Num(r.FN * u);
+      break;
+    case prTransverseMercatorSouth:
+      // PROJ adds x_0 and y_0 before turning the axes: -(x + x_0) = FE - x for x_0 = -FE.
+      p = "+proj=tmerc +axis=wsu +lat_0=0 +lon_0=" + Num(r.CM) + " +k=" + Num(r.Scale) +
+          " +x_0=" + Num(0.0L - r.FE * u) + " +y_0=" + Num(0.0L - r.FN * u);
+      break;
+    case prTransverseMercator: {
       const long double zoneSize = r.ZoneSizeD > 0 ? r.ZoneSizeD : 6.0L;
       const int z = r.CurZone > 0 ? r.CurZone : (zone > 0 ? zone : 1);
       const long double cm = WrapDegrees(r.PM + (z - 0.5L) * zoneSize);
@@ -130,6 +147,11 @@ std::string ProjSystemOfRow(const TEllipsoidParams& r, int zone, uint8_t cType, 
           " +y_0=" + Num(r.FN * u);
       break;
     }
+    default:
+      // A projection this writer does not know is no system at all, never another projection's.
+      why = TranslateText("the row's projection has no PROJ system here~для проекции строки нет системы PROJ~~для "
+                          "проєкції рядка немає системи PROJ");
+      return {};
   }
   return p + " " + datum + " " + units + " +no_defs +type=crs";
 }

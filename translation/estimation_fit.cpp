@@ -2,7 +2,7 @@
 // test) and the fits that are no older than them: the translation, the 2-D similarity with and
 // without its scale, and the vertical adjustment beside a plane model.
 //
-// The statistics take the design matrix of the fit in parameters about the centroid of the points
+// The statistics take the Jacobian of the observations in parameters about the centroid of the points
 // that take part (the parameters a report prints are functions of those), so the normal equations
 // stay well conditioned whether the points lie about the earth's centre or a grid's origin; the
 // reported parameters' covariance follows by the Jacobian of that change of parameters.
@@ -29,7 +29,7 @@ constexpr Extended kMinScaledPivot = 1e-14L;
 // fit takes as it is: nothing to test there.
 constexpr Extended kMinRedundancyPivot = 1e-10L;
 
-// One point as the statistics take it: the rows of the design matrix in the fit's parameters and
+// One point as the statistics take it: its rows of the observations' Jacobian in the fit's parameters and
 // the residuals (any sign; w keeps it).
 struct TObservedPoint {
   int row = 0;

@@ -7,7 +7,7 @@
 //
 // Statistics of a fit: every coordinate of a point that takes part is one observation of unit
 // weight (geocentric X, Y, Z; or plane northing and easting, and the height when a vertical
-// adjustment is fitted beside them). With the design matrix A of the fit (the model linearised at
+// adjustment is fitted beside them). With the Jacobian A of the observations (the model linearised at
 // the parameters found) and the residuals v:
 //   sigma0^2 = v'v / (n - u), dof = n - u;  Cov(parameters) = sigma0^2 (A'A)^-1;
 //   redundancy number of a coordinate r = 1 - (A (A'A)^-1 A')_ii;

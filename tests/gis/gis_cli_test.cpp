@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/catalogue.h"
 #include "gis/gis_files.h"
 #include "support/languages.h"
 #include "support/text_file.h"
@@ -300,6 +301,42 @@ TEST(GisCli, ReportCountsTakeTheLanguagesForms) {
   LanguageState().RussianInterface = true;
   EXPECT_EQ(first(), "1 объект преобразовано (3 точки), 22 объекта не прочитано");
   LanguageState().RussianInterface = false;
+}
+
+// The result's system of a row names the row's own projection, never another one: each projection
+// code its PROJ step (the numbers as `datums --proj` writes them), and a code the writer does not
+// know gives no system and the reason, so the file is written without one and says so.
+TEST(GisCli, TheResultsSystemNamesTheRowsOwnProjection) {
+  TEllipsoidParams row;
+  row.a = 6377397.155L;
+  row.inverse_f = 299.1528128L;
+  row.PP = 52.15616055555555L;
+  row.CM = 5.38763888888889L;
+  row.Scale = 0.9999079L;
+  row.FE = 155000;
+  row.FN = 463000;
+  row.SP1 = 40;
+  row.SP2 = 60;
+  const struct {
+    int32_t projection;
+    const char* step;
+  } cases[] = {
+      {prObliqueStereographic, "+proj=sterea +lat_0=52.15616055555555 +lon_0=5.38763888888889 +k=0.9999079 "},
+      {prLambertAzimuthalEqualArea, "+proj=laea +lat_0=52.15616055555555 +lon_0=5.38763888888889 +x_0=155000 "},
+      {prAlbersEqualArea, "+proj=aea +lat_0=52.15616055555555 +lon_0=5.38763888888889 +lat_1=40 +lat_2=60 "},
+      {prTransverseMercatorSouth, "+proj=tmerc +axis=wsu +lat_0=0 +lon_0=5.38763888888889 +k=0.9999079 "
+                                  "+x_0=-155000 +y_0=-463000 "},
+  };
+  std::string why;
+  for (const auto& c : cases) {
+    row.projection = c.projection;
+    const std::string system = gis::ProjSystemOfRow(row, 0, ctGrid, why);
+    EXPECT_EQ(system.rfind(c.step, 0), 0u) << system;
+    EXPECT_TRUE(why.empty()) << why;
+  }
+  row.projection = 99;
+  EXPECT_EQ(gis::ProjSystemOfRow(row, 0, ctGrid, why), "");
+  EXPECT_EQ(why, "the row's projection has no PROJ system here");
 }
 
 TEST(GisCli, FormatNamesTheResultsFormatWhateverItsEnding) {

@@ -8,7 +8,7 @@ point its residuals, redundancy numbers, w values and flag, and the probable blu
 
 The solution here is independent of the program's: it fits the parameters the reports print (the
 shifts at the grid's or the earth's origin, not about the centroid), by numpy's QR factorisation of
-the column-scaled design matrix (Gauss-Newton for the 7-parameter Helmert and the fixed-scale
+the column-scaled Jacobian of the observations (Gauss-Newton for the 7-parameter Helmert and the fixed-scale
 similarity, until the step no longer changes the parameters), and it takes the redundancy numbers
 from the orthonormal factor (r = 1 - |row of Q|^2) instead of the inverse normal matrix. Where double
 precision cannot resolve the parameters (shifts at an origin millions of metres from the points),
@@ -279,7 +279,7 @@ def solve(model, pairs, used):
             rotation = (F(math.cos(r)), F(math.sin(r)), r)
 
         def linear_rows(i):
-            """Design rows and observations of point i in the model's linear parameters."""
+            """Jacobian rows and observations of point i in the model's linear parameters."""
             n, e, h = fsrc[i]
             rows, ls = [], []
             if model.name == "translation":
@@ -323,7 +323,7 @@ def solve(model, pairs, used):
             xs = [v for v in x if v is not None]
             exact.append([sum(a * b for a, b in zip(row, xs)) - l for row, l in zip(r_, l_)])
         p = np.array([float(v) if v is not None else rotation[2] for v in x])
-    # The design at the solution, its QR factors, the residuals.
+    # The observations' Jacobian at the solution, its QR factors, the residuals.
     rows, vs = [], []
     for i in range(len(pairs)):
         f, J = model.predict(p, srcs[i], centroid)
